@@ -1,0 +1,251 @@
+#include "engine/core/App.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+
+#include "engine/core/Files.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/prefs/Prefs.h"
+
+extern char** environ;
+
+namespace engine {
+namespace {
+AppOptions g_options;
+std::string g_dataPath;
+bool g_quit = false;
+int g_exitCode = 0;
+bool g_focused = true;
+double g_fixedAccumulator = 0;
+std::vector<App::Hook> g_hooks[(int)FramePhase::Shutdown + 1];
+
+void RunHooks(FramePhase phase) {
+    auto& list = g_hooks[(int)phase];
+    for (size_t i = 0; i < list.size(); ++i) {
+        try {
+            list[i]();
+        } catch (const std::exception& e) {
+            LogError(std::string("frame hook failed: ") + e.what());
+        } catch (...) {
+            LogError("frame hook failed with an unknown exception");
+        }
+    }
+}
+
+std::string DefaultDataDir() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && *xdg == '/') return std::string(xdg) + "/zarn";
+    const char* home = std::getenv("HOME");
+    return std::string(home && *home ? home : ".") + "/.local/share/zarn";
+}
+
+bool ParseDouble(const char* s, double& out) {
+    char* end = nullptr;
+    out = std::strtod(s, &end);
+    return end && *end == '\0' && end != s;
+}
+bool ParseLong(const char* s, long long& out) {
+    char* end = nullptr;
+    out = std::strtoll(s, &end, 10);
+    return end && *end == '\0' && end != s;
+}
+}  // namespace
+
+bool App::runInBackground = false;
+int App::targetFrameRate = 60;
+bool App::vsync = true;
+
+const char* App::Usage() {
+    return "usage: zarn [--headless] [--frames N] [--fixed-dt S] [--data-dir DIR] [--seed N] [--help]\n"
+           "  --headless      run with no window and no audio device\n"
+           "  --frames N      quit after N frames\n"
+           "  --fixed-dt S    seconds per frame of a fixed-step run (headless default 1/60)\n"
+           "  --data-dir DIR  where saves, settings and the log live\n"
+           "                  (default $XDG_DATA_HOME/zarn or ~/.local/share/zarn)\n"
+           "  --seed N        seed of the engine's random generator\n"
+           "  --help          show this text\n";
+}
+
+bool App::ParseArgs(int argc, char** argv, AppOptions& out, std::string& error, bool& wantsHelp) {
+    wantsHelp = false;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto value = [&](const char*& v) {
+            if (i + 1 >= argc) {
+                error = a + " needs a value";
+                return false;
+            }
+            v = argv[++i];
+            return true;
+        };
+        const char* v = nullptr;
+        if (a == "--help" || a == "-h") {
+            wantsHelp = true;
+        } else if (a == "--headless") {
+            out.headless = true;
+        } else if (a == "--frames") {
+            long long n;
+            if (!value(v)) return false;
+            if (!ParseLong(v, n) || n < 0) return error = "--frames needs a count", false;
+            out.frames = (long)n;
+        } else if (a == "--fixed-dt") {
+            double d;
+            if (!value(v)) return false;
+            if (!ParseDouble(v, d) || !(d > 0 && d <= 1)) return error = "--fixed-dt needs seconds in (0, 1]", false;
+            out.fixedDt = d;
+            out.fixedDtGiven = true;
+        } else if (a == "--data-dir") {
+            if (!value(v)) return false;
+            if (!*v) return error = "--data-dir needs a folder", false;
+            out.dataDir = v;
+        } else if (a == "--seed") {
+            long long n;
+            if (!value(v)) return false;
+            if (!ParseLong(v, n)) return error = "--seed needs a number", false;
+            out.hasSeed = true;
+            out.seed = (unsigned long long)n;
+        } else {
+            error = "unknown option " + a;
+            return false;
+        }
+    }
+    return true;
+}
+
+bool App::Init(const AppOptions& options) {
+    g_options = options;
+    g_dataPath = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
+    g_quit = false;
+    g_exitCode = 0;
+    g_fixedAccumulator = 0;
+    Time::Reset();
+    if (!MakeDirectories(g_dataPath)) {
+        LogError("cannot make the data folder " + g_dataPath);
+        return false;
+    }
+    SetLogFile(g_dataPath + "/zarn.log");
+    Prefs::Open(g_dataPath + "/prefs.json");
+    if (options.hasSeed) Random::Seed(options.seed);
+    return true;
+}
+
+const AppOptions& App::options() { return g_options; }
+
+void App::AddHook(FramePhase phase, Hook hook) { g_hooks[(int)phase].push_back(std::move(hook)); }
+
+void App::ClearHooks() {
+    for (auto& h : g_hooks) h.clear();
+}
+
+void App::Frame(double realDelta) {
+    Time::Advance(realDelta);
+    ++Time::frameCount;  // between frames it names the last frame run
+    SceneManager::ProcessPending();
+    RunHooks(FramePhase::BeginFrame);
+
+    World::RunStarts();
+    g_fixedAccumulator += Time::deltaTime;
+    int steps = 0;
+    while (g_fixedAccumulator >= Time::fixedDeltaTime && steps < 10) {
+        RunHooks(FramePhase::FixedStep);
+        World::RunFixedUpdate();
+        g_fixedAccumulator -= Time::fixedDeltaTime;
+        ++steps;
+    }
+    if (steps == 10) g_fixedAccumulator = 0;  // far behind: drop the backlog
+
+    World::RunStarts();
+    World::RunUpdate();
+    Routines::Step();
+    RunHooks(FramePhase::Animate);
+    World::RunLateUpdate();
+    RunHooks(FramePhase::Late);
+    RunHooks(FramePhase::Render);
+    RunHooks(FramePhase::EndFrame);
+    World::ProcessDestroys();
+    Prefs::FlushIfDirty();
+}
+
+int App::Run() {
+    using clock = std::chrono::steady_clock;
+    bool fixed = g_options.headless || g_options.fixedDtGiven;
+    auto last = clock::now();
+    while (!g_quit && (g_options.frames < 0 || Time::frameCount < g_options.frames)) {
+        if (fixed) {
+            Frame(g_options.fixedDt);
+        } else {
+            auto now = clock::now();
+            double dt = std::chrono::duration<double>(now - last).count();
+            last = now;
+            Frame(dt);
+        }
+        if (!g_options.headless && targetFrameRate > 0) {
+            auto next = last + std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(1.0 / targetFrameRate));
+            if (fixed) last = clock::now();
+            std::this_thread::sleep_until(next);
+        }
+    }
+    return g_exitCode;
+}
+
+void App::Shutdown() {
+    RunHooks(FramePhase::Shutdown);
+    World::Clear();
+    Prefs::Close();
+    SetLogFile("");
+}
+
+const std::string& App::persistentDataPath() { return g_dataPath; }
+bool App::isHeadless() { return g_options.headless; }
+bool App::isFocused() { return g_focused; }
+
+void App::SetFocus(bool focused) {
+    if (focused == g_focused) return;
+    g_focused = focused;
+    World::BroadcastFocus(focused);
+}
+
+void App::Quit(int exitCode) {
+    g_quit = true;
+    g_exitCode = exitCode;
+}
+bool App::quitRequested() { return g_quit; }
+int App::exitCode() { return g_exitCode; }
+std::string App::version() { return ZARN_VERSION; }
+
+bool App::OpenURL(const std::string& url) {
+    bool ok = url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0;
+    for (unsigned char c : url)
+        if (c < 0x21 || c == 0x7f) ok = false;  // no spaces or control characters
+    if (!ok) {
+        LogError("refused to open \"" + url + "\": only http and https addresses are opened");
+        return false;
+    }
+    // An argument vector, never a shell string; the address starts with http so it is no option.
+    const char* argv[] = {"xdg-open", url.c_str(), nullptr};
+    pid_t pid;
+    int rc = posix_spawnp(&pid, "xdg-open", nullptr, nullptr, const_cast<char* const*>(argv), environ);
+    if (rc != 0) {
+        LogError(std::string("cannot start xdg-open: ") + std::strerror(rc));
+        return false;
+    }
+    // Reap it in the background so no zombie is left.
+    std::thread([pid] {
+        int status;
+        waitpid(pid, &status, 0);
+    }).detach();
+    return true;
+}
+
+}  // namespace engine

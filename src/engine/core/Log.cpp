@@ -1,0 +1,52 @@
+#include "engine/core/Log.h"
+
+#include <cstdio>
+#include <mutex>
+
+namespace engine {
+namespace {
+std::mutex g_mutex;
+FILE* g_file = nullptr;
+LogLevel g_stderrLevel = LogLevel::Info;
+LogSink g_sink = nullptr;
+void* g_sinkUser = nullptr;
+
+const char* LevelName(LogLevel l) {
+    switch (l) {
+        case LogLevel::Info: return "info";
+        case LogLevel::Warning: return "warning";
+        case LogLevel::Error: return "error";
+    }
+    return "?";
+}
+}  // namespace
+
+void Log(LogLevel level, std::string_view message) {
+    std::lock_guard lock(g_mutex);
+    if (level >= g_stderrLevel)
+        std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), (int)message.size(), message.data());
+    if (g_file) {
+        std::fprintf(g_file, "[%s] %.*s\n", LevelName(level), (int)message.size(), message.data());
+        std::fflush(g_file);
+    }
+    if (g_sink) g_sink(level, message, g_sinkUser);
+}
+
+void SetLogFile(const std::string& path) {
+    std::lock_guard lock(g_mutex);
+    if (g_file) std::fclose(g_file);
+    g_file = path.empty() ? nullptr : std::fopen(path.c_str(), "w");
+}
+
+void SetStderrLevel(LogLevel level) {
+    std::lock_guard lock(g_mutex);
+    g_stderrLevel = level;
+}
+
+void SetLogSink(LogSink sink, void* user) {
+    std::lock_guard lock(g_mutex);
+    g_sink = sink;
+    g_sinkUser = user;
+}
+
+}  // namespace engine

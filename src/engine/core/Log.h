@@ -1,0 +1,23 @@
+#pragma once
+// Thread-safe logger: stderr and, once a data folder is known, a log file in it.
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+enum class LogLevel { Info, Warning, Error };
+
+void Log(LogLevel level, std::string_view message);
+inline void LogInfo(std::string_view m) { Log(LogLevel::Info, m); }
+inline void LogWarning(std::string_view m) { Log(LogLevel::Warning, m); }
+inline void LogError(std::string_view m) { Log(LogLevel::Error, m); }
+
+// Opens (truncating) the log file; an empty path closes it.
+void SetLogFile(const std::string& path);
+// Lines below this level are not written to stderr (the file gets everything).
+void SetStderrLevel(LogLevel level);
+// Tests capture log lines: every line is also passed to the sink while one is set.
+using LogSink = void (*)(LogLevel, std::string_view, void* user);
+void SetLogSink(LogSink sink, void* user);
+
+}  // namespace engine

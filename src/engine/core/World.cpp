@@ -1,0 +1,180 @@
+#include "engine/core/World.h"
+
+#include <algorithm>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+
+namespace engine {
+namespace {
+std::vector<std::shared_ptr<Object>> g_objects;
+std::vector<Behaviour*> g_enabled;
+size_t g_holes = 0;
+int g_walking = 0;
+std::vector<std::weak_ptr<Object>> g_destroyQueue;
+bool g_anyDestroyed = false;
+
+}  // namespace
+
+void World::Compact() {
+    if (g_walking > 0 || g_holes == 0) return;
+    size_t w = 0;
+    for (Behaviour* b : g_enabled)
+        if (b) {
+            b->m_listIndex = w;
+            g_enabled[w++] = b;
+        }
+    g_enabled.resize(w);
+    g_holes = 0;
+}
+
+namespace {
+template <typename F>
+void Walk(F&& f) {
+    size_t n = g_enabled.size();
+    ++g_walking;
+    for (size_t i = 0; i < n; ++i) {
+        Behaviour* b = g_enabled[i];
+        if (b) f(b);
+    }
+    --g_walking;
+    World::Compact();
+}
+}  // namespace
+
+void World::MarkDestroyed(Object* o) {
+    o->m_destroyed = true;
+    o->m_destroyPending = true;
+    for (Transform* c : o->transform().children()) MarkDestroyed(c->object());
+}
+
+void World::CallOnDestroy(Object* o) {
+    std::vector<Transform*> children = o->transform().children();
+    for (Transform* c : children) CallOnDestroy(c->object());
+    for (auto& c : o->components())
+        if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+            Routines::StopAll(b);
+            if (b->m_awoken && !b->m_destroyedCalled) {
+                b->m_destroyedCalled = true;
+                World::Call(b, "OnDestroy", [b] { b->OnDestroy(); });
+            }
+        }
+}
+
+namespace {
+void EraseDestroyed() {
+    if (!g_anyDestroyed) return;
+    g_anyDestroyed = false;
+    // Move out first: destructors must not run while the list is being rewritten.
+    std::vector<std::shared_ptr<Object>> dead;
+    std::erase_if(g_objects, [&](std::shared_ptr<Object>& o) {
+        if (!o->IsDestroyed()) return false;
+        dead.push_back(std::move(o));
+        return true;
+    });
+    dead.clear();
+}
+}  // namespace
+
+void World::Register(std::shared_ptr<Object> obj) { g_objects.push_back(std::move(obj)); }
+const std::vector<std::shared_ptr<Object>>& World::Objects() { return g_objects; }
+
+void World::AddEnabled(Behaviour* b) {
+    b->m_inList = true;
+    b->m_listIndex = g_enabled.size();
+    g_enabled.push_back(b);
+}
+
+void World::RemoveEnabled(Behaviour* b) {
+    if (!b->m_inList) return;
+    b->m_inList = false;
+    if (b->m_listIndex < g_enabled.size() && g_enabled[b->m_listIndex] == b) {
+        g_enabled[b->m_listIndex] = nullptr;
+        ++g_holes;
+    }
+    Compact();
+}
+
+void World::LogFailure(Behaviour* b, const char* callback, const char* what) {
+    std::string who = b && b->object() ? b->object()->Path() : std::string("?");
+    LogError(std::string(callback) + " of " + who + " failed: " + what);
+}
+
+void World::Guard(Behaviour* b, const char* callback, const std::function<void()>& f) { Call(b, callback, f); }
+
+void World::RunStarts() {
+    Walk([](Behaviour* b) {
+        if (b->m_started) return;
+        b->m_started = true;
+        Call(b, "Start", [b] { b->Start(); });
+    });
+}
+
+void World::RunUpdate() {
+    Walk([](Behaviour* b) {
+        if (b->m_started) Call(b, "Update", [b] { b->Update(); });
+    });
+}
+
+void World::RunFixedUpdate() {
+    Walk([](Behaviour* b) {
+        if (b->m_started) Call(b, "FixedUpdate", [b] { b->FixedUpdate(); });
+    });
+}
+
+void World::RunLateUpdate() {
+    Walk([](Behaviour* b) {
+        if (b->m_started) Call(b, "LateUpdate", [b] { b->LateUpdate(); });
+    });
+}
+
+void World::BroadcastFocus(bool focused) {
+    Walk([focused](Behaviour* b) { Call(b, "OnApplicationFocus", [b, focused] { b->OnApplicationFocus(focused); }); });
+}
+
+void World::QueueDestroy(Object* obj) { g_destroyQueue.push_back(obj->weak()); }
+
+void World::DestroyNow(Object* obj) {
+    if (obj->IsDestroyed()) return;
+    if (obj->activeInHierarchy()) {
+        obj->m_activeSelf = false;  // OnDisable for the whole subtree
+        obj->PropagateActive(false);
+    }
+    CallOnDestroy(obj);
+    if (obj->transform().m_parent) {
+        std::erase(obj->transform().m_parent->m_children, &obj->transform());
+        obj->transform().m_parent = nullptr;
+    }
+    MarkDestroyed(obj);
+    g_anyDestroyed = true;
+}
+
+void World::ProcessDestroys() {
+    // Destroy handlers may queue more; take turns until none are left.
+    while (!g_destroyQueue.empty()) {
+        std::vector<std::weak_ptr<Object>> q;
+        q.swap(g_destroyQueue);
+        for (auto& w : q)
+            if (auto o = w.lock(); o && !o->IsDestroyed()) DestroyNow(o.get());
+    }
+    EraseDestroyed();
+}
+
+void World::DestroyUnkept() {
+    for (Object* r : Object::Roots())
+        if (!r->keepAcrossLoads()) DestroyNow(r);
+    EraseDestroyed();
+}
+
+void World::Clear() {
+    for (Object* r : Object::Roots()) DestroyNow(r);
+    g_destroyQueue.clear();
+    EraseDestroyed();
+    Routines::Clear();
+}
+
+size_t World::EnabledCount() { return g_enabled.size() - g_holes; }
+
+}  // namespace engine

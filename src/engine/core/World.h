@@ -1,0 +1,65 @@
+#pragma once
+// The set of live objects and the walk of behaviour callbacks. Internal to the engine:
+// game code uses Object, Behaviour and App.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+class Object;
+class Behaviour;
+
+class World {
+public:
+    static void Register(std::shared_ptr<Object> obj);
+    static const std::vector<std::shared_ptr<Object>>& Objects();
+
+    // Behaviour list in the order behaviours were enabled; disabled ones leave holes
+    // that are compacted between walks, so handlers may add or remove freely.
+    static void AddEnabled(Behaviour* b);
+    static void RemoveEnabled(Behaviour* b);
+
+    static void RunStarts();
+    static void RunUpdate();
+    static void RunFixedUpdate();
+    static void RunLateUpdate();
+    static void BroadcastFocus(bool focused);
+
+    static void QueueDestroy(Object* obj);
+    static void ProcessDestroys();
+    // Destroys (now) every root not kept across loads.
+    static void DestroyUnkept();
+    // Destroys everything now (tests, shutdown).
+    static void Clear();
+    static size_t EnabledCount();
+
+    // Calls f, logging any exception with the object's path and the callback's name.
+    static void Guard(Behaviour* b, const char* callback, const std::function<void()>& f);
+    template <typename F>
+    static void Call(Behaviour* b, const char* callback, F&& f) {
+        try {
+            f();
+        } catch (const std::exception& e) {
+            LogFailure(b, callback, e.what());
+        } catch (...) {
+            LogFailure(b, callback, "unknown exception");
+        }
+    }
+    static void LogFailure(Behaviour* b, const char* callback, const char* what);
+
+    // Finishes destroying one object's subtree (callbacks, unlink); used by both paths.
+    static void DestroyNow(Object* obj);
+
+    // Closes the holes left by disabled behaviours (not while a walk runs).
+    static void Compact();
+
+private:
+    static void MarkDestroyed(Object* o);
+    static void CallOnDestroy(Object* o);
+};
+
+}  // namespace engine

@@ -1,0 +1,76 @@
+#pragma once
+// JSON documents whose values keep their text exactly as written: numbers are read as
+// their source text, so 10 and "10" both read "10", and 1e2 stays "1e2".
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <rapidjson/document.h>
+
+namespace engine {
+
+class JsonValue {
+public:
+    JsonValue() = default;
+    explicit JsonValue(const rapidjson::Value* v) : m_v(v) {}
+
+    bool IsValid() const { return m_v != nullptr; }
+    bool IsNull() const { return !m_v || m_v->IsNull(); }
+    bool IsObject() const { return m_v && m_v->IsObject(); }
+    bool IsArray() const { return m_v && m_v->IsArray(); }
+    // Strings and numbers (both are text here).
+    bool IsText() const { return m_v && m_v->IsString(); }
+    bool IsBool() const { return m_v && m_v->IsBool(); }
+
+    // The value's text: a string's or number's source text, "true"/"false" for the
+    // literals, "" for null, objects, arrays and missing values.
+    std::string_view Text() const;
+    std::string Str() const { return std::string(Text()); }
+
+    size_t Size() const;                    // array length or member count
+    JsonValue operator[](size_t i) const;   // array element; invalid when out of range
+    bool Has(std::string_view key) const;
+    JsonValue Get(std::string_view key) const;  // invalid when missing
+    // Members of an object in file order.
+    std::vector<std::pair<std::string_view, JsonValue>> Members() const;
+
+    const rapidjson::Value* Raw() const { return m_v; }
+
+private:
+    const rapidjson::Value* m_v = nullptr;
+};
+
+// A parsed document; cheap to copy (shared, immutable after parsing).
+class JsonDocument {
+public:
+    JsonDocument() = default;
+    // Parses `text`; on failure returns an invalid document and sets `error` to
+    // "offset N: reason".
+    static JsonDocument Parse(std::string_view text, std::string* error = nullptr);
+    bool IsValid() const { return m_doc != nullptr; }
+    JsonValue Root() const { return m_doc ? JsonValue(m_doc.get()) : JsonValue(); }
+
+private:
+    std::shared_ptr<const rapidjson::Document> m_doc;
+};
+
+// Cell conversions of the content tables. Each returns false when the text does not
+// convert, leaving `out` unchanged.
+namespace cell {
+// Optional sign and decimal digits only ("10.0", "1e2", " 1" and "" are refused).
+bool ParseInt(std::string_view text, int& out);
+bool ParseInt64(std::string_view text, int64_t& out);
+// Decimal forms with an optional fraction and exponent ("1", "-0.5", ".5", "2.", "1e-3").
+bool ParseFloat(std::string_view text, float& out);
+bool ParseDouble(std::string_view text, double& out);
+// True exactly for "1".
+inline bool ParseBool(std::string_view text) { return text == "1"; }
+}  // namespace cell
+
+// Escapes a text for a JSON string literal (without the quotes).
+std::string JsonEscape(std::string_view text);
+
+}  // namespace engine

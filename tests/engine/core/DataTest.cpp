@@ -1,0 +1,143 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "engine/core/Files.h"
+#include "engine/core/Random.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/resources/Json.h"
+#include "engine/resources/Resources.h"
+
+using namespace engine;
+
+TEST(Json, ValuesReadBackAsWritten) {
+    std::string err;
+    auto doc = JsonDocument::Parse(R"([{"a": 10, "b": "10", "c": 1e2, "d": -0.50, "e": true, "f": "中文", "g": null}])", &err);
+    ASSERT_TRUE(doc.IsValid()) << err;
+    JsonValue row = doc.Root()[0];
+    EXPECT_EQ(row.Get("a").Text(), "10");
+    EXPECT_EQ(row.Get("b").Text(), "10");
+    EXPECT_EQ(row.Get("c").Text(), "1e2");
+    EXPECT_EQ(row.Get("d").Text(), "-0.50");
+    EXPECT_EQ(row.Get("e").Text(), "true");
+    EXPECT_EQ(row.Get("f").Text(), "中文");
+    EXPECT_EQ(row.Get("g").Text(), "");
+    EXPECT_FALSE(row.Get("missing").IsValid());
+    EXPECT_FALSE(JsonDocument::Parse("[{\"a\": 1,}]", &err).IsValid());
+    EXPECT_NE(err.find("offset"), std::string::npos);
+}
+
+TEST(Json, CellConversions) {
+    struct Case {
+        const char* text;
+        bool isInt;
+        bool isReal;
+    } cases[] = {
+        {"10", true, true}, {"-7", true, true}, {"+3", true, true}, {"10.0", false, true}, {"1e2", false, true},
+        {".5", false, true}, {"2.", false, true}, {"1e", false, false}, {"", false, false}, {" 1", false, false},
+        {"abc", false, false}, {"0x10", false, false}, {"99999999999", false, true}, {"-", false, false},
+    };
+    for (auto& c : cases) {
+        int i = 0;
+        float f = 0;
+        EXPECT_EQ(cell::ParseInt(c.text, i), c.isInt) << c.text;
+        EXPECT_EQ(cell::ParseFloat(c.text, f), c.isReal) << c.text;
+    }
+    int i = 0;
+    cell::ParseInt("-42", i);
+    EXPECT_EQ(i, -42);
+    EXPECT_TRUE(cell::ParseBool("1"));
+    for (const char* t : {"true", "0", "01", "", "yes"}) EXPECT_FALSE(cell::ParseBool(t)) << t;
+}
+
+TEST(Resources, PathsFromDataAreChecked) {
+    for (const char* bad : {"../x", "a/../b", "/etc/passwd", "a\\b", "", "a//b", "./a", "a/"})
+        EXPECT_FALSE(Resources::IsSafePath(bad)) << bad;
+    for (const char* good : {"Json/Drug", "Effect/Fire_01", "中文/名字"}) EXPECT_TRUE(Resources::IsSafePath(good)) << good;
+    EXPECT_FALSE(Resources::IsSafeName("Effect/x"));
+    EXPECT_FALSE(Resources::LoadText("../CMakeLists.txt"));
+    EXPECT_TRUE(Resources::LoadText("Scenes/StartMenu"));
+    EXPECT_TRUE(Resources::Exists("Scenes/StartMenu"));
+    EXPECT_FALSE(Resources::Exists("Scenes/NoSuchScene"));
+}
+
+TEST(Random, SeedRepeatsTheSequence) {
+    Random::Seed(7);
+    int a[5];
+    for (int& v : a) v = Random::Range(0, 1000);
+    Random::Seed(7);
+    for (int v : a) EXPECT_EQ(Random::Range(0, 1000), v);
+    EXPECT_EQ(Random::Range(5, 5), 5);
+    for (int k = 0; k < 1000; ++k) {
+        float f = Random::Range(-1.0f, 1.0f);
+        EXPECT_GE(f, -1.0f);
+        EXPECT_LE(f, 1.0f);
+    }
+}
+
+class PrefsTest : public ::testing::Test {
+protected:
+    std::string dir = ::testing::TempDir() + "zarn-prefs-" + std::to_string(::getpid());
+    std::string file = dir + "/prefs.json";
+    void SetUp() override {
+        std::filesystem::remove_all(dir);
+        MakeDirectories(dir);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+};
+
+TEST_F(PrefsTest, ValuesPersistByType) {
+    Prefs::Open(file);
+    Prefs::SetInt("money", 250);
+    Prefs::SetFloat("volume", 0.75f);
+    Prefs::SetString("VersionTag", "0.1 \"quoted\" 中文");
+    EXPECT_TRUE(Prefs::IsDirty());
+    Prefs::FlushIfDirty();
+    EXPECT_FALSE(Prefs::IsDirty());
+    Prefs::Open(file);
+    EXPECT_EQ(Prefs::GetInt("money"), 250);
+    EXPECT_FLOAT_EQ(Prefs::GetFloat("volume"), 0.75f);
+    EXPECT_EQ(Prefs::GetString("VersionTag"), "0.1 \"quoted\" 中文");
+    EXPECT_EQ(Prefs::GetInt("volume", -1), -1);  // a float key is not an int
+    EXPECT_TRUE(Prefs::HasKey("money"));
+    Prefs::DeleteKey("money");
+    EXPECT_FALSE(Prefs::HasKey("money"));
+    EXPECT_EQ(Prefs::GetInt("money", 9), 9);
+    Prefs::Close();
+}
+
+TEST_F(PrefsTest, ADamagedFileIsSetAsideNotTrusted) {
+    ASSERT_TRUE(WriteFileAtomic(file, "{\"money\": [\"i\", \"12x\"]}"));
+    Prefs::Open(file);
+    EXPECT_FALSE(Prefs::HasKey("money"));
+    EXPECT_TRUE(FileExists(file + ".bad"));
+}
+
+TEST_F(PrefsTest, AProcessKilledMidWriteLeavesTheOldOrTheNewValue) {
+    Prefs::Open(file);
+    Prefs::SetInt("counter", 0);
+    Prefs::SetString("padding", std::string(200000, 'x'));  // make each write take a while
+    ASSERT_TRUE(Prefs::Save());
+    for (int round = 0; round < 5; ++round) {
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            for (int i = 1;; ++i) {
+                Prefs::SetInt("counter", i);
+                Prefs::Save();
+            }
+        }
+        usleep(20000 + round * 7000);
+        kill(pid, SIGKILL);
+        int status;
+        waitpid(pid, &status, 0);
+        Prefs::Open(file);
+        EXPECT_FALSE(FileExists(file + ".bad")) << "round " << round;
+        EXPECT_TRUE(Prefs::HasKey("counter")) << "round " << round;
+        EXPECT_EQ(Prefs::GetString("padding").size(), 200000u);
+    }
+    Prefs::Close();
+}

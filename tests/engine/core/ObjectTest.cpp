@@ -1,0 +1,166 @@
+#include <stdexcept>
+
+#include "Fixture.h"
+#include "engine/core/Scene.h"
+#include "engine/resources/Resources.h"
+
+using namespace engine;
+using Journal = std::vector<std::string>;
+
+TEST_F(EngineTest, CallbackOrderAndStartDeferredWhileInactive) {
+    Object* a = Object::Create("A");
+    auto* ra = a->AddComponent<Recorder>(&j, "a");
+    ra->logUpdates = true;
+    Object* b = Object::Create("B");
+    b->SetActive(false);
+    auto* rb = b->AddComponent<Recorder>(&j, "b");
+    EXPECT_EQ(j, (Journal{"a:Awake", "a:OnEnable"}));  // b is inactive: no Awake yet
+
+    Frames(2);
+    EXPECT_EQ(j, (Journal{"a:Awake", "a:OnEnable", "a:Start", "a:Update", "a:Update"}));
+    EXPECT_EQ(rb->updates, 0);
+
+    j.clear();
+    b->SetActive(true);
+    EXPECT_EQ(j, (Journal{"b:Awake", "b:OnEnable"}));
+    Frames();
+    EXPECT_EQ(rb->updates, 1);
+    EXPECT_EQ(j[2], "b:Start");
+
+    j.clear();
+    b->SetActive(false);
+    b->SetActive(true);
+    Frames();
+    EXPECT_EQ(j, (Journal{"b:OnDisable", "b:OnEnable", "a:Update"}));  // Start only once
+
+    j.clear();
+    Object::Destroy(a);
+    EXPECT_FALSE(a->IsDestroyed());  // at the end of the frame
+    Frames();
+    EXPECT_EQ(j, (Journal{"a:Update", "a:OnDisable", "a:OnDestroy"}));
+}
+
+TEST_F(EngineTest, ChildrenFollowTheirParentsActivity) {
+    Object* parent = Object::Create("P");
+    Object* child = Object::Create("C", &parent->transform());
+    child->AddComponent<Recorder>(&j, "c");
+    parent->SetActive(false);
+    EXPECT_TRUE(child->activeSelf());
+    EXPECT_FALSE(child->activeInHierarchy());
+    parent->SetActive(true);
+    EXPECT_EQ(j, (Journal{"c:Awake", "c:OnEnable", "c:OnDisable", "c:OnEnable"}));
+    EXPECT_EQ(Object::Find("P/C"), child);
+    EXPECT_EQ(Object::Find("P/X"), nullptr);
+    EXPECT_EQ(child->Path(), "P/C");
+}
+
+class Thrower : public Behaviour {
+public:
+    bool inStart = false, inUpdate = false;
+    void Start() override {
+        if (inStart) throw std::runtime_error("boom in Start");
+    }
+    void Update() override {
+        if (inUpdate) throw std::runtime_error("boom in Update");
+    }
+};
+
+TEST_F(EngineTest, ExceptionsInCallbacksAreContained) {
+    Object* bad1 = Object::Create("BadStart");
+    bad1->AddComponent<Thrower>()->inStart = true;
+    Object* bad2 = Object::Create("BadUpdate");
+    bad2->AddComponent<Thrower>()->inUpdate = true;
+    Object* good = Object::Create("Good");
+    auto* r = good->AddComponent<Recorder>(&j, "g");
+    Frames(3);
+    EXPECT_EQ(r->updates, 3);
+    ASSERT_GE(errors.size(), 4u);  // one Start failure and three Update failures
+    EXPECT_NE(errors[0].find("Start of BadStart failed: boom in Start"), std::string::npos);
+    EXPECT_NE(errors[1].find("Update of BadUpdate failed: boom in Update"), std::string::npos);
+}
+
+// Creates and destroys objects while the engine walks its lists.
+class Spawner : public Behaviour {
+public:
+    std::vector<std::string>* journal = nullptr;
+    Object* victim = nullptr;
+    void Update() override {
+        if (victim) {
+            victim->SetActive(false);  // later in the same walk: no more callbacks this frame
+            victim = nullptr;
+            Object* o = Object::Create("Spawned");
+            o->AddComponent<Recorder>(journal, "s")->logUpdates = true;
+        }
+    }
+};
+
+TEST_F(EngineTest, ObjectsMadeOrRemovedDuringAWalk) {
+    auto* sp = Object::Create("Spawner")->AddComponent<Spawner>();
+    sp->journal = &j;
+    Object* victim = Object::Create("Victim");
+    auto* rv = victim->AddComponent<Recorder>(&j, "v");
+    Frames();  // starts everything
+    sp->victim = victim;
+    int before = rv->updates;
+    j.clear();
+    Frames();
+    EXPECT_EQ(rv->updates, before);
+    EXPECT_EQ(j, (Journal{"v:OnDisable", "s:Awake", "s:OnEnable"}));  // the new one starts next frame
+    j.clear();
+    Frames();
+    EXPECT_EQ(j, (Journal{"s:Start", "s:Update"}));
+}
+
+TEST_F(EngineTest, WeakHandlesReadEmptyAfterDestruction) {
+    Object* o = Object::Create("O");
+    auto* r = o->AddComponent<Recorder>(&j, "x");
+    Weak<Object> wo(o);
+    Weak<Recorder> wr(r);
+    o->SetActive(false);  // a parked (pooled) object stays valid
+    EXPECT_EQ(wo.Get(), o);
+    EXPECT_EQ(wr.Get(), r);
+    Object::Destroy(o);
+    Frames();
+    EXPECT_FALSE(wo);
+    EXPECT_EQ(wr.Get(), nullptr);
+}
+
+TEST_F(EngineTest, SceneLoadKeepsOnlyObjectsKeptAcrossLoads) {
+    Object* kept = Object::Create("Kept");
+    Object::DontDestroyOnLoad(kept);
+    Object* child = Object::Create("KeptChild", &kept->transform());
+    Object* gone = Object::Create("Gone");
+    Weak<Object> wk(kept), wc(child), wg(gone);
+    SceneManager::LoadScene("StartMenu");
+    EXPECT_TRUE(wg);  // the load completes at the start of the next frame
+    Frames();
+    EXPECT_EQ(SceneManager::ActiveSceneName(), "StartMenu");
+    EXPECT_TRUE(wk);
+    EXPECT_TRUE(wc);
+    EXPECT_FALSE(wg);
+
+    SceneManager::LoadScene("../etc/passwd");
+    Frames();
+    EXPECT_EQ(SceneManager::ActiveSceneName(), "StartMenu");
+    EXPECT_TRUE(wk);
+}
+
+TEST_F(EngineTest, TransformHierarchyKeepsWorldPose) {
+    Object* p = Object::Create("P");
+    p->transform().SetPosition({10, 0, 0});
+    p->transform().SetRotation(Quaternion::Euler(0, 90, 0));
+    Object* c = Object::Create("C");
+    c->transform().SetPosition({10, 0, 5});
+    c->transform().SetParent(&p->transform());
+    Vector3 world = c->transform().position();
+    EXPECT_NEAR(world.x, 10, 1e-4);
+    EXPECT_NEAR(world.z, 5, 1e-4);
+    Vector3 local = c->transform().localPosition();
+    EXPECT_NEAR(local.x, -5, 1e-4);
+    Vector3 f = p->transform().forward();
+    EXPECT_NEAR(f.x, 1, 1e-4);
+    p->transform().SetParent(&c->transform());  // a loop is refused
+    EXPECT_EQ(p->transform().parent(), nullptr);
+    c->transform().LookAt({10, 0, 100});
+    EXPECT_NEAR(c->transform().forward().z, 1, 1e-4);
+}

@@ -1,0 +1,124 @@
+#include <stdexcept>
+
+#include "Fixture.h"
+#include "engine/core/Routine.h"
+
+using namespace engine;
+
+class Runner : public Behaviour {
+public:
+    std::vector<std::string> steps;
+    Routine Frames3() {
+        steps.push_back("a");
+        co_await NextFrame{};
+        steps.push_back("b");
+        co_await NextFrame{};
+        steps.push_back("c");
+    }
+    Routine Scaled(float s) {
+        co_await WaitSeconds{s};
+        steps.push_back("scaled");
+    }
+    Routine Real(float s) {
+        co_await WaitRealSeconds{s};
+        steps.push_back("real");
+    }
+    Routine Until(bool* flag) {
+        co_await WaitUntil{[flag] { return *flag; }};
+        steps.push_back("until");
+    }
+    Routine Sub() {
+        steps.push_back("sub1");
+        co_await NextFrame{};
+        steps.push_back("sub2");
+    }
+    Routine Outer() {
+        steps.push_back("outer1");
+        co_await Sub();
+        steps.push_back("outer2");
+    }
+    Routine Throws() {
+        co_await NextFrame{};
+        throw std::runtime_error("routine broke");
+    }
+    Routine DeactivatesItself() {
+        steps.push_back("before");
+        object()->SetActive(false);
+        steps.push_back("same step goes on");
+        co_await NextFrame{};
+        steps.push_back("never");
+    }
+};
+
+struct RoutineTest : EngineTest {
+    Runner* r = nullptr;
+    void SetUp() override {
+        EngineTest::SetUp();
+        r = Object::Create("Runner")->AddComponent<Runner>();
+    }
+};
+
+TEST_F(RoutineTest, FirstStepRunsAtOnceThenOneStepPerFrame) {
+    r->StartRoutine(r->Frames3());
+    EXPECT_EQ(r->steps, (std::vector<std::string>{"a"}));
+    Frames();
+    EXPECT_EQ(r->steps.size(), 2u);
+    Frames();
+    EXPECT_EQ(r->steps.size(), 3u);
+    Frames();
+    EXPECT_EQ(Routines::Count(), 0u);
+}
+
+TEST_F(RoutineTest, ScaledSecondsStopAtTimeScaleZeroRealSecondsGoOn) {
+    r->StartRoutine(r->Scaled(0.5f));
+    r->StartRoutine(r->Real(0.5f));
+    Time::timeScale = 0;
+    Frames(40);  // 0.66 s of real time
+    EXPECT_EQ(r->steps, (std::vector<std::string>{"real"}));
+    Time::timeScale = 1;
+    Frames(29);
+    EXPECT_EQ(r->steps.size(), 1u);
+    Frames(2);
+    EXPECT_EQ(r->steps, (std::vector<std::string>{"real", "scaled"}));
+}
+
+TEST_F(RoutineTest, WaitUntilAndSubRoutines) {
+    bool flag = false;
+    r->StartRoutine(r->Until(&flag));
+    r->StartRoutine(r->Outer());
+    EXPECT_EQ(r->steps, (std::vector<std::string>{"outer1", "sub1"}));
+    Frames();
+    EXPECT_EQ(r->steps, (std::vector<std::string>{"outer1", "sub1", "sub2", "outer2"}));
+    flag = true;
+    Frames();
+    EXPECT_EQ(r->steps.back(), "until");
+}
+
+TEST_F(RoutineTest, DeactivationEndsRoutinesAtTheirNextSuspension) {
+    r->StartRoutine(r->Frames3());
+    r->object()->SetActive(false);
+    Frames(3);
+    EXPECT_EQ(r->steps, (std::vector<std::string>{"a"}));
+    r->object()->SetActive(true);
+    r->StartRoutine(r->DeactivatesItself());
+    Frames(2);
+    EXPECT_EQ(r->steps, (std::vector<std::string>{"a", "before", "same step goes on"}));
+    EXPECT_EQ(Routines::Count(), 0u);
+    EXPECT_FALSE(r->StartRoutine(r->Frames3()));  // refused while inactive
+}
+
+TEST_F(RoutineTest, DestroyingTheOwnerEndsItsRoutines) {
+    r->StartRoutine(r->Frames3());
+    Object::Destroy(r->object());
+    Frames(3);
+    EXPECT_EQ(Routines::Count(), 0u);
+}
+
+TEST_F(RoutineTest, AnExceptionEndsOnlyThatRoutine) {
+    r->StartRoutine(r->Throws());
+    r->StartRoutine(r->Frames3());
+    Frames(3);
+    EXPECT_EQ(r->steps, (std::vector<std::string>{"a", "b", "c"}));
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("routine of Runner failed: routine broke"), std::string::npos);
+}
