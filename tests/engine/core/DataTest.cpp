@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "engine/core/Binary.h"
 #include "engine/core/Files.h"
 #include "engine/core/Random.h"
 #include "engine/prefs/Prefs.h"
@@ -140,4 +141,47 @@ TEST_F(PrefsTest, AProcessKilledMidWriteLeavesTheOldOrTheNewValue) {
         EXPECT_EQ(Prefs::GetString("padding").size(), 200000u);
     }
     Prefs::Close();
+}
+
+TEST(Binary, RoundTripAndGuardedReads) {
+    BinaryWriter w;
+    w.WriteInt32(-5);
+    w.WriteBool(true);
+    w.WriteFloat(0.5f);
+    w.WriteDouble(1e300);
+    w.WriteString("");
+    w.WriteString(std::string(200, 'a'));  // two-byte length
+    w.WriteString("勇者");
+    BinaryReader r(w.bytes());
+    EXPECT_EQ(r.ReadInt32(), -5);
+    EXPECT_TRUE(r.ReadBool());
+    EXPECT_EQ(r.ReadFloat(), 0.5f);
+    EXPECT_EQ(r.ReadDouble(), 1e300);
+    EXPECT_EQ(r.ReadString(), "");
+    EXPECT_EQ(r.ReadString().size(), 200u);
+    EXPECT_EQ(r.ReadString(), "勇者");
+    EXPECT_TRUE(r.AtEnd());
+    EXPECT_THROW(r.ReadByte(), BinaryError);
+
+    std::string s = w.bytes();
+    EXPECT_EQ((unsigned char)s[18], 0xc8);  // 200 = 0x48 | 0x80, then 0x01
+    EXPECT_EQ((unsigned char)s[19], 0x01);
+
+    BinaryWriter huge;
+    huge.WriteByte(0xff);
+    huge.WriteByte(0xff);
+    huge.WriteByte(0xff);
+    huge.WriteByte(0x7f);  // a string claiming 268 MB
+    BinaryReader hr(huge.bytes());
+    EXPECT_THROW(hr.ReadString(), BinaryError);
+
+    BinaryWriter counts;
+    counts.WriteInt32(1000000);
+    counts.WriteInt32(1);
+    BinaryReader cr(counts.bytes());
+    EXPECT_THROW(cr.ReadCount(10000000, 4), BinaryError);  // more elements than bytes left
+    BinaryWriter neg;
+    neg.WriteInt32(-1);
+    BinaryReader nr(neg.bytes());
+    EXPECT_THROW(nr.ReadCount(10), BinaryError);
 }
