@@ -4,6 +4,10 @@
 
 #include "engine/core/App.h"
 #include "engine/core/Scene.h"
+#include "engine/input/PlayScript.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Window.h"
+#include "engine/ui/UI.h"
 
 int main(int argc, char** argv) {
     engine::AppOptions options;
@@ -17,9 +21,17 @@ int main(int argc, char** argv) {
         std::fputs(engine::App::Usage(), stdout);
         return 0;
     }
+    if (!options.script.empty() && !engine::PlayScript::Load(options.script, error)) {
+        std::fprintf(stderr, "zarn: play script %s: %s\n", options.script.c_str(), error.c_str());
+        return 2;
+    }
     if (!engine::App::Init(options)) return 1;
+    if (!engine::Window::Init()) return 1;
+    engine::ui::InstallMedia();
+    if (!options.script.empty()) engine::PlayScript::Start();
     engine::SceneManager::LoadScene("StartMenu");
     int code = engine::App::Run();
+    if (!options.screenshot.empty() && !options.headless) engine::Renderer::SaveScreenshot(options.screenshot);
     engine::App::Shutdown();
     return code;
 }

@@ -67,13 +67,16 @@ int App::targetFrameRate = 60;
 bool App::vsync = true;
 
 const char* App::Usage() {
-    return "usage: zarn [--headless] [--frames N] [--fixed-dt S] [--data-dir DIR] [--seed N] [--help]\n"
+    return "usage: zarn [--headless] [--frames N] [--fixed-dt S] [--data-dir DIR] [--seed N]\n"
+           "            [--script FILE] [--screenshot FILE] [--help]\n"
            "  --headless      run with no window and no audio device\n"
            "  --frames N      quit after N frames\n"
            "  --fixed-dt S    seconds per frame of a fixed-step run (headless default 1/60)\n"
            "  --data-dir DIR  where saves, settings and the log live\n"
            "                  (default $XDG_DATA_HOME/zarn or ~/.local/share/zarn)\n"
            "  --seed N        seed of the engine's random generator\n"
+           "  --script FILE   play the steps of a play script (JSON)\n"
+           "  --screenshot FILE  save the last frame of a windowed run as PNG\n"
            "  --help          show this text\n";
 }
 
@@ -115,6 +118,10 @@ bool App::ParseArgs(int argc, char** argv, AppOptions& out, std::string& error, 
             if (!ParseLong(v, n)) return error = "--seed needs a number", false;
             out.hasSeed = true;
             out.seed = (unsigned long long)n;
+        } else if (a == "--script" || a == "--screenshot") {
+            if (!value(v)) return false;
+            if (!*v) return error = a + " needs a file", false;
+            (a == "--script" ? out.script : out.screenshot) = v;
         } else {
             error = "unknown option " + a;
             return false;

@@ -22,6 +22,8 @@ struct AppOptions {
     std::string dataDir;       // empty: $XDG_DATA_HOME/zarn or ~/.local/share/zarn
     bool hasSeed = false;
     unsigned long long seed = 0;
+    std::string script;      // a play script to run (input/PlayScript.h)
+    std::string screenshot;  // a picture of the last frame of a windowed run
 };
 
 class App {

@@ -62,8 +62,8 @@ struct ArgType<std::string_view> {
     static constexpr char code = 's';
     static Value To(std::string_view v) { return Value(std::string(v)); }
 };
-template <size_t N>
-struct ArgType<char[N]> : ArgType<const char*> {};
+template <>
+struct ArgType<char*> : ArgType<const char*> {};
 
 // The overload key of a call: its name and the codes of its argument types, "SufferBlackHole(f)".
 std::string CallKey(std::string_view method, const std::vector<Value>& args);

@@ -1,0 +1,345 @@
+#include "engine/audio/Audio.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/App.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/resources/Resources.h"
+
+namespace engine {
+namespace {
+constexpr int kChannels = 32;
+
+bool g_open = false;  // a real mixer device is open
+bool g_hooked = false;
+std::unordered_map<std::string, AudioClipPtr> g_clips;
+std::vector<AudioSource*> g_sources;
+std::vector<AudioListener*> g_listeners;
+AudioSource* g_musicOwner = nullptr;
+long g_oneShots = 0;
+Audio::OneShotRecord g_lastOneShot;
+bool g_warnedChannels = false;
+
+int MixVolume(float v) { return (int)std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME); }
+
+void SetPan(int channel, float pan) {
+    pan = std::clamp(pan, -1.0f, 1.0f);
+    auto l = (Uint8)std::lround(255 * std::min(1.0f, 1 - pan));
+    auto r = (Uint8)std::lround(255 * std::min(1.0f, 1 + pan));
+    Mix_SetPanning(channel, l, r);
+}
+
+// Plays a decoded clip once on a free channel. Returns the channel or -1.
+int PlayChunk(const std::string& name, Mix_Chunk* chunk, float volume, float pan, int loops) {
+    g_lastOneShot = {name, std::clamp(volume, 0.0f, 1.0f), pan};
+    if (!g_open || !chunk) return -1;
+    int ch = Mix_PlayChannel(-1, chunk, loops);
+    if (ch < 0) {
+        if (!g_warnedChannels) LogWarning("all sound channels are busy; a sound was dropped");
+        g_warnedChannels = true;
+        return -1;
+    }
+    Mix_Volume(ch, MixVolume(volume));
+    SetPan(ch, pan);
+    return ch;
+}
+
+// "BGM/<name>" is a music track under Music/; other paths are used as they are.
+std::string FilePath(const std::string& path) {
+    if (path.rfind("BGM/", 0) == 0) return "Music/" + path.substr(4);
+    return path;
+}
+}  // namespace
+
+AudioClip::~AudioClip() {
+    if (m_music) Mix_FreeMusic(m_music);
+    if (m_chunk) Mix_FreeChunk(m_chunk);
+}
+
+// --- sources --------------------------------------------------------------------------
+
+AudioSource::AudioSource() { g_sources.push_back(this); }
+
+AudioSource::~AudioSource() {
+    Stop();
+    std::erase(g_sources, this);
+}
+
+void AudioSource::SetClip(AudioClipPtr clip) {
+    if (clip == m_clip) return;
+    Stop();
+    m_clip = std::move(clip);
+}
+
+void AudioSource::SetVolume(float v) {
+    m_volume = std::clamp(std::isfinite(v) ? v : 0.0f, 0.0f, 1.0f);
+    m_fadeSeconds = 0;
+    Apply();
+}
+
+void AudioSource::Play() {
+    Stop();
+    if (!m_clip) return;
+    m_playing = true;
+    m_paused = false;
+    if (m_clip->streamed()) {
+        if (g_musicOwner && g_musicOwner != this) {
+            g_musicOwner->m_playing = false;
+            g_musicOwner->m_paused = false;
+        }
+        g_musicOwner = this;
+        if (g_open && m_clip->m_music) {
+            Mix_VolumeMusic(MixVolume(m_volume));
+            if (Mix_PlayMusic(m_clip->m_music, loop ? -1 : 1) != 0)
+                LogWarning("cannot play " + m_clip->name() + ": " + Mix_GetError());
+        }
+    } else {
+        SpatialMix m;
+        if (spatialBlend > 0)
+            m = Audio::Spatialize(transform().position(), AudioListener::active() ? &AudioListener::active()->transform() : nullptr,
+                                  minDistance, maxDistance);
+        m_channel = g_open ? PlayChunk(m_clip->name(), m_clip->m_chunk, m_volume * m.gain, m.pan, loop ? -1 : 0) : -1;
+    }
+}
+
+void AudioSource::Pause() {
+    if (!m_playing || m_paused) return;
+    m_paused = true;
+    if (!g_open) return;
+    if (g_musicOwner == this) Mix_PauseMusic();
+    else if (m_channel >= 0) Mix_Pause(m_channel);
+}
+
+void AudioSource::UnPause() {
+    if (!m_playing || !m_paused) return;
+    m_paused = false;
+    if (!g_open) return;
+    if (g_musicOwner == this) Mix_ResumeMusic();
+    else if (m_channel >= 0) Mix_Resume(m_channel);
+}
+
+void AudioSource::Stop() {
+    if (g_musicOwner == this) {
+        if (g_open) Mix_HaltMusic();
+        g_musicOwner = nullptr;
+    }
+    if (m_channel >= 0 && g_open) Mix_HaltChannel(m_channel);
+    m_channel = -1;
+    m_playing = m_paused = false;
+}
+
+void AudioSource::PlayOneShot(const AudioClipPtr& clip, float volumeScale) {
+    if (!clip) return;
+    if (clip->streamed()) {
+        LogWarning("music track " + clip->name() + " cannot play as a one-shot");
+        return;
+    }
+    SpatialMix m;
+    if (spatialBlend > 0)
+        m = Audio::Spatialize(transform().position(), AudioListener::active() ? &AudioListener::active()->transform() : nullptr,
+                              minDistance, maxDistance);
+    ++g_oneShots;
+    PlayChunk(clip->name(), clip->m_chunk, m_volume * volumeScale * m.gain, m.pan, 0);
+}
+
+void AudioSource::FadeTo(float target, float seconds) {
+    target = std::clamp(std::isfinite(target) ? target : 0.0f, 0.0f, 1.0f);
+    if (!(seconds > 0)) {
+        SetVolume(target);
+        return;
+    }
+    m_fadeFrom = m_volume;
+    m_fadeTo = target;
+    m_fadeSeconds = seconds;
+    m_fadeElapsed = 0;
+}
+
+float AudioSource::fadeProgress() const {
+    return m_fadeSeconds > 0 ? std::clamp(m_fadeElapsed / m_fadeSeconds, 0.0f, 1.0f) : 1.0f;
+}
+
+void AudioSource::Tick(float realDt) {
+    if (m_fadeSeconds > 0) {
+        m_fadeElapsed += realDt;
+        // A hair of slack so n frames of 1/n seconds end a one-second fade.
+        float t = m_fadeElapsed >= m_fadeSeconds - 1e-5f ? 1.0f : m_fadeElapsed / m_fadeSeconds;
+        m_volume = m_fadeFrom + (m_fadeTo - m_fadeFrom) * t;
+        if (t >= 1) {
+            m_volume = m_fadeTo;
+            m_fadeSeconds = 0;
+        }
+        Apply();
+    } else if (spatialBlend > 0 && m_channel >= 0) {
+        Apply();  // the source or the listener may have moved
+    }
+    if (!g_open || !m_playing || m_paused) return;
+    // Notice clips that ended by themselves.
+    if (g_musicOwner == this) {
+        if (!Mix_PlayingMusic()) {
+            m_playing = false;
+            g_musicOwner = nullptr;
+        }
+    } else if (m_channel >= 0 && (!Mix_Playing(m_channel) || Mix_GetChunk(m_channel) != m_clip->m_chunk)) {
+        m_playing = false;
+        m_channel = -1;
+    }
+}
+
+void AudioSource::Apply() {
+    if (!g_open) return;
+    if (g_musicOwner == this) {
+        Mix_VolumeMusic(MixVolume(m_volume));
+    } else if (m_channel >= 0) {
+        SpatialMix m;
+        if (spatialBlend > 0)
+            m = Audio::Spatialize(transform().position(), AudioListener::active() ? &AudioListener::active()->transform() : nullptr,
+                                  minDistance, maxDistance);
+        Mix_Volume(m_channel, MixVolume(m_volume * m.gain));
+        SetPan(m_channel, m.pan);
+    }
+}
+
+// --- listener -------------------------------------------------------------------------
+
+void AudioListener::OnEnable() {
+    std::erase(g_listeners, this);
+    g_listeners.push_back(this);
+}
+void AudioListener::OnDisable() { std::erase(g_listeners, this); }
+AudioListener* AudioListener::active() { return g_listeners.empty() ? nullptr : g_listeners.back(); }
+
+// --- device ---------------------------------------------------------------------------
+
+void Audio::Init(bool nullDevice) {
+    if (!g_hooked) {
+        g_hooked = true;
+        Templates::RegisterComponentReader("AudioSource", [](Object& obj, JsonValue d) {
+            auto* s = obj.AddComponent<AudioSource>();
+            float f;
+            if (cell::ParseFloat(d.Get("volume").Text(), f)) s->SetVolume(f);
+            if (cell::ParseFloat(d.Get("spatialBlend").Text(), f)) s->spatialBlend = std::clamp(f, 0.0f, 1.0f);
+            if (cell::ParseFloat(d.Get("minDistance").Text(), f) && f > 0) s->minDistance = f;
+            if (cell::ParseFloat(d.Get("maxDistance").Text(), f) && f > 0) s->maxDistance = f;
+            s->loop = d.Get("loop").Text() == "true";
+        });
+        Templates::RegisterComponentReader("AudioListener", [](Object& obj, JsonValue) { obj.AddComponent<AudioListener>(); });
+    }
+    App::AddHook(FramePhase::EndFrame, [] { Update(Time::unscaledDeltaTime); });
+    if (g_open || nullDevice) return;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        LogWarning(std::string("no sound device, sound is off: ") + SDL_GetError());
+        return;
+    }
+    Mix_Init(MIX_INIT_OGG);
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        LogWarning(std::string("cannot open the sound device, sound is off: ") + Mix_GetError());
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return;
+    }
+    Mix_AllocateChannels(kChannels);
+    g_open = true;
+}
+
+void Audio::Shutdown() {
+    for (AudioSource* s : g_sources) s->Stop();
+    ClearCache();
+    if (g_open) {
+        Mix_CloseAudio();
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        g_open = false;
+    }
+}
+
+bool Audio::isNullDevice() { return !g_open; }
+
+AudioClipPtr Audio::LoadClip(const std::string& path) {
+    auto it = g_clips.find(path);
+    if (it != g_clips.end()) return it->second;
+    if (!Resources::IsSafePath(path)) {
+        LogError("refused audio clip path \"" + path + "\"");
+        return nullptr;
+    }
+    bool streamed = path.rfind("BGM/", 0) == 0;
+    auto file = Resources::Resolve(FilePath(path), {".ogg", ".wav"});
+    if (!file) {
+        LogError("audio clip \"" + path + "\" not found");
+        return nullptr;
+    }
+    std::shared_ptr<AudioClip> clip(new AudioClip());
+    clip->m_name = path;
+    clip->m_file = *file;
+    clip->m_streamed = streamed;
+    if (g_open) {
+        if (streamed) clip->m_music = Mix_LoadMUS(file->c_str());
+        else clip->m_chunk = Mix_LoadWAV(file->c_str());
+        if (!clip->m_music && !clip->m_chunk) {
+            LogError("audio clip \"" + path + "\" cannot be read: " + Mix_GetError());
+            return nullptr;
+        }
+    }
+    g_clips[path] = clip;
+    return clip;
+}
+
+void Audio::ClearCache() {
+    if (g_musicOwner) g_musicOwner->Stop();
+    if (g_open) Mix_HaltChannel(-1);
+    for (AudioSource* s : g_sources) s->m_channel = -1;
+    g_clips.clear();
+}
+
+void Audio::PlayClipAtPoint(const AudioClipPtr& clip, Vector3 position, float volume) {
+    if (!clip) return;
+    if (clip->streamed()) {
+        LogWarning("music track " + clip->name() + " cannot play as a one-shot");
+        return;
+    }
+    AudioListener* l = AudioListener::active();
+    SpatialMix m = Spatialize(position, l ? &l->transform() : nullptr, 5, 60);
+    ++g_oneShots;
+    PlayChunk(clip->name(), clip->m_chunk, volume * m.gain, m.pan, 0);
+}
+
+void Audio::PlayOneShot(const AudioClipPtr& clip, float volume) {
+    if (!clip) return;
+    if (clip->streamed()) {
+        LogWarning("music track " + clip->name() + " cannot play as a one-shot");
+        return;
+    }
+    ++g_oneShots;
+    PlayChunk(clip->name(), clip->m_chunk, volume, 0, 0);
+}
+
+SpatialMix Audio::Spatialize(Vector3 source, const Transform* listener, float minDistance, float maxDistance) {
+    if (!listener) return {};
+    Vector3 d = source - listener->position();
+    float dist = d.Magnitude();
+    SpatialMix m;
+    if (dist > minDistance) {
+        float span = std::max(1e-3f, maxDistance - minDistance);
+        m.gain = std::clamp(1 - (dist - minDistance) / span, 0.0f, 1.0f);
+    }
+    Vector3 local = listener->InverseTransformDirection(d);
+    float flat = std::sqrt(local.x * local.x + local.z * local.z);
+    // Never all in one ear: a sound straight to the side still reaches the other.
+    if (flat > 1e-4f) m.pan = std::clamp(local.x / flat, -1.0f, 1.0f) * 0.8f;
+    return m;
+}
+
+long Audio::oneShotCount() { return g_oneShots; }
+const Audio::OneShotRecord& Audio::lastOneShot() { return g_lastOneShot; }
+AudioSource* Audio::musicSource() { return g_musicOwner; }
+
+void Audio::Update(float realDt) {
+    for (size_t i = 0; i < g_sources.size(); ++i) g_sources[i]->Tick(realDt);
+}
+
+}  // namespace engine

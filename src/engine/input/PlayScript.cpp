@@ -1,0 +1,531 @@
+#include "engine/input/PlayScript.h"
+
+#include <cmath>
+#include <cstdio>
+#include <map>
+
+#include "engine/core/App.h"
+#include "engine/core/Files.h"
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/InputField.h"
+
+namespace engine {
+namespace {
+
+using K = InputEvent::Kind;
+
+struct Runner {
+    JsonDocument doc;
+    std::vector<PlayScript::Step> steps;
+    size_t index = 0;
+    int frameInStep = 0;
+    bool running = false;
+    // Scratch of the step running now.
+    Vector2 from, to;
+    int frames = 0;
+};
+Runner g;
+
+std::map<std::string, PlayScript::Probe>& Probes() {
+    static std::map<std::string, PlayScript::Probe> m;
+    return m;
+}
+std::map<std::string, PlayScript::ArgProbe>& ArgProbes() {
+    static std::map<std::string, PlayScript::ArgProbe> m;
+    return m;
+}
+std::map<std::string, PlayScript::Dumper>& Dumpers() {
+    static std::map<std::string, PlayScript::Dumper> m;
+    return m;
+}
+
+void RegisterBuiltIns() {
+    Probes()["scene"] = [] { return SceneManager::ActiveSceneName(); };
+    Probes()["frame"] = [] { return std::to_string(Time::frameCount); };
+    Probes()["selected"] = [] {
+        Object* o = EventSystem::selected();
+        return o ? o->Path() : std::string();
+    };
+    ArgProbes()["exists"] = [](const std::string& path) { return std::string(Object::Find(path) ? "true" : "false"); };
+    ArgProbes()["active"] = [](const std::string& path) {
+        Object* o = Object::Find(path);
+        return std::string(o && o->activeInHierarchy() ? "true" : "false");
+    };
+    ArgProbes()["text"] = [](const std::string& path) -> std::string {
+        Object* o = Object::Find(path);
+        if (!o) return "";
+        if (auto* f = o->GetComponent<InputField>()) return f->text();
+        if (auto* t = o->GetComponent<Text>()) return t->text();
+        return "";
+    };
+}
+
+const bool g_builtIns = (RegisterBuiltIns(), true);
+
+// --- parsing --------------------------------------------------------------------------
+
+const char* const kActions[] = {"wait", "key",  "keyDown", "keyUp",  "pad",    "padDown",    "padUp", "tap",
+                                "click", "type", "drag",    "stick", "axis",   "expect",     "waitFor", "dump",
+                                "screenshot", "quit", "note"};
+
+bool IsAction(std::string_view k) {
+    for (const char* a : kActions)
+        if (k == a) return true;
+    return false;
+}
+
+int PadButton(JsonValue v) {
+    static const std::pair<const char*, int> names[] = {{"A", 0},        {"B", 1},          {"X", 2},    {"Y", 3},
+                                                        {"LB", 4},       {"RB", 5},         {"LeftStick", 8},
+                                                        {"RightStick", 9}, {"Menu", 10},    {"View", 11}};
+    std::string_view t = v.Text();
+    for (auto& [n, b] : names)
+        if (t == n) return b;
+    int n = -1;
+    if (cell::ParseInt(t, n) && n >= 0 && n < kJoystickButtonCount) return n;
+    return -1;
+}
+
+bool IsPoint(JsonValue v) {
+    float x, y;
+    return v.IsArray() && v.Size() == 2 && cell::ParseFloat(v[0].Text(), x) && cell::ParseFloat(v[1].Text(), y) &&
+           std::isfinite(x) && std::isfinite(y);
+}
+bool IsPathOrPoint(JsonValue v) { return (v.IsText() && !v.Text().empty()) || IsPoint(v); }
+
+bool IsCount(JsonValue v, int min) {
+    int n;
+    return v.IsText() && cell::ParseInt(v.Text(), n) && n >= min;
+}
+bool IsNumber(JsonValue v) {
+    float f;
+    return v.IsText() && cell::ParseFloat(v.Text(), f) && std::isfinite(f);
+}
+
+std::string StepText(JsonValue v) {
+    // The step as written, compact, for messages.
+    std::string out = "{";
+    bool first = true;
+    for (auto& [k, val] : v.Members()) {
+        if (!first) out += ", ";
+        first = false;
+        out += "\"" + JsonEscape(k) + "\": ";
+        if (val.IsArray()) {
+            out += "[";
+            for (size_t i = 0; i < val.Size(); ++i) out += (i ? ", " : "") + val[i].Str();
+            out += "]";
+        } else if (val.IsText()) {
+            out += "\"" + JsonEscape(val.Text()) + "\"";
+        } else {
+            out += val.IsNull() ? "null" : val.Str();
+        }
+    }
+    return out + "}";
+}
+
+// Checks one step; returns "" when it is sound, else the reason.
+std::string Check(const std::string& action, JsonValue s) {
+    JsonValue v = s.Get(action);
+    auto allowOnly = [&](std::initializer_list<const char*> extra) -> std::string {
+        for (auto& [k, val] : s.Members()) {
+            if (k == action) continue;
+            bool ok = false;
+            for (const char* e : extra) ok = ok || k == e;
+            if (!ok) return "\"" + std::string(k) + "\" does not belong in a \"" + action + "\" step";
+        }
+        return "";
+    };
+    if (action == "note") return "";
+    if (action == "wait") {
+        if (!IsCount(v, 0)) return "\"wait\" needs a count of frames (0 or more)";
+        return allowOnly({});
+    }
+    if (action == "key" || action == "keyDown" || action == "keyUp") {
+        if (!v.IsText() || Input::KeyFromName(v.Text()) < 0) return "unknown key \"" + v.Str() + "\"";
+        return allowOnly({});
+    }
+    if (action == "pad" || action == "padDown" || action == "padUp") {
+        if (PadButton(v) < 0) return "unknown pad button \"" + v.Str() + "\"";
+        return allowOnly({});
+    }
+    if (action == "tap" || action == "click") {
+        if (!IsPathOrPoint(v)) return "\"" + action + "\" needs an object path or a point [x, y]";
+        if (s.Has("button")) {
+            std::string_view b = s.Get("button").Text();
+            if (b != "left" && b != "right" && b != "middle") return "\"button\" is left, right or middle";
+        }
+        return allowOnly({"button"});
+    }
+    if (action == "type") {
+        if (!v.IsText()) return "\"type\" needs a text";
+        return allowOnly({});
+    }
+    if (action == "drag") {
+        if (!IsPathOrPoint(v)) return "\"drag\" needs an object path or a point [x, y] to start from";
+        if (s.Has("to") == s.Has("by")) return "\"drag\" needs one of \"to\" or \"by\"";
+        if (s.Has("to") && !IsPathOrPoint(s.Get("to"))) return "\"to\" needs an object path or a point [x, y]";
+        if (s.Has("by") && !IsPoint(s.Get("by"))) return "\"by\" needs [dx, dy]";
+        if (s.Has("frames") && !IsCount(s.Get("frames"), 1)) return "\"frames\" needs a count of 1 or more";
+        if (s.Has("button")) {
+            std::string_view b = s.Get("button").Text();
+            if (b != "left" && b != "right" && b != "middle") return "\"button\" is left, right or middle";
+        }
+        return allowOnly({"to", "by", "frames", "button"});
+    }
+    if (action == "stick") {
+        std::string_view n = v.Text();
+        if (n != "left" && n != "right" && n != "dpad") return "\"stick\" is left, right or dpad";
+        for (const char* k : {"x", "y"})
+            if (s.Has(k) && !IsNumber(s.Get(k))) return std::string("\"") + k + "\" needs a number";
+        if (s.Has("frames") && !IsCount(s.Get("frames"), 1)) return "\"frames\" needs a count of 1 or more";
+        return allowOnly({"x", "y", "frames"});
+    }
+    if (action == "axis") {
+        if (!v.IsText() || !Input::IsAxisName(v.Text())) return "unknown axis \"" + v.Str() + "\"";
+        if (!IsNumber(s.Get("value"))) return "\"axis\" needs a number \"value\"";
+        if (s.Has("frames") && !IsCount(s.Get("frames"), 1)) return "\"frames\" needs a count of 1 or more";
+        return allowOnly({"value", "frames"});
+    }
+    if (action == "expect" || action == "waitFor") {
+        if (!v.IsText() || v.Text().empty()) return "\"" + action + "\" needs a probe name";
+        int ops = (int)s.Has("equals") + (int)s.Has("contains") + (int)s.Has("not");
+        if (ops != 1) return "\"" + action + "\" needs exactly one of \"equals\", \"contains\" or \"not\"";
+        for (const char* k : {"equals", "contains", "not"})
+            if (s.Has(k) && !(s.Get(k).IsText() || s.Get(k).IsBool())) return std::string("\"") + k + "\" needs a value";
+        if (s.Has("arg") && !s.Get("arg").IsText()) return "\"arg\" needs a text";
+        if (action == "waitFor") {
+            if (s.Has("frames") && !IsCount(s.Get("frames"), 1)) return "\"frames\" needs a count of 1 or more";
+            return allowOnly({"equals", "contains", "not", "arg", "frames"});
+        }
+        return allowOnly({"equals", "contains", "not", "arg"});
+    }
+    if (action == "dump") {
+        if (!v.IsText() || v.Text().empty()) return "\"dump\" needs a dumper name";
+        return allowOnly({});
+    }
+    if (action == "screenshot") {
+        if (!v.IsText() || v.Text().empty()) return "\"screenshot\" needs a file name";
+        return allowOnly({});
+    }
+    if (action == "quit") {
+        if (!v.IsNull() && !IsCount(v, 0)) return "\"quit\" takes an exit code (0 or more)";
+        return allowOnly({});
+    }
+    return "unknown action \"" + action + "\"";
+}
+
+// --- running --------------------------------------------------------------------------
+
+enum class Result { Continue, Yield, DoneYield, Stop };
+
+std::string StepName() {
+    const PlayScript::Step& s = g.steps[g.index];
+    return "play script step " + std::to_string(g.index + 1) + " " + s.text;
+}
+
+Result Fail(int code, const std::string& why) {
+    std::string msg = StepName() + ": " + why;
+    LogError(msg);
+    std::fflush(stderr);
+    g.running = false;
+    App::Quit(code);
+    return Result::Stop;
+}
+
+void Push(K kind, int code = 0, Vector2 pos = {}, float value = 0, std::string text = {}) {
+    InputEvent e;
+    e.kind = kind;
+    e.code = code;
+    e.position = pos;
+    e.value = value;
+    e.pad = -1;
+    e.text = std::move(text);
+    Input::Push(std::move(e));
+}
+
+float Num(JsonValue v, float fallback) {
+    float f = fallback;
+    if (!cell::ParseFloat(v.Text(), f) || !std::isfinite(f)) return fallback;
+    return f;
+}
+int Count(JsonValue v, int fallback) {
+    int n = fallback;
+    return cell::ParseInt(v.Text(), n) ? n : fallback;
+}
+
+int MouseButtonOf(JsonValue step) {
+    std::string_view b = step.Get("button").Text();
+    return b == "right" ? (int)MouseButton::Right : b == "middle" ? (int)MouseButton::Middle : (int)MouseButton::Left;
+}
+
+// The centre of a widget (checked: it exists, is active and takes pointers there), or a
+// point as given.
+bool Where(JsonValue v, bool mustTakePointer, Vector2& out, std::string& why) {
+    if (v.IsArray()) {
+        out = {Num(v[0], 0), Num(v[1], 0)};
+        return true;
+    }
+    std::string path = v.Str();
+    Object* o = Object::Find(path);
+    if (!o) return why = "no object at \"" + path + "\"", false;
+    if (!o->activeInHierarchy()) return why = "\"" + path + "\" is not active", false;
+    Canvas::LayoutAll();
+    RectTransform* rt = RectTransform::Of(o);
+    if (!rt) return why = "\"" + path + "\" is not a UI rectangle", false;
+    out = rt->ScreenCenter();
+    if (!mustTakePointer) return true;
+    Object* hit = EventSystem::Pick(out);
+    if (!hit) return why = "nothing under \"" + path + "\" takes pointers (is its raycaster off?)", false;
+    if (hit != o && !hit->transform().IsChildOf(&o->transform()))
+        return why = "\"" + path + "\" is covered by \"" + hit->Path() + "\"", false;
+    return true;
+}
+
+Result Expect(JsonValue s, const std::string& action, bool finalTry) {
+    std::string name = s.Get(action).Str(), arg = s.Get("arg").Str(), seen;
+    if (!PlayScript::ReadProbe(name, arg, seen)) return Fail(2, "unknown probe \"" + name + "\"");
+    std::string op, want;
+    for (const char* k : {"equals", "contains", "not"})
+        if (s.Has(k)) {
+            op = k;
+            want = s.Get(k).Str();
+        }
+    bool ok = op == "equals" ? seen == want : op == "contains" ? seen.find(want) != std::string::npos : seen != want;
+    if (ok) return Result::Continue;
+    if (!finalTry) return Result::Yield;
+    std::string what = op == "equals" ? "\"" + want + "\"" : op == "contains" ? "a text containing \"" + want + "\""
+                                                                              : "anything but \"" + want + "\"";
+    return Fail(1, "expected " + name + (arg.empty() ? "" : "(" + arg + ")") + " to be " + what + ", saw \"" + seen + "\"");
+}
+
+Result RunStep() {
+    const PlayScript::Step& st = g.steps[g.index];
+    JsonValue s = st.node, v = s.Get(st.action);
+    const std::string& a = st.action;
+    int f = g.frameInStep;
+    if (a == "note") return Result::Continue;
+    if (a == "wait") return f < Count(v, 0) ? Result::Yield : Result::Continue;
+    if (a == "key" || a == "keyDown" || a == "keyUp") {
+        int code = Input::KeyFromName(v.Text());
+        if (a == "keyUp") {
+            Push(K::KeyUp, code);
+            return Result::DoneYield;
+        }
+        if (f == 0) {
+            Push(K::KeyDown, code);
+            return a == "key" ? Result::Yield : Result::DoneYield;
+        }
+        Push(K::KeyUp, code);
+        return Result::DoneYield;
+    }
+    if (a == "pad" || a == "padDown" || a == "padUp") {
+        int b = PadButton(v);
+        if (a == "padUp") {
+            Push(K::PadButtonUp, b);
+            return Result::DoneYield;
+        }
+        if (f == 0) {
+            Push(K::PadButtonDown, b);
+            return a == "pad" ? Result::Yield : Result::DoneYield;
+        }
+        Push(K::PadButtonUp, b);
+        return Result::DoneYield;
+    }
+    if (a == "tap" || a == "click") {
+        int button = MouseButtonOf(s);
+        if (f == 0) {
+            std::string why;
+            if (!Where(v, true, g.from, why)) return Fail(1, why);
+            Push(K::MouseMove, 0, g.from);
+            Push(K::MouseDown, button, g.from);
+            return Result::Yield;
+        }
+        Push(K::MouseUp, button, g.from);
+        return Result::DoneYield;
+    }
+    if (a == "type") {
+        Push(K::Text, 0, {}, 0, v.Str());
+        return Result::DoneYield;
+    }
+    if (a == "drag") {
+        int button = MouseButtonOf(s);
+        if (f == 0) {
+            std::string why;
+            if (!Where(v, true, g.from, why)) return Fail(1, why);
+            if (s.Has("to")) {
+                if (!Where(s.Get("to"), false, g.to, why)) return Fail(1, why);
+            } else {
+                JsonValue by = s.Get("by");
+                g.to = g.from + Vector2{Num(by[0], 0), Num(by[1], 0)};
+            }
+            g.frames = Count(s.Get("frames"), 10);
+            Push(K::MouseMove, 0, g.from);
+            Push(K::MouseDown, button, g.from);
+            return Result::Yield;
+        }
+        if (f <= g.frames) {
+            Push(K::MouseMove, 0, Vector2::Lerp(g.from, g.to, (float)f / (float)g.frames));
+            return Result::Yield;
+        }
+        Push(K::MouseUp, button, g.to);
+        return Result::DoneYield;
+    }
+    if (a == "stick" || a == "axis") {
+        std::vector<std::pair<std::string, float>> axes;
+        if (a == "axis") {
+            axes.push_back({v.Str(), Num(s.Get("value"), 0)});
+        } else {
+            std::string_view n = v.Text();
+            const char* h = n == "left" ? "LeftStickHorizontal" : n == "right" ? "RightStickHorizontal_Android" : "DPadHorizontal_Android";
+            const char* vv = n == "left" ? "LeftStickVertical" : n == "right" ? "RightStickVertical_Android" : "DPadVertical_Android";
+            axes.push_back({h, Num(s.Get("x"), 0)});
+            axes.push_back({vv, Num(s.Get("y"), 0)});
+        }
+        int frames = Count(s.Get("frames"), 1);
+        if (f == 0)
+            for (auto& [name, val] : axes) Push(K::PadAxis, 0, {}, val, name);
+        if (f < frames) return Result::Yield;
+        for (auto& [name, val] : axes) Push(K::PadAxis, 0, {}, 0, name);
+        return Result::DoneYield;
+    }
+    if (a == "expect") return Expect(s, a, true);
+    if (a == "waitFor") return Expect(s, a, f >= Count(s.Get("frames"), 600));
+    if (a == "dump") {
+        auto it = Dumpers().find(v.Str());
+        if (it == Dumpers().end()) return Fail(2, "unknown dumper \"" + v.Str() + "\"");
+        std::string out;
+        try {
+            out = it->second();
+        } catch (const std::exception& e) {
+            return Fail(1, std::string("the dumper failed: ") + e.what());
+        }
+        std::fwrite(out.data(), 1, out.size(), stdout);
+        std::fputc('\n', stdout);
+        std::fflush(stdout);
+        return Result::Continue;
+    }
+    if (a == "screenshot") {
+        if (App::isHeadless()) LogInfo("play script: no screenshot in a headless run (" + v.Str() + ")");
+        else Renderer::SaveScreenshot(v.Str());
+        return Result::Continue;
+    }
+    if (a == "quit") {
+        g.running = false;
+        App::Quit(Count(v, 0));
+        return Result::Stop;
+    }
+    return Fail(2, "unknown action \"" + a + "\"");
+}
+
+void Feed() {
+    if (!g.running) return;
+    while (g.index < g.steps.size()) {
+        Result r;
+        try {
+            r = RunStep();
+        } catch (const std::exception& e) {
+            r = Fail(1, std::string("failed: ") + e.what());
+        }
+        switch (r) {
+            case Result::Stop: return;
+            case Result::Yield: ++g.frameInStep; return;
+            case Result::DoneYield:
+                ++g.index;
+                g.frameInStep = 0;
+                return;
+            case Result::Continue:
+                ++g.index;
+                g.frameInStep = 0;
+                break;
+        }
+    }
+    g.running = false;
+    App::Quit(0);
+}
+}  // namespace
+
+void PlayScript::RegisterProbe(const std::string& name, Probe probe) { Probes()[name] = std::move(probe); }
+void PlayScript::RegisterArgProbe(const std::string& name, ArgProbe probe) { ArgProbes()[name] = std::move(probe); }
+void PlayScript::RegisterDumper(const std::string& name, Dumper dumper) { Dumpers()[name] = std::move(dumper); }
+
+bool PlayScript::ReadProbe(const std::string& name, const std::string& arg, std::string& value) {
+    if (auto it = Probes().find(name); it != Probes().end()) {
+        value = it->second();
+        return true;
+    }
+    if (auto it = ArgProbes().find(name); it != ArgProbes().end()) {
+        value = it->second(arg);
+        return true;
+    }
+    return false;
+}
+
+bool PlayScript::Parse(std::string_view json, std::string& error) {
+    g.steps.clear();
+    g.index = 0;
+    g.frameInStep = 0;
+    std::string err;
+    JsonDocument doc = JsonDocument::Parse(json, &err);
+    if (!doc.IsValid()) return error = "not valid JSON (" + err + ")", false;
+    JsonValue list = doc.Root();
+    if (list.IsObject()) {
+        if (list.Size() != 1 || !list.Has("steps")) return error = "an object script holds only \"steps\"", false;
+        list = list.Get("steps");
+    }
+    if (!list.IsArray()) return error = "a script is a list of steps", false;
+    std::vector<Step> steps;
+    for (size_t i = 0; i < list.Size(); ++i) {
+        JsonValue s = list[i];
+        std::string where = "step " + std::to_string(i + 1);
+        if (!s.IsObject()) return error = where + ": a step is an object", false;
+        std::string action;
+        for (auto& [k, val] : s.Members())
+            if (IsAction(k)) {
+                if (!action.empty()) return error = where + " " + StepText(s) + ": one action per step", false;
+                action = k;
+            }
+        if (action.empty()) return error = where + " " + StepText(s) + ": no action", false;
+        std::string why = Check(action, s);
+        if (!why.empty()) return error = where + " " + StepText(s) + ": " + why, false;
+        steps.push_back({action, StepText(s), s});
+    }
+    g.doc = doc;
+    g.steps = std::move(steps);
+    return true;
+}
+
+bool PlayScript::Load(const std::string& file, std::string& error) {
+    auto text = ReadFile(file);
+    if (!text) return error = "cannot read " + file, false;
+    return Parse(*text, error);
+}
+
+const std::vector<PlayScript::Step>& PlayScript::steps() { return g.steps; }
+
+void PlayScript::Start() {
+    g.index = 0;
+    g.frameInStep = 0;
+    g.running = true;
+    Input::AddFeeder([] { Feed(); });
+}
+
+bool PlayScript::running() { return g.running; }
+int PlayScript::currentStep() { return g.running || g.index > 0 ? (int)g.index + 1 : 0; }
+
+void PlayScript::Reset() {
+    g = Runner{};
+    Probes().clear();
+    ArgProbes().clear();
+    Dumpers().clear();
+    RegisterBuiltIns();
+}
+
+}  // namespace engine

@@ -1,0 +1,73 @@
+#pragma once
+// Play scripts: a JSON list of steps that plays the game the way a player does, through
+// the same input path as the window's events. Steps start at the beginning of a frame
+// and run in order; steps that only look (expect, dump) run in the same frame as the
+// step before them, steps that act take the frames they need and the next step starts
+// in the frame after.
+//
+//   {"wait": 30}                                   let 30 frames pass
+//   {"key": "Escape"}  {"keyDown": "w"}  {"keyUp": "w"}     a press is down one frame, up the next
+//   {"pad": "A"}  {"padDown": 4}  {"padUp": "LB"}  joystick buttons by name or number
+//   {"tap": "Canvas/Panel/Button"}                 a left click at a widget's centre
+//   {"click": "Canvas/Item", "button": "right"}    the same with any mouse button
+//   {"type": "名字"}                               typed text (to the selected field)
+//   {"drag": "Canvas/List", "by": [0, 300], "frames": 10}   or "to": a path or [x, y];
+//                                                  a drag may also start at [x, y]
+//   {"stick": "left", "x": 0, "y": 1, "frames": 30}   left, right or dpad; then released
+//   {"axis": "RT_Android", "value": 1, "frames": 5}
+//   {"expect": "screen", "equals": "UI_MenuUI"}    also "contains", "not"; "arg" for probes
+//                                                  that take one (active, text, exists)
+//   {"waitFor": "scene", "equals": "Field", "frames": 600}   fails when it never holds
+//   {"dump": "player"}                             prints a registered dumper's JSON
+//   {"screenshot": "shot.png"}                     windowed runs only
+//   {"quit": 0}
+//   {"note": "..."}                                a comment
+// The script may also be an object {"steps": [...]}. Points are screen pixels from the
+// lower left corner. When the steps run out the game quits with 0. A failed expectation
+// exits with 1 naming the step, what was expected and what was seen; a malformed script
+// (or a step naming an unknown probe or dumper) exits with 2 and the reason.
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/resources/Json.h"
+
+namespace engine {
+
+class PlayScript {
+public:
+    using Probe = std::function<std::string()>;
+    using ArgProbe = std::function<std::string(const std::string& arg)>;
+    using Dumper = std::function<std::string()>;  // returns JSON text
+
+    // Probes answer what an expectation compares. Built in: "scene" (the active scene's
+    // name), "frame" (the frame count), "selected" (the selected UI object's path), and
+    // with an argument: "active" and "exists" (an object path: "true"/"false"), "text"
+    // (the text of a Text or InputField at an object path).
+    static void RegisterProbe(const std::string& name, Probe probe);
+    static void RegisterArgProbe(const std::string& name, ArgProbe probe);
+    static void RegisterDumper(const std::string& name, Dumper dumper);
+    // Reads a probe; false when no probe has that name.
+    static bool ReadProbe(const std::string& name, const std::string& arg, std::string& value);
+
+    struct Step {
+        std::string action;  // the action key ("wait", "tap", ...)
+        std::string text;    // the step as written, for messages
+        JsonValue node;
+    };
+    // Parses and checks a script. False with the reason (naming the step).
+    static bool Parse(std::string_view json, std::string& error);
+    static bool Load(const std::string& file, std::string& error);
+    static const std::vector<Step>& steps();
+
+    // Runs the parsed script from the next frame (feeds the input each frame).
+    static void Start();
+    static bool running();
+    // 1-based number of the step now running (0 before the first).
+    static int currentStep();
+    // Forgets the script and the probes (tests).
+    static void Reset();
+};
+
+}  // namespace engine

@@ -1,0 +1,114 @@
+#pragma once
+// The room server's rules, apart from any transport: peers say hello with the application id,
+// create and join rooms by name, and the server relays their properties, objects, calls and
+// states to the other members. Whatever a peer sends, it speaks only as itself: the sender of
+// every relayed message is the actor the server gave that connection. RoomServer drives this
+// over ENet; tests can drive it directly.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <span>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/net/NetTypes.h"
+
+namespace engine::net {
+
+using PeerId = uint32_t;
+
+class ServerTransport {
+public:
+    virtual ~ServerTransport() = default;
+    // Sends one message to every listed peer.
+    virtual void Send(std::span<const PeerId> to, uint8_t channel, bool reliable, std::span<const uint8_t> bytes) = 0;
+    // Ends a peer's connection once what was already sent to it has gone out.
+    virtual void Disconnect(PeerId peer) = 0;
+};
+
+struct ServerStats {
+    uint64_t received = 0;  // messages from peers
+    uint64_t relayed = 0;   // messages (and object states) delivered to other members
+    uint64_t dropped = 0;   // messages or parts refused
+};
+
+class RoomLogic {
+public:
+    RoomLogic(ServerTransport& transport, std::string appId);
+    ~RoomLogic();
+
+    void Connected(PeerId peer, double now);
+    void Disconnected(PeerId peer);
+    void Received(PeerId peer, std::span<const uint8_t> bytes, double now);
+    // Ends connections that never said hello.
+    void Tick(double now);
+
+    const ServerStats& Stats() const { return m_stats; }
+    size_t RoomCount() const { return m_rooms.size(); }
+    size_t PeerCount() const { return m_peers.size(); }
+
+    static constexpr double kHelloSeconds = 5.0;
+    static constexpr size_t kMaxGrantsKept = 4;
+
+private:
+    struct Grant {
+        uint32_t first, count, used;
+    };
+    struct Room;
+    struct Peer {
+        PeerId id = 0;
+        bool welcomed = false;
+        bool closing = false;
+        double helloDeadline = 0;
+        std::string region;
+        Room* room = nullptr;
+        int actor = 0;
+        std::vector<Grant> grants;
+        uint64_t drops = 0;
+        uint64_t roomLogs = 0;
+    };
+    struct MemberRec {
+        int actor;
+        PeerId peer;
+        Properties props;
+    };
+    struct ObjectRec {
+        int owner;
+        std::string templateName;
+        Vector3 position;
+        Quaternion rotation;
+    };
+    struct Room {
+        std::string key, name;
+        int maxPlayers = 0;
+        int nextActor = 1;
+        int master = 0;
+        uint32_t nextId = 1;
+        std::vector<MemberRec> members;  // join order
+        std::map<uint32_t, ObjectRec> objects;
+    };
+
+    void Handle(Peer& peer, std::span<const uint8_t> bytes);
+    void Refuse(Peer& peer, NetError code, const std::string& message);
+    void FailRequest(Peer& peer, bool create, NetError code, const std::string& message);
+    void AddMember(Room& room, Peer& peer, Properties props);
+    void RemoveMember(Peer& peer);
+    bool GrantIds(Room& room, Peer& peer, uint32_t& first);
+    MemberRec* FindMember(Room& room, int actor);
+    bool MayControl(const Room& room, const Peer& peer, const ObjectRec& obj) const;
+    void SendTo(const Peer& peer, const std::vector<uint8_t>& bytes);
+    // To every member but `exceptActor`; returns how many got it.
+    size_t SendToRoom(Room& room, int exceptActor, const std::vector<uint8_t>& bytes, bool reliable = true);
+    void Drop(Peer& peer, const std::string& why);
+    void LogRoom(Peer& peer, const std::string& what);
+
+    ServerTransport& m_transport;
+    std::string m_appId;
+    std::unordered_map<PeerId, Peer> m_peers;
+    std::unordered_map<std::string, std::unique_ptr<Room>> m_rooms;  // key: region + '\n' + name
+    ServerStats m_stats;
+    double m_nextTick = 0;
+};
+
+}  // namespace engine::net

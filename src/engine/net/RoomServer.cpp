@@ -1,0 +1,119 @@
+#include "engine/net/RoomServer.h"
+
+#include <enet/enet.h>
+
+#include <cstring>
+
+#include "engine/core/Log.h"
+#include "engine/net/EnetInit.h"
+#include "engine/net/Wire.h"
+
+namespace engine::net {
+
+namespace {
+PeerId IdOf(ENetPeer* p) { return static_cast<PeerId>(reinterpret_cast<uintptr_t>(p->data)); }
+}  // namespace
+
+RoomServer::RoomServer() = default;
+
+RoomServer::~RoomServer() {
+    if (m_host) {
+        for (auto& [id, peer] : m_peers) enet_peer_disconnect_now(peer, 0);
+        enet_host_flush(m_host);
+        enet_host_destroy(m_host);
+    }
+}
+
+bool RoomServer::Start(const ServerConfig& config, std::string* error) {
+    auto fail = [&](std::string why) {
+        if (error) *error = std::move(why);
+        return false;
+    };
+    if (m_host) return fail("already started");
+    if (!IsValidName(config.appId, limits::kMaxAppId)) return fail("bad application id");
+    if (!detail::EnsureEnet()) return fail("ENet could not be initialised");
+    ENetAddress addr{};
+    addr.host = ENET_HOST_ANY;
+    if (!config.bindAddress.empty() && enet_address_set_host_ip(&addr, config.bindAddress.c_str()) != 0)
+        return fail("bad bind address \"" + config.bindAddress + "\"");
+    addr.port = config.port;
+    m_host = enet_host_create(&addr, config.maxClients, wire::kChannelCount, 0, 0);
+    if (!m_host) return fail("cannot open UDP port " + std::to_string(config.port) + " (in use?)");
+    // Bounds what one peer can make the server hold; client messages are checked again, smaller.
+    m_host->maximumPacketSize = limits::kMaxServerMessage;
+    m_host->maximumWaitingData = 1024 * 1024;
+    m_port = config.port;
+    m_peerTimeoutMs = config.peerTimeoutMs < 200 ? 200 : config.peerTimeoutMs;
+    m_logic = std::make_unique<RoomLogic>(static_cast<ServerTransport&>(*this), config.appId);
+    return true;
+}
+
+void RoomServer::Poll(int waitMs) {
+    if (!m_host) return;
+    ENetEvent ev;
+    int r = enet_host_service(m_host, &ev, static_cast<enet_uint32>(waitMs < 0 ? 0 : waitMs));
+    double now = detail::NowSeconds();
+    while (r > 0) {
+        switch (ev.type) {
+            case ENET_EVENT_TYPE_CONNECT: {
+                PeerId id = m_nextPeer++;
+                if (m_nextPeer == 0) m_nextPeer = 1;
+                ev.peer->data = reinterpret_cast<void*>(static_cast<uintptr_t>(id));
+                m_peers[id] = ev.peer;
+                enet_uint32 t = static_cast<enet_uint32>(m_peerTimeoutMs);
+                enet_peer_timeout(ev.peer, ENET_PEER_TIMEOUT_LIMIT, t, t);
+                m_logic->Connected(id, now);
+                break;
+            }
+            case ENET_EVENT_TYPE_RECEIVE: {
+                PeerId id = IdOf(ev.peer);
+                if (id != 0)
+                    m_logic->Received(id, std::span<const uint8_t>(ev.packet->data, ev.packet->dataLength), now);
+                enet_packet_destroy(ev.packet);
+                break;
+            }
+            case ENET_EVENT_TYPE_DISCONNECT: {
+                PeerId id = IdOf(ev.peer);
+                ev.peer->data = nullptr;
+                if (id != 0) {
+                    m_peers.erase(id);
+                    m_logic->Disconnected(id);
+                }
+                break;
+            }
+            default: break;
+        }
+        // The rest of what arrived with this wake-up, without more socket work; the answers
+        // then leave together in one flush, one datagram per peer.
+        r = enet_host_check_events(m_host, &ev);
+    }
+    if (r < 0) LogWarning("[server] network wait failed");
+    m_logic->Tick(now);
+    enet_host_flush(m_host);
+    // ENet's counters are 32 bits and left to the user to reset.
+    m_datagramsIn += m_host->totalReceivedPackets;
+    m_datagramsOut += m_host->totalSentPackets;
+    m_host->totalReceivedPackets = m_host->totalSentPackets = 0;
+    m_host->totalReceivedData = m_host->totalSentData = 0;
+}
+
+void RoomServer::Run(const std::atomic<bool>& stop) {
+    while (!stop.load(std::memory_order_relaxed)) Poll(5);
+}
+
+void RoomServer::Send(std::span<const PeerId> to, uint8_t channel, bool reliable, std::span<const uint8_t> bytes) {
+    ENetPacket* packet = enet_packet_create(bytes.data(), bytes.size(), reliable ? ENET_PACKET_FLAG_RELIABLE : 0);
+    if (!packet) return;
+    for (PeerId id : to) {
+        auto it = m_peers.find(id);
+        if (it != m_peers.end()) enet_peer_send(it->second, channel, packet);
+    }
+    if (packet->referenceCount == 0) enet_packet_destroy(packet);
+}
+
+void RoomServer::Disconnect(PeerId id) {
+    auto it = m_peers.find(id);
+    if (it != m_peers.end()) enet_peer_disconnect_later(it->second, 0);
+}
+
+}  // namespace engine::net

@@ -1,0 +1,255 @@
+#include "engine/render/Texture.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+
+#include "engine/core/Log.h"
+#include "engine/render/GLState.h"
+
+namespace engine {
+namespace {
+constexpr int kMaxSide = 8192;  // pictures from mods are bounded
+
+std::shared_ptr<Texture> FromSurface(SDL_Surface* loaded, const std::string& name) {
+    if (!loaded) {
+        LogError("cannot decode the picture " + name + ": " + IMG_GetError());
+        return nullptr;
+    }
+    if (loaded->w <= 0 || loaded->h <= 0 || loaded->w > kMaxSide || loaded->h > kMaxSide) {
+        LogError("picture " + name + " has a bad size " + std::to_string(loaded->w) + "x" +
+                 std::to_string(loaded->h) + " (at most " + std::to_string(kMaxSide) + " a side)");
+        SDL_FreeSurface(loaded);
+        return nullptr;
+    }
+    // ABGR8888 is the byte order R, G, B, A in memory on little-endian machines.
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    if (!s) {
+        LogError("cannot convert the picture " + name + ": " + SDL_GetError());
+        return nullptr;
+    }
+    std::vector<uint8_t> px((size_t)s->w * s->h * 4);
+    SDL_LockSurface(s);
+    for (int y = 0; y < s->h; ++y)
+        std::memcpy(&px[(size_t)y * s->w * 4], (const uint8_t*)s->pixels + (size_t)y * s->pitch, (size_t)s->w * 4);
+    SDL_UnlockSurface(s);
+    auto t = Texture::Create(s->w, s->h, TextureFormat::RGBA8, px.data(), name);
+    SDL_FreeSurface(s);
+    return t;
+}
+
+void InitImage() {
+    static bool done = false;
+    if (!done) {
+        done = true;
+        if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0) LogWarning(std::string("SDL_image PNG: ") + IMG_GetError());
+    }
+}
+}  // namespace
+
+uint64_t Texture::NextId() {
+    static std::atomic<uint64_t> next{1};
+    return next++;
+}
+
+Texture::Texture(int w, int h, TextureFormat f, std::string name)
+    : m_width(w), m_height(h), m_format(f), m_name(std::move(name)), m_id(NextId()) {}
+
+Texture::~Texture() {
+    if (m_gl && m_glContext == glstate::Current()) glDeleteTextures(1, &m_gl);
+}
+
+std::shared_ptr<Texture> Texture::Create(int w, int h, TextureFormat f, const uint8_t* pixels, std::string name) {
+    if (w <= 0 || h <= 0 || w > 16384 || h > 16384) {
+        LogError("texture " + name + ": bad size " + std::to_string(w) + "x" + std::to_string(h));
+        return nullptr;
+    }
+    std::shared_ptr<Texture> t(new Texture(w, h, f, std::move(name)));
+    size_t bytes = (size_t)w * h * (f == TextureFormat::RGBA8 ? 4 : 1);
+    if (pixels) t->m_pixels.assign(pixels, pixels + bytes);
+    else t->m_pixels.assign(bytes, 0);
+    t->m_dirtyY0 = 0;
+    t->m_dirtyY1 = h;
+    return t;
+}
+
+const std::shared_ptr<Texture>& Texture::White() {
+    static const uint8_t px[4] = {255, 255, 255, 255};
+    static std::shared_ptr<Texture> white = Create(1, 1, TextureFormat::RGBA8, px, "white");
+    return white;
+}
+
+std::shared_ptr<Texture> Texture::LoadFile(const std::string& path) {
+    InitImage();
+    SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+    if (!rw) {
+        LogError("missing picture " + path);
+        return nullptr;
+    }
+    if (!IMG_isPNG(rw)) {
+        SDL_RWclose(rw);
+        LogError("picture " + path + " is not a PNG");
+        return nullptr;
+    }
+    SDL_Surface* surface = IMG_LoadPNG_RW(rw);  // does not close the stream
+    SDL_RWclose(rw);
+    return FromSurface(surface, path);
+}
+
+std::shared_ptr<Texture> Texture::LoadMemory(const std::string& bytes, const std::string& name) {
+    InitImage();
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), (int)std::min<size_t>(bytes.size(), 0x7fffffff));
+    if (!rw) {
+        LogError("cannot read the picture " + name);
+        return nullptr;
+    }
+    std::shared_ptr<Texture> t;
+    if (!IMG_isPNG(rw)) LogError("picture " + name + " is not a PNG");
+    else t = FromSurface(IMG_LoadPNG_RW(rw), name);
+    SDL_RWclose(rw);
+    return t;
+}
+
+float Texture::GetAlpha(int x, int y) const {
+    if (m_pixels.empty() || x < 0 || y < 0 || x >= m_width || y >= m_height) return 1;
+    size_t i = (size_t)y * m_width + x;
+    return (m_format == TextureFormat::RGBA8 ? m_pixels[i * 4 + 3] : m_pixels[i]) / 255.0f;
+}
+
+void Texture::SetPixels(int x, int y, int w, int h, const uint8_t* src) {
+    if (!src || m_pixels.empty()) return;
+    const int bpp = m_format == TextureFormat::RGBA8 ? 4 : 1;
+    int x0 = std::max(x, 0), y0 = std::max(y, 0);
+    int x1 = std::min(x + w, m_width), y1 = std::min(y + h, m_height);
+    if (x0 >= x1 || y0 >= y1) return;
+    for (int r = y0; r < y1; ++r)
+        std::memcpy(&m_pixels[((size_t)r * m_width + x0) * bpp], src + ((size_t)(r - y) * w + (x0 - x)) * bpp,
+                    (size_t)(x1 - x0) * bpp);
+    if (m_dirtyY0 >= m_dirtyY1) {
+        m_dirtyY0 = y0;
+        m_dirtyY1 = y1;
+    } else {
+        m_dirtyY0 = std::min(m_dirtyY0, y0);
+        m_dirtyY1 = std::max(m_dirtyY1, y1);
+    }
+}
+
+unsigned Texture::GLHandle() {
+    uint64_t ctx = glstate::Current();
+    if (!ctx) return 0;
+    const bool alpha = m_format == TextureFormat::Alpha8;
+    if (m_glContext != ctx || !m_gl) {
+        m_gl = 0;
+        glGenTextures(1, &m_gl);
+        m_glContext = ctx;
+        glBindTexture(GL_TEXTURE_2D, m_gl);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        if (alpha) {
+            // Glyph atlases: white with the coverage as alpha.
+            GLint swz[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+            glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swz);
+        }
+        glTexImage2D(GL_TEXTURE_2D, 0, alpha ? GL_R8 : GL_RGBA8, m_width, m_height, 0, alpha ? GL_RED : GL_RGBA,
+                     GL_UNSIGNED_BYTE, nullptr);
+        m_dirtyY0 = 0;
+        m_dirtyY1 = m_pixels.empty() ? 0 : m_height;
+        m_glPointFilter = !pointFilter;  // forces the filter below
+    } else {
+        glBindTexture(GL_TEXTURE_2D, m_gl);
+    }
+    if (m_glPointFilter != pointFilter) {
+        GLint f = pointFilter ? GL_NEAREST : GL_LINEAR;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, f);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, f);
+        m_glPointFilter = pointFilter;
+    }
+    if (m_dirtyY0 < m_dirtyY1 && !m_pixels.empty()) {
+        const int bpp = alpha ? 1 : 4;
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, m_dirtyY0, m_width, m_dirtyY1 - m_dirtyY0, alpha ? GL_RED : GL_RGBA,
+                        GL_UNSIGNED_BYTE, &m_pixels[(size_t)m_dirtyY0 * m_width * bpp]);
+        m_dirtyY0 = m_dirtyY1 = 0;
+    }
+    return m_gl;
+}
+
+// ---- RenderTexture ----
+
+RenderTexture::RenderTexture(int w, int h, std::string name) : Texture(w, h, TextureFormat::RGBA8, std::move(name)) {}
+
+std::shared_ptr<RenderTexture> RenderTexture::Create(int w, int h, std::string name) {
+    if (w <= 0 || h <= 0 || w > 8192 || h > 8192) {
+        LogError("render texture " + name + ": bad size " + std::to_string(w) + "x" + std::to_string(h));
+        return nullptr;
+    }
+    return std::shared_ptr<RenderTexture>(new RenderTexture(w, h, std::move(name)));
+}
+
+RenderTexture::~RenderTexture() {
+    if (m_fboContext && m_fboContext == glstate::Current()) {
+        glDeleteFramebuffers(1, &m_fbo);
+        glDeleteRenderbuffers(1, &m_depth);
+    }
+}
+
+bool RenderTexture::EnsureFramebuffer() {
+    uint64_t ctx = glstate::Current();
+    if (!ctx) return false;
+    if (m_fboContext == ctx && m_fbo) return true;
+    unsigned tex = GLHandle();  // storage of the size, no pixels
+    glGenFramebuffers(1, &m_fbo);
+    glGenRenderbuffers(1, &m_depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, m_depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, m_width, m_height);
+    glBindFramebuffer(GL_FRAMEBUFFER, m_fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, tex, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, m_depth);
+    m_fboContext = ctx;
+    bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glstate::BindFrameTarget();
+    if (!ok) LogError("render texture " + m_name + " is incomplete");
+    return ok;
+}
+
+bool RenderTexture::Begin() {
+    if (!EnsureFramebuffer()) return false;
+    glBindFramebuffer(GL_FRAMEBUFFER, m_fbo);
+    glViewport(0, 0, m_width, m_height);
+    return true;
+}
+
+void RenderTexture::End() {
+    if (glstate::Current()) glstate::BindFrameTarget();
+}
+
+void RenderTexture::Clear(Color c) {
+    if (!EnsureFramebuffer()) return;
+    GLint prev = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &prev);
+    glBindFramebuffer(GL_FRAMEBUFFER, m_fbo);
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(c.r, c.g, c.b, c.a);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    glBindFramebuffer(GL_FRAMEBUFFER, (GLuint)prev);
+}
+
+void RenderTexture::Resize(int w, int h) {
+    if (w <= 0 || h <= 0 || w > 8192 || h > 8192 || (w == m_width && h == m_height)) return;
+    if (m_fboContext && m_fboContext == glstate::Current()) {
+        glDeleteFramebuffers(1, &m_fbo);
+        glDeleteRenderbuffers(1, &m_depth);
+        if (m_gl) glDeleteTextures(1, &m_gl);
+    }
+    m_fbo = m_depth = m_gl = 0;
+    m_fboContext = m_glContext = 0;
+    m_width = w;
+    m_height = h;
+}
+
+}  // namespace engine

@@ -1,0 +1,169 @@
+#include "engine/ui/Canvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/render/Window.h"
+
+namespace engine {
+namespace {
+std::vector<Canvas*> g_canvases;
+unsigned long g_seq = 0;
+
+RectTransform* EnsureRect(Object* o) {
+    if (auto* r = RectTransform::Of(o)) return r;
+    return o->AddComponent<RectTransform>();
+}
+}  // namespace
+
+Canvas::~Canvas() {
+    std::erase(g_canvases, this);
+}
+
+void Canvas::OnEnable() {
+    m_seq = ++g_seq;
+    g_canvases.push_back(this);
+    EnsureRect(object())->m_canvas = this;
+    UpdateRoot();
+    if (m_isRoot) Layout();
+}
+
+void Canvas::OnDisable() {
+    std::erase(g_canvases, this);
+    if (auto* r = RectTransform::Of(object()); r && r->m_canvas == this) r->m_canvas = nullptr;
+}
+
+void Canvas::UpdateRoot() {
+    m_isRoot = true;
+    for (Transform* p = transform().parent(); p; p = p->parent()) {
+        auto* c = p->object()->GetComponent<Canvas>();
+        if (c && c->isActiveAndEnabled()) {
+            m_isRoot = false;
+            return;
+        }
+    }
+}
+
+float Canvas::scaleFactor() const {
+    if (!m_isRoot) {
+        RectTransform* r = RectTransform::Of(object());
+        Canvas* root = r ? r->rootCanvas() : nullptr;
+        return root && root != this ? root->scaleFactor() : 1.0f;
+    }
+    auto* s = object()->GetComponent<CanvasScaler>();
+    if (!s || !s->enabled()) return 1;
+    return s->ScaleFactor(Window::width(), Window::height());
+}
+
+Vector2 Canvas::size() const {
+    if (!m_isRoot) {
+        RectTransform* r = RectTransform::Of(object());
+        return r ? r->SizeWith(r->Parent()) : Vector2{};
+    }
+    float s = scaleFactor();
+    return {(float)Window::width() / s, (float)Window::height() / s};
+}
+
+const Canvas* Canvas::layer() const {
+    if (m_isRoot || overrideSorting) return this;
+    for (Transform* p = transform().parent(); p; p = p->parent()) {
+        auto* c = p->object()->GetComponent<Canvas>();
+        if (c && c->isActiveAndEnabled() && (c->m_isRoot || c->overrideSorting)) return c;
+    }
+    return this;
+}
+
+int Canvas::effectiveSortOrder() const { return layer()->m_sortOrder; }
+
+void Canvas::Layout() {
+    UpdateRoot();
+    RectTransform* r = EnsureRect(object());
+    r->m_canvas = this;
+    if (m_isRoot) {
+        float s = scaleFactor();
+        Vector3 lp = transform().localPosition();
+        // Root canvases keep z: world-space depth has no meaning for screen layers.
+        Vector3 centre{(float)Window::width() * 0.5f, (float)Window::height() * 0.5f, lp.z};
+        if (Transform* p = transform().parent()) centre = p->InverseTransformPoint(centre);
+        transform().SetLocalPosition(centre);
+        transform().SetLocalRotation(Quaternion::Identity());
+        transform().SetLocalScale({s, s, 1});
+        r->m_hasWritten = true;
+    }
+    r->LayoutSubtree();
+}
+
+std::vector<Canvas*> Canvas::Layers() {
+    std::vector<Canvas*> out;
+    for (Canvas* c : g_canvases) {
+        c->UpdateRoot();
+        if (c->m_isRoot || c->overrideSorting) out.push_back(c);
+    }
+    std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
+        if (a->m_sortOrder != b->m_sortOrder) return a->m_sortOrder < b->m_sortOrder;
+        return a->m_seq < b->m_seq;
+    });
+    return out;
+}
+
+const std::vector<Canvas*>& Canvas::All() { return g_canvases; }
+
+void Canvas::LayoutAll() {
+    std::vector<Canvas*> list = g_canvases;
+    for (Canvas* c : list) {
+        c->UpdateRoot();
+        if (c->m_isRoot) c->Layout();
+    }
+}
+
+// --- scaler ---------------------------------------------------------------------------
+
+float CanvasScaler::ScaleFactorFor(int w, int h, Vector2 ref, float match) {
+    if (w <= 0 || h <= 0 || !(ref.x > 0) || !(ref.y > 0)) return 1;
+    match = std::clamp(std::isfinite(match) ? match : 0.0f, 0.0f, 1.0f);
+    float lw = std::log2((float)w / ref.x), lh = std::log2((float)h / ref.y);
+    return std::exp2(lw + (lh - lw) * match);
+}
+
+float CanvasScaler::MatchForAspect(int w, int h, float threshold) {
+    if (h <= 0) return 0;
+    return (float)w / (float)h < threshold ? 0.0f : 1.0f;
+}
+
+// --- groups ---------------------------------------------------------------------------
+
+namespace {
+template <typename F>
+void WalkGroups(const Object* obj, F&& f) {
+    for (const Transform* t = obj ? &obj->transform() : nullptr; t; t = t->parent()) {
+        for (auto* g : t->object()->GetComponents<CanvasGroup>()) {
+            if (!g->isActiveAndEnabled()) continue;
+            if (!f(*g)) return;
+            if (g->ignoreParentGroups) return;
+        }
+    }
+}
+}  // namespace
+
+float CanvasGroup::AlphaOf(const Object* obj) {
+    float a = 1;
+    WalkGroups(obj, [&](const CanvasGroup& g) {
+        a *= std::clamp(g.alpha, 0.0f, 1.0f);
+        return true;
+    });
+    return a;
+}
+
+bool CanvasGroup::InteractableOf(const Object* obj) {
+    bool ok = true;
+    WalkGroups(obj, [&](const CanvasGroup& g) { return ok = g.interactable; });
+    return ok;
+}
+
+bool CanvasGroup::BlocksRaycastsOf(const Object* obj) {
+    bool ok = true;
+    WalkGroups(obj, [&](const CanvasGroup& g) { return ok = g.blocksRaycasts; });
+    return ok;
+}
+
+}  // namespace engine

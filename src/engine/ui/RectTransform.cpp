@@ -1,0 +1,213 @@
+#include "engine/ui/RectTransform.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/render/Window.h"
+#include "engine/ui/Canvas.h"
+
+namespace engine {
+
+RectTransform* RectTransform::Of(const Object* obj) { return obj ? obj->GetComponent<RectTransform>() : nullptr; }
+
+RectTransform* RectTransform::parentRect() const {
+    for (Transform* p = transform().parent(); p; p = p->parent())
+        if (auto* r = Of(p->object())) return r;
+    return nullptr;
+}
+
+Canvas* RectTransform::rootCanvas() const {
+    for (const Transform* t = &transform(); t; t = t->parent())
+        if (auto* r = Of(t->object()); r && r->IsCanvasRoot()) return r->m_canvas;
+    return nullptr;
+}
+
+bool RectTransform::IsCanvasRoot() const { return m_canvas && m_canvas->isRootCanvas(); }
+
+Vector2 RectTransform::OwnPivot() const { return IsCanvasRoot() ? Vector2{0.5f, 0.5f} : m_pivot; }
+
+RectTransform::ParentInfo RectTransform::Parent() const {
+    if (RectTransform* p = parentRect()) return {p->size(), p->OwnPivot()};
+    // Outside any canvas: the screen in pixels.
+    return {{(float)Window::width(), (float)Window::height()}, {0.5f, 0.5f}};
+}
+
+Vector2 RectTransform::SizeWith(const ParentInfo& p) const {
+    if (IsCanvasRoot()) return m_canvas->size();
+    return {(m_anchorMax.x - m_anchorMin.x) * p.size.x + m_sizeDelta.x,
+            (m_anchorMax.y - m_anchorMin.y) * p.size.y + m_sizeDelta.y};
+}
+
+Vector2 RectTransform::size() const { return IsCanvasRoot() ? m_canvas->size() : SizeWith(Parent()); }
+
+Rect RectTransform::rect() const {
+    Vector2 s = size();
+    Vector2 p = OwnPivot();
+    return {-p.x * s.x, -p.y * s.y, s.x, s.y};
+}
+
+Vector2 RectTransform::Reference(const ParentInfo& p) const {
+    float minX = (m_anchorMin.x - p.pivot.x) * p.size.x, maxX = (m_anchorMax.x - p.pivot.x) * p.size.x;
+    float minY = (m_anchorMin.y - p.pivot.y) * p.size.y, maxY = (m_anchorMax.y - p.pivot.y) * p.size.y;
+    return {minX + (maxX - minX) * m_pivot.x, minY + (maxY - minY) * m_pivot.y};
+}
+
+void RectTransform::SyncWith(const ParentInfo& p) const {
+    if (IsCanvasRoot()) return;
+    if (!m_hasWritten) {
+        // A new rectangle starts at its anchors.
+        m_anchored = {};
+        const_cast<RectTransform*>(this)->WriteWith(p);
+        return;
+    }
+    Vector3 lp = transform().localPosition();
+    if (lp.x != m_written.x || lp.y != m_written.y) {
+        m_anchored = Vector2{lp.x, lp.y} - Reference(p);
+        m_written = {lp.x, lp.y};
+    }
+}
+
+void RectTransform::WriteWith(const ParentInfo& p) {
+    m_hasWritten = true;
+    if (IsCanvasRoot()) return;  // the canvas places itself
+    Vector2 pos = Reference(p) + m_anchored;
+    Vector3 lp = transform().localPosition();
+    transform().SetLocalPosition({pos.x, pos.y, lp.z});
+    m_written = pos;
+}
+
+Vector2 RectTransform::anchoredPosition() const {
+    SyncWith(Parent());
+    return m_anchored;
+}
+
+void RectTransform::SetAnchorMin(Vector2 v) { SetAnchors(v, m_anchorMax); }
+void RectTransform::SetAnchorMax(Vector2 v) { SetAnchors(m_anchorMin, v); }
+
+void RectTransform::SetAnchors(Vector2 min, Vector2 max) {
+    ParentInfo p = Parent();
+    SyncWith(p);
+    if (min == m_anchorMin && max == m_anchorMax) return;
+    m_anchorMin = min;
+    m_anchorMax = max;
+    WriteWith(p);
+    LayoutChildren({SizeWith(p), OwnPivot()});
+}
+
+void RectTransform::SetPivot(Vector2 v) {
+    ParentInfo p = Parent();
+    SyncWith(p);
+    if (v == m_pivot) return;
+    m_pivot = v;
+    WriteWith(p);
+    LayoutChildren({SizeWith(p), OwnPivot()});
+}
+
+void RectTransform::SetSizeDelta(Vector2 v) {
+    ParentInfo p = Parent();
+    SyncWith(p);
+    if (v == m_sizeDelta) return;
+    m_sizeDelta = v;
+    LayoutChildren({SizeWith(p), OwnPivot()});
+}
+
+void RectTransform::SetAnchoredPosition(Vector2 v) {
+    ParentInfo p = Parent();
+    SyncWith(p);
+    m_anchored = v;
+    WriteWith(p);
+}
+
+void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float s) {
+    Vector2 ps = Parent().size;
+    Vector2 d = m_sizeDelta;
+    if (axis == Axis::Horizontal) d.x = s - (m_anchorMax.x - m_anchorMin.x) * ps.x;
+    else d.y = s - (m_anchorMax.y - m_anchorMin.y) * ps.y;
+    SetSizeDelta(d);
+}
+
+void RectTransform::Stretch() {
+    ParentInfo p = Parent();
+    SyncWith(p);
+    m_anchorMin = {0, 0};
+    m_anchorMax = {1, 1};
+    m_sizeDelta = {};
+    m_anchored = {};
+    WriteWith(p);
+    LayoutChildren({SizeWith(p), OwnPivot()});
+}
+
+void RectTransform::LayoutSubtree() { LayoutWith(Parent()); }
+
+void RectTransform::LayoutWith(const ParentInfo& p) {
+    SyncWith(p);
+    WriteWith(p);
+    LayoutChildren({SizeWith(p), OwnPivot()});
+}
+
+void RectTransform::LayoutChildren(const ParentInfo& mine) {
+    // A child without a rectangle passes this rectangle on to its own children.
+    for (Transform* c : transform().children()) {
+        if (RectTransform* r = Of(c->object())) {
+            r->LayoutWith(mine);
+        } else {
+            for (Transform* g : c->children())
+                if (RectTransform* rg = Of(g->object())) rg->LayoutWith(mine);
+        }
+    }
+}
+
+void RectTransform::GetScreenCorners(Vector2 out[4]) const {
+    SyncWith(Parent());
+    Rect r = rect();
+    const Vector2 local[4] = {{r.x, r.y}, {r.x, r.y + r.height}, {r.x + r.width, r.y + r.height}, {r.x + r.width, r.y}};
+    for (int i = 0; i < 4; ++i) {
+        Vector3 w = transform().TransformPoint({local[i].x, local[i].y, 0});
+        out[i] = {w.x, w.y};
+    }
+}
+
+Rect RectTransform::ScreenRect() const {
+    Vector2 c[4];
+    GetScreenCorners(c);
+    float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
+    for (auto& p : c) {
+        x0 = std::min(x0, p.x);
+        x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y);
+        y1 = std::max(y1, p.y);
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+Rect RectTransform::CanvasRect() const {
+    Rect r = ScreenRect();
+    Canvas* c = rootCanvas();
+    float s = c ? c->scaleFactor() : 1.0f;
+    if (!(s > 0)) s = 1;
+    return {r.x / s, r.y / s, r.width / s, r.height / s};
+}
+
+Vector2 RectTransform::ScreenCenter() const {
+    Vector2 c[4];
+    GetScreenCorners(c);
+    return (c[0] + c[2]) * 0.5f;
+}
+
+bool RectTransform::ScreenToLocal(Vector2 screen, Vector2& local) const {
+    SyncWith(Parent());
+    Vector3 s = transform().lossyScale();
+    if (std::fabs(s.x) < 1e-8f || std::fabs(s.y) < 1e-8f) return false;
+    Vector3 l = transform().InverseTransformPoint({screen.x, screen.y, transform().position().z});
+    local = {l.x, l.y};
+    return std::isfinite(l.x) && std::isfinite(l.y);
+}
+
+bool RectTransform::ContainsScreenPoint(Vector2 screen) const {
+    Vector2 l;
+    if (!ScreenToLocal(screen, l)) return false;
+    Rect r = rect();
+    return l.x >= r.x && l.x <= r.x + r.width && l.y >= r.y && l.y <= r.y + r.height;
+}
+
+}  // namespace engine

@@ -1,0 +1,224 @@
+#include "engine/ui/UI.h"
+
+#include "engine/audio/Audio.h"
+#include "engine/core/App.h"
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/render/Window.h"
+#include "engine/resources/Json.h"
+#include "engine/resources/Resources.h"
+#include "engine/resources/Templates.h"
+#include "engine/tween/Tween.h"
+
+namespace engine::ui {
+
+void InstallMedia() {
+    Input::Install();
+    Window::AddEventListener([](const SDL_Event& e) { Input::HandleSdlEvent(e); });
+    EventSystem::Install();
+    Tweens::Install();
+    Audio::Init(App::isHeadless());
+    App::AddHook(FramePhase::Shutdown, [] {
+        Tweens::KillAll();
+        Audio::Shutdown();
+    });
+    RegisterComponentReaders();
+}
+
+// --- template readers -----------------------------------------------------------------
+
+namespace {
+bool ReadFloat(JsonValue v, float& out) { return cell::ParseFloat(v.Text(), out); }
+
+bool ReadVec2(JsonValue v, Vector2& out) {
+    if (!v.IsArray() || v.Size() != 2) return false;
+    Vector2 r;
+    if (!ReadFloat(v[0], r.x) || !ReadFloat(v[1], r.y)) return false;
+    out = r;
+    return true;
+}
+
+bool ReadColor(JsonValue v, Color& out) {
+    if (!v.IsArray() || (v.Size() != 3 && v.Size() != 4)) return false;
+    Color c;
+    if (!ReadFloat(v[0], c.r) || !ReadFloat(v[1], c.g) || !ReadFloat(v[2], c.b)) return false;
+    if (v.Size() == 4 && !ReadFloat(v[3], c.a)) return false;
+    out = c;
+    return true;
+}
+
+bool ReadBool(JsonValue v, bool& out) {
+    if (!v.IsValid()) return false;
+    std::string_view t = v.Text();
+    if (t == "true" || t == "1") out = true;
+    else if (t == "false" || t == "0") out = false;
+    else return false;
+    return true;
+}
+
+TextAnchor ReadAnchor(std::string_view s, TextAnchor fallback) {
+    static const char* names[] = {"UpperLeft",  "UpperCenter",  "UpperRight", "MiddleLeft", "MiddleCenter",
+                                  "MiddleRight", "LowerLeft", "LowerCenter", "LowerRight"};
+    for (int i = 0; i < 9; ++i)
+        if (s == names[i]) return (TextAnchor)i;
+    return fallback;
+}
+
+RectTransform* EnsureRect(Object& o) {
+    if (auto* r = RectTransform::Of(&o)) return r;
+    return o.AddComponent<RectTransform>();
+}
+
+void ReadGraphic(Graphic& g, JsonValue d) {
+    ReadColor(d.Get("color"), g.color);
+    ReadBool(d.Get("raycastTarget"), g.raycastTarget);
+}
+}  // namespace
+
+void RegisterComponentReaders() {
+    Templates::RegisterComponentReader("RectTransform", [](Object& o, JsonValue d) {
+        RectTransform* r = EnsureRect(o);
+        Vector2 v;
+        Vector2 amin = r->anchorMin(), amax = r->anchorMax();
+        if (ReadVec2(d.Get("anchorMin"), v)) amin = v;
+        if (ReadVec2(d.Get("anchorMax"), v)) amax = v;
+        r->SetAnchors(amin, amax);
+        if (ReadVec2(d.Get("pivot"), v)) r->SetPivot(v);
+        if (ReadVec2(d.Get("sizeDelta"), v)) r->SetSizeDelta(v);
+        if (ReadVec2(d.Get("anchoredPosition"), v)) r->SetAnchoredPosition(v);
+    });
+    Templates::RegisterComponentReader("Canvas", [](Object& o, JsonValue d) {
+        EnsureRect(o);
+        auto* c = o.AddComponent<Canvas>();
+        int order = 0;
+        if (cell::ParseInt(d.Get("sortOrder").Text(), order)) c->SetSortOrder(order);
+        ReadBool(d.Get("overrideSorting"), c->overrideSorting);
+    });
+    Templates::RegisterComponentReader("CanvasScaler", [](Object& o, JsonValue d) {
+        auto* s = o.AddComponent<CanvasScaler>();
+        ReadVec2(d.Get("referenceResolution"), s->referenceResolution);
+        ReadFloat(d.Get("matchWidthOrHeight"), s->matchWidthOrHeight);
+    });
+    Templates::RegisterComponentReader("CanvasGroup", [](Object& o, JsonValue d) {
+        auto* g = o.AddComponent<CanvasGroup>();
+        ReadFloat(d.Get("alpha"), g->alpha);
+        ReadBool(d.Get("interactable"), g->interactable);
+        ReadBool(d.Get("blocksRaycasts"), g->blocksRaycasts);
+        ReadBool(d.Get("ignoreParentGroups"), g->ignoreParentGroups);
+    });
+    Templates::RegisterComponentReader("GraphicRaycaster", [](Object& o, JsonValue) { o.AddComponent<GraphicRaycaster>(); });
+    Templates::RegisterComponentReader("RectMask", [](Object& o, JsonValue) {
+        EnsureRect(o);
+        o.AddComponent<RectMask>();
+    });
+    Templates::RegisterComponentReader("Image", [](Object& o, JsonValue d) {
+        EnsureRect(o);
+        auto* img = o.AddComponent<Image>();
+        ReadGraphic(*img, d);
+        if (d.Has("sprite")) img->SetSprite(d.Get("sprite").Text());
+        std::string_view type = d.Get("type").Text();
+        if (type == "Sliced") img->type = Image::Type::Sliced;
+        else if (type == "Filled") img->type = Image::Type::Filled;
+        std::string_view fill = d.Get("fillMethod").Text();
+        if (fill == "Vertical") img->fillMethod = Image::FillMethod::Vertical;
+        else if (fill == "Radial360") img->fillMethod = Image::FillMethod::Radial360;
+        cell::ParseInt(d.Get("fillOrigin").Text(), img->fillOrigin);
+        ReadFloat(d.Get("fillAmount"), img->fillAmount);
+        ReadBool(d.Get("preserveAspect"), img->preserveAspect);
+        ReadFloat(d.Get("alphaHitTestMinimumThreshold"), img->alphaHitTestMinimumThreshold);
+    });
+    Templates::RegisterComponentReader("Text", [](Object& o, JsonValue d) {
+        EnsureRect(o);
+        auto* t = o.AddComponent<Text>();
+        ReadGraphic(*t, d);
+        t->SetText(d.Get("text").Str());
+        cell::ParseInt(d.Get("fontSize").Text(), t->fontSize);
+        t->alignment = ReadAnchor(d.Get("alignment").Text(), t->alignment);
+        ReadBool(d.Get("richText"), t->richText);
+    });
+    Templates::RegisterComponentReader("Button", [](Object& o, JsonValue d) {
+        auto* b = o.AddComponent<Button>();
+        bool v = true;
+        if (ReadBool(d.Get("interactable"), v)) b->SetInteractable(v);
+    });
+    Templates::RegisterComponentReader("Toggle", [](Object& o, JsonValue d) {
+        auto* t = o.AddComponent<Toggle>();
+        bool v = false;
+        if (ReadBool(d.Get("isOn"), v)) t->SetIsOnWithoutNotify(v);
+    });
+    Templates::RegisterComponentReader("Slider", [](Object& o, JsonValue d) {
+        auto* s = o.AddComponent<Slider>();
+        float lo = 0, hi = 1, v = 0;
+        ReadFloat(d.Get("minValue"), lo);
+        ReadFloat(d.Get("maxValue"), hi);
+        s->SetRange(lo, hi);
+        bool whole = false;
+        if (ReadBool(d.Get("wholeNumbers"), whole)) s->SetWholeNumbers(whole);
+        if (ReadFloat(d.Get("value"), v)) s->SetValueWithoutNotify(v);
+    });
+}
+
+// --- builders -------------------------------------------------------------------------
+
+Object* CreateCanvas(const std::string& name, int sortOrder, Transform* parent) {
+    Object* o = Object::Create(name, parent);
+    o->AddComponent<RectTransform>();
+    auto* s = o->AddComponent<CanvasScaler>();
+    s->referenceResolution = {1920, 1080};
+    auto* c = o->AddComponent<Canvas>();
+    c->SetSortOrder(sortOrder);
+    o->AddComponent<GraphicRaycaster>();
+    c->Layout();
+    return o;
+}
+
+RectTransform* CreateRect(const std::string& name, Transform* parent, Vector2 pos, Vector2 size, Vector2 anchor) {
+    Object* o = Object::Create(name, parent);
+    auto* r = o->AddComponent<RectTransform>();
+    r->SetAnchors(anchor, anchor);
+    r->SetSizeDelta(size);
+    r->SetAnchoredPosition(pos);
+    return r;
+}
+
+RectTransform* CreateStretched(const std::string& name, Transform* parent) {
+    Object* o = Object::Create(name, parent);
+    auto* r = o->AddComponent<RectTransform>();
+    r->Stretch();
+    return r;
+}
+
+Image* CreateImage(const std::string& name, Transform* parent, Vector2 pos, Vector2 size, Color color) {
+    RectTransform* r = CreateRect(name, parent, pos, size);
+    auto* img = r->object()->AddComponent<Image>();
+    img->color = color;
+    return img;
+}
+
+Text* CreateText(const std::string& name, Transform* parent, const std::string& text, int fontSize, Vector2 pos,
+                 Vector2 size) {
+    RectTransform* r = CreateRect(name, parent, pos, size);
+    auto* t = r->object()->AddComponent<Text>();
+    t->SetText(text);
+    t->fontSize = fontSize;
+    t->alignment = TextAnchor::MiddleCenter;
+    return t;
+}
+
+Button* CreateButton(const std::string& name, Transform* parent, const std::string& label, Vector2 pos, Vector2 size) {
+    Image* img = CreateImage(name, parent, pos, size);
+    auto* b = img->object()->AddComponent<Button>();
+    b->targetGraphic = img;
+    if (!label.empty()) {
+        Object* t = Object::Create("Text", &img->transform());
+        t->AddComponent<RectTransform>()->Stretch();
+        auto* text = t->AddComponent<Text>();
+        text->SetText(label);
+        text->fontSize = 32;
+        text->alignment = TextAnchor::MiddleCenter;
+        text->color = Color::Black();
+    }
+    return b;
+}
+
+}  // namespace engine::ui

@@ -1,0 +1,16 @@
+#pragma once
+// The pet's statistics, kept in the player model.
+#include <cstdint>
+
+#include "game/core/Enums.h"
+
+class PetInfo {
+public:
+    BattleAttribute m_battleAttribute = BattleAttribute::Physic;
+    float m_attackVal = 0;
+    float m_poisonDamage = 0;
+    float m_criticalRate = 0;
+    float m_criticalVal = 0;
+    int32_t m_upgradePoint = 0;  // unspent upgrade points; each hero level-up adds one
+    int32_t m_enhanceNum = 0;
+};

@@ -1,0 +1,94 @@
+#include "game/content/TableRow.h"
+
+#include "game/core/GlobalCtrl.h"
+
+namespace {
+std::string Describe(const std::string& table, int row, const std::string& id, const std::string& key,
+                     const std::string& reason) {
+    std::string s = "table \"" + table + "\"";
+    if (row >= 0) s += ", row " + std::to_string(row);
+    if (!id.empty()) s += " (id \"" + id + "\")";
+    if (!key.empty()) s += ", key \"" + key + "\"";
+    return s + ": " + reason;
+}
+}  // namespace
+
+ContentError::ContentError(std::string table, int row, std::string id, std::string key, std::string reason)
+    : std::runtime_error(Describe(table, row, id, key, reason)),
+      m_table(std::move(table)),
+      m_row(row),
+      m_id(std::move(id)),
+      m_key(std::move(key)),
+      m_reason(std::move(reason)) {}
+
+TableRow::TableRow(engine::JsonValue row, std::string_view table, int index)
+    : m_row(row), m_table(table), m_index(index) {
+    m_id = std::string(row.Get("id").Text());
+}
+
+void TableRow::Fail(std::string_view key, std::string reason) const {
+    throw ContentError(m_table, m_index, m_id, std::string(key), std::move(reason));
+}
+
+std::string_view TableRow::Text(std::string_view key) const {
+    engine::JsonValue v = m_row.Get(key);
+    if (!v.IsValid()) Fail(key, "missing key");
+    if (!v.IsText() && !v.IsBool() && !v.IsNull()) Fail(key, "the value is not a text or a number");
+    return v.Text();
+}
+
+int TableRow::ToInt(std::string_view key, std::string_view text) const {
+    int v = 0;
+    if (!engine::cell::ParseInt(text, v)) Fail(key, "\"" + std::string(text) + "\" is not an integer");
+    return v;
+}
+
+float TableRow::ToFloat(std::string_view key, std::string_view text) const {
+    float v = 0;
+    if (!engine::cell::ParseFloat(text, v)) Fail(key, "\"" + std::string(text) + "\" is not a number");
+    return v;
+}
+
+double TableRow::ToDouble(std::string_view key, std::string_view text) const {
+    double v = 0;
+    if (!engine::cell::ParseDouble(text, v)) Fail(key, "\"" + std::string(text) + "\" is not a number");
+    return v;
+}
+
+int TableRow::Int(std::string_view key) const { return ToInt(key, Text(key)); }
+
+int64_t TableRow::Int64(std::string_view key) const {
+    std::string_view t = Text(key);
+    int64_t v = 0;
+    if (!engine::cell::ParseInt64(t, v)) Fail(key, "\"" + std::string(t) + "\" is not an integer");
+    return v;
+}
+
+float TableRow::Float(std::string_view key) const { return ToFloat(key, Text(key)); }
+double TableRow::Double(std::string_view key) const { return ToDouble(key, Text(key)); }
+bool TableRow::Bool(std::string_view key) const { return engine::cell::ParseBool(Text(key)); }
+
+TextInfo TableRow::Info(std::string_view key) const {
+    TextInfo t;
+    std::string k(key);
+    t.m_str = Str(k);
+    t.m_strTc = Str(k + "Tc");
+    t.m_strEn = Str(k + "En");
+    return t;
+}
+
+std::vector<std::string> TableRow::List(std::string_view key, char split) const {
+    return GlobalCtrl::TranStringToList(Str(key), split);
+}
+
+std::vector<int> TableRow::IntList(std::string_view key, char split) const {
+    std::vector<int> out;
+    for (const auto& part : List(key, split)) out.push_back(ToInt(key, part));
+    return out;
+}
+
+std::vector<float> TableRow::FloatList(std::string_view key, char split) const {
+    std::vector<float> out;
+    for (const auto& part : List(key, split)) out.push_back(ToFloat(key, part));
+    return out;
+}

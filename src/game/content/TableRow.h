@@ -1,0 +1,69 @@
+#pragma once
+// Reads one row of a content table by the row rules every table shares: every value is
+// read as text, integers and reals convert from it, a boolean is true only for "1",
+// lists split at '@', and a text is the key triple key/keyTc/keyEn. A missing key or a
+// text that does not convert throws ContentError naming the table, row, id and key.
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/resources/Json.h"
+#include "game/content/TextInfo.h"
+
+class ContentError : public std::runtime_error {
+public:
+    ContentError(std::string table, int row, std::string id, std::string key, std::string reason);
+    std::string m_table;
+    int m_row;  // index of the row in its file, from 0; -1 when not about one row
+    std::string m_id;
+    std::string m_key;
+    std::string m_reason;
+};
+
+class TableRow {
+public:
+    TableRow(engine::JsonValue row, std::string_view table, int index);
+
+    bool Has(std::string_view key) const { return m_row.Has(key); }
+    std::string_view Text(std::string_view key) const;  // throws when missing
+    std::string Str(std::string_view key) const { return std::string(Text(key)); }
+    int Int(std::string_view key) const;
+    int64_t Int64(std::string_view key) const;
+    float Float(std::string_view key) const;
+    double Double(std::string_view key) const;
+    bool Bool(std::string_view key) const;
+    TextInfo Info(std::string_view key) const;                          // key, keyTc, keyEn
+    std::vector<std::string> List(std::string_view key, char split = '@') const;
+    std::vector<int> IntList(std::string_view key, char split = '@') const;
+    std::vector<float> FloatList(std::string_view key, char split = '@') const;
+
+    // Conversions of a part of a cell, with the same error reporting.
+    int ToInt(std::string_view key, std::string_view text) const;
+    float ToFloat(std::string_view key, std::string_view text) const;
+    double ToDouble(std::string_view key, std::string_view text) const;
+
+    [[noreturn]] void Fail(std::string_view key, std::string reason) const;
+    const std::string& Id() const { return m_id; }
+    int Index() const { return m_index; }
+    const std::string& Table() const { return m_table; }
+    engine::JsonValue Raw() const { return m_row; }
+
+private:
+    engine::JsonValue m_row;
+    std::string m_table;
+    int m_index;
+    std::string m_id;
+};
+
+// Walks the rows of a table document: throws when it is not an array of objects.
+template <typename F>
+void ForEachRow(const engine::JsonDocument& doc, std::string_view table, F&& f) {
+    engine::JsonValue root = doc.Root();
+    if (!root.IsArray()) throw ContentError(std::string(table), -1, "", "", "the table is not an array of rows");
+    for (size_t i = 0; i < root.Size(); ++i) {
+        engine::JsonValue row = root[i];
+        if (!row.IsObject()) throw ContentError(std::string(table), (int)i, "", "", "the row is not an object");
+        f(TableRow(row, table, (int)i));
+    }
+}

@@ -1,0 +1,123 @@
+#include "game/core/GameSetting.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/App.h"
+#include "engine/core/Binary.h"
+#include "engine/core/Files.h"
+#include "engine/core/Log.h"
+
+bool GameSetting::m_checkBGM = true;
+float GameSetting::m_volumeBGM = 1;
+bool GameSetting::m_checkSound = true;
+float GameSetting::m_volumeSound = 1;
+int GameSetting::m_verticalRotation = 1;
+int GameSetting::m_horizontalRotation = 1;
+bool GameSetting::m_xboxController = false;
+bool GameSetting::m_rightScreen = false;
+bool GameSetting::m_showFPS = false;
+int GameSetting::m_rightDownPos = 1;
+bool GameSetting::m_fixedRocker = false;
+bool GameSetting::m_fixedMiniMap = true;
+int GameSetting::m_frameRate = 1;
+int GameSetting::m_controlType = 0;
+bool GameSetting::m_showMiniMapName = false;
+bool GameSetting::m_reserved = false;
+
+namespace {
+// Values index three-entry tables elsewhere, so a damaged file must not push them out.
+int Index3(int v) { return std::clamp(v, 0, 2); }
+float Volume(float v) { return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 1.0f; }
+}  // namespace
+
+void GameSetting::ResetDefaults() {
+    m_checkBGM = true;
+    m_volumeBGM = 1;
+    m_checkSound = true;
+    m_volumeSound = 1;
+    m_verticalRotation = 1;
+    m_horizontalRotation = 1;
+    m_xboxController = false;
+    m_rightScreen = false;
+    m_showFPS = false;
+    m_rightDownPos = 1;
+    m_fixedRocker = false;
+    m_fixedMiniMap = true;
+    m_frameRate = 1;
+    m_controlType = 0;
+    m_showMiniMapName = false;
+    m_reserved = false;
+}
+
+std::string GameSetting::FilePath() { return engine::App::persistentDataPath() + "/Setting.dat"; }
+
+std::string GameSetting::ToBytes() {
+    engine::BinaryWriter w;
+    w.WriteInt32(kVersion);
+    w.WriteBool(m_checkBGM);
+    w.WriteFloat(m_volumeBGM);
+    w.WriteBool(m_checkSound);
+    w.WriteFloat(m_volumeSound);
+    w.WriteInt32(m_verticalRotation);
+    w.WriteInt32(m_horizontalRotation);
+    w.WriteBool(m_rightScreen);
+    w.WriteBool(m_showFPS);
+    w.WriteInt32(m_rightDownPos);
+    w.WriteBool(m_fixedRocker);
+    w.WriteBool(m_fixedMiniMap);
+    w.WriteInt32(m_frameRate);
+    w.WriteInt32(m_controlType);
+    w.WriteBool(m_showMiniMapName);
+    w.WriteBool(m_reserved);
+    w.WriteBool(m_xboxController);
+    return w.Take();
+}
+
+void GameSetting::FromBytes(const std::string& bytes) {
+    engine::BinaryReader r(bytes);
+    try {
+        int version = r.ReadInt32();
+        if (version > kVersion) return;  // written by a newer game: keep ours
+        // Each field is stored as soon as it is read: a cut file keeps what came before.
+        m_checkBGM = r.ReadBool();
+        m_volumeBGM = Volume(r.ReadFloat());
+        m_checkSound = r.ReadBool();
+        m_volumeSound = Volume(r.ReadFloat());
+        m_verticalRotation = Index3(r.ReadInt32());
+        m_horizontalRotation = Index3(r.ReadInt32());
+        m_rightScreen = r.ReadBool();
+        m_showFPS = r.ReadBool();
+        m_rightDownPos = Index3(r.ReadInt32());
+        m_fixedRocker = r.ReadBool();
+        m_fixedMiniMap = r.ReadBool();
+        m_frameRate = std::max(0, r.ReadInt32());
+        m_controlType = Index3(r.ReadInt32());
+        m_showMiniMapName = r.ReadBool();
+        if (version > 202206289) {
+            m_reserved = r.ReadBool();
+            if (version > 202207299) m_xboxController = r.ReadBool();
+        }
+    } catch (const engine::BinaryError&) {
+        engine::LogError("设置文件读取错误");
+    }
+}
+
+void GameSetting::ReadSetting() {
+    auto bytes = engine::ReadFile(FilePath());
+    if (!bytes) return;
+    FromBytes(*bytes);
+}
+
+void GameSetting::SaveSetting() {
+    if (!engine::WriteFileAtomic(FilePath(), ToBytes())) engine::LogError("设置文件保存失败: " + FilePath());
+}
+
+void GameSetting::RefreshFrameRate() {
+    if (m_frameRate > 1) {
+        engine::App::vsync = true;
+    } else {
+        engine::App::vsync = false;
+        engine::App::targetFrameRate = m_frameRate * 10 + 50;
+    }
+}

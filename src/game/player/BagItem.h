@@ -1,0 +1,36 @@
+#pragma once
+// One stack of special items. The count is held in offset form; only the accessors add or
+// remove the offset. Stacks are pooled and never destroyed.
+#include <cstdint>
+#include <deque>
+#include <string>
+
+class BinaryWriter;
+class BinaryReader;
+
+class BagItem {
+public:
+    static constexpr int32_t kNumOffset = 1000;
+
+    std::string m_id;
+    int32_t m_num = -kNumOffset;  // count - kNumOffset
+
+    static std::deque<BagItem*> m_listBagItemPool;
+
+    static BagItem* GetOne(const std::string& itemID, int num);
+    void Recycle();
+    bool IsInPool() const { return m_inPool; }
+
+    void SetNum(int num) { m_num = ToOffset(num); }
+    // Negative values remove; the count stays within int range.
+    void AddNum(int num);
+    int GetNum() const { return (int)((int64_t)m_num + kNumOffset); }
+
+    void WriteToBinary(BinaryWriter& writer) const;
+    // Files before 202206192 hold the plain count.
+    void ReadFromBinary(BinaryReader& reader, int versionNo);
+
+private:
+    static int32_t ToOffset(int64_t num);
+    bool m_inPool = false;
+};

@@ -1,0 +1,228 @@
+// The calendar, the daily tick, mission hand-in, quitting, the revive stone and the two
+// pre-rolled random queues.
+#include <algorithm>
+#include <cmath>
+#include <random>
+
+#include "engine/core/Random.h"
+#include "engine/core/Scene.h"
+#include "game/allies/PetCtrl.h"
+#include "game/allies/SummonCtrl.h"
+#include "game/core/GlobalCtrl.h"
+#include "game/hero/CommonEffect.h"
+#include "game/hero/PlayerCtrl.h"
+#include "game/hero/UI_GameUI.h"
+#include "game/monsters/CommonMonsterCtrl.h"
+#include "game/player/BagItem.h"
+#include "game/player/Player.h"
+#include "game/player/SaveLoadManager.h"
+#include "game/story/GameMission.h"
+#include "game/story/MissionObject.h"
+#include "game/story/UI_ConversationUI.h"
+#include "game/world/BoxCtrl.h"
+#include "game/world/FarmObject.h"
+#include "game/world/InteractCtrl.h"
+#include "game/world/NPCCtrl.h"
+
+int Player::GetCurrentYear() { return m_day / 360 + 600; }
+int Player::GetCurrentMonth() { return (m_day % 360) / 30 + 1; }
+int Player::GetCurrentDay() { return (m_day % 360) % 30 + 1; }
+
+GameSeason Player::GetCurrentSeason() {
+    int d = m_day % 360;
+    if (d < 90) return GameSeason::Spring;
+    if (d < 180) return GameSeason::Summer;
+    if (d < 270) return GameSeason::Autumn;
+    return GameSeason::Winter;
+}
+
+std::string Player::GetCurrentSeason(bool forceChinese) {
+    static const char* const zh[4] = {"春", "夏", "秋", "冬"};
+    static const char* const en[4] = {"Spring", "Summer", "Autumn", "Winter"};
+    int s = (int)GetCurrentSeason();
+    return GlobalCtrl::m_language == Language::English && !forceChinese ? en[s] : zh[s];
+}
+
+std::string Player::GetCurrentDate() { return GetCurrentDate(m_day); }
+
+std::string Player::GetCurrentDate(int curDay) {
+    std::string year = std::to_string(curDay / 360 + 600);
+    std::string month = std::to_string((curDay % 360) / 30 + 1);
+    std::string day = std::to_string((curDay % 360) % 30 + 1);
+    if (GlobalCtrl::m_language == Language::English) return day + " / " + month + " / " + year;
+    return year + "年" + month + "月" + day + "日";
+}
+
+bool Player::IsZarnDay() { return GetCurrentMonth() == 8 && GetCurrentDay() == 3; }
+
+bool Player::IsShoppingDay() {
+    int m = GetCurrentMonth();
+    return GetCurrentDay() == 18 && (m == 1 || m == 3 || m == 5 || m == 8 || m == 10);
+}
+
+bool Player::IsFriendshipDay() { return GetCurrentMonth() == 4 && GetCurrentDay() == 16; }
+bool Player::IsLuckyDay() { return GetCurrentDay() == 10; }
+
+bool Player::IsMagicStoneDay() {
+    int m = GetCurrentMonth();
+    return GetCurrentDay() == 15 && (m == 2 || m == 5);
+}
+
+std::string Player::GetCurrentFestival() {
+    if (IsZarnDay()) return "扎恩日";
+    if (IsShoppingDay()) return "购物日";
+    if (IsFriendshipDay()) return "友谊日";
+    if (IsLuckyDay()) return "幸运日";
+    if (IsMagicStoneDay()) return "魔石日";
+    return "";
+}
+
+namespace {
+// Each count drops by one; counts at 0 or below leave the map.
+void CountDown(Player::Map<int>& dic) {
+    Player::Map<int> kept;
+    for (auto& [id, n] : dic)
+        if (n - 1 > 0) kept[id] = n - 1;
+    dic = std::move(kept);
+}
+
+void RemoveNewMission(const std::string& id) { std::erase(Player::m_listNewMission, id); }
+}  // namespace
+
+void Player::UpdateOneDay() {
+    m_listTriggerDayOnce.clear();
+    for (int i = (int)m_listMissionObject.size() - 1; i >= 0; --i) {
+        auto mo = m_listMissionObject[i];
+        if (--mo->m_leftDay > 0) continue;
+        std::string id;
+        if (mo->m_mission) {
+            id = mo->m_mission->m_id;
+            m_dicMissionCD[id] = mo->m_mission->m_cd;
+        }
+        mo->ExecuteFail();
+        mo->Recycle();
+        m_listMissionObject.erase(m_listMissionObject.begin() + i);
+        RemoveNewMission(id);
+    }
+    CountDown(m_dicMissionCD);
+    CountDown(m_dicSkillTrainCD);
+    for (auto& [id, farm] : m_dicFarmObject)
+        if (farm) farm->UpdateOneDay();
+    for (InteractCtrl* ic : GlobalCtrl::m_listInteractCtrl)
+        if (ic) ic->RefreshCropsModel();
+}
+
+bool Player::CheckMissionComplete() {
+    for (size_t i = 0; i < m_listMissionObject.size(); ++i) {
+        auto mo = m_listMissionObject[i];
+        if (mo->m_clientID != m_curNPC || !mo->IsComplete()) continue;
+        std::string id;
+        if (mo->m_mission) {
+            id = mo->m_mission->m_id;
+            m_dicMissionCD[id] = mo->m_mission->m_cd;
+        }
+        mo->ExecuteFinish();
+        if (mo->m_mission && !mo->m_mission->m_conversationID.empty())
+            UI_ConversationUI::ShowOne(mo->m_mission->m_conversationID);
+        mo->Recycle();
+        std::erase(m_listMissionObject, mo);
+        RemoveNewMission(id);
+        UI_GameUI::RefreshStatic();
+        return true;
+    }
+    return false;
+}
+
+namespace {
+template <typename T>
+void RecycleList(std::vector<T*>& list) {
+    std::vector<T*> live;
+    live.swap(list);
+    for (T* p : live)
+        if (p) p->Recycle();
+}
+}  // namespace
+
+void Player::QuitToStartMenu(bool isCity) {
+    // A refused save does not stop the quitting.
+    SaveLoadManager::Save(isCity);
+    UI_GameUI::HideUI();
+    if (PlayerCtrl* hero = m_playerCtrl.Get()) hero->Recycle();
+    m_playerCtrl.Reset(nullptr);
+    if (PetCtrl* pet = m_petCtrl.Get()) pet->Recycle();
+    m_petCtrl.Reset(nullptr);
+    m_curPlace.reset();
+    for (InteractCtrl* ic : GlobalCtrl::m_listInteractCtrl)
+        if (ic) ic->ClearCropsModel();
+    GlobalCtrl::m_listInteractCtrl.clear();
+    RecycleList(GlobalCtrl::m_listNPCCtrl);
+    RecycleList(GlobalCtrl::m_listMonsterCtrl);
+    RecycleList(GlobalCtrl::m_listBoxCtrl);
+    RecycleList(GlobalCtrl::m_listCommonEffect);
+    RecycleList(GlobalCtrl::m_listSummonCtrl);
+    engine::SceneManager::LoadScene("StartMenu");
+}
+
+bool Player::CheckRevive() {
+    for (auto& stack : m_bagSpecialItem) {
+        if (!stack || stack->m_id != "SI1085") continue;
+        stack->AddNum(-1);
+        if (stack->GetNum() <= 0) {
+            stack->Recycle();
+            stack = nullptr;
+        }
+        return true;
+    }
+    return false;
+}
+
+namespace {
+// The queues refill from their own generator, so rolls routed through them never shift
+// the engine's sequence and vice versa.
+struct QueueGenerator {
+    std::mt19937_64 gen;
+    bool seeded = false;
+};
+QueueGenerator& Generator() {
+    static QueueGenerator g;
+    return g;
+}
+
+float TakeFirst(std::vector<float>& queue) {
+    if (queue.empty()) {
+        QueueGenerator& g = Generator();
+        if (!g.seeded) {
+            g.gen.seed(engine::Random::Next());
+            g.seeded = true;
+        }
+        // 24 random bits over 2^24 - 1: both 0 and 1 can come out.
+        for (int i = 0; i < 100; ++i) queue.push_back((float)((g.gen() >> 40) / (double)((1ull << 24) - 1)));
+    }
+    float v = queue.front();
+    queue.erase(queue.begin());
+    return v;
+}
+
+// A saved queue is outside input: keep the result an int whatever it holds.
+int Truncate(float v) {
+    if (std::isnan(v)) return 0;
+    if (v >= 2147483647.0f) return 2147483647;
+    if (v <= -2147483648.0f) return -2147483647 - 1;
+    return (int)v;
+}
+}  // namespace
+
+void Player::SeedRandomQueues(uint64_t seed) {
+    Generator().gen.seed(seed);
+    Generator().seeded = true;
+}
+
+int Player::GetRandomVal(int minimum, int maximum) {
+    float v = TakeFirst(m_listRandomVal);
+    return Truncate((float)minimum + v * (float)maximum);
+}
+
+int Player::GetRandomVal(int maximum) {
+    float v = TakeFirst(m_listRandomVal2);
+    return Truncate(v * (float)maximum);
+}

@@ -1,0 +1,160 @@
+// A JSON view of the player model for play scripts, tests and bug reports.
+#include <cmath>
+
+#include "engine/resources/Json.h"
+#include "game/content/Equipment.h"
+#include "game/content/GamePlace.h"
+#include "game/core/GlobalCtrl.h"
+#include "game/player/BagItem.h"
+#include "game/player/EquipmentObject.h"
+#include "game/player/Player.h"
+
+namespace {
+class Out {
+public:
+    void Key(const std::string& k) {
+        Sep();
+        s += "\"" + engine::JsonEscape(k) + "\":";
+        first = true;  // the value follows without a comma
+    }
+    void Str(const std::string& v) {
+        Sep();
+        s += "\"" + engine::JsonEscape(v) + "\"";
+    }
+    void Int(int64_t v) {
+        Sep();
+        s += std::to_string(v);
+    }
+    void Num(double v) {
+        Sep();
+        s += std::isfinite(v) ? GlobalCtrl::GetFloatStr((float)v) : "null";
+    }
+    void Bool(bool v) {
+        Sep();
+        s += v ? "true" : "false";
+    }
+    void Open(char c) {
+        Sep();
+        s += c;
+        first = true;
+    }
+    void Close(char c) {
+        s += c;
+        first = false;
+    }
+    std::string s;
+
+private:
+    void Sep() {
+        if (!first) s += ",";
+        first = false;
+    }
+    bool first = true;
+};
+
+std::string PieceID(const EquipmentObject* eo) { return eo && eo->m_equip ? eo->m_equip->m_id : std::string(); }
+
+template <typename Bag>
+void Pieces(Out& o, const char* key, const Bag& bag) {
+    o.Key(key);
+    o.Open('[');
+    for (const EquipmentObject* eo : bag) o.Str(PieceID(eo));
+    o.Close(']');
+}
+
+template <typename Bag>
+void Ids(Out& o, const char* key, const Bag& bag) {
+    o.Key(key);
+    o.Open('[');
+    for (const std::string& id : bag) o.Str(id);
+    o.Close(']');
+}
+}  // namespace
+
+std::string Player::DumpJson() {
+    Out o;
+    o.Open('{');
+    o.Key("name"), o.Str(m_playerName);
+    o.Key("career"), o.Int((int)m_career);
+    o.Key("gender"), o.Int((int)m_gender);
+    o.Key("difficulty"), o.Int((int)m_difficulty);
+    o.Key("isPlus"), o.Bool(m_isPlus);
+    o.Key("gameState"), o.Int(m_gameState);
+    o.Key("day"), o.Int(m_day);
+    o.Key("date"), o.Str(GetCurrentDate());
+    o.Key("place"), o.Str(m_curPlace ? m_curPlace->m_id : std::string());
+    o.Key("money"), o.Int(GetMoney());
+    o.Key("magicStone"), o.Int(GetMagicStone());
+    o.Key("strength"), o.Int(GetStrength());
+    o.Key("strengthLimit"), o.Int(m_strengthLimit);
+    o.Key("life"), o.Int(GetLife());
+    o.Key("level"), o.Int(m_info.m_level);
+    o.Key("exp"), o.Int(m_exp);
+    o.Key("careerLevel"), o.Int((int)m_careerLevel);
+    o.Key("adventureScore"), o.Int(m_adventureScore);
+    o.Key("hp"), o.Num(GetHP());
+    o.Key("mp"), o.Num(GetMP());
+    o.Key("hpLimit"), o.Num(GetHPLimit(true));
+    o.Key("mpLimit"), o.Num(GetMPLimit(true));
+    bool critical = false;
+    o.Key("attack"), o.Num(GetAttackVal(true, critical, true, false, false));
+    o.Key("defence"), o.Num(GetDefenceVal(true, false, true));
+    o.Key("quickTest"), o.Bool(m_quickTest);
+    o.Key("base");
+    o.Open('{');
+    o.Key("hpLimit"), o.Num(m_info.m_hpLimit);
+    o.Key("mpLimit"), o.Num(m_info.m_mpLimit);
+    o.Key("hpRecovery"), o.Num(m_info.m_hpRecovery);
+    o.Key("mpRecovery"), o.Num(m_info.m_mpRecovery);
+    o.Key("attackVal"), o.Num(m_info.m_attackVal);
+    o.Key("defenceVal"), o.Num(m_info.m_defenceVal);
+    o.Key("will"), o.Num(m_will);
+    o.Key("agility"), o.Num(m_agility);
+    o.Key("intellect"), o.Num(m_intellect);
+    o.Key("master");
+    o.Open('[');
+    for (float v : m_master) o.Num(v);
+    o.Close(']');
+    o.Key("immune");
+    o.Open('[');
+    for (float v : m_info.m_immune) o.Num(v);
+    o.Close(']');
+    o.Key("poisonResist"), o.Num(m_info.m_poisonResist);
+    o.Key("criticalRate"), o.Num(m_info.m_criticalRate);
+    o.Key("criticalVal"), o.Num(m_info.m_criticalVal);
+    o.Key("dodge"), o.Num(m_info.m_dodge);
+    o.Close('}');
+    Pieces(o, "wearingEquip", m_wearingEquip);
+    Ids(o, "wearingSkill", m_wearingSkill);
+    Pieces(o, "bagWeapon", m_bagWeapon);
+    Pieces(o, "bagArmor", m_bagArmor);
+    Pieces(o, "bagShoes", m_bagShoes);
+    Pieces(o, "bagRings", m_bagRings);
+    Ids(o, "bagEnhanceMaterial", m_bagEnhanceMaterial);
+    Ids(o, "bagDrug", m_bagDrug);
+    o.Key("bagSpecialItem");
+    o.Open('[');
+    for (const BagItem* item : m_bagSpecialItem) {
+        if (!item) {
+            o.Str("");
+            continue;
+        }
+        o.Open('{');
+        o.Key("id"), o.Str(item->m_id);
+        o.Key("num"), o.Int(item->GetNum());
+        o.Close('}');
+    }
+    o.Close(']');
+    Ids(o, "bagSkill", m_bagSkill);
+    o.Key("skillExp");
+    o.Open('{');
+    for (const auto& [id, e] : m_dicSkillExp) o.Key(id), o.Int(e);
+    o.Close('}');
+    o.Key("storageBoxes");
+    o.Open('[');
+    for (const auto& [key, box] : m_dicStorageBox) o.Str(key);
+    o.Close(']');
+    Ids(o, "titles", m_listTitle);
+    o.Close('}');
+    return o.s;
+}

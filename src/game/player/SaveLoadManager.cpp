@@ -1,0 +1,3 @@
+#include "game/player/SaveLoadManager.h"
+
+void SaveLoadManager::Save(bool /*isCity*/) {}

@@ -1,0 +1,3 @@
+#include "game/screens/items/UI_BagUI.h"
+
+void UI_BagUI::RefreshDynamic() {}

@@ -1,0 +1,23 @@
+#include "game/story/DialogOption.h"
+
+#include "game/core/GlobalCtrl.h"
+
+engine::JsonDocument DialogOption::m_jsonData;
+engine::JsonDocument DialogOption::m_jsonDataEC;
+
+void DialogOption::InitAll() {
+    auto& dic = GlobalCtrl::m_dicDialogOption;
+    dic.clear();
+    ForEachRow(m_jsonData, "DialogOption", [&](const TableRow& r) {
+        auto option = std::make_shared<DialogOption>();
+        option->m_id = r.Str("id");
+        option->m_name = r.Info("name");
+        option->m_listCondition = r.List("condition");
+        if (!dic.emplace(option->m_id, option).second) r.Fail("id", "duplicate id");
+    });
+    EventCondition::AddRows(m_jsonDataEC, "DialogOptionEC", "optionID",
+                            [&](const std::string& id, const TableRow&) {
+                                auto it = dic.find(id);
+                                return it == dic.end() ? nullptr : &it.value()->m_listEC;
+                            });
+}

@@ -1,0 +1,55 @@
+#include "game/story/GameEvent.h"
+
+#include "engine/core/Log.h"
+#include "game/core/GlobalCtrl.h"
+
+engine::JsonDocument GameEvent::m_jsonData;
+engine::JsonDocument GameEvent::m_jsonDataCC;
+std::deque<std::shared_ptr<GameEvent>> GameEvent::m_queueEvent;
+bool GameEvent::m_isExecuting = false;
+
+bool GameEvent::HasKnownType() const {
+    int t = (int)m_eventType;
+    return t >= (int)GameEventType::PlayerValue && t <= (int)GameEventType::SwitchObstacle;
+}
+
+void GameEvent::InitAll() {
+    auto& dic = GlobalCtrl::m_dicEvent;
+    dic.clear();
+    ForEachRow(m_jsonData, "GameEvent", [&](const TableRow& r) {
+        auto ev = std::make_shared<GameEvent>();
+        ev->m_id = r.Str("id");
+        ev->m_eventType = (GameEventType)r.Int("eventType");
+        ev->m_valueInt = r.Int("valueInt");
+        ev->m_valueInt2 = r.Int("valueInt2");
+        ev->m_valueInt3 = r.Int("valueInt3");
+        ev->m_valueFloat = r.Float("valueFloat");
+        ev->m_strID = r.Str("strID");
+        ev->m_strID2 = r.Str("strID2");
+        ev->m_info = r.Info("info");
+        ev->m_listStr = r.List("aryStr");
+        if (!dic.emplace(ev->m_id, ev).second) r.Fail("id", "duplicate id");
+        // Kept (a newer table may know the type); it simply does nothing when run.
+        if (!ev->HasKnownType())
+            engine::LogWarning("GameEvent " + ev->m_id + ": unknown eventType " + std::to_string((int)ev->m_eventType));
+    });
+    AddGameEventCC();
+}
+
+void GameEvent::AddGameEventCC() {
+    auto& dic = GlobalCtrl::m_dicEvent;
+    ForEachRow(m_jsonDataCC, "GameEventCC", [&](const TableRow& r) {
+        std::string eventID = r.Str("eventID");
+        auto it = dic.find(eventID);
+        if (it == dic.end()) {
+            engine::LogWarning("错误：事件跳转对话" + eventID + "不存在");
+            return;
+        }
+        ConversationCondition cc;
+        std::string_view weight = r.Text("weight");
+        cc.m_weight = weight.empty() ? 1 : r.ToInt("weight", weight);
+        cc.m_listCondition = r.List("condition");
+        cc.m_conversationID = r.Str("conversation");
+        it.value()->m_listCC.push_back(std::move(cc));
+    });
+}

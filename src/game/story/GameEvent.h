@@ -1,0 +1,65 @@
+#pragma once
+// One scripted story action, defined in "GameEvent" and named by id from EC rows and
+// places. Events run one at a time off a first-in-first-out queue.
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/resources/Json.h"
+#include "game/content/TextInfo.h"
+#include "game/story/EventCondition.h"
+
+enum class GameEventType {
+    PlayerValue = 0,
+    BuyUI = 1,
+    SellUI = 2,
+    Common = 3,
+    GetItem = 4,
+    SynthesisUI = 5,
+    EnhanceUI = 6,
+    GetSkill = 7,
+    JumpDialog = 8,
+    PlotState = 9,
+    NPCState = 10,
+    LostItem = 11,
+    RepairUI = 12,
+    CookUI = 13,
+    ForgeUI = 14,
+    ScreenBlack = 15,
+    SwitchObstacle = 16,
+};
+
+class GameEvent : public std::enable_shared_from_this<GameEvent> {
+public:
+    std::string m_id;
+    GameEventType m_eventType = GameEventType::PlayerValue;
+    int m_valueInt = 0;
+    int m_valueInt2 = 0;
+    int m_valueInt3 = 0;
+    float m_valueFloat = 0;
+    std::string m_strID;
+    std::string m_strID2;
+    TextInfo m_info;
+    std::vector<std::string> m_listStr;           // "aryStr"
+    std::vector<ConversationCondition> m_listCC;  // "GameEventCC" rows, for JumpDialog
+
+    static engine::JsonDocument m_jsonData;    // "GameEvent"
+    static engine::JsonDocument m_jsonDataCC;  // "GameEventCC"
+
+    static std::deque<std::shared_ptr<GameEvent>> m_queueEvent;
+    static bool m_isExecuting;
+
+    // Rebuilds GlobalCtrl::m_dicEvent, then attaches the "GameEventCC" rows.
+    static void InitAll();
+    // A row naming no event is logged and skipped; the others attach in table order.
+    static void AddGameEventCC();
+
+    // The event is known to have an executor (types 0..16).
+    bool HasKnownType() const;
+
+    static void AddToQueue(const std::shared_ptr<GameEvent>& event) { m_queueEvent.push_back(event); }
+    // This event onto the queue (records are always owned by a shared_ptr).
+    void AddToQueue() { m_queueEvent.push_back(shared_from_this()); }
+    static void EndExecuting() { m_isExecuting = false; }
+};

@@ -1,0 +1,23 @@
+#include "game/story/GamePlot.h"
+
+#include "game/core/GlobalCtrl.h"
+
+engine::JsonDocument GamePlot::m_jsonData;
+engine::JsonDocument GamePlot::m_jsonDataEC;
+
+void GamePlot::InitAll() {
+    auto& dic = GlobalCtrl::m_dicPlot;
+    dic.clear();
+    ForEachRow(m_jsonData, "Plot", [&](const TableRow& r) {
+        auto plot = std::make_shared<GamePlot>();
+        plot->m_id = r.Str("id");
+        plot->m_name = r.Info("name");
+        plot->m_description = r.Info("description");
+        plot->m_listCondition = r.List("condition");
+        if (!dic.emplace(plot->m_id, plot).second) r.Fail("id", "duplicate id");
+    });
+    EventCondition::AddRows(m_jsonDataEC, "PlotEC", "plotID", [&](const std::string& id, const TableRow&) {
+        auto it = dic.find(id);
+        return it == dic.end() ? nullptr : &it.value()->m_listEC;
+    });
+}

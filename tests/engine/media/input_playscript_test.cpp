@@ -1,0 +1,226 @@
+// Input state per frame, and play scripts: parsing, running in the frame, and the game
+// binary's exit codes.
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "engine/core/Scene.h"
+#include "ui_fixture.h"
+
+using namespace engine;
+
+namespace {
+
+InputEvent Ev(InputEvent::Kind k, int code = 0) {
+    InputEvent e;
+    e.kind = k;
+    e.code = code;
+    return e;
+}
+
+TEST_F(UiTest, KeysAreDownHeldAndUpFrameByFrame) {
+    using K = InputEvent::Kind;
+    Input::Push(Ev(K::KeyDown, Key::Escape));
+    Frames();
+    EXPECT_TRUE(Input::GetKeyDown(Key::Escape));
+    EXPECT_TRUE(Input::GetKey("escape"));
+    Input::Push(Ev(K::KeyDown, Key::Escape));  // an auto-repeat is no new press
+    Frames();
+    EXPECT_FALSE(Input::GetKeyDown(Key::Escape));
+    EXPECT_TRUE(Input::GetKey(Key::Escape));
+    Input::Push(Ev(K::KeyUp, Key::Escape));
+    Frames();
+    EXPECT_TRUE(Input::GetKeyUp("Escape"));
+    EXPECT_FALSE(Input::GetKey(Key::Escape));
+    Frames();
+    EXPECT_FALSE(Input::GetKeyUp(Key::Escape));
+
+    // Joystick button n is key code 330 + n, by number or by name.
+    InputEvent pad = Ev(K::PadButtonDown, 3);
+    pad.pad = 1;
+    Input::Push(pad);
+    Frames();
+    EXPECT_TRUE(Input::GetKeyDown(333));
+    EXPECT_TRUE(Input::GetKey("joystick button 3"));
+    EXPECT_EQ(Input::KeyFromName("joystick button 11"), 341);
+    EXPECT_EQ(Input::KeyFromName("joystick button 99"), -1);
+    EXPECT_EQ(Input::KeyFromName("no such key"), -1);
+    EXPECT_EQ(Input::KeyFromName("F11"), Key::F11);
+
+    // Losing focus lets go of everything.
+    Input::Push(Ev(K::FocusLost));
+    Frames();
+    EXPECT_TRUE(Input::GetKeyUp(333));
+    EXPECT_FALSE(Input::GetKey(333));
+}
+
+TEST_F(UiTest, PadAxesByNameAndTheMouseAsATouch) {
+    using K = InputEvent::Kind;
+    InputEvent a = Ev(K::PadAxis);
+    a.text = "LeftStickHorizontal";
+    a.value = 0.4f;
+    Input::Push(a);
+    a.text = "RT_Android";
+    a.value = -0.5f;  // triggers do not go below 0
+    Input::Push(a);
+    Frames();
+    EXPECT_FLOAT_EQ(Input::GetAxis("LeftStickHorizontal"), 0.4f);
+    EXPECT_FLOAT_EQ(Input::GetAxis("RT_Android"), 0);
+    EXPECT_FLOAT_EQ(Input::GetAxis("Nothing"), 0);
+    EXPECT_EQ(Input::axisNames().size(), 8u);
+
+    EXPECT_EQ(Input::touchCount(), 0);
+    UiTest::Mouse(true, {100, 200});
+    Frames();
+    ASSERT_EQ(Input::touchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Began);
+    UiTest::MouseTo({130, 190});
+    Frames();
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Moved);
+    EXPECT_EQ(Input::GetTouch(0).deltaPosition, (Vector2{30, -10}));
+    Frames();
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Stationary);
+    UiTest::Mouse(false, {130, 190});
+    Frames();
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
+    Frames();
+    EXPECT_EQ(Input::touchCount(), 0);
+}
+
+struct BadScript {
+    const char* script;
+    const char* reason;  // part of the message
+};
+
+TEST(PlayScriptParse, MalformedScriptsAreRefusedWithTheReason) {
+    PlayScript::Reset();
+    const BadScript cases[] = {
+        {"[{\"wait\": 1", "not valid JSON"},
+        {"{\"wait\": 1}", "only \"steps\""},
+        {"[1]", "step 1: a step is an object"},
+        {"[{\"wait\": 1}, {\"jump\": 2}]", "step 2 {\"jump\": \"2\"}: no action"},
+        {"[{\"wait\": 1, \"tap\": \"A\"}]", "one action per step"},
+        {"[{\"wait\": -3}]", "count of frames"},
+        {"[{\"wait\": 1.5}]", "count of frames"},
+        {"[{\"key\": \"Hyper Escape\"}]", "unknown key"},
+        {"[{\"pad\": \"Z\"}]", "unknown pad button"},
+        {"[{\"tap\": \"\"}]", "object path or a point"},
+        {"[{\"click\": \"A\", \"button\": \"fourth\"}]", "left, right or middle"},
+        {"[{\"drag\": \"A\"}]", "one of \"to\" or \"by\""},
+        {"[{\"drag\": [1, 2], \"by\": [3]}]", "[dx, dy]"},
+        {"[{\"stick\": \"middle\"}]", "left, right or dpad"},
+        {"[{\"axis\": \"Trigger\", \"value\": 1}]", "unknown axis"},
+        {"[{\"expect\": \"scene\"}]", "exactly one of"},
+        {"[{\"expect\": \"scene\", \"equal\": \"A\"}]", "exactly one of"},
+        {"[{\"expect\": \"scene\", \"equals\": \"A\", \"extra\": 1}]", "\"extra\" does not belong"},
+        {"[{\"quit\": \"soon\"}]", "exit code"},
+    };
+    for (const auto& c : cases) {
+        std::string err;
+        EXPECT_FALSE(PlayScript::Parse(c.script, err)) << c.script;
+        EXPECT_NE(err.find(c.reason), std::string::npos) << c.script << " -> " << err;
+    }
+    std::string err;
+    EXPECT_TRUE(PlayScript::Parse(
+        R"({"steps": [{"wait": 0}, {"key": "Escape"}, {"pad": "LB"}, {"padDown": 4}, {"tap": [10, 20]},
+           {"drag": "A/B", "to": [5, 5], "frames": 3}, {"stick": "left", "x": 0.5}, {"axis": "LT_Android", "value": 1},
+           {"type": "名字"}, {"expect": "text", "arg": "A/B", "contains": "x"}, {"waitFor": "scene", "equals": "S", "frames": 9},
+           {"dump": "player"}, {"screenshot": "a.png"}, {"note": "hi"}, {"quit": 3}]})",
+        err))
+        << err;
+    EXPECT_EQ(PlayScript::steps().size(), 15u);
+}
+
+TEST_F(UiTest, ScriptsPlayThroughTheSameInputAsThePlayer) {
+    Object* c = MakeCanvas("Canvas", 0);
+    Button* ok = ui::CreateButton("Ok", &c->transform(), "", {-300, 0}, {200, 80});
+    int clicks = 0;
+    ok->onClick.AddListener([&] { ++clicks; });
+    Image* box = ui::CreateImage("Name", &c->transform(), {300, 0}, {400, 60});
+    auto* field = box->object()->AddComponent<InputField>();
+    field->textComponent = ui::CreateText("Text", &box->transform(), "", 24, {}, {380, 50});
+    field->textComponent->raycastTarget = false;
+    ui::CreateImage("Cover", &c->transform(), {0, 300}, {100, 100});
+    ui::CreateImage("Covered", &c->transform(), {0, 300}, {50, 50})->transform().SetAsFirstSibling();
+
+    int escapes = 0;
+    App::AddHook(FramePhase::Late, [&] { escapes += Input::GetKeyUp(Key::Escape); });
+    PlayScript::RegisterProbe("clicks", [&] { return std::to_string(clicks); });
+    std::string err;
+    ASSERT_TRUE(PlayScript::Parse(R"([
+        {"tap": "Canvas/Ok"}, {"expect": "clicks", "equals": 1},
+        {"click": "Canvas/Ok", "button": "right"}, {"expect": "clicks", "equals": 1},
+        {"key": "Escape"},
+        {"tap": "Canvas/Name"}, {"expect": "selected", "equals": "Canvas/Name"},
+        {"type": "勇者"}, {"key": "Backspace"}, {"type": "士"},
+        {"expect": "text", "arg": "Canvas/Name", "equals": "勇士"},
+        {"stick": "left", "x": 1, "frames": 2},
+        {"expect": "active", "arg": "Canvas/Ok", "equals": true},
+        {"tap": "Canvas/Covered"}
+    ])",
+                                  err))
+        << err;
+    PlayScript::Start();
+    float stick = 0;
+    App::AddHook(FramePhase::Late, [&] { stick = std::max(stick, Input::GetAxis("LeftStickHorizontal")); });
+    for (int i = 0; i < 60 && !App::quitRequested(); ++i) Frames();
+    EXPECT_TRUE(App::quitRequested());
+    EXPECT_EQ(App::exitCode(), 1);  // the last tap hits the cover
+    ASSERT_FALSE(errors.empty());
+    EXPECT_NE(errors.back().find("step 14"), std::string::npos) << errors.back();
+    EXPECT_NE(errors.back().find("covered by \"Canvas/Cover\""), std::string::npos) << errors.back();
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(escapes, 1);
+    EXPECT_EQ(field->text(), "勇士");
+    EXPECT_FLOAT_EQ(stick, 1);
+    EXPECT_FLOAT_EQ(Input::GetAxis("LeftStickHorizontal"), 0);  // released after its frames
+}
+
+// The game binary: a failed expectation exits 1 naming the step; a malformed script 2.
+struct ZarnRun {
+    int code;
+    std::string output;
+};
+
+ZarnRun RunZarn(const std::string& script) {
+    namespace fs = std::filesystem;
+    fs::path dir = fs::temp_directory_path() / ("zarn-script-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    fs::path file = dir / "script.json";
+    std::ofstream(file) << script;
+    std::string cmd = std::string(ZARN_BIN_DIR) + "/zarn --headless --script " + file.string() + " --data-dir " +
+                      (dir / "data").string() + " 2>&1";
+    ZarnRun r{-1, ""};
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.output.append(buf, n);
+    int status = pclose(p);
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    fs::remove_all(dir);
+    return r;
+}
+
+TEST(PlayScriptBinary, AFailedExpectationExitsOneAndAMalformedScriptTwo) {
+    ZarnRun bad = RunZarn(R"([{"wait": 2}, {"expect": "scene", "equals": "NoSuchScene"}, {"quit": 0}])");
+    EXPECT_EQ(bad.code, 1) << bad.output;
+    EXPECT_NE(bad.output.find("step 2"), std::string::npos) << bad.output;
+    EXPECT_NE(bad.output.find("expected scene to be \"NoSuchScene\", saw \"StartMenu\""), std::string::npos)
+        << bad.output;
+
+    ZarnRun malformed = RunZarn(R"([{"wait": 2}, {"expect": "scene"}])");
+    EXPECT_EQ(malformed.code, 2) << malformed.output;
+    EXPECT_NE(malformed.output.find("step 2"), std::string::npos) << malformed.output;
+
+    ZarnRun unknownProbe = RunZarn(R"([{"expect": "nothing", "equals": "1"}])");
+    EXPECT_EQ(unknownProbe.code, 2) << unknownProbe.output;
+    EXPECT_NE(unknownProbe.output.find("unknown probe \"nothing\""), std::string::npos) << unknownProbe.output;
+
+    ZarnRun good = RunZarn(R"([{"wait": 1}, {"expect": "frame", "equals": 2}])");
+    EXPECT_EQ(good.code, 0) << good.output;
+}
+
+}  // namespace

@@ -1,0 +1,90 @@
+// Canvases pushing their quads into the frame's draw list.
+#include "engine/render/Renderer.h"
+#include "ui_fixture.h"
+
+using namespace engine;
+
+namespace {
+
+class UiDraw : public UiTest {
+protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        EventSystem::Install();  // the canvas pass
+    }
+    // Runs the frame's passes and returns the canvas list they filled.
+    const DrawList& Draw() {
+        Renderer::canvas().Clear();
+        Renderer::BeginDraw();
+        return Renderer::canvas();
+    }
+    static uint32_t ColorOf(const DrawList& l, size_t quad) { return l.vertices()[quad * 4].color; }
+};
+
+TEST_F(UiDraw, CanvasesDrawBySortOrderThenHierarchyInTargetPixels) {
+    Object* top = MakeCanvas("Top", 20);
+    Object* bottom = MakeCanvas("Bottom", 3);
+    ui::CreateImage("Red", &top->transform(), {}, {10, 10}, Color::Red());
+    Image* green = ui::CreateImage("Green", &bottom->transform(), {}, {10, 10}, Color::Green());
+    Image* corner = ui::CreateImage("Corner", &bottom->transform(), {}, {100, 50}, Color::Black());
+    corner->rectTransform()->SetAnchors({0, 0}, {0, 0});
+    corner->rectTransform()->SetPivot({0, 0});
+
+    const DrawList& l = Draw();
+    ASSERT_EQ(l.quadCount(), 3u);
+    EXPECT_EQ(ColorOf(l, 0), DrawList::PackColor(Color::Green()));
+    EXPECT_EQ(ColorOf(l, 1), DrawList::PackColor(Color::Black()));
+    EXPECT_EQ(ColorOf(l, 2), DrawList::PackColor(Color::Red()));
+    // The lower left corner of the screen is the bottom of the target (y down).
+    const Vertex2D& v = l.vertices()[4];
+    EXPECT_FLOAT_EQ(v.x, 0);
+    EXPECT_FLOAT_EQ(v.y, 1080 - 50);
+
+    green->transform().SetAsLastSibling();
+    EXPECT_EQ(ColorOf(Draw(), 1), DrawList::PackColor(Color::Green()));
+}
+
+TEST_F(UiDraw, GroupsFadeMasksClipAndHiddenThingsDrawNothing) {
+    Object* c = MakeCanvas("C", 0);
+    auto* group = c->AddComponent<CanvasGroup>();
+    group->alpha = 0.5f;
+    Image* img = ui::CreateImage("Half", &c->transform(), {}, {10, 10});
+    Image* off = ui::CreateImage("Off", &c->transform(), {}, {10, 10});
+    off->SetEnabled(false);
+    ui::CreateImage("Inactive", &c->transform(), {}, {10, 10})->object()->SetActive(false);
+    RectTransform* view = ui::CreateRect("View", &c->transform(), {0, 300}, {100, 100});
+    view->object()->AddComponent<RectMask>();
+    ui::CreateImage("Inside", &view->transform(), {}, {50, 50});
+    ui::CreateImage("Outside", &view->transform(), {0, -400}, {50, 50});
+    Text* t = ui::CreateText("Label", &c->transform(), "Hi 你好", 20, {0, -200}, {300, 40});
+
+    const DrawList& l = Draw();
+    // The image, the inside one, and one quad per visible glyph.
+    EXPECT_EQ(l.quadCount(), 2u + t->Layout().quads.size());
+    EXPECT_EQ(t->Layout().quads.size(), 4u);
+    EXPECT_EQ(ColorOf(l, 0) >> 24, 128u);  // half alpha
+    ASSERT_GE(l.batches().size(), 2u);
+    EXPECT_TRUE(l.batches()[1].clip.enabled);  // the masked image
+
+    group->alpha = 0;
+    img->color = Color::White();
+    EXPECT_EQ(Draw().quadCount(), 0u);
+}
+
+TEST_F(UiDraw, FilledImagesDrawTheirShare) {
+    Object* c = MakeCanvas("C", 0);
+    Image* bar = ui::CreateImage("Bar", &c->transform(), {}, {200, 20});
+    bar->type = Image::Type::Filled;
+    bar->fillAmount = 0.25f;
+    const DrawList& l = Draw();
+    ASSERT_EQ(l.quadCount(), 1u);
+    EXPECT_FLOAT_EQ(l.vertices()[1].x - l.vertices()[0].x, 50);
+
+    bar->fillMethod = Image::FillMethod::Radial360;
+    bar->fillAmount = 0.3f;  // two whole eighths and part of a third
+    EXPECT_EQ(Draw().quadCount(), 3u);
+    bar->fillAmount = 0;
+    EXPECT_EQ(Draw().quadCount(), 0u);
+}
+
+}  // namespace

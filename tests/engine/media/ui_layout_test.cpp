@@ -1,0 +1,127 @@
+// Rectangles: anchors, pivots and offsets; the canvas scaler; screen placement.
+#include <cmath>
+
+#include "ui_fixture.h"
+
+using namespace engine;
+
+namespace {
+
+void ExpectRect(Rect r, Rect want, const std::string& what) {
+    EXPECT_NEAR(r.x, want.x, 1e-3) << what;
+    EXPECT_NEAR(r.y, want.y, 1e-3) << what;
+    EXPECT_NEAR(r.width, want.width, 1e-3) << what;
+    EXPECT_NEAR(r.height, want.height, 1e-3) << what;
+}
+
+struct LayoutCase {
+    const char* name;
+    Vector2 anchorMin, anchorMax, pivot, pos, sizeDelta;
+    Rect want;  // canvas units, origin lower left
+};
+
+TEST_F(UiTest, AnchorsPivotsAndOffsetsPlaceTheRectangle) {
+    const LayoutCase cases[] = {
+        {"centred", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 100}, {860, 490, 200, 100}},
+        {"centred, moved", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {100, -40}, {200, 100}, {960, 450, 200, 100}},
+        {"top left corner, pivot top left", {0, 1}, {0, 1}, {0, 1}, {10, -20}, {300, 50}, {10, 1010, 300, 50}},
+        {"bottom right, pivot bottom right", {1, 0}, {1, 0}, {1, 0}, {-5, 5}, {100, 100}, {1815, 5, 100, 100}},
+        {"stretched with margins", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-40, -20}, {20, 10, 1880, 1060}},
+        {"stretched across the top", {0, 1}, {1, 1}, {0.5f, 1}, {0, -10}, {0, 80}, {0, 990, 1920, 80}},
+        {"left half, shifted", {0, 0}, {0.5f, 1}, {0, 0}, {30, 0}, {0, 0}, {30, 0, 960, 1080}},
+    };
+    Object* canvas = MakeCanvas("C", 0);
+    for (const auto& c : cases) {
+        RectTransform* r = ui::CreateRect(c.name, &canvas->transform(), {}, {});
+        r->SetAnchors(c.anchorMin, c.anchorMax);
+        r->SetPivot(c.pivot);
+        r->SetSizeDelta(c.sizeDelta);
+        r->SetAnchoredPosition(c.pos);
+        ExpectRect(r->CanvasRect(), c.want, c.name);
+        // The pivot's world position is its screen pixel (scale 1 here).
+        Vector3 p = r->transform().position();
+        EXPECT_NEAR(p.x, c.want.x + c.pivot.x * c.want.width, 1e-3) << c.name;
+        EXPECT_NEAR(p.y, c.want.y + c.pivot.y * c.want.height, 1e-3) << c.name;
+    }
+}
+
+TEST_F(UiTest, ChildrenFollowTheirParentsSizeAndPivot) {
+    Object* canvas = MakeCanvas("C", 0);
+    RectTransform* panel = ui::CreateRect("Panel", &canvas->transform(), {0, 0}, {400, 300});
+    RectTransform* child = ui::CreateRect("Child", &panel->transform(), {0, 0}, {50, 50}, {1, 1});
+    child->SetPivot({1, 1});
+    ExpectRect(child->CanvasRect(), {1110, 640, 50, 50}, "top right of the panel");
+
+    panel->SetSizeDelta({600, 300});  // grows to both sides: the corner moves out by 100
+    ExpectRect(child->CanvasRect(), {1210, 640, 50, 50}, "after the panel grew");
+    EXPECT_EQ(child->anchoredPosition(), (Vector2{0, 0}));
+
+    panel->SetPivot({0, 0});  // the panel now hangs from its lower left at the centre
+    ExpectRect(panel->CanvasRect(), {960, 540, 600, 300}, "panel by its pivot");
+    ExpectRect(child->CanvasRect(), {1510, 790, 50, 50}, "child of the moved panel");
+}
+
+TEST_F(UiTest, MovingTheTransformDirectlyMovesTheAnchoredPosition) {
+    Object* canvas = MakeCanvas("C", 0);
+    RectTransform* r = ui::CreateRect("R", &canvas->transform(), {0, 0}, {10, 10}, {0, 0});
+    // A marker placed at a touch in screen pixels.
+    r->transform().SetPosition({300, 200, 0});
+    EXPECT_EQ(r->anchoredPosition(), (Vector2{300, 200}));
+    ExpectRect(r->CanvasRect(), {295, 195, 10, 10}, "moved marker");
+    // The per-frame layout keeps it there.
+    Canvas::LayoutAll();
+    EXPECT_NEAR(r->transform().position().x, 300, 1e-3);
+}
+
+struct ScalerCase {
+    int w, h;
+    float match;   // what the game's aspect rule picks
+    float scale;   // pixels per canvas unit
+    Vector2 size;  // canvas units
+};
+
+TEST_F(UiTest, ScalerMatchesWidthBelowTheAspectThresholdElseHeight) {
+    const ScalerCase cases[] = {
+        {2400, 1080, 1, 1, {2400, 1080}},            // wide: by height
+        {1600, 1200, 0, 1600.0f / 1920, {1920, 1440}},  // 4:3: by width
+        {1920, 1080, 1, 1, {1920, 1080}},            // 16:9 is above 1.7
+        {1700, 1000, 1, 1000.0f / 1080, {1700.0f * 1080 / 1000, 1080}},  // exactly 1.7: by height
+        {1280, 800, 0, 1280.0f / 1920, {1920, 1200}},   // 16:10
+    };
+    for (const auto& c : cases) {
+        std::string what = std::to_string(c.w) + "x" + std::to_string(c.h);
+        float match = CanvasScaler::MatchForAspect(c.w, c.h);
+        EXPECT_EQ(match, c.match) << what;
+        EXPECT_NEAR(CanvasScaler::ScaleFactorFor(c.w, c.h, {1920, 1080}, match), c.scale, 1e-5) << what;
+
+        World::Clear();
+        Window::SetSize(c.w, c.h);
+        Object* canvas = ui::CreateCanvas("C", 0);
+        canvas->GetComponent<CanvasScaler>()->matchWidthOrHeight = match;
+        canvas->GetComponent<Canvas>()->Layout();
+        Vector2 size = canvas->GetComponent<Canvas>()->size();
+        EXPECT_NEAR(size.x, c.size.x, 1e-2) << what;
+        EXPECT_NEAR(size.y, c.size.y, 1e-2) << what;
+        // A 200x100 box at the top right corner covers scale x that many pixels there.
+        RectTransform* r = ui::CreateRect("Box", &canvas->transform(), {-100, -50}, {200, 100}, {1, 1});
+        Rect s = r->ScreenRect();
+        EXPECT_NEAR(s.x + s.width, c.w - 100 * c.scale + 100 * c.scale, 1e-2) << what;
+        EXPECT_NEAR(s.width, 200 * c.scale, 1e-2) << what;
+        EXPECT_NEAR(s.y + s.height * 0.5f, c.h - 50 * c.scale, 1e-2) << what;
+    }
+    // Between the two, the blend is geometric.
+    EXPECT_NEAR(CanvasScaler::ScaleFactorFor(3840, 1080, {1920, 1080}, 0.5f), std::sqrt(2.0f), 1e-5);
+    EXPECT_EQ(CanvasScaler::ScaleFactorFor(0, 1080, {1920, 1080}, 0), 1.0f);  // no screen yet
+}
+
+TEST_F(UiTest, ResizingTheScreenRelaysOutEveryCanvas) {
+    Object* canvas = ui::CreateCanvas("C", 0);
+    RectTransform* corner = ui::CreateRect("Corner", &canvas->transform(), {-10, -10}, {20, 20}, {1, 1});
+    Window::SetSize(2400, 1080);
+    canvas->GetComponent<CanvasScaler>()->matchWidthOrHeight = 1;
+    Canvas::LayoutAll();
+    EXPECT_NEAR(corner->ScreenCenter().x, 2390, 1e-3);
+    EXPECT_NEAR(corner->ScreenCenter().y, 1070, 1e-3);
+}
+
+}  // namespace

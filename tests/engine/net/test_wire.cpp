@@ -1,0 +1,311 @@
+// The wire protocol, the state-stream fields, the server's rules driven in-process and the
+// settings file.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <random>
+
+#include "engine/core/Files.h"
+#include "engine/net/NetObject.h"
+#include "engine/net/RoomLogic.h"
+#include "engine/net/Settings.h"
+#include "engine/net/Wire.h"
+
+using namespace engine;
+using namespace engine::net;
+
+namespace {
+
+template <class M>
+void ExpectRoundTripAndTruncationRefused(const M& m) {
+    wire::Bytes bytes = wire::Encode(m);
+    {
+        wire::Reader r(bytes);
+        wire::Msg t;
+        ASSERT_TRUE(wire::ReadType(r, t));
+        M out;
+        ASSERT_TRUE(wire::Decode(r, out)) << wire::MsgName(t) << ": " << r.Error();
+        EXPECT_EQ(wire::Encode(out), bytes) << wire::MsgName(t);
+    }
+    for (size_t n = 1; n < bytes.size(); ++n) {
+        wire::Reader r(std::span<const uint8_t>(bytes.data(), n));
+        wire::Msg t;
+        wire::ReadType(r, t);
+        M out;
+        EXPECT_FALSE(wire::Decode(r, out)) << wire::MsgName(t) << " cut to " << n << " bytes";
+    }
+    wire::Bytes longer = bytes;
+    longer.push_back(0);
+    wire::Reader r(longer);
+    wire::Msg t;
+    wire::ReadType(r, t);
+    M out;
+    EXPECT_FALSE(wire::Decode(r, out)) << "trailing byte accepted";
+}
+
+TEST(NetWire, EveryMessageRoundTripsAndRefusesTruncation) {
+    Properties props{{"PlayerName", std::string("名字")}, {"PlayerCareer", int32_t(30)}, {"Host", true},
+                     {"Spot", Vector3{1, 2, 3}}, {"Q", Quaternion{0, 1, 0, 0}}, {"V", Vector2{4, 5}},
+                     {"F", 0.25f}, {"D", 1e100}};
+    std::vector<uint8_t> payload = {1, 2, 3, 4, 5};
+    std::vector<Value> args = {int32_t(-7), 1.5f, 2.5, true, std::string("Effect"), Vector2{1, 2}, Vector3{3, 4, 5},
+                               Quaternion::Identity()};
+    ExpectRoundTripAndTruncationRefused(wire::Hello{1, "b1e9a7c0-34f6-4a2b-9c1e-d07f3b6e29a4", "cn"});
+    ExpectRoundTripAndTruncationRefused(wire::Refused{NetError::WrongAppId, "wrong application id"});
+    ExpectRoundTripAndTruncationRefused(wire::CreateRoom{"room", 3, props});
+    ExpectRoundTripAndTruncationRefused(wire::JoinRoom{"room", props});
+    ExpectRoundTripAndTruncationRefused(wire::SetProperties{props});
+    ExpectRoundTripAndTruncationRefused(wire::Spawn{42, true, "Monster/Slime", {1, 2, 3}, {0, 0, 0, 1}});
+    ExpectRoundTripAndTruncationRefused(wire::Despawn{42});
+    ExpectRoundTripAndTruncationRefused(wire::Call{42, "BeAttack", args});
+    ExpectRoundTripAndTruncationRefused(wire::State{{{42, payload}, {43, payload}}});
+    ExpectRoundTripAndTruncationRefused(wire::RequestFailed{wire::RequestKind::Join, NetError::RoomFull, "full"});
+    ExpectRoundTripAndTruncationRefused(wire::RoomEntered{"room", 3, 2, 1, {{1, props}, {2, {}}}, 1025, 1024});
+    ExpectRoundTripAndTruncationRefused(wire::MemberJoined{{2, props}});
+    ExpectRoundTripAndTruncationRefused(wire::MemberLeft{2});
+    ExpectRoundTripAndTruncationRefused(wire::MasterChanged{3});
+    ExpectRoundTripAndTruncationRefused(wire::PropertiesChanged{2, props});
+    ExpectRoundTripAndTruncationRefused(wire::Spawned{42, 0, "Hero/Mage", {1, 2, 3}, {0, 0, 0, 1}});
+    ExpectRoundTripAndTruncationRefused(wire::Despawned{42});
+    ExpectRoundTripAndTruncationRefused(wire::CallRelay{42, 2, "SufferBlackHole", {Vector3{1, 2, 3}}});
+    ExpectRoundTripAndTruncationRefused(wire::StateRelay{2, {{42, payload}}});
+    ExpectRoundTripAndTruncationRefused(wire::IdGrant{2049, 1024});
+}
+
+TEST(NetWire, CountsLengthsAndTypesOutsideTheLimitsAreRefused) {
+    auto refused = [](std::vector<uint8_t> bytes, auto msg) {
+        wire::Reader r(bytes);
+        wire::Msg t;
+        wire::ReadType(r, t);
+        return !wire::Decode(r, msg);
+    };
+    using B = std::vector<uint8_t>;
+    const uint8_t call = uint8_t(wire::Msg::Call), props = uint8_t(wire::Msg::SetProperties),
+                  state = uint8_t(wire::Msg::State);
+    // Call: object id, method "m", then the argument list.
+    B head = {call, 1, 0, 0, 0, 1, 0, 'm'};
+    auto with = [](B a, B b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
+    EXPECT_TRUE(refused(with(head, {200}), wire::Call{})) << "argument count over the limit";
+    EXPECT_TRUE(refused(with(head, {16}), wire::Call{})) << "count larger than what remains";
+    EXPECT_TRUE(refused(with(head, {1, 9, 0}), wire::Call{})) << "unknown value type";
+    EXPECT_TRUE(refused(with(head, {1, 1, 2}), wire::Call{})) << "bool other than 0 or 1";
+    EXPECT_TRUE(refused(with(head, {1, 5, 0x60, 0xea, 'x'}), wire::Call{})) << "string length past the end";
+    EXPECT_TRUE(refused(with(head, {1, 5, 2, 0, 0xc0, 0x80}), wire::Call{})) << "overlong UTF-8";
+    EXPECT_TRUE(refused({call, 1, 0, 0, 0, 1, 0, 0x07, 0}, wire::Call{})) << "control character in a method name";
+    EXPECT_TRUE(refused({props, 33}, wire::SetProperties{})) << "property count over the limit";
+    EXPECT_TRUE(refused({props, 2, 1, 0, 'k', 2, 1, 0, 0, 0, 1, 0, 'k', 2, 1, 0, 0, 0}, wire::SetProperties{}))
+        << "repeated key";
+    EXPECT_TRUE(refused({props, 1, 0, 0, 2, 1, 0, 0, 0}, wire::SetProperties{})) << "empty key";
+    EXPECT_TRUE(refused({state, 0xff, 0xff}, wire::State{})) << "entry count over the limit";
+    EXPECT_TRUE(refused({state, 2, 0, 1, 0, 0, 0, 0, 8}, wire::State{})) << "payload longer than the message";
+
+    Properties big;
+    for (int i = 0; i < 30; ++i) big["key" + std::to_string(i)] = std::string(200, 'x');
+    std::string why;
+    EXPECT_FALSE(wire::CheckProps(big, &why));
+    EXPECT_NE(why.find("4096"), std::string::npos) << why;
+    EXPECT_TRUE(refused(wire::Encode(wire::SetProperties{big}), wire::SetProperties{})) << "table over 4096 bytes";
+}
+
+TEST(NetState, FieldsAreReadInTheOrderWrittenAndATypeMismatchFails) {
+    enum class Element { Physic, Water, Fire };
+    StateWriter w;
+    w.Write(1.5f);
+    w.Write(int32_t(7));
+    w.Write(Element::Fire);
+    w.Write(true);
+    w.Write(Vector3{1, 2, 3});
+    w.Write("label");
+    EXPECT_EQ(w.FieldCount(), 6u);
+
+    StateReader r(w.Bytes(), 4);
+    EXPECT_EQ(r.Next<float>(), 1.5f);
+    EXPECT_EQ(r.Next<int32_t>(), 7);
+    EXPECT_EQ(r.Next<Element>(), Element::Fire);
+    EXPECT_TRUE(r.Next<bool>());
+    EXPECT_EQ(r.Next<Vector3>(), (Vector3{1, 2, 3}));
+    EXPECT_EQ(r.Next<std::string>(), "label");
+    EXPECT_TRUE(r.Ok() && r.AtEnd());
+    EXPECT_EQ(r.Sender(), 4);
+    float extra;
+    EXPECT_FALSE(r.Read(extra)) << "past the last field";
+
+    StateReader wrong(w.Bytes(), 4);
+    int32_t asInt = 0;
+    EXPECT_FALSE(wrong.Read(asInt));
+    EXPECT_NE(wrong.Error().find("float"), std::string::npos) << wrong.Error();
+    float later;
+    EXPECT_FALSE(wrong.Read(later)) << "a failed read ends the tick";
+
+    StateWriter huge;
+    for (int i = 0; i < 10; ++i) huge.Write(std::string(200, 'x'));
+    EXPECT_TRUE(huge.Overflowed());
+}
+
+// A transport that keeps what the logic sends, per peer.
+struct FakeTransport : ServerTransport {
+    std::map<PeerId, std::vector<wire::Bytes>> sent;
+    std::vector<PeerId> disconnected;
+    void Send(std::span<const PeerId> to, uint8_t, bool, std::span<const uint8_t> bytes) override {
+        for (PeerId p : to) sent[p].emplace_back(bytes.begin(), bytes.end());
+    }
+    void Disconnect(PeerId peer) override { disconnected.push_back(peer); }
+    std::vector<wire::Msg> Types(PeerId p) {
+        std::vector<wire::Msg> out;
+        for (auto& b : sent[p]) out.push_back(static_cast<wire::Msg>(b.empty() ? 0 : b[0]));
+        return out;
+    }
+};
+
+TEST(NetServerRules, SenderIsTheConnectionAndMutatedMessagesReachNoOne) {
+    FakeTransport t;
+    RoomLogic logic(t, "app");
+    auto send = [&](PeerId p, const wire::Bytes& b) { logic.Received(p, b, 0); };
+    for (PeerId p : {1u, 2u, 3u, 4u}) logic.Connected(p, 0);
+    for (PeerId p : {1u, 2u, 3u}) send(p, wire::Encode(wire::Hello{limits::kProtocolVersion, "app", "cn"}));
+    send(1, wire::Encode(wire::CreateRoom{"safe", 3, {}}));
+    send(2, wire::Encode(wire::JoinRoom{"safe", {}}));
+    send(3, wire::Encode(wire::CreateRoom{"zz-other-zz", 3, {}}));
+    send(1, wire::Encode(wire::Spawn{1, false, "Hero/Warrior", {}, {}}));
+    ASSERT_EQ(t.Types(2).back(), wire::Msg::Spawned);
+
+    // A call relayed from peer 2 names peer 2's actor, whatever the bytes say.
+    t.sent.clear();
+    send(2, wire::Encode(wire::Call{1, "BeAttack", {int32_t(1), 2.0f}}));
+    ASSERT_EQ(t.sent[1].size(), 1u);
+    {
+        wire::Reader r(t.sent[1][0]);
+        wire::Msg type;
+        wire::ReadType(r, type);
+        wire::CallRelay relay;
+        ASSERT_TRUE(wire::Decode(r, relay));
+        EXPECT_EQ(relay.sender, 2);
+        EXPECT_EQ(relay.method, "BeAttack");
+    }
+
+    // Peer 3 (in another room) and peer 4 (never said hello) send mutations of every kind of
+    // message, including ones that name the safe room's object.
+    std::vector<wire::Bytes> samples = {
+        wire::Encode(wire::Hello{limits::kProtocolVersion, "app", "cn"}),
+        wire::Encode(wire::CreateRoom{"zz-other-zz", 3, {{"k", int32_t(1)}}}),
+        wire::Encode(wire::JoinRoom{"zz-other-zz", {}}),
+        wire::Encode(wire::SetProperties{{{"NetworkState", int32_t(3)}}}),
+        wire::Encode(wire::Spawn{5000, false, "Hero/X", {}, {}}),
+        wire::Encode(wire::Despawn{1}),
+        wire::Encode(wire::Call{1, "ReduceHPRPC", {1.0f, true}}),
+        wire::Encode(wire::State{{{1, std::vector<uint8_t>{3, 0, 0, 0x80, 0x3f}}}}),
+        wire::EncodeRequestIds(),
+        wire::EncodeLeaveRoom(),
+    };
+    std::mt19937 rng(7);
+    t.sent.clear();
+    for (int i = 0; i < 200000; ++i) {
+        wire::Bytes m = samples[rng() % samples.size()];
+        int flips = rng() % 4;
+        for (int f = 0; f < flips; ++f) m[rng() % m.size()] ^= uint8_t(1 + rng() % 255);
+        if (rng() % 5 == 0) m.resize(rng() % (m.size() + 4), uint8_t(rng()));
+        send(i % 2 ? 3 : 4, m);
+    }
+    EXPECT_TRUE(t.sent[1].empty()) << "the safe room heard from a stranger";
+    EXPECT_TRUE(t.sent[2].empty());
+    EXPECT_GT(logic.Stats().dropped, 1000u);
+
+    // The safe room still works, and its object is still there.
+    send(2, wire::Encode(wire::Call{1, "Count", {int32_t(5)}}));
+    EXPECT_EQ(t.Types(1), (std::vector<wire::Msg>{wire::Msg::CallRelay}));
+}
+
+TEST(NetServerRules, OnlyTheOwnerOrTheMasterControlsAnObject) {
+    FakeTransport t;
+    RoomLogic logic(t, "app");
+    auto send = [&](PeerId p, const wire::Bytes& b) { logic.Received(p, b, 0); };
+    for (PeerId p : {1u, 2u, 3u}) {
+        logic.Connected(p, 0);
+        send(p, wire::Encode(wire::Hello{limits::kProtocolVersion, "app", "cn"}));
+    }
+    send(1, wire::Encode(wire::CreateRoom{"r", 3, {}}));
+    send(2, wire::Encode(wire::JoinRoom{"r", {}}));
+    send(3, wire::Encode(wire::JoinRoom{"r", {}}));
+    // Actor 1 (master, ids from 1) owns object 1 and room object 2; actor 2 has ids from 1025.
+    send(1, wire::Encode(wire::Spawn{1, false, "A", {}, {}}));
+    send(1, wire::Encode(wire::Spawn{2, true, "Room", {}, {}}));
+    send(2, wire::Encode(wire::Spawn{3, false, "Stolen", {}, {}}));         // actor 1's id range
+    send(2, wire::Encode(wire::Spawn{1026, true, "RoomToo", {}, {}}));      // not master
+    send(2, wire::Encode(wire::Spawn{1025, false, "Hero/Mine", {}, {}}));   // fine
+    send(2, wire::Encode(wire::Spawn{1027, false, "Hero/Bad", {}, {std::nanf(""), 0, 0, 1}}));  // not finite
+    t.sent.clear();
+
+    std::vector<uint8_t> st = {2, 1, 0, 0, 0};
+    send(2, wire::Encode(wire::State{{{1, st}, {2, st}, {1025, st}}}));
+    send(2, wire::Encode(wire::Despawn{1}));
+    send(2, wire::Encode(wire::Despawn{2}));
+    // Only actor 2's own state got through, to actors 1 and 3.
+    for (PeerId p : {1u, 3u}) {
+        ASSERT_EQ(t.sent[p].size(), 1u) << "peer " << p;
+        wire::Reader r(t.sent[p][0]);
+        wire::Msg type;
+        wire::ReadType(r, type);
+        wire::StateRelay relay;
+        ASSERT_TRUE(wire::Decode(r, relay));
+        ASSERT_EQ(relay.entries.size(), 1u);
+        EXPECT_EQ(relay.entries[0].objectId, 1025u);
+    }
+    // The master leaves: actor 2 is master and may now run and destroy the room object.
+    t.sent.clear();
+    logic.Disconnected(1);
+    EXPECT_EQ(t.Types(2), (std::vector<wire::Msg>{wire::Msg::Despawned, wire::Msg::MemberLeft, wire::Msg::MasterChanged}));
+    send(2, wire::Encode(wire::Despawn{2}));
+    EXPECT_EQ(t.Types(3).back(), wire::Msg::Despawned);
+    EXPECT_EQ(logic.RoomCount(), 1u);
+    logic.Disconnected(2);
+    logic.Disconnected(3);
+    EXPECT_EQ(logic.RoomCount(), 0u) << "a room goes with its last member";
+
+    // A peer that never says hello is sent away.
+    logic.Connected(9, 0);
+    logic.Tick(RoomLogic::kHelloSeconds + 1);
+    EXPECT_EQ(t.disconnected, (std::vector<PeerId>{9}));
+}
+
+TEST(NetSettings, DefaultsFileAndBadValues) {
+    NetSettings d;
+    EXPECT_EQ(d.address, "127.0.0.1");
+    EXPECT_EQ(d.port, kDefaultPort);
+    EXPECT_EQ(d.appId, "b1e9a7c0-34f6-4a2b-9c1e-d07f3b6e29a4");
+    EXPECT_EQ(d.region, "cn");
+
+    struct Case {
+        const char* json;
+        std::string address;
+        uint16_t port;
+        std::string appId;
+    } cases[] = {
+        {R"({"address": "10.0.0.5", "port": 4000, "appId": "other", "region": "eu"})", "10.0.0.5", 4000, "other"},
+        {R"({"port": 70000})", "127.0.0.1", kDefaultPort, kDefaultAppId},
+        {R"({"port": "12x", "address": ""})", "127.0.0.1", kDefaultPort, kDefaultAppId},
+        {R"({"address": "host name"})", "127.0.0.1", kDefaultPort, kDefaultAppId},
+        {R"([1, 2])", "127.0.0.1", kDefaultPort, kDefaultAppId},
+        {R"({"port": 5000,)", "127.0.0.1", kDefaultPort, kDefaultAppId},
+    };
+    for (const Case& c : cases) {
+        NetSettings s = NetSettings::Parse(c.json, "net.json");
+        EXPECT_EQ(s.address, c.address) << c.json;
+        EXPECT_EQ(s.port, c.port) << c.json;
+        EXPECT_EQ(s.appId, c.appId) << c.json;
+    }
+
+    auto dir = std::filesystem::temp_directory_path() / ("zarn-net-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    EXPECT_EQ(NetSettings::Load(dir.string()).port, kDefaultPort) << "no file: defaults";
+    ASSERT_TRUE(WriteFileAtomic((dir / "net.json").string(), R"({"address": "192.168.1.20", "port": 39000})"));
+    NetSettings s = NetSettings::Load(dir.string());
+    EXPECT_EQ(s.address, "192.168.1.20");
+    EXPECT_EQ(s.port, 39000);
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
