@@ -4,6 +4,7 @@
 // a ray cast under the mouse). Headless: the null renderer batches and counts in full.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "engine/core/World.h"
@@ -81,6 +82,7 @@ struct Screen {
             }
         }
         EventSystem::Install();
+        std::atexit([] { World::Clear(); });  // before the engine's own statics go
         Renderer::BeginDraw();
         Renderer::EndDraw();  // first frame: every text laid out, glyphs rasterised
     }
@@ -106,10 +108,11 @@ void BM_UiPointerPass(benchmark::State& state) {
     TheScreen();
     InputEvent e;
     e.kind = InputEvent::Kind::MouseMove;
-    e.position = {1500, 700};
-    Input::Push(e);
-    Input::BeginFrame();
+    int n = 0;
     for (auto _ : state) {
+        // The mouse moving over a scroll view: a ray cast every frame.
+        e.position = {1500.0f + (n++ & 1), 700};
+        Input::Push(e);
         Input::BeginFrame();
         EventSystem::Process();
     }

@@ -1,13 +1,18 @@
-// zarn: the game executable.
+// zarn: the game executable. Opens the window (or runs headless), starts the media and
+// services, and loads the first scene, whose start screen drives the start-up.
 #include <cstdio>
 #include <string>
 
 #include "engine/core/App.h"
 #include "engine/core/Scene.h"
 #include "engine/input/PlayScript.h"
+#include "engine/physics/WorldSystems.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
+#include "engine/services/MinorProtection.h"
 #include "engine/ui/UI.h"
+#include "game/core/GameProbes.h"
+#include "game/core/UI_StartMenuUI.h"
 
 int main(int argc, char** argv) {
     engine::AppOptions options;
@@ -28,6 +33,10 @@ int main(int argc, char** argv) {
     if (!engine::App::Init(options)) return 1;
     if (!engine::Window::Init()) return 1;
     engine::ui::InstallMedia();
+    engine::InstallWorldSystems();  // navmesh, physics, agents and animators of scenes
+    engine::services::Install();
+    UI_StartMenuUI::ApplyServiceConfig();
+    RegisterGameProbes();
     if (!options.script.empty()) engine::PlayScript::Start();
     engine::SceneManager::LoadScene("StartMenu");
     int code = engine::App::Run();

@@ -20,8 +20,9 @@ constexpr int kChannels = 32;
 bool g_open = false;  // a real mixer device is open
 bool g_hooked = false;
 std::unordered_map<std::string, AudioClipPtr> g_clips;
-std::vector<AudioSource*> g_sources;
-std::vector<AudioListener*> g_listeners;
+// Left to the process's end: objects may outlive this file's statics at exit.
+std::vector<AudioSource*>& g_sources = *new std::vector<AudioSource*>;
+std::vector<AudioListener*>& g_listeners = *new std::vector<AudioListener*>;
 AudioSource* g_musicOwner = nullptr;
 long g_oneShots = 0;
 Audio::OneShotRecord g_lastOneShot;

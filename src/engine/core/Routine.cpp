@@ -24,7 +24,8 @@ struct RoutineTask {
 };
 
 namespace {
-std::vector<std::unique_ptr<RoutineTask>> g_tasks;
+// Never destroyed, like the world's lists (see World.cpp).
+std::vector<std::unique_ptr<RoutineTask>>& g_tasks = *new std::vector<std::unique_ptr<RoutineTask>>;
 unsigned long g_nextId = 1;
 
 std::string OwnerName(const RoutineTask& t) {

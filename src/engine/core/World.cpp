@@ -9,8 +9,10 @@
 
 namespace engine {
 namespace {
-std::vector<std::shared_ptr<Object>> g_objects;
-std::vector<Behaviour*> g_enabled;
+// Never destroyed: objects still alive when the process exits must not be torn down
+// during static destruction, after the lists they unregister from are gone.
+std::vector<std::shared_ptr<Object>>& g_objects = *new std::vector<std::shared_ptr<Object>>;
+std::vector<Behaviour*>& g_enabled = *new std::vector<Behaviour*>;
 size_t g_holes = 0;
 int g_walking = 0;
 std::vector<std::weak_ptr<Object>> g_destroyQueue;

@@ -3,7 +3,10 @@
 #include <recastnavigation/DetourNavMeshBuilder.h>
 #include <recastnavigation/Recast.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <thread>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -124,6 +127,119 @@ void NavMeshInput::AddCylinder(Vector3 center, float radius, float height, Quate
 
 // ---- build ----
 
+namespace {
+
+constexpr int kTileCells = 96;  // tile side in cells
+
+struct TileJob {
+    int tx = 0, ty = 0;
+    unsigned char* data = nullptr;
+    int size = 0;
+    int polys = 0, verts = 0;
+    std::string error;
+};
+
+// Builds one tile: the heightfield over the tile and a border, from the triangles that
+// reach it. Runs on a worker thread; touches nothing shared but the read-only input.
+void BuildTile(const rcConfig& base, const NavMeshBuildSettings& s, const std::vector<float>& verts,
+               const std::vector<int>& tris, const std::vector<unsigned char>& areas,
+               const std::vector<float>& triBounds, TileJob& job) {
+    rcConfig cfg = base;
+    const float tileSize = kTileCells * cfg.cs;
+    cfg.width = cfg.height = kTileCells + cfg.borderSize * 2;
+    cfg.bmin[0] = base.bmin[0] + job.tx * tileSize - cfg.borderSize * cfg.cs;
+    cfg.bmin[2] = base.bmin[2] + job.ty * tileSize - cfg.borderSize * cfg.cs;
+    cfg.bmax[0] = base.bmin[0] + (job.tx + 1) * tileSize + cfg.borderSize * cfg.cs;
+    cfg.bmax[2] = base.bmin[2] + (job.ty + 1) * tileSize + cfg.borderSize * cfg.cs;
+
+    std::vector<int> ttris;
+    std::vector<unsigned char> tareas;
+    const int ntris = (int)(tris.size() / 3);
+    for (int i = 0; i < ntris; ++i) {
+        const float* b = &triBounds[i * 4];  // minx, minz, maxx, maxz
+        if (b[2] < cfg.bmin[0] || b[0] > cfg.bmax[0] || b[3] < cfg.bmin[2] || b[1] > cfg.bmax[2]) continue;
+        ttris.insert(ttris.end(), {tris[i * 3], tris[i * 3 + 1], tris[i * 3 + 2]});
+        tareas.push_back(areas[i]);
+    }
+    if (ttris.empty()) return;
+
+    rcContext ctx(false);
+    Work w;
+    auto fail = [&](const char* why) { job.error = why; };
+    w.solid = rcAllocHeightfield();
+    if (!w.solid || !rcCreateHeightfield(&ctx, *w.solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
+        return fail("out of memory (height field)");
+    if (!rcRasterizeTriangles(&ctx, verts.data(), (int)(verts.size() / 3), ttris.data(), tareas.data(),
+                              (int)tareas.size(), *w.solid, cfg.walkableClimb))
+        return fail("rasterization failed");
+    rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *w.solid);
+    rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *w.solid);
+    rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *w.solid);
+    w.chf = rcAllocCompactHeightfield();
+    if (!w.chf || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *w.solid, *w.chf))
+        return fail("compact height field failed");
+    rcFreeHeightField(w.solid);
+    w.solid = nullptr;
+    if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *w.chf)) return fail("erosion failed");
+    if (!rcBuildDistanceField(&ctx, *w.chf)) return fail("distance field failed");
+    if (!rcBuildRegions(&ctx, *w.chf, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea))
+        return fail("regions failed");
+    w.cset = rcAllocContourSet();
+    if (!w.cset || !rcBuildContours(&ctx, *w.chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *w.cset))
+        return fail("contours failed");
+    if (w.cset->nconts == 0) return;
+    w.pmesh = rcAllocPolyMesh();
+    if (!w.pmesh || !rcBuildPolyMesh(&ctx, *w.cset, cfg.maxVertsPerPoly, *w.pmesh)) return fail("polygons failed");
+    w.dmesh = rcAllocPolyMeshDetail();
+    if (!w.dmesh || !rcBuildPolyMeshDetail(&ctx, *w.pmesh, *w.chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *w.dmesh))
+        return fail("detail mesh failed");
+    if (w.pmesh->npolys == 0) return;
+    if (w.pmesh->nverts >= 0xffff) return fail("too many vertices in a tile");
+
+    for (int i = 0; i < w.pmesh->npolys; ++i) {
+        if (w.pmesh->areas[i] == RC_WALKABLE_AREA) {
+            w.pmesh->areas[i] = NavMesh::WalkableArea;
+            w.pmesh->flags[i] = 1 << NavMesh::WalkableArea;
+        } else {
+            w.pmesh->flags[i] = 0;
+        }
+    }
+    // The surface comes out one cell height above the ground it was made from; put it on
+    // the ground, so agents stand on what is drawn.
+    for (int i = 0; i < w.dmesh->nverts; ++i) w.dmesh->verts[i * 3 + 1] -= cfg.ch;
+    w.pmesh->bmin[1] -= cfg.ch;
+    w.pmesh->bmax[1] -= cfg.ch;
+    dtNavMeshCreateParams p{};
+    p.verts = w.pmesh->verts;
+    p.vertCount = w.pmesh->nverts;
+    p.polys = w.pmesh->polys;
+    p.polyAreas = w.pmesh->areas;
+    p.polyFlags = w.pmesh->flags;
+    p.polyCount = w.pmesh->npolys;
+    p.nvp = w.pmesh->nvp;
+    p.detailMeshes = w.dmesh->meshes;
+    p.detailVerts = w.dmesh->verts;
+    p.detailVertsCount = w.dmesh->nverts;
+    p.detailTris = w.dmesh->tris;
+    p.detailTriCount = w.dmesh->ntris;
+    p.walkableHeight = s.agentHeight;
+    p.walkableRadius = s.agentRadius;
+    p.walkableClimb = s.agentMaxClimb;
+    p.tileX = job.tx;
+    p.tileY = job.ty;
+    p.tileLayer = 0;
+    rcVcopy(p.bmin, w.pmesh->bmin);
+    rcVcopy(p.bmax, w.pmesh->bmax);
+    p.cs = cfg.cs;
+    p.ch = cfg.ch;
+    p.buildBvTree = true;
+    if (!dtCreateNavMeshData(&p, &job.data, &job.size)) return fail("mesh data failed");
+    job.polys = w.pmesh->npolys;
+    job.verts = w.pmesh->nverts;
+}
+
+}  // namespace
+
 bool NavMesh::Build(const NavMeshInput& in, const NavMeshBuildSettings& s, NavMeshBuildStats* out) {
     auto t0 = std::chrono::steady_clock::now();
     auto& m = M();
@@ -161,10 +277,11 @@ bool NavMesh::Build(const NavMeshInput& in, const NavMeshBuildSettings& s, NavMe
     cfg.maxVertsPerPoly = DT_VERTS_PER_POLYGON;
     cfg.detailSampleDist = s.detailSampleDistance < 0.9f ? 0 : cfg.cs * s.detailSampleDistance;
     cfg.detailSampleMaxError = cfg.ch * s.detailSampleMaxError;
+    cfg.borderSize = cfg.walkableRadius + 3;
+    cfg.tileSize = kTileCells;
 
     const int nverts = (int)(in.m_verts.size() / 3), ntris = (int)in.triangleCount();
     rcCalcBounds(in.m_verts.data(), nverts, cfg.bmin, cfg.bmax);
-    // A margin so that erosion does not eat the mesh's outer edge twice.
     for (int i : {0, 2}) {
         cfg.bmin[i] -= cfg.cs;
         cfg.bmax[i] += cfg.cs;
@@ -172,95 +289,91 @@ bool NavMesh::Build(const NavMeshInput& in, const NavMeshBuildSettings& s, NavMe
     rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
     st.gridWidth = cfg.width;
     st.gridHeight = cfg.height;
-    if (cfg.width <= 0 || cfg.height <= 0 || (long long)cfg.width * cfg.height > 16'000'000LL)
+    if (cfg.width <= 0 || cfg.height <= 0 || (long long)cfg.width * cfg.height > 64'000'000LL)
         return fail("the scene is too large for one mesh (" + std::to_string(cfg.width) + " x " +
                     std::to_string(cfg.height) + " cells)");
+    const int tilesX = (cfg.width + kTileCells - 1) / kTileCells, tilesY = (cfg.height + kTileCells - 1) / kTileCells;
+    int tileBits = 1;
+    while ((1 << tileBits) < tilesX * tilesY) ++tileBits;
+    if (tileBits > 14) return fail("the scene has too many tiles");
 
     // Walkable where the triangle allows it and faces up steeply enough.
     std::vector<unsigned char> areas(ntris, RC_NULL_AREA);
+    std::vector<float> triBounds(ntris * 4);
     const float minUp = std::cos(s.agentMaxSlope * kDeg2Rad);
     for (int i = 0; i < ntris; ++i) {
-        if (!in.m_walkable[i]) continue;
         const float* a = &in.m_verts[in.m_tris[i * 3] * 3];
         const float* b = &in.m_verts[in.m_tris[i * 3 + 1] * 3];
         const float* c = &in.m_verts[in.m_tris[i * 3 + 2] * 3];
+        triBounds[i * 4 + 0] = std::min({a[0], b[0], c[0]});
+        triBounds[i * 4 + 1] = std::min({a[2], b[2], c[2]});
+        triBounds[i * 4 + 2] = std::max({a[0], b[0], c[0]});
+        triBounds[i * 4 + 3] = std::max({a[2], b[2], c[2]});
+        if (!in.m_walkable[i]) continue;
         Vector3 n = Vector3::Cross(nav::V(b) - nav::V(a), nav::V(c) - nav::V(a)).Normalized();
         if (n.y >= minUp) areas[i] = RC_WALKABLE_AREA;
     }
 
-    rcContext ctx(false);
-    Work w;
-    w.solid = rcAllocHeightfield();
-    if (!w.solid || !rcCreateHeightfield(&ctx, *w.solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
-        return fail("out of memory (height field)");
-    if (!rcRasterizeTriangles(&ctx, in.m_verts.data(), nverts, in.m_tris.data(), areas.data(), ntris, *w.solid,
-                              cfg.walkableClimb))
-        return fail("rasterization failed");
-    rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *w.solid);
-    rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *w.solid);
-    rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *w.solid);
-    w.chf = rcAllocCompactHeightfield();
-    if (!w.chf || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *w.solid, *w.chf))
-        return fail("compact height field failed");
-    rcFreeHeightField(w.solid);
-    w.solid = nullptr;
-    if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *w.chf)) return fail("erosion failed");
-    if (!rcBuildDistanceField(&ctx, *w.chf)) return fail("distance field failed");
-    if (!rcBuildRegions(&ctx, *w.chf, 0, cfg.minRegionArea, cfg.mergeRegionArea)) return fail("regions failed");
-    w.cset = rcAllocContourSet();
-    if (!w.cset || !rcBuildContours(&ctx, *w.chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *w.cset))
-        return fail("contours failed");
-    w.pmesh = rcAllocPolyMesh();
-    if (!w.pmesh || !rcBuildPolyMesh(&ctx, *w.cset, cfg.maxVertsPerPoly, *w.pmesh)) return fail("polygons failed");
-    w.dmesh = rcAllocPolyMeshDetail();
-    if (!w.dmesh || !rcBuildPolyMeshDetail(&ctx, *w.pmesh, *w.chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *w.dmesh))
-        return fail("detail mesh failed");
-    if (w.pmesh->npolys == 0) return fail("no walkable ground");
-    if (w.pmesh->nverts >= 0xffff) return fail("too many vertices for one mesh");
-
-    for (int i = 0; i < w.pmesh->npolys; ++i) {
-        if (w.pmesh->areas[i] == RC_WALKABLE_AREA) {
-            w.pmesh->areas[i] = WalkableArea;
-            w.pmesh->flags[i] = 1 << WalkableArea;
-        } else {
-            w.pmesh->flags[i] = 0;
+    // Tiles are independent: build them on worker threads, add them in order.
+    std::vector<TileJob> jobs;
+    for (int y = 0; y < tilesY; ++y)
+        for (int x = 0; x < tilesX; ++x) {
+            TileJob j;
+            j.tx = x;
+            j.ty = y;
+            jobs.push_back(j);
         }
-    }
-    // The surface comes out one cell height above the ground it was made from; put it on
-    // the ground, so agents stand on what is drawn.
-    for (int i = 0; i < w.dmesh->nverts; ++i) w.dmesh->verts[i * 3 + 1] -= cfg.ch;
-    w.pmesh->bmin[1] -= cfg.ch;
-    w.pmesh->bmax[1] -= cfg.ch;
-    dtNavMeshCreateParams p{};
-    p.verts = w.pmesh->verts;
-    p.vertCount = w.pmesh->nverts;
-    p.polys = w.pmesh->polys;
-    p.polyAreas = w.pmesh->areas;
-    p.polyFlags = w.pmesh->flags;
-    p.polyCount = w.pmesh->npolys;
-    p.nvp = w.pmesh->nvp;
-    p.detailMeshes = w.dmesh->meshes;
-    p.detailVerts = w.dmesh->verts;
-    p.detailVertsCount = w.dmesh->nverts;
-    p.detailTris = w.dmesh->tris;
-    p.detailTriCount = w.dmesh->ntris;
-    p.walkableHeight = s.agentHeight;
-    p.walkableRadius = s.agentRadius;
-    p.walkableClimb = s.agentMaxClimb;
-    rcVcopy(p.bmin, w.pmesh->bmin);
-    rcVcopy(p.bmax, w.pmesh->bmax);
-    p.cs = cfg.cs;
-    p.ch = cfg.ch;
-    p.buildBvTree = true;
-    unsigned char* data = nullptr;
-    int size = 0;
-    if (!dtCreateNavMeshData(&p, &data, &size)) return fail("mesh data failed");
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        for (size_t i; (i = next.fetch_add(1)) < jobs.size();)
+            BuildTile(cfg, s, in.m_verts, in.m_tris, areas, triBounds, jobs[i]);
+    };
+    unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+    threads = std::min<unsigned>(threads, (unsigned)jobs.size());
+    std::vector<std::thread> pool;
+    for (unsigned i = 1; i < threads; ++i) pool.emplace_back(work);
+    work();
+    for (auto& t : pool) t.join();
+
+    auto freeJobs = [&] {
+        for (auto& j : jobs)
+            if (j.data) dtFree(j.data);
+    };
+    for (auto& j : jobs)
+        if (!j.error.empty()) {
+            std::string why = "tile " + std::to_string(j.tx) + "," + std::to_string(j.ty) + ": " + j.error;
+            freeJobs();
+            return fail(why);
+        }
+
+    dtNavMeshParams np{};
+    rcVcopy(np.orig, cfg.bmin);
+    np.tileWidth = kTileCells * cfg.cs;
+    np.tileHeight = kTileCells * cfg.cs;
+    np.maxTiles = 1 << tileBits;
+    np.maxPolys = 1 << (22 - tileBits);
     m.mesh = dtAllocNavMesh();
-    if (!m.mesh || dtStatusFailed(m.mesh->init(data, size, DT_TILE_FREE_DATA))) {
-        if (m.mesh) dtFreeNavMesh(m.mesh);
-        else dtFree(data);
-        m.mesh = nullptr;
+    if (!m.mesh || dtStatusFailed(m.mesh->init(&np))) {
+        freeJobs();
+        m.Free();
         return fail("mesh init failed");
+    }
+    for (auto& j : jobs) {
+        if (!j.data) continue;
+        if (j.polys > np.maxPolys || dtStatusFailed(m.mesh->addTile(j.data, j.size, DT_TILE_FREE_DATA, 0, nullptr))) {
+            dtFree(j.data);
+            j.data = nullptr;
+            freeJobs();
+            m.Free();
+            return fail("a tile does not fit the mesh");
+        }
+        j.data = nullptr;  // the mesh owns it now
+        st.polygons += j.polys;
+        st.vertices += j.verts;
+    }
+    if (st.polygons == 0) {
+        m.Free();
+        return fail("no walkable ground");
     }
     m.query = dtAllocNavMeshQuery();
     if (!m.query || dtStatusFailed(m.query->init(m.mesh, 4096))) {
@@ -268,8 +381,6 @@ bool NavMesh::Build(const NavMeshInput& in, const NavMeshBuildSettings& s, NavMe
         return fail("query init failed");
     }
     st.ok = true;
-    st.polygons = w.pmesh->npolys;
-    st.vertices = w.pmesh->nverts;
     st.milliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
     m.stats = st;
     if (out) *out = st;

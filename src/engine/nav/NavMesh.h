@@ -41,7 +41,7 @@ struct NavMeshBuildSettings {
     float regionMinSize = 8;      // cells (per side)
     float regionMergeSize = 20;
     float edgeMaxLength = 12;     // world units
-    float edgeMaxError = 1.3f;
+    float edgeMaxError = 1.0f;
     float detailSampleDistance = 6;  // cells
     float detailSampleMaxError = 1;  // cell heights
 };

@@ -610,6 +610,7 @@ void RoomClient::Handle(uint8_t channel, const uint8_t* data, size_t size) {
         case wire::Msg::Refused: {
             wire::Refused m;
             if (!wire::Decode(r, m)) return bad("Refused");
+            if (m.message.empty()) m.message = ErrorText(m.code);
             if (m_host && m_peer) {
                 enet_peer_disconnect(m_peer, 0);
                 enet_host_flush(m_host);
@@ -624,6 +625,7 @@ void RoomClient::Handle(uint8_t channel, const uint8_t* data, size_t size) {
         case wire::Msg::RequestFailed: {
             wire::RequestFailed m;
             if (!wire::Decode(r, m)) return bad("RequestFailed");
+            if (m.message.empty()) m.message = ErrorText(m.code);
             if (m_state != State::Joining) return;
             if (m_staleReplies > 0) {
                 --m_staleReplies;

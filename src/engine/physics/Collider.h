@@ -22,11 +22,13 @@ class Collider;
 
 enum class ColliderShape { Sphere, Box, Capsule };
 
-struct Bounds {
+// An axis-aligned box by its corners, for the broad phase (render has a centre/extents
+// Bounds for culling).
+struct Aabb {
     Vector3 min, max;
     Vector3 center() const { return (min + max) * 0.5f; }
     Vector3 extents() const { return (max - min) * 0.5f; }
-    bool Intersects(const Bounds& o) const {
+    bool Intersects(const Aabb& o) const {
         return min.x <= o.max.x && max.x >= o.min.x && min.y <= o.max.y && max.y >= o.min.y && min.z <= o.max.z &&
                max.z >= o.min.z;
     }
@@ -52,7 +54,7 @@ struct WorldShape {
     Vector3 half;         // box half extents
     float radius = 0;     // sphere and capsule
     Vector3 a, b;         // capsule segment ends
-    Bounds bounds;
+    Aabb bounds;
 };
 
 class Collider : public Behaviour {
@@ -87,7 +89,7 @@ public:
     bool IsLive() const;
 
     WorldShape ComputeWorldShape() const;
-    Bounds bounds() const { return ComputeWorldShape().bounds; }
+    Aabb bounds() const { return ComputeWorldShape().bounds; }
     // The point of the collider nearest to `p` (p itself when inside).
     Vector3 ClosestPoint(Vector3 p) const;
     // This collider alone; a ray that starts inside it does not hit it.

@@ -23,7 +23,7 @@ public:
         m_oversize.clear();
         m_any = false;
     }
-    void Insert(uint32_t idx, const Bounds& b) {
+    void Insert(uint32_t idx, const Aabb& b) {
         int x0 = Cell(b.min.x), x1 = Cell(b.max.x), z0 = Cell(b.min.z), z1 = Cell(b.max.z);
         if ((long)(x1 - x0 + 1) * (z1 - z0 + 1) > kMaxCellsPerCollider) {
             m_oversize.push_back(idx);
@@ -37,7 +37,7 @@ public:
         m_any = true;
     }
     template <typename F>
-    void Query(const Bounds& b, F&& f) const {
+    void Query(const Aabb& b, F&& f) const {
         for (uint32_t i : m_oversize) f(i);
         if (!m_any || !b.Intersects(m_extent)) return;
         int x0 = Cell(std::max(b.min.x, m_extent.min.x)), x1 = Cell(std::min(b.max.x, m_extent.max.x));
@@ -105,7 +105,7 @@ private:
     static int64_t Key(int x, int z) { return ((int64_t)x << 32) ^ (uint32_t)z; }
     std::unordered_map<int64_t, std::vector<uint32_t>> m_cells;
     std::vector<uint32_t> m_oversize;
-    Bounds m_extent;
+    Aabb m_extent;
     bool m_any = false;
 };
 
@@ -236,7 +236,7 @@ void RebuildStatics() {
 // Calls f(collider, shape) for every collider in play that may touch `b` (statics by the
 // grid, moving ones by their fresh bounds).
 template <typename F>
-void ForCandidates(const Bounds& b, F&& f) {
+void ForCandidates(const Aabb& b, F&& f) {
     auto& st = S();
     RebuildStatics();
     uint32_t stamp = ++st.queryStamp;
@@ -349,6 +349,14 @@ bool Physics::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float 
         limit = t;
     });
     return any;
+}
+
+bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int layerMask, QueryTriggers q) {
+    return Raycast(ray.origin, ray.direction, hit, maxDistance, layerMask, q);
+}
+
+std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance, int layerMask, QueryTriggers q) {
+    return RaycastAll(ray.origin, ray.direction, maxDistance, layerMask, q);
 }
 
 bool Physics::Raycast(Vector3 origin, Vector3 direction, float maxDistance, int layerMask, QueryTriggers q) {

@@ -20,6 +20,7 @@
 
 #include "engine/physics/Collider.h"
 #include "engine/physics/Layers.h"
+#include "engine/render/Geometry3D.h"
 
 namespace engine {
 
@@ -36,6 +37,12 @@ public:
                         int layerMask = Layers::kDefaultRaycast, QueryTriggers q = QueryTriggers::UseGlobal);
     static bool Raycast(Vector3 origin, Vector3 direction, float maxDistance = kInfinity,
                         int layerMask = Layers::kDefaultRaycast, QueryTriggers q = QueryTriggers::UseGlobal);
+    // A camera's pointer ray (Camera::ScreenPointToRay) and the like.
+    static bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = kInfinity,
+                        int layerMask = Layers::kDefaultRaycast, QueryTriggers q = QueryTriggers::UseGlobal);
+    static std::vector<RaycastHit> RaycastAll(const Ray& ray, float maxDistance = kInfinity,
+                                              int layerMask = Layers::kDefaultRaycast,
+                                              QueryTriggers q = QueryTriggers::UseGlobal);
     // Every collider along the ray, nearest first.
     static std::vector<RaycastHit> RaycastAll(Vector3 origin, Vector3 direction, float maxDistance = kInfinity,
                                               int layerMask = Layers::kDefaultRaycast,

@@ -111,7 +111,7 @@ WorldShape MakeBox(Vector3 c, Vector3 half, Quaternion q) {
     return s;
 }
 
-Bounds ComputeBounds(WorldShape& s) {
+Aabb ComputeBounds(WorldShape& s) {
     switch (s.type) {
         case ColliderShape::Sphere: {
             Vector3 r{s.radius, s.radius, s.radius};

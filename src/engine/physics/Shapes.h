@@ -4,7 +4,7 @@
 
 namespace engine::shapes {
 
-Bounds ComputeBounds(WorldShape& s);
+Aabb ComputeBounds(WorldShape& s);
 
 // The point of the shape nearest to p (p itself when inside).
 Vector3 ClosestPoint(const WorldShape& s, Vector3 p);

@@ -7,7 +7,8 @@
 
 namespace engine {
 namespace {
-std::vector<Canvas*> g_canvases;
+// Left to the process's end: objects may outlive this file's statics at exit.
+std::vector<Canvas*>& g_canvases = *new std::vector<Canvas*>;
 unsigned long g_seq = 0;
 
 RectTransform* EnsureRect(Object* o) {
@@ -79,18 +80,23 @@ void Canvas::Layout() {
     UpdateRoot();
     RectTransform* r = EnsureRect(object());
     r->m_canvas = this;
-    if (m_isRoot) {
-        float s = scaleFactor();
-        Vector3 lp = transform().localPosition();
-        // Root canvases keep z: world-space depth has no meaning for screen layers.
-        Vector3 centre{(float)Window::width() * 0.5f, (float)Window::height() * 0.5f, lp.z};
-        if (Transform* p = transform().parent()) centre = p->InverseTransformPoint(centre);
-        transform().SetLocalPosition(centre);
-        transform().SetLocalRotation(Quaternion::Identity());
-        transform().SetLocalScale({s, s, 1});
-        r->m_hasWritten = true;
+    if (!m_isRoot) {
+        r->LayoutSubtree();
+        return;
     }
-    r->LayoutSubtree();
+    float s = scaleFactor();
+    Vector3 lp = transform().localPosition();
+    // Root canvases keep z: depth has no meaning for screen layers.
+    Vector3 centre{(float)Window::width() * 0.5f, (float)Window::height() * 0.5f, lp.z};
+    if (Transform* p = transform().parent()) centre = p->InverseTransformPoint(centre);
+    transform().SetLocalPosition(centre);
+    transform().SetLocalRotation(Quaternion::Identity());
+    transform().SetLocalScale({s, s, 1});
+    r->m_hasWritten = true;
+    r->m_world = RectTransform::World::Of(transform());
+    r->m_cachedSize = size();
+    r->m_gen = RectTransform::s_gen;
+    r->LayoutChildren({r->m_cachedSize, {0.5f, 0.5f}}, &r->m_world);
 }
 
 std::vector<Canvas*> Canvas::Layers() {
@@ -136,8 +142,9 @@ namespace {
 template <typename F>
 void WalkGroups(const Object* obj, F&& f) {
     for (const Transform* t = obj ? &obj->transform() : nullptr; t; t = t->parent()) {
-        for (auto* g : t->object()->GetComponents<CanvasGroup>()) {
-            if (!g->isActiveAndEnabled()) continue;
+        for (auto& c : t->object()->components()) {
+            auto* g = dynamic_cast<CanvasGroup*>(c.get());
+            if (!g || !g->isActiveAndEnabled()) continue;
             if (!f(*g)) return;
             if (g->ignoreParentGroups) return;
         }

@@ -37,6 +37,7 @@ struct PointerState {
 std::map<int64_t, PointerState> g_pointers;
 Weak<Object> g_selected;
 int g_drawPass = -1;
+Vector2 g_lastMouse{-1e9f, -1e9f};
 
 Object* ParentOf(Object* o) { return o->transform().parent() ? o->transform().parent()->object() : nullptr; }
 
@@ -158,6 +159,14 @@ void Drag(ButtonState& b, Vector2 pos) {
 void ProcessMouse() {
     PointerState& p = g_pointers[kMouseKey];
     Vector2 pos = Input::mousePosition();
+    // A mouse resting with no buttons needs no ray cast (the hover stays as it was).
+    bool busy = !(pos == g_lastMouse) || !(Input::mouseScrollDelta() == Vector2{});
+    for (int i = 0; i < kMouseButtonCount; ++i) {
+        auto mb = (MouseButton)i;
+        busy = busy || p.buttons[i].pressed || Input::GetMouseButtonDown(mb) || Input::GetMouseButtonUp(mb);
+    }
+    g_lastMouse = pos;
+    if (!busy) return;
     RaycastResult hit = Top(pos);
     Hover(p, hit.object);
     for (int i = 0; i < kMouseButtonCount; ++i) {
@@ -216,23 +225,6 @@ void ProcessTouches() {
     }
 }
 
-void DrawCanvases() {
-    Canvas::LayoutAll();
-    DrawList& list = Renderer::canvas();
-    float h = (float)Window::height();
-    for (Canvas* layer : Canvas::Layers()) {
-        UIDrawContext ctx;
-        ctx.list = &list;
-        ctx.targetHeight = h;
-        ui::WalkLayer(layer, [&](Graphic& g, const ui::WalkState& s) {
-            ctx.alpha = s.alpha;
-            ctx.clip = s.hasClip ? Clip::To({s.clip.x, h - (s.clip.y + s.clip.height), s.clip.width, s.clip.height})
-                                 : Clip::None();
-            if (ctx.alpha <= 0) return;
-            EventSystem::Guard(g.object(), "Draw", [&] { g.Draw(ctx); });
-        });
-    }
-}
 }  // namespace
 
 bool EventSystem::IsLive(const Component* c) {
@@ -253,16 +245,36 @@ void EventSystem::Guard(Object* obj, const char* what, const std::function<void(
 void EventSystem::Install() {
     App::AddHook(FramePhase::BeginFrame, [] { Process(); });
     if (g_drawPass >= 0) Renderer::RemovePass(g_drawPass);
-    g_drawPass = Renderer::AddPass(1000, [] { DrawCanvases(); });
+    g_drawPass = Renderer::AddPass(1000, [] { Draw(Renderer::canvas(), (float)Window::height()); });
+}
+
+void EventSystem::Draw(DrawList& list, float h) {
+    UIPass pass;
+    for (Canvas* layer : Canvas::Layers()) {
+        UIDrawContext ctx;
+        ctx.list = &list;
+        ctx.targetHeight = h;
+        ui::WalkLayer(layer, [&](Graphic& g, const ui::WalkState& s) {
+            if (s.alpha <= 0) return;
+            ctx.alpha = s.alpha;
+            ctx.clip = s.hasClip ? Clip::To({s.clip.x, h - (s.clip.y + s.clip.height), s.clip.width, s.clip.height})
+                                 : Clip::None();
+            try {
+                g.Draw(ctx);
+            } catch (const std::exception& e) {
+                LogError("Draw of " + g.object()->Path() + " failed: " + e.what());
+            }
+        });
+    }
 }
 
 void EventSystem::Reset() {
     g_pointers.clear();
+    g_lastMouse = {-1e9f, -1e9f};
     g_selected.Reset(nullptr);
 }
 
 void EventSystem::Process() {
-    Canvas::LayoutAll();
     bool fingerPointers = std::any_of(g_pointers.begin(), g_pointers.end(), [](auto& p) { return p.first != kMouseKey; });
     if (Input::fingersActive() || fingerPointers) ProcessTouches();
     else ProcessMouse();
@@ -288,7 +300,7 @@ void RaycastLayers(const std::vector<Canvas*>& layers, Vector2 screen, std::vect
                 return;
             if (!g.HitTest(screen)) return;
             layerHits.push_back({g.object(), &g, layer, layer->sortOrder(), depth, screen});
-        });
+        }, &screen);
         out.insert(out.end(), layerHits.rbegin(), layerHits.rend());
     }
 }
@@ -296,12 +308,14 @@ void RaycastLayers(const std::vector<Canvas*>& layers, Vector2 screen, std::vect
 
 void EventSystem::RaycastAll(Vector2 screen, std::vector<RaycastResult>& out) {
     out.clear();
+    UIPass pass;
     RaycastLayers(Canvas::Layers(), screen, out);
 }
 
 void EventSystem::Raycast(const Object* raycasterObject, Vector2 screen, std::vector<RaycastResult>& out) {
     out.clear();
     if (!raycasterObject) return;
+    UIPass pass;
     std::vector<Canvas*> layers;
     for (Canvas* c : Canvas::Layers())
         if (&c->transform() == &raycasterObject->transform() || c->transform().IsChildOf(&raycasterObject->transform()))

@@ -24,6 +24,7 @@ namespace engine {
 
 class Graphic;
 class Canvas;
+class DrawList;
 
 struct RaycastResult {
     Object* object = nullptr;  // the graphic's object (its tag and name tell what it is)
@@ -131,6 +132,9 @@ public:
     static void Reset();
     // Processes this frame's pointers; the frame hook calls it.
     static void Process();
+    // Pushes every canvas, bottom layer first, into a draw list for a target of the given
+    // height in pixels (the canvas pass calls it with the frame's list).
+    static void Draw(DrawList& list, float targetHeight);
 
     // Every UI element under a screen point, topmost first (clears `out`).
     static void RaycastAll(Vector2 screen, std::vector<RaycastResult>& out);

@@ -18,7 +18,10 @@ Vector2 At(const Vector2 c[4], float u, float v) { return c[3] + (c[2] - c[3]) *
 
 Graphic::~Graphic() = default;
 
-RectTransform* Graphic::rectTransform() const { return RectTransform::Of(object()); }
+RectTransform* Graphic::rectTransform() const {
+    if (!m_rect) m_rect = RectTransform::Of(object());
+    return m_rect;
+}
 
 void Graphic::Awake() {
     if (!rectTransform()) object()->AddComponent<RectTransform>();
@@ -89,7 +92,7 @@ void Image::Draw(UIDrawContext& ctx) {
     }
     if (type == Type::Sliced && !sprite->border().IsZero()) {
         float scale = 1;
-        if (RectTransform* rt = rectTransform()) scale = std::fabs(rt->transform().lossyScale().x);
+        if (RectTransform* rt = rectTransform()) scale = rt->worldScale().x;
         float borderScale = scale * kReferencePixelsPerUnit / std::max(1e-3f, sprite->pixelsPerUnit());
         ctx.list->PushNineSlice(aligned ? r : Rect{std::min(c[0].x, c[2].x), std::min(c[0].y, c[2].y),
                                                    std::fabs(c[2].x - c[0].x), std::fabs(c[2].y - c[0].y)},
@@ -208,7 +211,7 @@ TextStyle Text::Style() const {
     s.verticalOverflow = verticalOverflow;
     s.lineSpacing = lineSpacing;
     float scale = 1;
-    if (RectTransform* rt = rectTransform()) scale = std::fabs(rt->transform().lossyScale().y);
+    if (RectTransform* rt = rectTransform()) scale = rt->worldScale().y;
     s.pixelScale = scale > 1e-4f && std::isfinite(scale) ? scale : 1.0f;
     return s;
 }
@@ -228,9 +231,8 @@ void Text::Draw(UIDrawContext& ctx) {
     const TextLayoutResult& layout = Layout();
     Vector2 s[4];
     rt->GetScreenCorners(s);
-    Vector3 scale = rt->transform().lossyScale();
     Color t{tint.r, tint.g, tint.b, tint.a * ctx.alpha};
-    ctx.list->PushText(layout, ToTarget(s[1], ctx.targetHeight), t, ctx.clip, {std::fabs(scale.x), std::fabs(scale.y)});
+    ctx.list->PushText(layout, ToTarget(s[1], ctx.targetHeight), t, ctx.clip, rt->worldScale());
 }
 
 }  // namespace engine

@@ -40,6 +40,7 @@ public:
     virtual bool HitTest(Vector2 screen) const;
 
 protected:
+    mutable RectTransform* m_rect = nullptr;  // components are never removed: safe to keep
     Color DrawColor(const UIDrawContext& ctx) const;
     // The rectangle in target pixels when the graphic is not rotated; false otherwise,
     // with the four target corners (top-left, top-right, bottom-right, bottom-left).

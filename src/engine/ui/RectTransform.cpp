@@ -2,13 +2,21 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 #include "engine/render/Window.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
 
 namespace engine {
 
-RectTransform* RectTransform::Of(const Object* obj) { return obj ? obj->GetComponent<RectTransform>() : nullptr; }
+RectTransform* RectTransform::Of(const Object* obj) {
+    if (!obj) return nullptr;
+    // The class is final: comparing the exact type is enough, and cheap.
+    for (auto& c : obj->components())
+        if (typeid(*c) == typeid(RectTransform)) return static_cast<RectTransform*>(c.get());
+    return nullptr;
+}
 
 RectTransform* RectTransform::parentRect() const {
     for (Transform* p = transform().parent(); p; p = p->parent())
@@ -38,7 +46,79 @@ Vector2 RectTransform::SizeWith(const ParentInfo& p) const {
             (m_anchorMax.y - m_anchorMin.y) * p.size.y + m_sizeDelta.y};
 }
 
-Vector2 RectTransform::size() const { return IsCanvasRoot() ? m_canvas->size() : SizeWith(Parent()); }
+Vector2 RectTransform::size() const {
+    if (Cached()) return m_cachedSize;
+    return IsCanvasRoot() ? m_canvas->size() : SizeWith(Parent());
+}
+
+bool RectTransform::Cached() const { return s_passDepth > 0 && m_gen == s_gen; }
+
+// --- passes ---------------------------------------------------------------------------
+
+UIPass::UIPass() {
+    if (RectTransform::s_passDepth++ > 0) return;
+    ++RectTransform::s_gen;
+    // Laid out outside the trusted state: the layout reads the live values.
+    --RectTransform::s_passDepth;
+    Canvas::LayoutAll();
+    ++RectTransform::s_passDepth;
+}
+
+UIPass::~UIPass() { --RectTransform::s_passDepth; }
+
+RectTransform::World RectTransform::World::Of(const Transform& t) {
+    World w;
+    w.pos = t.position();
+    w.rot = t.rotation();
+    w.scale = t.lossyScale();
+    w.unrotated = w.rot == Quaternion::Identity();
+    Vector3 x = w.rot * Vector3{w.scale.x, 0, 0}, y = w.rot * Vector3{0, w.scale.y, 0};
+    w.ax = {x.x, x.y};
+    w.ay = {y.x, y.y};
+    return w;
+}
+
+RectTransform::World RectTransform::World::Child(const Transform& t) const {
+    // The same composition as Transform::position / rotation / lossyScale.
+    World w;
+    if (unrotated && t.localRotation() == Quaternion::Identity()) {
+        // The common case: nothing turned, no quaternions needed.
+        w.pos = pos + Vector3::Scale(scale, t.localPosition());
+        w.scale = Vector3::Scale(scale, t.localScale());
+        w.ax = {w.scale.x, 0};
+        w.ay = {0, w.scale.y};
+        return w;
+    }
+    w.unrotated = false;
+    w.pos = pos + rot * Vector3::Scale(scale, t.localPosition());
+    w.rot = rot * t.localRotation();
+    w.scale = Vector3::Scale(scale, t.localScale());
+    Vector3 x = w.rot * Vector3{w.scale.x, 0, 0}, y = w.rot * Vector3{0, w.scale.y, 0};
+    w.ax = {x.x, x.y};
+    w.ay = {y.x, y.y};
+    return w;
+}
+
+Vector2 RectTransform::worldScale() const {
+    if (Cached()) return {m_world.ax.Magnitude(), m_world.ay.Magnitude()};
+    Vector3 s = transform().lossyScale();
+    return {std::fabs(s.x), std::fabs(s.y)};
+}
+
+const UINodeInfo& RectTransform::nodeInfo() const {
+    const auto& comps = object()->components();
+    if (m_info.componentCount == comps.size()) return m_info;
+    m_info = UINodeInfo{};
+    m_info.componentCount = comps.size();
+    for (auto& c : comps) {
+        Component* raw = c.get();
+        if (auto* cv = dynamic_cast<Canvas*>(raw)) m_info.canvas = cv;
+        else if (auto* g = dynamic_cast<CanvasGroup*>(raw)) m_info.groups.push_back(g);
+        else if (auto* m = dynamic_cast<RectMask*>(raw)) m_info.mask = m;
+        else if (auto* gr = dynamic_cast<Graphic*>(raw)) m_info.graphics.push_back(gr);
+    }
+    return m_info;
+}
 
 Rect RectTransform::rect() const {
     Vector2 s = size();
@@ -91,7 +171,7 @@ void RectTransform::SetAnchors(Vector2 min, Vector2 max) {
     m_anchorMin = min;
     m_anchorMax = max;
     WriteWith(p);
-    LayoutChildren({SizeWith(p), OwnPivot()});
+    LayoutChildren({SizeWith(p), OwnPivot()}, nullptr);
 }
 
 void RectTransform::SetPivot(Vector2 v) {
@@ -100,7 +180,7 @@ void RectTransform::SetPivot(Vector2 v) {
     if (v == m_pivot) return;
     m_pivot = v;
     WriteWith(p);
-    LayoutChildren({SizeWith(p), OwnPivot()});
+    LayoutChildren({SizeWith(p), OwnPivot()}, nullptr);
 }
 
 void RectTransform::SetSizeDelta(Vector2 v) {
@@ -108,7 +188,7 @@ void RectTransform::SetSizeDelta(Vector2 v) {
     SyncWith(p);
     if (v == m_sizeDelta) return;
     m_sizeDelta = v;
-    LayoutChildren({SizeWith(p), OwnPivot()});
+    LayoutChildren({SizeWith(p), OwnPivot()}, nullptr);
 }
 
 void RectTransform::SetAnchoredPosition(Vector2 v) {
@@ -134,32 +214,63 @@ void RectTransform::Stretch() {
     m_sizeDelta = {};
     m_anchored = {};
     WriteWith(p);
-    LayoutChildren({SizeWith(p), OwnPivot()});
+    LayoutChildren({SizeWith(p), OwnPivot()}, nullptr);
 }
 
-void RectTransform::LayoutSubtree() { LayoutWith(Parent()); }
+void RectTransform::LayoutSubtree() { LayoutWith(Parent(), nullptr); }
 
-void RectTransform::LayoutWith(const ParentInfo& p) {
+void RectTransform::LayoutWith(const ParentInfo& p, const World* parentWorld) {
     SyncWith(p);
     WriteWith(p);
-    LayoutChildren({SizeWith(p), OwnPivot()});
+    Vector2 size = SizeWith(p);
+    if (!parentWorld) {
+        LayoutChildren({size, OwnPivot()}, nullptr);
+        return;
+    }
+    m_world = parentWorld->Child(transform());
+    m_cachedSize = size;
+    m_gen = s_gen;
+    LayoutChildren({size, OwnPivot()}, &m_world);
 }
 
-void RectTransform::LayoutChildren(const ParentInfo& mine) {
-    // A child without a rectangle passes this rectangle on to its own children.
-    for (Transform* c : transform().children()) {
-        if (RectTransform* r = Of(c->object())) {
-            r->LayoutWith(mine);
+void RectTransform::LayoutChildren(const ParentInfo& mine, const World* world) {
+    const auto& children = transform().children();
+    if (children != m_childList) {
+        m_childList = children;
+        m_childRects.clear();
+        for (Transform* c : children) m_childRects.push_back(Of(c->object()));
+    }
+    // A child without a rectangle passes this rectangle on to its own children. A pass
+    // (with world placements) skips what is inactive; it is laid out when shown. The
+    // lists are copied first: the layout may not change them, but a fault must not crash.
+    for (size_t i = 0; i < m_childList.size() && i < m_childRects.size(); ++i) {
+        Transform* c = m_childList[i];
+        Object* o = c->object();
+        if (world && !o->activeSelf()) continue;
+        RectTransform* r = m_childRects[i];
+        if (!r) r = m_childRects[i] = Of(o);  // a rectangle may have come since
+        if (r) {
+            r->LayoutWith(mine, world);
         } else {
-            for (Transform* g : c->children())
-                if (RectTransform* rg = Of(g->object())) rg->LayoutWith(mine);
+            World through;
+            if (world) through = world->Child(*c);
+            for (Transform* g : c->children()) {
+                if (world && !g->object()->activeSelf()) continue;
+                if (RectTransform* rg = Of(g->object())) rg->LayoutWith(mine, world ? &through : nullptr);
+            }
         }
     }
 }
 
 void RectTransform::GetScreenCorners(Vector2 out[4]) const {
-    SyncWith(Parent());
     Rect r = rect();
+    if (Cached()) {
+        Vector2 o{m_world.pos.x, m_world.pos.y};
+        const Vector2 local[4] = {{r.x, r.y}, {r.x, r.y + r.height}, {r.x + r.width, r.y + r.height}, {r.x + r.width, r.y}};
+        for (int i = 0; i < 4; ++i) out[i] = o + m_world.ax * local[i].x + m_world.ay * local[i].y;
+        return;
+    }
+    SyncWith(Parent());
     const Vector2 local[4] = {{r.x, r.y}, {r.x, r.y + r.height}, {r.x + r.width, r.y + r.height}, {r.x + r.width, r.y}};
     for (int i = 0; i < 4; ++i) {
         Vector3 w = transform().TransformPoint({local[i].x, local[i].y, 0});
@@ -195,6 +306,15 @@ Vector2 RectTransform::ScreenCenter() const {
 }
 
 bool RectTransform::ScreenToLocal(Vector2 screen, Vector2& local) const {
+    if (Cached()) {
+        // Solve screen = pos + ax * x + ay * y.
+        const Vector2 a = m_world.ax, b = m_world.ay;
+        float det = a.x * b.y - a.y * b.x;
+        if (std::fabs(det) < 1e-12f) return false;
+        Vector2 d{screen.x - m_world.pos.x, screen.y - m_world.pos.y};
+        local = {(d.x * b.y - d.y * b.x) / det, (a.x * d.y - a.y * d.x) / det};
+        return true;
+    }
     SyncWith(Parent());
     Vector3 s = transform().lossyScale();
     if (std::fabs(s.x) < 1e-8f || std::fabs(s.y) < 1e-8f) return false;

@@ -45,7 +45,7 @@ public:
     UIPass& operator=(const UIPass&) = delete;
 };
 
-class RectTransform : public Component {
+class RectTransform final : public Component {
 public:
     enum class Axis { Horizontal, Vertical };
 
@@ -110,6 +110,7 @@ private:
         Quaternion rot;
         Vector3 scale{1, 1, 1};
         Vector2 ax, ay;  // screen vectors of one local unit along x and y
+        bool unrotated = true;
         static World Of(const Transform& t);
         World Child(const Transform& t) const;
     };
@@ -135,6 +136,9 @@ private:
     Vector2 m_cachedSize;
     unsigned long m_gen = 0;
     mutable UINodeInfo m_info;
+    // The children's rectangles, kept while the child list stays the same.
+    std::vector<Transform*> m_childList;
+    std::vector<RectTransform*> m_childRects;
     static inline unsigned long s_gen = 1;
     static inline int s_passDepth = 0;
 };

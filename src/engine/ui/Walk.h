@@ -1,5 +1,6 @@
 #pragma once
-// The walk of one canvas layer in drawing order, shared by drawing and ray casts.
+// The walk of one canvas layer in drawing order, shared by drawing and ray casts. Run it
+// inside a UIPass.
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 
@@ -20,15 +21,13 @@ inline Rect Intersect(Rect a, Rect b) {
 }
 
 template <typename F>
-void Walk(Object* o, const Canvas* layer, WalkState s, F& visit) {
-    if (!o->activeInHierarchy()) return;
-    bool hasGraphic = false;
-    for (auto& c : o->components()) {
-        Component* raw = c.get();
-        if (auto* cv = dynamic_cast<Canvas*>(raw)) {
-            // A nested canvas with its own sort order is a layer of its own.
-            if (cv != layer && cv->overrideSorting && cv->isActiveAndEnabled()) return;
-        } else if (auto* g = dynamic_cast<CanvasGroup*>(raw)) {
+void Walk(Object* o, const Canvas* layer, WalkState s, F& visit, const Vector2* point) {
+    // The caller checked that `o` is active.
+    if (RectTransform* rt = RectTransform::Of(o)) {
+        const UINodeInfo& info = rt->nodeInfo();
+        // A nested canvas with its own sort order is a layer of its own.
+        if (info.canvas && info.canvas != layer && info.canvas->overrideSorting && info.canvas->enabled()) return;
+        for (CanvasGroup* g : info.groups) {
             if (!g->enabled()) continue;
             if (g->ignoreParentGroups) {
                 s.alpha = 1;
@@ -36,31 +35,31 @@ void Walk(Object* o, const Canvas* layer, WalkState s, F& visit) {
             }
             s.alpha *= std::clamp(g->alpha, 0.0f, 1.0f);
             s.blocks = s.blocks && g->blocksRaycasts;
-        } else if (auto* m = dynamic_cast<RectMask*>(raw)) {
-            if (!m->enabled()) continue;
-            if (RectTransform* rt = RectTransform::Of(o)) {
-                Rect r = rt->ScreenRect();
-                s.clip = s.hasClip ? Intersect(s.clip, r) : r;
-                s.hasClip = true;
-            }
-        } else if (dynamic_cast<Graphic*>(raw)) {
-            hasGraphic = true;
         }
+        if (info.mask && info.mask->enabled()) {
+            Rect r = rt->ScreenRect();
+            s.clip = s.hasClip ? Intersect(s.clip, r) : r;
+            s.hasClip = true;
+            // A ray cast outside the mask finds nothing under it.
+            if (point && !(point->x >= s.clip.x && point->x <= s.clip.x + s.clip.width && point->y >= s.clip.y &&
+                           point->y <= s.clip.y + s.clip.height))
+                return;
+        }
+        for (Graphic* g : info.graphics)
+            if (g->enabled()) visit(*g, s);
     }
-    if (hasGraphic)
-        for (auto& c : o->components())
-            if (auto* g = dynamic_cast<Graphic*>(c.get()))
-                if (g->enabled()) visit(*g, s);
-    for (Transform* ch : o->transform().children()) Walk(ch->object(), layer, s, visit);
+    for (Transform* ch : o->transform().children())
+        if (ch->object()->activeSelf()) Walk(ch->object(), layer, s, visit, point);
 }
 }  // namespace detail
 
 // Calls visit(Graphic&, const WalkState&) for every enabled graphic of the layer, bottom
-// first.
+// first. With a point (ray casts), masks that do not hold it are not entered.
 template <typename F>
-void WalkLayer(Canvas* layer, F&& visit) {
+void WalkLayer(Canvas* layer, F&& visit, const Vector2* point = nullptr) {
+    if (!layer->object()->activeInHierarchy()) return;
     WalkState s;
-    detail::Walk(layer->object(), layer, s, visit);
+    detail::Walk(layer->object(), layer, s, visit, point);
 }
 
 }  // namespace engine::ui

@@ -1,14 +1,32 @@
 #pragma once
-// The behaviour on a summon or fellow. Only the recycling that leaving a place calls is
-// here; summons come with the summons subsystem.
-#include "engine/core/Behaviour.h"
+// The behaviour on a summon or fellow. Only the recycling that leaving a place calls and
+// what the target list and the camera read are here; summons come with the summons
+// subsystem.
+#include <string>
 
-class SummonCtrl : public engine::Behaviour {
+#include "engine/core/Behaviour.h"
+#include "game/core/PlayerUnit.h"
+
+class SummonCtrl : public engine::Behaviour, public PlayerUnit {
 public:
+    int m_type = 0;  // 0 clones, 1 the monkey avatar, 2 summons, 3 fellow NPCs
+    std::string m_summonID;
+    float m_radius = 0.5f;
+
     // Deactivates the summon when active (its HP bar and room copy come with summons).
     void Recycle() {
         if (object()->activeSelf()) object()->SetActive(false);
     }
+    // Whether this client owns the summon; room copies come with summons.
+    bool HasLocalAuthority() const { return true; }
+
+    float GetRadius() override { return m_radius; }
+    engine::Transform* GetTransform() override { return &transform(); }
+    // Summons take their hits with the summons subsystem; nothing rebounds.
+    float BeAttack(BattleAttribute /*battleAttribute*/, float /*attackVal*/, float /*poisonDamage*/) override {
+        return 0;
+    }
+    void ReduceHP(double /*damage*/, bool /*showHUD*/) override {}
 
     const char* ClassName() const override { return "SummonCtrl"; }
 };

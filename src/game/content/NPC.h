@@ -16,6 +16,10 @@
 #include "game/story/EventCondition.h"
 
 class EquipmentObject;
+namespace engine {
+class BinaryWriter;
+class BinaryReader;
+}  // namespace engine
 
 class NPC {
 public:
@@ -67,6 +71,10 @@ public:
     void ClearRuntimeData();
     // The daily counters and today's purchases; favour and the totals stay.
     void ClearOneDayData();
+    // The NPC record of the career file (NPCSave.cpp): the runtime fields in order, today's
+    // purchases, then the weapon when one is held. Reading throws on a damaged record.
+    void WriteToBinary(engine::BinaryWriter& writer) const;
+    void ReadFromBinary(engine::BinaryReader& reader, int versionNo);
 
     int32_t GetRelationship() const { return m_favor - m_disfavor; }
     // Favour change with the diminishing gain above 40 and 80 favour (unless direct) and

@@ -73,7 +73,6 @@ std::shared_ptr<GameTrigger> GlobalCtrl::m_curTrigger;
 std::unique_ptr<std::thread> GlobalCtrl::m_threadInitJson;
 std::atomic<bool> GlobalCtrl::m_finishInitJson{false};
 std::optional<ContentError> GlobalCtrl::m_contentError;
-std::vector<std::string> GlobalCtrl::m_listCenterTipsWaiting;
 
 namespace {
 // A worker still joinable when the program ends would abort it: join it on the way out.
@@ -492,11 +491,4 @@ std::string GlobalCtrl::GetItemSpritePath(const std::string& folder, const std::
         if (!mod.empty()) return mod;
     }
     return defaultPath;
-}
-
-// ---------------------------------------------------------------------------------------
-// Centre tips
-
-void GlobalCtrl::ShowCenterTips(const std::string& str, float /*duration*/, bool /*addToLog*/) {
-    m_listCenterTipsWaiting.push_back(str);
 }

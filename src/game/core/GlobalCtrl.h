@@ -3,6 +3,7 @@
 // number texts, language and the shared state every subsystem reads. Content
 // dictionaries keep table order.
 #include <atomic>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -12,6 +13,8 @@
 
 #include <tsl/ordered_map.h>
 
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
 #include "game/content/TableRow.h"
 #include "game/core/Enums.h"
 
@@ -41,6 +44,14 @@ class CommonMonsterCtrl;
 class BoxCtrl;
 class CommonEffect;
 class SummonCtrl;
+class UI_Base;
+class GlobalUpdateCtrl;
+class PlayerUnit;
+namespace engine {
+class Camera;
+class Canvas;
+class CanvasGroup;
+}  // namespace engine
 
 template <typename T>
 using Dic = tsl::ordered_map<std::string, std::shared_ptr<T>>;
@@ -171,7 +182,85 @@ public:
     static std::vector<CommonEffect*> m_listCommonEffect;
     static std::vector<SummonCtrl*> m_listSummonCtrl;
 
-    // Centre tips: drawn by the tips canvas; until it exists they wait in this queue.
-    static std::vector<std::string> m_listCenterTipsWaiting;
+    // Damage and hit shapes (GlobalCtrlCombat.cpp).
+    static std::vector<PlayerUnit*> m_tmpListPlayerUnit;
+    // One hit: at least 1 from the attack beyond defence, scaled by the element
+    // resistance (10 or less is full strength, 100 or more a tenth), plus the poison part.
+    static float CalculateDamage(float attackVal, float poisonDamage, float defenceVal, float resist,
+                                 float poisonResist);
+    // A cone of half-angle `fanAngle` degrees; the body's radius widens the reach only.
+    static bool JudgeInFanRange(engine::Vector3 pos, float radius, engine::Vector3 fanPos,
+                                engine::Vector3 fanForward, float fanAngle, float fanRadius);
+    // A band of half-width `lineWidth` from `linePos` along `lineForward`; the reach is
+    // checked in 3D, the band on the ground.
+    static bool JudgeInLineRange(engine::Vector3 pos, float radius, engine::Vector3 linePos,
+                                 engine::Vector3 lineForward, float lineLength, float lineWidth);
+    // Ground-plane (x, z) distance from `pnt` to the segment.
+    static float PointDisToLine(engine::Vector3 linEnd1, engine::Vector3 linEnd2, engine::Vector3 pnt);
+    static float PointLength(float x1, float y1, float x2, float y2);
+    // What monsters may target: summons, then the heroes, then the canyon target. The
+    // shared scratch list, valid until the next call.
+    static const std::vector<PlayerUnit*>& GetListPlayerUnit();
+    // An element's hit or burst effect at a world position; nothing outside Physic..Dark.
+    static void GenHitEffect(BattleAttribute battleAttribute, engine::Vector3 pos);
+    static void GenRainEffect(BattleAttribute battleAttribute, engine::Vector3 pos);
+
+    // The daily refresh and the minimap camera (GlobalCtrlDay.cpp).
+    static engine::Weak<engine::Camera> m_cameraMiniMap;  // the whole-scene minimap camera
+    static void RefreshOneDay();
+    static void RefreshAllNPCPos();
+    static void InitMiniMapCamera();
+    static void RefreshMiniMapCamera(const std::string& sceneName);
+    // The nearest navmesh point within `maxDis`, or `pos` when there is none.
+    static engine::Vector3 GetNavMeshPoint(engine::Vector3 pos, float maxDis);
+
+    // ---- Screen stack (GlobalCtrlUI.cpp) ----
+    // The top of the stack; empty when its screen is gone (the start screen is not kept).
+    static engine::Weak<engine::Object> m_curUI;
+    static std::vector<engine::Weak<engine::CanvasGroup>> m_listCanvasGroupShow;
+    static std::vector<engine::Weak<engine::CanvasGroup>> m_listCanvasGroupHide;
+    // Creates a screen from its template path and pushes it. Null when the template is
+    // missing; an object without a screen behaviour is made but not pushed.
+    static engine::Object* InstantiateUI(const std::string& ui, bool hideParent);
+    // Shows an existing screen and pushes it unless it is current. A screen already lower in
+    // the stack becomes current by closing the screens above it (never re-parented).
+    static void ShowUI(engine::Object* ui, bool hideParent);
+    // Closes a screen; its parent becomes current. A screen below the top closes the screens
+    // above it first. A screen that is not in the stack only hides itself.
+    static void HideUI(engine::Object* ui);
+    // Closes screens until a root screen (or nothing) is current.
+    static void HideAllUI();
+    static void AddToShowUI(engine::CanvasGroup* group);
+    static void AddToHideUI(engine::CanvasGroup* group);
+    static void UpdateAllCanvasGroup();
+    // True while a screen is open, and once more right after the last one closed.
+    static bool CheckOutOfUI();
+    // The screen behaviour of m_curUI, or null.
+    static UI_Base* GetCurUI();
+    // Whether `ui` is m_curUI or lies below it in the stack.
+    static bool IsInStack(const engine::Object* ui);
+    // An Escape release for the one screen that handles it this frame: true once per
+    // release, so a screen closing on it does not also let the screen below act on it.
+    static bool TakeEscapeRelease();
+    // Clears the held-control flags of the hero's controls and the camera (every close).
+    static void ReleaseHeldControls();
+
+    // ---- Start-up objects ----
+    // Loads the place-type pictures (main thread; the start-up sequence calls it).
+    static void InitAllResource();
+    static GlobalUpdateCtrl* m_globalUpdate;  // null until the first start made it
+    static engine::Weak<engine::Canvas> m_canvasHUD;
+    static engine::Weak<engine::Canvas> m_canvasHUD2;
+
+    // ---- Centre tips and the game log (GlobalCtrlTips.cpp) ----
+    // Texts waiting to be shown, oldest first (the same queue as UI_TipsCenterRowUI's).
+    static std::deque<std::string> m_listCenterTipsWaiting;
+    static void InitCenterTips();
     static void ShowCenterTips(const std::string& str, float duration, bool addToLog);
+    static void UpdateCenterTips();
+    static void AddToLog(const std::string& str);
+    // Text from outside (a typed name, a mod's name) made safe to put into rich text: it
+    // cannot open or close a colour span. Use it where such text is displayed, not where
+    // it is stored.
+    static std::string EscapeRichText(const std::string& str);
 };

@@ -1,7 +1,15 @@
 #include "game/hero/InstantEffectCtrl.h"
 
-InstantEffectCtrl* InstantEffectCtrl::GenOne(const std::string& /*prefabName*/, engine::Transform* /*parent*/,
+#include "engine/core/Log.h"
+#include "engine/resources/Resources.h"
+
+InstantEffectCtrl* InstantEffectCtrl::GenOne(const std::string& prefabName, engine::Transform* /*parent*/,
                                              engine::Vector3 /*pos*/, float /*duration*/) {
+    // Names come from tables, mods and peers and become "Effect/" + name.
+    if (!engine::Resources::IsSafeName(prefabName)) {
+        engine::LogWarning("refused effect name \"" + prefabName + "\"");
+        return nullptr;
+    }
     return nullptr;
 }
 

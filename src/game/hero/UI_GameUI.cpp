@@ -1,5 +1,49 @@
 #include "game/hero/UI_GameUI.h"
 
-void UI_GameUI::HideUI() {}
+#include "engine/render/Window.h"
+#include "engine/ui/UI.h"
+
+UI_GameUI* UI_GameUI::m_UI = nullptr;
+
+namespace {
+const bool kRegistered = [] {
+    engine::Templates::RegisterBehaviour("UI_GameUI", [] { return std::make_unique<UI_GameUI>(); });
+    engine::Templates::RegisterBuilder("UIPrefab/GameUI", &UI_GameUI::Create);
+    return true;
+}();
+}  // namespace
+
+engine::Object* UI_GameUI::Create(engine::Transform* parent) {
+    engine::Object* o = engine::ui::CreateCanvas("GameUI", 10, parent);
+    o->AddComponent<UI_GameUI>();
+    return o;
+}
+
+// Set on creation, not at Start: the HUD is hidden before it ever runs a frame.
+void UI_GameUI::Awake() { m_UI = this; }
+
+void UI_GameUI::Start() {
+    m_UI = this;
+    if (auto* scaler = object()->GetComponent<engine::CanvasScaler>())
+        scaler->matchWidthOrHeight =
+            engine::CanvasScaler::MatchForAspect(engine::Window::width(), engine::Window::height());
+}
+
+void UI_GameUI::OnDestroy() {
+    if (m_UI == this) m_UI = nullptr;
+}
+
+void UI_GameUI::ShowUI() {
+    if (!m_UI) return;
+    m_UI->object()->SetActive(true);
+    GlobalCtrl::m_curUI.Reset(m_UI->object());
+    RefreshStatic();
+    RefreshDynamic();
+}
+
+void UI_GameUI::HideUI() {
+    if (m_UI) m_UI->object()->SetActive(false);
+}
+
 void UI_GameUI::RefreshStatic() {}
 void UI_GameUI::RefreshDynamic() {}

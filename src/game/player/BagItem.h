@@ -5,8 +5,7 @@
 #include <deque>
 #include <string>
 
-class BinaryWriter;
-class BinaryReader;
+#include "game/player/BinaryIO.h"
 
 class BagItem {
 public:

@@ -1,7 +1,6 @@
 #pragma once
 // Potion buffs: each a value and the seconds it still runs.
-class BinaryWriter;
-class BinaryReader;
+#include "game/player/BinaryIO.h"
 
 class DrugState {
 public:

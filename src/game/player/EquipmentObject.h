@@ -11,8 +11,7 @@
 
 class Equipment;
 class EnhanceMaterial;
-class BinaryWriter;
-class BinaryReader;
+#include "game/player/BinaryIO.h"
 
 class EquipmentObject : public CommonItem {
 public:

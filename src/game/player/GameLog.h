@@ -3,8 +3,7 @@
 #include <deque>
 #include <string>
 
-class BinaryWriter;
-class BinaryReader;
+#include "game/player/BinaryIO.h"
 
 class GameLog {
 public:

@@ -12,6 +12,7 @@
 
 #include <tsl/ordered_map.h>
 
+#include "engine/core/Binary.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "game/allies/PetInfo.h"
@@ -182,6 +183,13 @@ public:
     static std::string GetCareerDescriptionManual();
     // A JSON text of the model's identity, counters, statistics, worn gear and bags.
     static std::string DumpJson();
+
+    // ---- the player section of the career file (PlayerSave.cpp) ----
+    // isCity false stores the hero at home ("GP1001", indoors, the home position).
+    static void WriteToBinary(engine::BinaryWriter& writer, bool isCity);
+    // Throws on a damaged section. The four stored counters it holds wait in
+    // SaveLoadManager::m_readCounters until the whole file has been read.
+    static void ReadFromBinary(engine::BinaryReader& reader, int versionNo);
 
     // ---- bags and boxes (PlayerBag.cpp) ----
     static int AddItemToBag(const std::string& itemID, bool isAds);

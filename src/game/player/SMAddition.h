@@ -2,8 +2,7 @@
 // Upgrades bought for four of the Summoner's summons, saved with the career.
 #include <cstdint>
 
-class BinaryWriter;
-class BinaryReader;
+#include "game/player/BinaryIO.h"
 
 class SMAddition {
 public:

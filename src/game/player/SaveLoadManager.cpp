@@ -1,3 +1,216 @@
 #include "game/player/SaveLoadManager.h"
 
-void SaveLoadManager::Save(bool /*isCity*/) {}
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <exception>
+#include <fstream>
+
+#include "engine/core/App.h"
+#include "engine/core/Binary.h"
+#include "engine/core/Files.h"
+#include "engine/core/Log.h"
+#include "game/content/GamePlace.h"
+#include "game/content/ModManager.h"
+#include "game/content/NPC.h"
+#include "game/core/GlobalCtrl.h"
+#include "game/hero/PlayerCtrl.h"
+#include "game/player/Player.h"
+#include "game/player/SaveFormat.h"
+#include "game/story/GameMission.h"
+#include "game/story/GameTrigger.h"
+
+std::array<SaveInfo, 6> SaveLoadManager::m_saveInfo;
+SaveInfo SaveLoadManager::m_tmpInfo;
+SaveLoadManager::SaveCounters SaveLoadManager::m_readCounters;
+
+namespace {
+
+std::string g_folder;  // empty: the data folder
+
+// A preview needs only the front of the file.
+constexpr size_t kPreviewBytes = 1u << 20;
+
+void Tip(const std::string& text) { GlobalCtrl::ShowCenterTips(text, 2, false); }
+
+// At most `maxBytes` of the file. Throws when it cannot be read; `whole` tells whether
+// the file was longer.
+std::string ReadFront(const std::string& path, size_t maxBytes, bool& whole) {
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in) throw std::runtime_error("cannot open " + path + ": " + std::strerror(errno));
+    std::streamoff size = in.tellg();
+    if (size < 0) throw std::runtime_error("cannot read " + path);
+    size_t n = std::min((size_t)size, maxBytes);
+    whole = (size_t)size <= maxBytes;
+    std::string bytes(n, '\0');
+    in.seekg(0);
+    if (n && !in.read(bytes.data(), (std::streamsize)n)) throw std::runtime_error("cannot read " + path);
+    return bytes;
+}
+
+std::string FileNameOf(const std::string& path) {
+    size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace
+
+int SaveLoadManager::GetSlot(PlayerCareer career) {
+    int c = (int)career;
+    if (c < 10 || c > 60 || c % 10 != 0) return 0;
+    return c / 10 - 1;
+}
+
+PlayerCareer SaveLoadManager::GetSlotCareer(int slot) {
+    if (slot < 0 || slot > 5) return PlayerCareer::Warrior;
+    return (PlayerCareer)(10 * (slot + 1));
+}
+
+std::string SaveLoadManager::GetFileName(PlayerCareer career) {
+    static const char* const kNames[6] = {"Warrior.dat", "Archer.dat", "Mage.dat",
+                                          "Summoner.dat", "Assassin.dat", "Poisoner.dat"};
+    return kNames[GetSlot(career)];
+}
+
+std::string SaveLoadManager::GetFolder() { return g_folder.empty() ? engine::App::persistentDataPath() : g_folder; }
+
+void SaveLoadManager::SetFolder(const std::string& folder) { g_folder = folder; }
+
+std::string SaveLoadManager::GetFilePath(PlayerCareer career) {
+    std::string folder = GetFolder();
+    if (!folder.empty() && folder.back() != '/') folder += '/';
+    return folder + GetFileName(career);
+}
+
+std::string SaveLoadManager::WriteCareerFile(bool isCity) {
+    engine::BinaryWriter w;
+    w.WriteInt32(m_versionNo);
+    SaveInfo::SavePreviewInfo(w);
+    Player::WriteToBinary(w, isCity);
+    int32_t npcNum = 0;
+    for (const auto& [id, npc] : GlobalCtrl::m_dicNPC)
+        if (npc) ++npcNum;
+    w.WriteInt32(npcNum);
+    for (const auto& [id, npc] : GlobalCtrl::m_dicNPC) {
+        if (!npc) continue;
+        w.WriteString(id);
+        npc->WriteToBinary(w);
+    }
+    GameMission::WriteToBinary(w);
+    GameTrigger::WriteToBinary(w);
+    return w.Take();
+}
+
+void SaveLoadManager::Save(bool isCity) {
+    if (isCity && !(Player::m_curPlace && Player::m_curPlace->m_type == PlaceType::City)) {
+        Tip("错误：不能在副本里保存");
+        return;
+    }
+    if (Player::m_dyingCount > 0 || !Player::m_playerCtrl) return;
+
+    const std::string file = GetFileName(Player::m_career);
+    std::string bytes;
+    try {
+        bytes = WriteCareerFile(isCity);
+    } catch (const std::exception& e) {
+        Tip("Save failed<" + file + ">" + e.what());
+        return;
+    }
+    // Written beside the old file and renamed over it only once it is on disk.
+    const std::string folder = GetFolder();
+    if (!folder.empty()) engine::MakeDirectories(folder);
+    if (!engine::WriteFileAtomic(GetFilePath(Player::m_career), bytes, 0600)) {
+        int err = errno;
+        Tip("Save failed<" + file + ">" + std::strerror(err));
+    }
+}
+
+bool SaveLoadManager::Load(PlayerCareer career) { return LoadFile(GetFilePath(career), career); }
+
+bool SaveLoadManager::LoadFile(const std::string& path, std::optional<PlayerCareer> career) {
+    if (!engine::FileExists(path)) {
+        Tip("错误：文件路径" + path + "不存在，无法加载存档");
+        return false;
+    }
+    // Everything from opening the file on is guarded: a damaged file ends in a tip.
+    try {
+        bool whole = false;
+        std::string bytes = ReadFront(path, kMaxFileBytes, whole);
+        if (!whole) savefmt::Fail("the file is larger than any save");
+        engine::BinaryReader r(bytes);
+        int32_t version = r.ReadInt32();
+        if (version > m_versionNo) {
+            Tip("存档文件版本号为" + std::to_string(version) + "，当前程序支持的最高版本号为" +
+                std::to_string(m_versionNo) + "，无法加载存档");
+            return false;
+        }
+        // A fresh record, so an old header does not keep the mod of an earlier attempt.
+        m_tmpInfo = SaveInfo{};
+        m_tmpInfo.ReadFromBinary(r, version);
+        m_tmpInfo.m_isEmpty = false;
+        if (!ModManager::CheckSaveDataValid(m_tmpInfo.m_modState, m_tmpInfo.m_modName)) return false;
+
+        m_readCounters = SaveCounters{};
+        Player::ReadFromBinary(r, version);
+
+        int32_t npcNum = savefmt::ReadCount(r, savefmt::kString + savefmt::kNPCRecord);
+        for (int32_t i = 0; i < npcNum; ++i) {
+            std::string id = r.ReadString();
+            auto it = GlobalCtrl::m_dicNPC.find(id);
+            if (it == GlobalCtrl::m_dicNPC.end() || !it->second)
+                savefmt::Fail("the save names the NPC \"" + id + "\", which the NPC table lacks");
+            it->second->ReadFromBinary(r, version);
+        }
+        GameMission::ReadFromBinary(r, version);
+        GameTrigger::ReadFromBinary(r, version);
+        if (!r.AtEnd()) savefmt::Fail(std::to_string(r.remaining()) + " bytes follow the trigger section");
+
+        if (career && Player::m_career != *career) return false;
+        std::string id;
+        if (!Player::CheckBagID(id)) {
+            Tip("存档数据不兼容，存在当前没有的ID<" + GlobalCtrl::EscapeRichText(id) + ">");
+            return false;
+        }
+    } catch (const std::exception& e) {
+        engine::LogWarning("cannot load " + path + ": " + e.what());
+        Tip("存档格式不兼容");
+        return false;
+    } catch (...) {
+        engine::LogWarning("cannot load " + path);
+        Tip("存档格式不兼容");
+        return false;
+    }
+    // The whole file has been read: only now do the device-wide counters change.
+    Player::SetLife(m_readCounters.life);
+    Player::SetMoney(m_readCounters.money);
+    Player::SetMagicStone(m_readCounters.magicStone);
+    Player::SetStrength(m_readCounters.strength);
+    return true;
+}
+
+void SaveLoadManager::ReadSaveInfo(const std::string& path, SaveInfo& info) {
+    info = SaveInfo{};
+    if (!engine::FileExists(path)) return;
+    const std::string file = FileNameOf(path);
+    try {
+        bool whole = false;
+        std::string bytes = ReadFront(path, kPreviewBytes, whole);
+        engine::BinaryReader r(bytes);
+        int32_t version = r.ReadInt32();
+        if (version < kOldestVersion || version > m_versionNo) {
+            Tip(file + "存档文件版本号为" + std::to_string(version) + "，与当前程序不兼容，无法加载存档");
+            return;
+        }
+        SaveInfo read;
+        read.ReadFromBinary(r, version);
+        read.m_isEmpty = false;
+        info = read;
+    } catch (const std::exception& e) {
+        info = SaveInfo{};
+        Tip("SaveInfoError<" + file + ">" + e.what());
+    }
+}
+
+void SaveLoadManager::RefreshAllSaveInfo() {
+    for (int slot = 0; slot < 6; ++slot) ReadSaveInfo(GetFilePath(GetSlotCareer(slot)), m_saveInfo[slot]);
+}

@@ -5,8 +5,7 @@
 
 class EquipmentObject;
 class BagItem;
-class BinaryWriter;
-class BinaryReader;
+#include "game/player/BinaryIO.h"
 
 class StorageBox {
 public:

@@ -4,8 +4,7 @@
 
 #include "engine/core/Math.h"
 
-class BinaryWriter;
-class BinaryReader;
+#include "game/player/BinaryIO.h"
 
 class TransferInfo {
 public:

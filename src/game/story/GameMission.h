@@ -13,6 +13,10 @@
 enum class GameMissionType { Common = 0, AdventureGather = 1, AdventureKill = 2 };
 
 class MissionObject;
+namespace engine {
+class BinaryWriter;
+class BinaryReader;
+}  // namespace engine
 
 class GameMission {
 public:
@@ -47,4 +51,8 @@ public:
 
     // Rebuilds GlobalCtrl::m_dicMission and the two mission lists.
     static void InitAll();
+    // The mission offer block of the career file (GameMissionSave.cpp). Until the offers
+    // are drawn, it is written empty; reading refuses a block that holds offers.
+    static void WriteToBinary(engine::BinaryWriter& writer);
+    static void ReadFromBinary(engine::BinaryReader& reader, int versionNo);
 };

@@ -7,6 +7,11 @@
 #include "engine/resources/Json.h"
 #include "game/story/EventCondition.h"
 
+namespace engine {
+class BinaryWriter;
+class BinaryReader;
+}  // namespace engine
+
 class GameTrigger {
 public:
     std::string m_id;
@@ -21,4 +26,8 @@ public:
     static void InitAll();
     // Every trigger's fire count back to 0 (a new game, and before a save is read).
     static void ClearRuntimeData();
+    // The trigger section of the career file (GameTriggerSave.cpp): every trigger's id and
+    // fire count in table order. Reading drops ids the table lacks.
+    static void WriteToBinary(engine::BinaryWriter& writer);
+    static void ReadFromBinary(engine::BinaryReader& reader, int versionNo);
 };

@@ -164,3 +164,13 @@ TEST_F(EngineTest, TransformHierarchyKeepsWorldPose) {
     c->transform().LookAt({10, 0, 100});
     EXPECT_NEAR(c->transform().forward().z, 1, 1e-4);
 }
+
+TEST(EngineExit, ObjectsAliveAtExitDoNotCrashTheProcess) {
+    EXPECT_EXIT(
+        {
+            Object* o = Object::Create("LeftOver");
+            o->AddComponent<Thrower>();
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+}

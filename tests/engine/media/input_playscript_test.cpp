@@ -148,9 +148,10 @@ TEST_F(UiTest, ScriptsPlayThroughTheSameInputAsThePlayer) {
     int escapes = 0;
     App::AddHook(FramePhase::Late, [&] { escapes += Input::GetKeyUp(Key::Escape); });
     PlayScript::RegisterProbe("clicks", [&] { return std::to_string(clicks); });
+    PlayScript::RegisterDumper("model", [&] { return "{\"clicks\": " + std::to_string(clicks) + "}"; });
     std::string err;
     ASSERT_TRUE(PlayScript::Parse(R"([
-        {"tap": "Canvas/Ok"}, {"expect": "clicks", "equals": 1},
+        {"tap": "Canvas/Ok"}, {"expect": "clicks", "equals": 1}, {"dump": "model"},
         {"click": "Canvas/Ok", "button": "right"}, {"expect": "clicks", "equals": 1},
         {"key": "Escape"},
         {"tap": "Canvas/Name"}, {"expect": "selected", "equals": "Canvas/Name"},
@@ -165,11 +166,13 @@ TEST_F(UiTest, ScriptsPlayThroughTheSameInputAsThePlayer) {
     PlayScript::Start();
     float stick = 0;
     App::AddHook(FramePhase::Late, [&] { stick = std::max(stick, Input::GetAxis("LeftStickHorizontal")); });
+    testing::internal::CaptureStdout();
     for (int i = 0; i < 60 && !App::quitRequested(); ++i) Frames();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "{\"clicks\": 1}\n");
     EXPECT_TRUE(App::quitRequested());
     EXPECT_EQ(App::exitCode(), 1);  // the last tap hits the cover
     ASSERT_FALSE(errors.empty());
-    EXPECT_NE(errors.back().find("step 14"), std::string::npos) << errors.back();
+    EXPECT_NE(errors.back().find("step 15"), std::string::npos) << errors.back();
     EXPECT_NE(errors.back().find("covered by \"Canvas/Cover\""), std::string::npos) << errors.back();
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(escapes, 1);

@@ -1,5 +1,4 @@
 // Canvases pushing their quads into the frame's draw list.
-#include "engine/render/Renderer.h"
 #include "ui_fixture.h"
 
 using namespace engine;
@@ -8,16 +7,13 @@ namespace {
 
 class UiDraw : public UiTest {
 protected:
-    void SetUp() override {
-        UiTest::SetUp();
-        EventSystem::Install();  // the canvas pass
-    }
-    // Runs the frame's passes and returns the canvas list they filled.
+    // What the canvas pass pushes into the frame's list.
     const DrawList& Draw() {
-        Renderer::canvas().Clear();
-        Renderer::BeginDraw();
-        return Renderer::canvas();
+        list.Clear();
+        EventSystem::Draw(list, 1080);
+        return list;
     }
+    DrawList list;
     static uint32_t ColorOf(const DrawList& l, size_t quad) { return l.vertices()[quad * 4].color; }
 };
 
@@ -69,6 +65,19 @@ TEST_F(UiDraw, GroupsFadeMasksClipAndHiddenThingsDrawNothing) {
     group->alpha = 0;
     img->color = Color::White();
     EXPECT_EQ(Draw().quadCount(), 0u);
+}
+
+TEST_F(UiDraw, RawImagesShowTheirTexture) {
+    Object* c = MakeCanvas("C", 0);
+    auto target = RenderTexture::Create(64, 32);
+    Image* frame = ui::CreateImage("Frame", &c->transform(), {}, {128, 64});
+    auto* raw = frame->object()->AddComponent<RawImage>();
+    raw->texture = target;
+    frame->SetEnabled(false);
+    const DrawList& l = Draw();
+    ASSERT_EQ(l.quadCount(), 1u);
+    ASSERT_EQ(l.batches().size(), 1u);
+    EXPECT_EQ(l.batches()[0].textures[0].get(), target.get());
 }
 
 TEST_F(UiDraw, FilledImagesDrawTheirShare) {

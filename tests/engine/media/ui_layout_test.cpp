@@ -1,6 +1,7 @@
 // Rectangles: anchors, pivots and offsets; the canvas scaler; screen placement.
 #include <cmath>
 
+#include "engine/resources/Templates.h"
 #include "ui_fixture.h"
 
 using namespace engine;
@@ -122,6 +123,36 @@ TEST_F(UiTest, ResizingTheScreenRelaysOutEveryCanvas) {
     Canvas::LayoutAll();
     EXPECT_NEAR(corner->ScreenCenter().x, 2390, 1e-3);
     EXPECT_NEAR(corner->ScreenCenter().y, 1070, 1e-3);
+}
+
+TEST_F(UiTest, TemplatesDescribeUiComponents) {
+    ui::RegisterComponentReaders();
+    std::string err;
+    JsonDocument doc = JsonDocument::Parse(R"({
+        "name": "HUDBlood",
+        "components": {"RectTransform": {"anchorMin": [0, 1], "anchorMax": [0, 1], "pivot": [0, 1],
+                                         "sizeDelta": [120, 16], "anchoredPosition": [10, -20]},
+                       "CanvasGroup": {"alpha": 0.5, "blocksRaycasts": false}},
+        "children": [{"name": "Fill", "components": {
+            "Image": {"color": [0, 0.6, 0, 1], "type": "Filled", "fillAmount": 0.25, "raycastTarget": false}}},
+          {"name": "Level", "components": {"Text": {"text": "Lv 3", "fontSize": 12, "alignment": "MiddleRight"}}}]
+    })", &err);
+    ASSERT_TRUE(doc.IsValid()) << err;
+    Object* c = MakeCanvas("C", 0);
+    Object* bar = Templates::Build(doc.Root(), &c->transform(), "test");
+    ASSERT_TRUE(bar);
+    ExpectRect(RectTransform::Of(bar)->CanvasRect(), {10, 1080 - 20 - 16, 120, 16}, "bar");
+    EXPECT_FLOAT_EQ(bar->GetComponent<CanvasGroup>()->alpha, 0.5f);
+    EXPECT_FALSE(bar->GetComponent<CanvasGroup>()->blocksRaycasts);
+    auto* fill = Object::Find("C/HUDBlood/Fill")->GetComponent<Image>();
+    EXPECT_EQ(fill->type, Image::Type::Filled);
+    EXPECT_FLOAT_EQ(fill->fillAmount, 0.25f);
+    EXPECT_FALSE(fill->raycastTarget);
+    EXPECT_FLOAT_EQ(fill->color.g, 0.6f);
+    auto* level = Object::Find("C/HUDBlood/Level")->GetComponent<Text>();
+    EXPECT_EQ(level->text(), "Lv 3");
+    EXPECT_EQ(level->alignment, TextAnchor::MiddleRight);
+    EXPECT_TRUE(errors.empty());
 }
 
 }  // namespace

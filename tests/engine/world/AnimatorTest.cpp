@@ -244,11 +244,13 @@ TEST_F(AnimatorTest, OnlyActiveEnabledBehavioursHearEvents) {
     EXPECT_EQ(a->currentStateName(), "Run");
     // An event nobody takes is reported once.
     warnings.clear();
-    doc = Parse(std::string(R"({"name": "Statue", "components": )") + kAnimator + "}");
+    static int runs = 0;  // reports are once per run of the program: a fresh name each time
+    std::string statue = "Statue" + std::to_string(++runs);
+    doc = Parse(R"({"name": ")" + statue + R"(", "components": )" + kAnimator + "}");
     Templates::Build(doc.Root(), nullptr, "test");
     Frames(150);
     int reports = 0;
-    for (auto& w : warnings) reports += w.find("\"Step\" of Statue has no receiver") != std::string::npos;
+    for (auto& w : warnings) reports += w.find("\"Step\" of " + statue + " has no receiver") != std::string::npos;
     EXPECT_EQ(reports, 1);
 }
 

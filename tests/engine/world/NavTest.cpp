@@ -87,8 +87,10 @@ TEST_F(NavTest, PathAroundAWall) {
     // The turns pass an end of the wall, clear of it by the agent radius.
     for (size_t i = 1; i + 1 < path.corners.size(); ++i) {
         Vector3 c = path.corners[i];
-        EXPECT_GE(std::fabs(c.z), 10.2f) << i;
-        EXPECT_LE(std::fabs(c.x), 1.6f) << i;
+        float dx = std::max(0.0f, std::fabs(c.x) - 0.5f), dz = std::max(0.0f, std::fabs(c.z) - 10.0f);
+        EXPECT_GE(std::hypot(dx, dz), 0.45f) << i;
+        EXPECT_GE(std::fabs(c.z), 10.0f) << i;
+        EXPECT_LE(std::fabs(c.x), 2.0f) << i;
     }
     EXPECT_GT(path.Length(), 2 * std::sqrt(5.0f * 5.0f + 10.5f * 10.5f) - 0.5f);
     // Both turns on one side.

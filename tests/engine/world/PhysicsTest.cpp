@@ -80,6 +80,9 @@ TEST_F(PhysicsTest, RaycastFindsTheFirstWallByLayerAndTag) {
     ASSERT_TRUE(Physics::Raycast({0, 1, 0}, {1, 0, 0}, hit, 100, Layers::Mask(12)));
     EXPECT_EQ(hit.collider->tag(), "Building");
     EXPECT_FLOAT_EQ(hit.distance, 9.5f);
+    // A pointer ray, as a camera makes it.
+    ASSERT_TRUE(Physics::Raycast(Ray({0, 1, 0}, {2, 0, 0}), hit, 100));
+    EXPECT_EQ(hit.object()->name(), "Near");
     // Too short, or a mask of neither.
     EXPECT_FALSE(Physics::Raycast({0, 1, 0}, {1, 0, 0}, 4.4f));
     EXPECT_FALSE(Physics::Raycast({0, 1, 0}, {1, 0, 0}, 100, Layers::Mask(3)));

@@ -205,7 +205,7 @@ TEST_F(Calendar, TeleportPointsAndDiaryEntriesAreRecords) {
     log->m_date = "600年1月13日";
     log->m_description = "获得<剑>";
     log->WriteToBinary(w);
-    BinaryReader r(w.Bytes());
+    BinaryReader r(w.bytes());
     TransferInfo back;
     back.ReadFromBinary(r, 202402200);
     GameLog* logBack = GameLog::GetOne();
@@ -214,7 +214,7 @@ TEST_F(Calendar, TeleportPointsAndDiaryEntriesAreRecords) {
     EXPECT_EQ(back.m_pos.y, -2);
     EXPECT_EQ(logBack->m_day, 12);
     EXPECT_EQ(logBack->m_description, "获得<剑>");
-    EXPECT_EQ(r.Remaining(), 0u);
+    EXPECT_EQ(r.remaining(), 0u);
     log->Recycle();
     log->Recycle();  // once only
     EXPECT_EQ(GameLog::GetOne(), log);

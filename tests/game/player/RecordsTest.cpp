@@ -44,19 +44,19 @@ TEST_F(Records, EquipmentRoundTripAndVersionGates) {
     EquipmentObject* eo = Sample();
     BinaryWriter w;
     eo->WriteToBinary(w);
-    EXPECT_EQ(w.Bytes().size(), 7u + 4 * 32 + 2);  // id "EQ1001", 32 four-byte items, two bools
-    BinaryReader r(w.Bytes());
+    EXPECT_EQ(w.bytes().size(), 7u + 4 * 32 + 2);  // id "EQ1001", 32 four-byte items, two bools
+    BinaryReader r(w.bytes());
     EquipmentObject* back = EquipmentObject::GetOne(nullptr);
     back->ReadFromBinary(r, 202402200);
-    EXPECT_EQ(r.Remaining(), 0u);
+    EXPECT_EQ(r.remaining(), 0u);
     ExpectSame(*eo, *back);
 
     // An old record has neither the summon HP nor the extra limit: both read as 0.
-    std::string bytes = w.Bytes();
+    std::string bytes = w.bytes();
     std::string old = bytes.substr(0, bytes.size() - 4 - 2 - 4) + bytes.substr(bytes.size() - 6, 2);
     BinaryReader r2(old);
     back->ReadFromBinary(r2, 202206189);
-    EXPECT_EQ(r2.Remaining(), 0u);
+    EXPECT_EQ(r2.remaining(), 0u);
     EXPECT_EQ(back->m_summonHP, 0);
     EXPECT_EQ(back->m_additionEnhanceLimit, 0);
     EXPECT_TRUE(back->m_durabilityNotify[1]);
@@ -66,7 +66,7 @@ TEST_F(Records, EquipmentRoundTripAndVersionGates) {
 TEST_F(Records, BadEquipmentRecordsFailCleanly) {
     BinaryWriter w;
     Sample()->WriteToBinary(w);
-    std::string bytes = w.Bytes();
+    std::string bytes = w.bytes();
     EquipmentObject* target = EquipmentObject::GetOne(nullptr);
     for (size_t cut : {size_t(0), size_t(3), size_t(20), bytes.size() - 1}) {
         BinaryReader r(std::string_view(bytes).substr(0, cut));
@@ -87,7 +87,7 @@ TEST_F(Records, StacksKeepTheOffsetFormAndReadOldPlainCounts) {
     EXPECT_EQ(item->m_num, 17 - BagItem::kNumOffset);
     BinaryWriter w;
     item->WriteToBinary(w);
-    BinaryReader r(w.Bytes());
+    BinaryReader r(w.bytes());
     BagItem* back = BagItem::GetOne("", 1);
     back->ReadFromBinary(r, 202402200);
     EXPECT_EQ(back->GetNum(), 17);
@@ -95,7 +95,7 @@ TEST_F(Records, StacksKeepTheOffsetFormAndReadOldPlainCounts) {
     BinaryWriter old;
     old.WriteString("SI1084");
     old.WriteInt32(5);  // a plain count
-    BinaryReader r2(old.Bytes());
+    BinaryReader r2(old.bytes());
     back->ReadFromBinary(r2, 202206191);
     EXPECT_EQ(back->m_id, "SI1084");
     EXPECT_EQ(back->GetNum(), 5);
@@ -115,9 +115,9 @@ TEST_F(Records, StorageBoxRoundTrip) {
     back.m_bagDrug[5] = "DR1002";  // reading clears the box first
     EquipmentObject* old = EquipmentObject::GetOneID("EQ1028");
     back.m_bagArmor[0] = old;
-    BinaryReader r(w.Bytes());
+    BinaryReader r(w.bytes());
     back.ReadFromBinary(r, 202402200);
-    EXPECT_EQ(r.Remaining(), 0u);
+    EXPECT_EQ(r.remaining(), 0u);
     ASSERT_NE(back.m_bagWeapon[2], nullptr);
     ExpectSame(*box.m_bagWeapon[2], *back.m_bagWeapon[2]);
     EXPECT_EQ(fx::PieceID(back.m_bagRings[24]), "EQ1082");
@@ -128,7 +128,7 @@ TEST_F(Records, StorageBoxRoundTrip) {
     EXPECT_EQ(back.m_bagSpecialItem[3]->GetNum(), 40);
 
     // A box cut short fails and hands back what it had taken.
-    std::string cut = w.Bytes().substr(0, 60);
+    std::string cut = w.bytes().substr(0, 60);
     BinaryReader r2(cut);
     size_t pooled = EquipmentObject::m_listEquipObject.size();
     EXPECT_THROW(back.ReadFromBinary(r2, 202402200), SaveDataError);
@@ -145,16 +145,16 @@ TEST_F(Records, BuffsAndSummonUpgrades) {
     SMAddition::m_iceHPNum = 2;
     SMAddition::m_iceHP = 1600;
     SMAddition::WriteToBinary(w);
-    EXPECT_EQ(w.Bytes().size(), 8u * 4 + 16u * 4);
+    EXPECT_EQ(w.bytes().size(), 8u * 4 + 16u * 4);
 
-    BinaryReader r(w.Bytes());
+    BinaryReader r(w.bytes());
     DrugState back;
     back.ReadFromBinary(r, 202402200);
     EXPECT_EQ(back.m_hpRecovery, 1);
     EXPECT_EQ(back.m_defenceLeftTime, 8.5f);
     SMAddition::Clear();
     SMAddition::ReadFromBinary(r, 202211019);  // too old: nothing is read
-    EXPECT_EQ(r.Remaining(), 64u);
+    EXPECT_EQ(r.remaining(), 64u);
     SMAddition::ReadFromBinary(r, 202211020);
     EXPECT_EQ(SMAddition::m_iceHP, 1600);
     EXPECT_EQ(SMAddition::m_iceHPNum, 2);
@@ -165,19 +165,19 @@ TEST_F(Records, ReaderBoundsEveryLength) {
     w.WriteString(std::string(300, 'x'));
     w.WriteInt32(-1);
     w.WriteDouble(2.5);
-    BinaryReader r(w.Bytes());
+    BinaryReader r(w.bytes());
     EXPECT_EQ(r.ReadString().size(), 300u);
-    size_t at = r.Position();
-    EXPECT_THROW(r.ReadCount(1), SaveDataError);  // negative
-    BinaryReader r2(std::string_view(w.Bytes()).substr(at));
+    size_t at = r.position();
+    EXPECT_THROW(r.ReadCount(INT32_MAX, 1), SaveDataError);  // negative
+    BinaryReader r2(std::string_view(w.bytes()).substr(at));
     r2.ReadInt32();
     EXPECT_EQ(r2.ReadDouble(), 2.5);
 
     BinaryWriter big;
     big.WriteInt32(1000000);
     big.WriteInt32(0);
-    BinaryReader r3(big.Bytes());
-    EXPECT_THROW(r3.ReadCount(4), SaveDataError);  // more items than bytes left
+    BinaryReader r3(big.bytes());
+    EXPECT_THROW(r3.ReadCount(INT32_MAX, 4), SaveDataError);  // more items than bytes left
 
     const char huge[] = {'\xff', '\xff', '\xff', '\xff', '\x0f'};
     BinaryReader r4(std::string_view(huge, sizeof huge));

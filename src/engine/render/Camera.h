@@ -1,0 +1,89 @@
+#pragma once
+// Cameras: a perspective (field of view) or orthographic (half height) view from the
+// object's transform, looking along its forward (+z). Each enabled camera on an active
+// object draws the 3D scene every frame, lowest depth first, into its viewport rectangle
+// of its target: a render texture (a UI RawImage shows it) or the screen. Only objects
+// whose layer is in the culling mask are drawn.
+//
+// Screen points are pixels of the camera's target with the origin at the lower left, y up
+// (as input gives them); z is the distance in world units in front of the camera.
+// Viewport points are 0..1 across the camera's rectangle. Every matrix and ray works
+// headless (the target then has the window's virtual size).
+#include <memory>
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "engine/render/Geometry3D.h"
+#include "engine/render/Matrix4x4.h"
+#include "engine/resources/Templates.h"
+
+namespace engine {
+
+class RenderTexture;
+
+enum class CameraClearFlags {
+    SolidColor,  // colour and depth
+    Depth,       // depth only: draws over what earlier cameras drew
+    Nothing,
+};
+
+class Camera : public Behaviour {
+public:
+    ZARN_BEHAVIOUR(Camera)
+    Camera();
+    ~Camera() override;
+
+    float fieldOfView = 60;  // vertical, degrees
+    float nearClipPlane = 0.3f;
+    float farClipPlane = 1000;
+    float depth = 0;           // drawing order; higher draws later (on top)
+    Rect rect{0, 0, 1, 1};     // viewport, normalized over the target
+    CameraClearFlags clearFlags = CameraClearFlags::SolidColor;
+    Color backgroundColor{0.36f, 0.52f, 0.70f, 1};
+    int cullingMask = ~0;      // layers drawn
+    bool orthographic = false;
+    float orthographicSize = 5;  // half the view's height in world units
+    // Null: the screen.
+    std::shared_ptr<RenderTexture> targetTexture;
+
+    // The enabled camera tagged "MainCamera" on an active object with the lowest depth.
+    static Camera* main();
+    // Every camera that exists (enabled or not), in creation order.
+    static const std::vector<Camera*>& allCameras();
+    // The cameras that draw this frame, by depth (equal depths in creation order).
+    static std::vector<Camera*> DrawingCameras();
+
+    // The target's size in pixels (render texture, else the screen).
+    int targetWidth() const;
+    int targetHeight() const;
+    // The viewport in target pixels (origin lower left).
+    Rect pixelRect() const;
+    int pixelWidth() const;
+    int pixelHeight() const;
+    float aspect() const;
+
+    Matrix4x4 worldToCameraMatrix() const;
+    Matrix4x4 cameraToWorldMatrix() const;
+    Matrix4x4 projectionMatrix() const;
+    Matrix4x4 viewProjectionMatrix() const { return projectionMatrix() * worldToCameraMatrix(); }
+    Frustum frustum() const { return Frustum::FromMatrix(viewProjectionMatrix()); }
+
+    Vector3 WorldToViewportPoint(Vector3 world) const;
+    Vector3 WorldToScreenPoint(Vector3 world) const;
+    Vector3 ViewportToWorldPoint(Vector3 viewport) const;
+    Vector3 ScreenToWorldPoint(Vector3 screen) const;
+    Vector3 ScreenToViewportPoint(Vector3 screen) const;
+    Vector3 ViewportToScreenPoint(Vector3 viewport) const;
+    Ray ViewportPointToRay(Vector3 viewport) const;
+    Ray ScreenPointToRay(Vector3 screen) const;
+    Ray ScreenPointToRay(Vector2 screen) const { return ScreenPointToRay(Vector3{screen.x, screen.y, 0}); }
+
+    // Whether the camera draws objects of this layer.
+    bool Sees(int layer) const { return layer >= 0 && layer < 32 && (cullingMask & (1 << layer)) != 0; }
+    bool isDrawing() const;
+
+private:
+    size_t m_order = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,644 @@
+#include "engine/render/Renderer3D.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/render/Camera.h"
+#include "engine/render/GLState.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
+
+namespace engine {
+
+// ---- settings ----
+
+void RenderSettings::Reset() {
+    ambientLight = {0.42f, 0.42f, 0.48f, 1};
+    sunDirection = {0.32f, -0.77f, 0.55f};
+    sunColor = {1.0f, 0.96f, 0.88f, 1};
+    sunIntensity = 1;
+    fog = true;
+    fogStart = 60;
+    fogEnd = 220;
+}
+
+void RenderSettings::SetSunRotation(Vector3 e) { sunDirection = Quaternion::Euler(e) * Vector3::Forward(); }
+
+// ---- the queue ----
+
+void RenderQueue::Clear() {
+    for (size_t i = 0; i < m_used; ++i) {
+        m_buckets[i].instances.clear();
+        m_buckets[i].keep.reset();
+    }
+    m_used = 0;
+    m_last = 0;
+    m_effectVertices.clear();
+    m_effectBatches.clear();
+    m_outline = false;
+}
+
+size_t RenderQueue::instanceCount() const {
+    size_t n = 0;
+    for (size_t i = 0; i < m_used; ++i) n += m_buckets[i].instances.size();
+    return n;
+}
+
+RenderQueue::Bucket& RenderQueue::BucketFor(const Mesh* mesh, const Texture* tex, uint32_t flags) {
+    if (m_last < m_used) {
+        Bucket& b = m_buckets[m_last];
+        if (b.mesh == mesh && b.texture == tex && b.flags == flags) return b;
+    }
+    for (size_t i = 0; i < m_used; ++i) {
+        Bucket& b = m_buckets[i];
+        if (b.mesh == mesh && b.texture == tex && b.flags == flags) {
+            m_last = i;
+            return b;
+        }
+    }
+    if (m_used == m_buckets.size()) m_buckets.emplace_back();
+    Bucket& b = m_buckets[m_used];
+    b.mesh = mesh;
+    b.texture = tex;
+    b.flags = flags;
+    m_last = m_used++;
+    return b;
+}
+
+void RenderQueue::AddMesh(const Mesh* mesh, const Matrix4x4& model, Color color, const Texture* tex, uint32_t flags) {
+    if (!mesh || mesh->indices.empty()) return;
+    if (m_outline) {
+        // Collecting an outline: only the hull, in the outline's colour.
+        if (flags & (kDrawTransparent | kDrawDecal)) return;
+        Bucket& b = BucketFor(mesh, nullptr, kDrawOutline | kDrawUnlit);
+        InstanceData& d = b.instances.emplace_back();
+        std::memcpy(d.model, model.m.data(), sizeof d.model);
+        d.color[0] = m_outlineColor.r;
+        d.color[1] = m_outlineColor.g;
+        d.color[2] = m_outlineColor.b;
+        d.color[3] = m_outlineColor.a;
+        return;
+    }
+    Bucket& b = BucketFor(mesh, tex, flags);
+    InstanceData& d = b.instances.emplace_back();
+    std::memcpy(d.model, model.m.data(), sizeof d.model);
+    d.color[0] = color.r;
+    d.color[1] = color.g;
+    d.color[2] = color.b;
+    d.color[3] = color.a;
+}
+
+void RenderQueue::AddTriangles(const EffectVertex* v, size_t count, const Texture* tex, uint32_t flags) {
+    if (m_outline || count < 3) return;
+    count -= count % 3;
+    if (!tex) tex = Texture::White().get();
+    if (m_effectBatches.empty() || m_effectBatches.back().texture != tex || m_effectBatches.back().flags != flags) {
+        EffectBatch b;
+        b.texture = tex;
+        b.flags = flags;
+        b.first = (uint32_t)m_effectVertices.size();
+        m_effectBatches.push_back(b);
+    }
+    m_effectVertices.insert(m_effectVertices.end(), v, v + count);
+    m_effectBatches.back().count += (uint32_t)count;
+}
+
+void RenderQueue::AddQuad(const Vector3 c[4], Color color, const Texture* tex, uint32_t flags) {
+    uint32_t col = PackColor32(color);
+    const Vector2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    EffectVertex v[6] = {{c[0], uv[0], col}, {c[1], uv[1], col}, {c[2], uv[2], col},
+                         {c[0], uv[0], col}, {c[2], uv[2], col}, {c[3], uv[3], col}};
+    AddTriangles(v, 6, tex, flags);
+}
+
+void RenderQueue::AddBillboard(Vector3 center, Vector2 size, Color color, const Texture* tex, float rotation,
+                               uint32_t flags) {
+    Vector3 r = cameraRight, u = cameraUp;
+    if (rotation != 0) {
+        float a = rotation * kDeg2Rad, cs = std::cos(a), sn = std::sin(a);
+        Vector3 r2 = r * cs + u * sn, u2 = u * cs - r * sn;
+        r = r2;
+        u = u2;
+    }
+    Vector3 hx = r * (size.x * 0.5f), hy = u * (size.y * 0.5f);
+    // Top-left, top-right, bottom-right, bottom-left: uv (0,0) is the picture's top-left.
+    const Vector3 c[4] = {center - hx + hy, center + hx + hy, center + hx - hy, center - hx - hy};
+    AddQuad(c, color, tex, flags);
+}
+
+void RenderQueue::BeginOutline(Color c, float width) {
+    m_outline = true;
+    m_outlineColor = c;
+    m_outlineWidth = width;
+}
+
+void RenderQueue::EndOutline() { m_outline = false; }
+
+// ---- renderables ----
+
+namespace {
+std::vector<Renderable*>& Registry() {
+    static std::vector<Renderable*>& r = *new std::vector<Renderable*>;
+    return r;
+}
+}  // namespace
+
+Renderable::Renderable() {
+    auto& r = Registry();
+    m_index = r.size();
+    r.push_back(this);
+}
+
+Renderable::~Renderable() {
+    auto& r = Registry();
+    if (m_index < r.size() && r[m_index] == this) {
+        r[m_index] = r.back();
+        r[m_index]->m_index = m_index;
+        r.pop_back();
+    }
+}
+
+bool Renderable::isVisible() const { return enabled && object() && object()->activeInHierarchy(); }
+
+const std::vector<Renderable*>& Renderable::all() { return Registry(); }
+
+// ---- GL ----
+
+namespace {
+
+const char* kMeshVertex = R"(#version 330 core
+layout(location = 0) in vec3 a_pos;
+layout(location = 1) in vec3 a_normal;
+layout(location = 2) in vec2 a_uv;
+layout(location = 3) in vec4 a_color;
+layout(location = 4) in vec4 i_m0;
+layout(location = 5) in vec4 i_m1;
+layout(location = 6) in vec4 i_m2;
+layout(location = 7) in vec4 i_m3;
+layout(location = 8) in vec4 i_color;
+uniform mat4 u_viewProj;
+uniform float u_outline;
+out vec3 v_normal;
+out vec2 v_uv;
+out vec4 v_color;
+out vec3 v_world;
+void main() {
+    mat4 m = mat4(i_m0, i_m1, i_m2, i_m3);
+    mat3 m3 = mat3(m);
+    vec3 s2 = max(vec3(dot(m3[0], m3[0]), dot(m3[1], m3[1]), dot(m3[2], m3[2])), vec3(1e-10));
+    // Inverse transpose of a rotation times a scale: the rotation times 1/scale.
+    vec3 n = normalize(m3 * (a_normal / s2));
+    vec4 w = m * vec4(a_pos, 1.0);
+    // Outline hulls grow by the width on every side of a unit primitive.
+    w.xyz += m3 * (a_pos * (2.0 * u_outline) / sqrt(s2));
+    v_world = w.xyz;
+    v_normal = n;
+    v_uv = a_uv;
+    v_color = a_color * i_color;
+    gl_Position = u_viewProj * w;
+}
+)";
+
+const char* kMeshFragment = R"(#version 330 core
+in vec3 v_normal;
+in vec2 v_uv;
+in vec4 v_color;
+in vec3 v_world;
+uniform vec3 u_lightDir;
+uniform vec3 u_lightColor;
+uniform vec3 u_ambient;
+uniform sampler2D u_tex;
+uniform int u_useTex;
+uniform int u_flipV;
+uniform int u_unlit;
+uniform vec3 u_camPos;
+uniform vec3 u_fogColor;
+uniform vec2 u_fog;
+out vec4 o_color;
+void main() {
+    vec4 c = v_color;
+    if (u_useTex == 1) c *= texture(u_tex, vec2(v_uv.x, u_flipV == 1 ? 1.0 - v_uv.y : v_uv.y));
+    if (u_unlit == 0) {
+        vec3 n = normalize(v_normal);
+        if (!gl_FrontFacing) n = -n;
+        float d = max(dot(n, u_lightDir), 0.0);
+        // Sky light from above, a darker bounce from below.
+        float hemi = 0.5 + 0.5 * n.y;
+        vec3 light = u_ambient * mix(0.65, 1.1, hemi) + u_lightColor * d;
+        c.rgb *= light;
+    }
+    if (u_fog.y > u_fog.x) {
+        float f = clamp((distance(v_world, u_camPos) - u_fog.x) / (u_fog.y - u_fog.x), 0.0, 1.0);
+        c.rgb = mix(c.rgb, u_fogColor, f * 0.85);
+    }
+    o_color = c;
+}
+)";
+
+const char* kEffectVertex = R"(#version 330 core
+layout(location = 0) in vec3 a_pos;
+layout(location = 1) in vec2 a_uv;
+layout(location = 2) in vec4 a_color;
+uniform mat4 u_viewProj;
+out vec2 v_uv;
+out vec4 v_color;
+void main() {
+    v_uv = a_uv;
+    v_color = a_color;
+    gl_Position = u_viewProj * vec4(a_pos, 1.0);
+}
+)";
+
+const char* kEffectFragment = R"(#version 330 core
+in vec2 v_uv;
+in vec4 v_color;
+uniform sampler2D u_tex;
+uniform int u_flipV;
+out vec4 o_color;
+void main() {
+    o_color = v_color * texture(u_tex, vec2(v_uv.x, u_flipV == 1 ? 1.0 - v_uv.y : v_uv.y));
+}
+)";
+
+struct MeshProgram {
+    unsigned id = 0;
+    int viewProj, outline, lightDir, lightColor, ambient, tex, useTex, flipV, unlit, camPos, fogColor, fog;
+};
+struct EffectProgram {
+    unsigned id = 0;
+    int viewProj, tex, flipV;
+};
+
+struct GLSide {
+    uint64_t context = 0;
+    MeshProgram mesh;
+    EffectProgram effect;
+    unsigned instanceVbo = 0;
+    size_t instanceBytes = 0;
+    unsigned effectVao = 0, effectVbo = 0;
+    size_t effectBytes = 0;
+    bool failed = false;
+};
+
+struct State {
+    bool installed = false;
+    Render3DStats frame;
+    RenderQueue queue;
+    GLSide gl;
+};
+State& S() {
+    static State& s = *new State;
+    return s;
+}
+
+unsigned CompileShader(GLenum type, const char* src, const char* what) {
+    unsigned sh = glCreateShader(type);
+    glShaderSource(sh, 1, &src, nullptr);
+    glCompileShader(sh);
+    GLint ok = 0;
+    glGetShaderiv(sh, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = {};
+        glGetShaderInfoLog(sh, sizeof log, nullptr, log);
+        LogError(std::string("3D shader (") + what + ") does not compile: " + log);
+    }
+    return sh;
+}
+
+unsigned Link(const char* vs, const char* fs, const char* what) {
+    unsigned v = CompileShader(GL_VERTEX_SHADER, vs, what), f = CompileShader(GL_FRAGMENT_SHADER, fs, what);
+    unsigned p = glCreateProgram();
+    glAttachShader(p, v);
+    glAttachShader(p, f);
+    glLinkProgram(p);
+    glDeleteShader(v);
+    glDeleteShader(f);
+    GLint ok = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = {};
+        glGetProgramInfoLog(p, sizeof log, nullptr, log);
+        LogError(std::string("3D shader (") + what + ") does not link: " + log);
+        glDeleteProgram(p);
+        return 0;
+    }
+    return p;
+}
+
+// The GL objects of the current context; false when there is none or they failed.
+bool EnsureGL() {
+    GLSide& g = S().gl;
+    uint64_t ctx = glstate::Current();
+    if (!ctx) return false;
+    if (g.context == ctx) return !g.failed;
+    g = {};
+    g.context = ctx;
+    g.mesh.id = Link(kMeshVertex, kMeshFragment, "meshes");
+    g.effect.id = Link(kEffectVertex, kEffectFragment, "effects");
+    if (!g.mesh.id || !g.effect.id) {
+        g.failed = true;
+        return false;
+    }
+    auto& m = g.mesh;
+    auto u = [&](const char* n) { return glGetUniformLocation(m.id, n); };
+    m.viewProj = u("u_viewProj");
+    m.outline = u("u_outline");
+    m.lightDir = u("u_lightDir");
+    m.lightColor = u("u_lightColor");
+    m.ambient = u("u_ambient");
+    m.tex = u("u_tex");
+    m.useTex = u("u_useTex");
+    m.flipV = u("u_flipV");
+    m.unlit = u("u_unlit");
+    m.camPos = u("u_camPos");
+    m.fogColor = u("u_fogColor");
+    m.fog = u("u_fog");
+    auto& e = g.effect;
+    e.viewProj = glGetUniformLocation(e.id, "u_viewProj");
+    e.tex = glGetUniformLocation(e.id, "u_tex");
+    e.flipV = glGetUniformLocation(e.id, "u_flipV");
+    glGenBuffers(1, &g.instanceVbo);
+    glGenVertexArrays(1, &g.effectVao);
+    glGenBuffers(1, &g.effectVbo);
+    glBindVertexArray(g.effectVao);
+    glBindBuffer(GL_ARRAY_BUFFER, g.effectVbo);
+    const GLsizei stride = sizeof(EffectVertex);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(EffectVertex, position));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(EffectVertex, uv));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, (void*)offsetof(EffectVertex, color));
+    glBindVertexArray(0);
+    return true;
+}
+
+void Upload(unsigned vbo, size_t& capacity, const void* data, size_t bytes) {
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    if (bytes > capacity) capacity = std::max(bytes, capacity * 2);
+    glBufferData(GL_ARRAY_BUFFER, (GLsizeiptr)capacity, nullptr, GL_STREAM_DRAW);  // orphans the last camera's
+    glBufferSubData(GL_ARRAY_BUFFER, 0, (GLsizeiptr)bytes, data);
+}
+
+void BindTexture(const Texture* t, int flipLocation) {
+    Texture* tex = const_cast<Texture*>(t ? t : Texture::White().get());
+    glActiveTexture(GL_TEXTURE0);
+    tex->GLHandle();  // binds, uploading pending pixels
+    glUniform1i(flipLocation, tex->flipsV() ? 1 : 0);
+}
+
+// Draws a filled queue with the camera's matrices into the bound target. Returns draw calls.
+int DrawQueue(const Camera& cam, const RenderQueue& q) {
+    GLSide& g = S().gl;
+    Matrix4x4 vp = cam.viewProjectionMatrix();
+    int calls = 0;
+    const auto& buckets = q.buckets();
+    const size_t used = q.bucketCount();
+
+    // All instances in one upload; each bucket points its attributes at its part.
+    size_t total = 0;
+    for (size_t i = 0; i < used; ++i) total += buckets[i].instances.size();
+    static std::vector<InstanceData> all;
+    all.clear();
+    all.reserve(total);
+    std::vector<size_t> offsets(used);
+    for (size_t i = 0; i < used; ++i) {
+        offsets[i] = all.size();
+        all.insert(all.end(), buckets[i].instances.begin(), buckets[i].instances.end());
+    }
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glFrontFace(GL_CCW);
+    if (total) {
+        auto& m = g.mesh;
+        glUseProgram(m.id);
+        glUniformMatrix4fv(m.viewProj, 1, GL_FALSE, vp.m.data());
+        Vector3 l = (-RenderSettings::sunDirection).Normalized();
+        glUniform3f(m.lightDir, l.x, l.y, l.z);
+        float si = RenderSettings::sunIntensity * 0.85f;
+        glUniform3f(m.lightColor, RenderSettings::sunColor.r * si, RenderSettings::sunColor.g * si,
+                    RenderSettings::sunColor.b * si);
+        glUniform3f(m.ambient, RenderSettings::ambientLight.r, RenderSettings::ambientLight.g,
+                    RenderSettings::ambientLight.b);
+        glUniform1i(m.tex, 0);
+        Vector3 cp = cam.transform().position();
+        glUniform3f(m.camPos, cp.x, cp.y, cp.z);
+        Color fc = cam.backgroundColor;
+        glUniform3f(m.fogColor, fc.r, fc.g, fc.b);
+        bool fog = RenderSettings::fog && !cam.orthographic && cam.clearFlags == CameraClearFlags::SolidColor;
+        glUniform2f(m.fog, RenderSettings::fogStart, fog ? RenderSettings::fogEnd : 0.0f);
+        Upload(g.instanceVbo, g.instanceBytes, all.data(), all.size() * sizeof(InstanceData));
+
+        // Solid first, then outline hulls, then blended meshes.
+        for (int phase = 0; phase < 3; ++phase) {
+            for (size_t i = 0; i < used; ++i) {
+                const auto& b = buckets[i];
+                if (b.instances.empty()) continue;
+                bool outline = b.flags & kDrawOutline, blended = b.flags & (kDrawTransparent | kDrawDecal);
+                int want = outline ? 1 : blended ? 2 : 0;
+                if (want != phase) continue;
+                Mesh* mesh = const_cast<Mesh*>(b.mesh);
+                if (!mesh->GLVertexArray()) continue;
+                glBindBuffer(GL_ARRAY_BUFFER, g.instanceVbo);
+                const size_t base = offsets[i] * sizeof(InstanceData);
+                const GLsizei stride = sizeof(InstanceData);
+                for (int c = 0; c < 4; ++c) {
+                    glEnableVertexAttribArray(4 + c);
+                    glVertexAttribPointer(4 + c, 4, GL_FLOAT, GL_FALSE, stride, (void*)(base + c * 16));
+                    glVertexAttribDivisor(4 + c, 1);
+                }
+                glEnableVertexAttribArray(8);
+                glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, stride, (void*)(base + 64));
+                glVertexAttribDivisor(8, 1);
+
+                if (outline) {
+                    glEnable(GL_CULL_FACE);
+                    glCullFace(GL_FRONT);
+                } else if (b.flags & kDrawNoCull) {
+                    glDisable(GL_CULL_FACE);
+                } else {
+                    glEnable(GL_CULL_FACE);
+                    glCullFace(GL_BACK);
+                }
+                if (blended) {
+                    glEnable(GL_BLEND);
+                    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+                    glDepthMask(GL_FALSE);
+                } else {
+                    glDisable(GL_BLEND);
+                    glDepthMask(GL_TRUE);
+                }
+                glUniform1f(m.outline, outline ? q.outlineWidth() : 0.0f);
+                glUniform1i(m.unlit, (b.flags & kDrawUnlit) ? 1 : 0);
+                glUniform1i(m.useTex, b.texture ? 1 : 0);
+                if (b.texture) BindTexture(b.texture, m.flipV);
+                glDrawElementsInstanced(GL_TRIANGLES, (GLsizei)mesh->indices.size(), GL_UNSIGNED_INT, nullptr,
+                                        (GLsizei)b.instances.size());
+                ++calls;
+            }
+        }
+        glBindVertexArray(0);
+    }
+
+    // Effects: decals on the ground first, then the rest in the order collected.
+    const auto& ev = q.effectVertices();
+    if (!ev.empty()) {
+        auto& e = g.effect;
+        glUseProgram(e.id);
+        glUniformMatrix4fv(e.viewProj, 1, GL_FALSE, vp.m.data());
+        glUniform1i(e.tex, 0);
+        glBindVertexArray(g.effectVao);
+        Upload(g.effectVbo, g.effectBytes, ev.data(), ev.size() * sizeof(EffectVertex));
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_BLEND);
+        glDepthMask(GL_FALSE);
+        for (int phase = 0; phase < 2; ++phase) {
+            for (const auto& b : q.effectBatches()) {
+                bool decal = b.flags & kDrawDecal;
+                if (decal != (phase == 0)) continue;
+                if (decal) {
+                    glEnable(GL_POLYGON_OFFSET_FILL);
+                    glPolygonOffset(-2, -2);
+                } else {
+                    glDisable(GL_POLYGON_OFFSET_FILL);
+                }
+                if (b.flags & kDrawAdditive) glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+                else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+                BindTexture(b.texture, e.flipV);
+                glDrawArrays(GL_TRIANGLES, (GLint)b.first, (GLsizei)b.count);
+                ++calls;
+            }
+        }
+        glDisable(GL_POLYGON_OFFSET_FILL);
+        glBindVertexArray(0);
+    }
+
+    // Back to what the 2D renderer expects.
+    glDepthMask(GL_TRUE);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    return calls;
+}
+
+int CountCalls(const RenderQueue& q) {
+    int calls = 0;
+    for (size_t i = 0; i < q.bucketCount(); ++i)
+        if (!q.buckets()[i].instances.empty()) ++calls;
+    return calls + (int)q.effectBatches().size();
+}
+
+void RenderCameras(bool toTextures) {
+    for (Camera* c : Camera::DrawingCameras())
+        if ((c->targetTexture != nullptr) == toTextures) Renderer3D::RenderCamera(*c);
+}
+
+}  // namespace
+
+void Renderer3D::Install() {
+    State& s = S();
+    if (s.installed) return;
+    s.installed = true;
+    Renderer::AddPass(0, [] {
+        // The first pass of a frame: a new frame's figures, and its effects move on.
+        S().frame = {};
+        SimulateFrame();
+        RenderCameras(true);
+    });
+    Renderer::AddPass(100, [] { RenderCameras(false); });
+}
+
+void Renderer3D::SimulateFrame() {
+    const float dt = Time::deltaTime, udt = Time::unscaledDeltaTime;
+    const auto& all = Renderable::all();
+    // Simulation may not add or remove renderables; walk by index anyway.
+    for (size_t i = 0; i < all.size(); ++i) {
+        Renderable* r = all[i];
+        if (r->needsSimulation() && r->isVisible()) r->Simulate(dt, udt);
+    }
+}
+
+void Renderer3D::Collect(Camera& cam, RenderQueue& q, Render3DStats& st) {
+    q.Clear();
+    q.camera = &cam;
+    const Transform& t = cam.transform();
+    q.cameraPosition = t.position();
+    Quaternion rot = t.rotation();
+    q.cameraRight = rot * Vector3::Right();
+    q.cameraUp = rot * Vector3::Up();
+    q.cameraForward = rot * Vector3::Forward();
+    const Frustum fr = cam.frustum();
+    ++st.cameras;
+
+    static std::vector<std::pair<float, Renderable*>> blended;
+    blended.clear();
+    const auto& all = Renderable::all();
+    for (size_t i = 0; i < all.size(); ++i) {
+        Renderable* r = all[i];
+        if (!r->enabled) continue;
+        Object* o = r->object();
+        if (!o || !cam.Sees(o->layer()) || !o->activeInHierarchy()) continue;
+        ++st.considered;
+        Bounds b = r->worldBounds();
+        if (!fr.Intersects(b)) {
+            ++st.culled;
+            continue;
+        }
+        ++st.visible;
+        if (r->isTransparent()) blended.push_back({(b.center - q.cameraPosition).SqrMagnitude(), r});
+        else r->Submit(q);
+    }
+    std::stable_sort(blended.begin(), blended.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (auto& [d, r] : blended) r->Submit(q);
+    st.instances += (int)q.instanceCount();
+    st.effectTriangles += (int)(q.effectVertices().size() / 3);
+}
+
+int Renderer3D::RenderCamera(Camera& cam) {
+    State& s = S();
+    Collect(cam, s.queue, s.frame);
+    int calls = CountCalls(s.queue);
+    if (!Renderer::isNull() && EnsureGL()) {
+        bool bound = true;
+        if (cam.targetTexture) bound = cam.targetTexture->Begin();
+        else glstate::BindFrameTarget();
+        if (bound) {
+            Rect px = cam.pixelRect();
+            int x = (int)std::lround(px.x), y = (int)std::lround(px.y);
+            int w = (int)std::lround(px.width), h = (int)std::lround(px.height);
+            if (w > 0 && h > 0) {
+                glViewport(x, y, w, h);
+                glEnable(GL_SCISSOR_TEST);
+                glScissor(x, y, w, h);
+                if (cam.clearFlags == CameraClearFlags::SolidColor) {
+                    const Color& c = cam.backgroundColor;
+                    glClearColor(c.r, c.g, c.b, c.a);
+                    glDepthMask(GL_TRUE);
+                    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+                } else if (cam.clearFlags == CameraClearFlags::Depth) {
+                    glDepthMask(GL_TRUE);
+                    glClear(GL_DEPTH_BUFFER_BIT);
+                }
+                calls = DrawQueue(cam, s.queue);
+                glDisable(GL_SCISSOR_TEST);
+            }
+            if (cam.targetTexture) cam.targetTexture->End();
+            else glstate::BindFrameTarget();
+        }
+    }
+    s.frame.drawCalls += calls;
+    return calls;
+}
+
+const Render3DStats& Renderer3D::lastFrame() { return S().frame; }
+const RenderQueue& Renderer3D::lastQueue() { return S().queue; }
+
+}  // namespace engine

@@ -1,0 +1,307 @@
+#include "game/core/CameraCtrl.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Layers.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Texture.h"
+#include "engine/resources/Templates.h"
+#include "engine/ui/EventSystem.h"
+#include "game/allies/SummonCtrl.h"
+#include "game/content/NPC.h"
+#include "game/core/GlobalCtrl.h"
+#include "game/core/NetworkPlayer.h"
+#include "game/hero/PlayerCtrl.h"
+#include "game/monsters/CommonMonsterCtrl.h"
+#include "game/player/Player.h"
+#include "game/screens/items/UI_ConfirmChestUI.h"
+#include "game/screens/menus/UI_AttributeUI.h"
+#include "game/story/GameEvent.h"
+#include "game/world/BoxCtrl.h"
+#include "game/world/NPCCtrl.h"
+
+using engine::Object;
+using engine::Vector3;
+
+engine::Transform* CameraCtrl::m_focus = nullptr;
+engine::Transform* CameraCtrl::m_transform = nullptr;
+engine::Camera* CameraCtrl::m_camera = nullptr;
+float CameraCtrl::m_cameraDis = CameraCtrl::kDefaultDis;
+float CameraCtrl::m_maxVerticalAngle = 0.85f;
+float CameraCtrl::m_minVerticalAngle = 0.5f;
+float CameraCtrl::m_cameraShakeTime = 0;
+int CameraCtrl::m_cameraShakeType = 0;
+engine::Rect CameraCtrl::m_cameraRect{0, 0, 1, 1};
+bool CameraCtrl::m_resetCamera = false;
+float CameraCtrl::m_fps = 20;
+float CameraCtrl::m_frameTime = 0;
+bool CameraCtrl::m_moving = false;
+bool CameraCtrl::m_rotating = false;
+
+engine::Transform* CameraMiniMapCtrl::m_transform = nullptr;
+engine::Transform* CameraMiniMapCtrl::m_transformCamera = nullptr;
+PlayerDisplayCtrl* PlayerDisplayCtrl::m_instance = nullptr;
+
+// ---- the orbit camera ----
+
+float CameraCtrl::GetVerticalAngle(float dis) {
+    return m_minVerticalAngle + (m_maxVerticalAngle - m_minVerticalAngle) * (20 - dis) / 10;
+}
+
+float CameraCtrl::GetShakeAmplitude(int type) {
+    float a = type == 1 ? 0.3f : type == 2 ? 0.6f : 0.1f;
+    return std::clamp(a / m_cameraDis, 0.01f, 0.1f);
+}
+
+void CameraCtrl::PlaceCamera() {
+    if (!m_transform || !m_focus) return;
+    // The save section and the zoom write the distance; keep a damaged value in range.
+    if (!(m_cameraDis >= kMinDis)) m_cameraDis = std::isnan(m_cameraDis) ? kDefaultDis : kMinDis;
+    if (m_cameraDis > kMaxDis) m_cameraDis = kMaxDis;
+    float d = m_cameraDis;
+    float theta = GetVerticalAngle(d);
+    m_transform->SetLocalPosition({0, d * std::cos(theta), -d * std::sin(theta)});
+    m_transform->LookAt(m_focus->position() + Vector3{0, 1, 0});
+}
+
+bool CameraCtrl::UpdateShake() {
+    if (m_cameraShakeTime <= 0) {
+        if (m_resetCamera) {
+            if (m_camera) m_camera->rect = m_cameraRect;
+            m_resetCamera = false;
+            m_frameTime = 0.03f;
+        }
+        return false;
+    }
+    float a = GetShakeAmplitude(m_cameraShakeType);
+    m_resetCamera = true;
+    float dt = engine::Time::deltaTime;
+    m_cameraShakeTime -= dt;
+    m_frameTime += dt;
+    if (m_frameTime > 1 / m_fps) {
+        m_frameTime = 0;
+        float r1 = engine::Random::Value(), r2 = engine::Random::Value();
+        if (m_camera) m_camera->rect = {a * (2 * r1 - 1), a * (2 * r2 - 1), 1, 1};
+    }
+    return true;
+}
+
+void CameraCtrl::Shake(float duration, int type) {
+    if (!m_resetCamera && m_camera) m_cameraRect = m_camera->rect;
+    m_cameraShakeTime = duration;
+    m_cameraShakeType = type;
+}
+
+void CameraCtrl::CheckScreenRect() {
+    if (m_resetCamera && m_camera) m_camera->rect = m_cameraRect;
+}
+
+void CameraCtrl::InitCameraDis() {
+    m_cameraDis = kDefaultDis;
+    PlaceCamera();
+}
+
+void CameraCtrl::AddCameraDis(float dis) {
+    float d = m_cameraDis + dis;
+    if (std::isnan(d)) return;
+    m_cameraDis = std::clamp(d, kMinDis, kMaxDis);
+}
+
+void CameraCtrl::Start() {
+    m_focus = transform().parent();
+    m_transform = &transform();
+    m_camera = object()->GetComponent<engine::Camera>();
+}
+
+void CameraCtrl::OnDestroy() {
+    if (m_transform == &transform()) {
+        m_focus = nullptr;
+        m_transform = nullptr;
+        m_camera = nullptr;
+        m_resetCamera = false;
+        m_cameraShakeTime = 0;
+    }
+}
+
+void CameraCtrl::LateUpdate() {
+    if (m_transform != &transform()) return;  // only the one game camera
+    if (GlobalCtrl::m_isInUI) return;
+    if (UpdateShake()) return;
+    if (GlobalCtrl::CheckOutOfUI()) return;  // the tap that closed a screen selects nothing
+    if (GameEvent::m_isExecuting) return;
+    PlaceCamera();
+    MousePick();
+}
+
+// ---- the tap ----
+
+void CameraCtrl::MousePick() {
+    if (Player::m_isDying || !engine::Input::GetMouseButtonUp(engine::MouseButton::Left)) return;
+    if (m_moving || m_rotating) {
+        // The release ended a drag of the stick or of the camera.
+        m_moving = false;
+        m_rotating = false;
+        return;
+    }
+    if (Object* selected = engine::EventSystem::selected()) {
+        if (selected->name() != "MoveCtrl" && selected->name() != "RotateCtrl") return;
+    }
+    if (!m_camera) return;
+    engine::Vector2 pointer = engine::Input::mousePosition();
+    engine::Ray ray = m_camera->ScreenPointToRay(pointer);
+    engine::RaycastHit hit;
+    if (!engine::Physics::Raycast(ray.origin, ray.direction, hit, 100)) return;
+    OpenInfo(hit.collider);
+}
+
+void CameraCtrl::OpenInfo(engine::Collider* collider) {
+    if (!collider) return;
+    Object* obj = collider->object();
+    const std::string& tag = obj->tag();
+    if (tag == "Player") {
+        if (!NetworkPlayer::m_isMultiPlayer) UI_AttributeUI::OpenPlayer();
+    } else if (tag == "NPC") {
+        NPCCtrl* npcCtrl = obj->GetComponentInParent<NPCCtrl>();
+        if (npcCtrl && npcCtrl->m_npc) UI_AttributeUI::OpenNPC(npcCtrl->m_npc);
+    } else if (tag == "Monster") {
+        CommonMonsterCtrl* monsterCtrl = obj->GetComponentInParent<CommonMonsterCtrl>();
+        if (monsterCtrl && monsterCtrl->m_monster) UI_AttributeUI::OpenMonster(monsterCtrl->m_monster, monsterCtrl);
+    } else if (tag == "Chest") {
+        if (BoxCtrl* box = obj->GetComponentInParent<BoxCtrl>()) UI_ConfirmChestUI::OpenUI(box);
+    } else if (tag == "Summon") {
+        SummonCtrl* summon = obj->GetComponentInParent<SummonCtrl>();
+        if (!summon || (NetworkPlayer::m_isMultiPlayer && !summon->HasLocalAuthority())) return;
+        if (summon->m_type == 3) {
+            // A fellow shows its NPC's card; a fellow whose NPC the tables lack shows nothing.
+            auto it = GlobalCtrl::m_dicNPC.find(summon->m_summonID);
+            if (it != GlobalCtrl::m_dicNPC.end() && it->second) UI_AttributeUI::OpenNPC(it->second);
+            else engine::LogWarning("fellow " + summon->m_summonID + " has no NPC definition");
+        } else {
+            UI_AttributeUI::OpenSummon(summon);
+        }
+    }
+}
+
+// ---- minimap rig, keeper, preview ----
+
+void CameraMiniMapCtrl::Start() {
+    m_transform = &transform();
+    m_transformCamera = m_transformMiniCamera;
+}
+
+void CameraMiniMapCtrl::OnDestroy() {
+    if (m_transform == &transform()) {
+        m_transform = nullptr;
+        m_transformCamera = nullptr;
+    }
+}
+
+void DontDestroyCtrl::Start() { Object::DontDestroyOnLoad(object()); }
+
+void PlayerDisplayCtrl::ShowCamera(PlayerCareer career) {
+    if (!m_instance) {
+        Object* obj = engine::Templates::Instantiate("PlayerModelDisplay");
+        PlayerDisplayCtrl* ctrl = obj ? obj->GetComponent<PlayerDisplayCtrl>() : nullptr;
+        if (!ctrl) {
+            engine::LogError("PlayerModelDisplay: no preview rig");
+            if (obj) Object::Destroy(obj);
+            return;
+        }
+        m_instance = ctrl;
+        Object::DontDestroyOnLoad(obj);
+        obj->transform().SetPosition({0, -600, 0});
+    }
+    if (m_instance->m_camera) m_instance->m_camera->object()->SetActive(true);
+    ShowOne(career);
+}
+
+void PlayerDisplayCtrl::ShowOne(PlayerCareer career) {
+    if (!m_instance) return;
+    if (PlayerCtrl* shown = m_instance->m_playerCtrl.Get()) shown->Recycle();
+    PlayerCtrl* hero = PlayerCtrl::GetOne(career);
+    m_instance->m_playerCtrl.Reset(hero);
+    if (!hero) return;
+    if (hero->m_weapon) hero->m_weapon->SetActive(true);
+    if (hero->m_weapon2) hero->m_weapon2->SetActive(true);
+    hero->transform().SetPosition(m_instance->transform().position());
+    hero->transform().SetRotation(m_instance->transform().rotation());
+    hero->PlayBattleIdleAnimation();
+}
+
+void PlayerDisplayCtrl::HideCamera() {
+    if (m_instance && m_instance->m_camera) m_instance->m_camera->object()->SetActive(false);
+    PlayerCtrl::RecycleAll();
+    // The bodies are back in the pool and may become the game's hero: forget the one shown.
+    if (m_instance) m_instance->m_playerCtrl.Reset(nullptr);
+}
+
+void PlayerDisplayCtrl::OnDestroy() {
+    if (m_instance == this) m_instance = nullptr;
+}
+
+// ---- the rig templates ----
+
+namespace {
+engine::Camera* AddMiniMapCamera(Object* obj, float size, int textureSize, const char* textureName) {
+    auto* cam = obj->AddComponent<engine::Camera>();
+    cam->orthographic = true;
+    cam->orthographicSize = size;
+    cam->targetTexture = engine::RenderTexture::Create(textureSize, textureSize, textureName);
+    return cam;
+}
+
+const bool kRegistered = [] {
+    using engine::Templates;
+    Templates::RegisterBehaviour("CameraCtrl", [] { return std::make_unique<CameraCtrl>(); });
+    Templates::RegisterBehaviour("CameraMiniMapCtrl", [] { return std::make_unique<CameraMiniMapCtrl>(); });
+    Templates::RegisterBehaviour("DontDestroyCtrl", [] { return std::make_unique<DontDestroyCtrl>(); });
+    Templates::RegisterBehaviour("PlayerDisplayCtrl", [] { return std::make_unique<PlayerDisplayCtrl>(); });
+
+    // The focus the hero moves and turns; the game camera orbits it.
+    Templates::RegisterBuilder("CameraFocus", [](engine::Transform* parent) {
+        Object* focus = Object::Create("CameraFocus", parent);
+        focus->AddComponent<DontDestroyCtrl>();
+        Object* camObj = Object::Create("Main Camera", &focus->transform());
+        camObj->SetTag("MainCamera");
+        auto* cam = camObj->AddComponent<engine::Camera>();
+        cam->cullingMask = ~engine::Layers::Mask(engine::Layers::kMiniMap);  // markers only on the minimap
+        camObj->AddComponent<CameraCtrl>();
+        return focus;
+    });
+    // The minimap rig that follows the hero; its picture goes to the HUD's minimap.
+    Templates::RegisterBuilder("CameraMiniMap", [](engine::Transform* parent) {
+        Object* rig = Object::Create("CameraMiniMap", parent);
+        rig->AddComponent<DontDestroyCtrl>();
+        Object* camObj = Object::Create("MiniMapCamera", &rig->transform());
+        AddMiniMapCamera(camObj, 20, 256, "CameraMiniMap");
+        rig->AddComponent<CameraMiniMapCtrl>()->m_transformMiniCamera = &camObj->transform();
+        return rig;
+    });
+    // The whole-scene map camera, placed per scene from its "SceneMiniMap/" asset.
+    Templates::RegisterBuilder("CameraMiniMapTotal", [](engine::Transform* parent) {
+        Object* obj = Object::Create("CameraMiniMapTotal", parent);
+        AddMiniMapCamera(obj, 50, 512, "CameraMiniMapTotal");
+        return obj;
+    });
+    // The new-game preview: the body stands at the rig facing +z, the camera looks back.
+    Templates::RegisterBuilder("PlayerModelDisplay", [](engine::Transform* parent) {
+        Object* rig = Object::Create("PlayerModelDisplay", parent);
+        Object* camObj = Object::Create("PreviewCamera", &rig->transform());
+        camObj->transform().SetLocalPosition({0, 1.1f, 4});
+        camObj->transform().SetLocalRotation(engine::Quaternion::Euler(5, 180, 0));
+        auto* cam = camObj->AddComponent<engine::Camera>();
+        cam->fieldOfView = 35;
+        cam->targetTexture = engine::RenderTexture::Create(512, 768, "PlayerModelDisplay");
+        camObj->SetActive(false);
+        rig->AddComponent<PlayerDisplayCtrl>()->m_camera = cam;
+        return rig;
+    });
+    return true;
+}();
+}  // namespace

@@ -1,0 +1,34 @@
+#include "game/core/NetworkPlayer.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/net/RoomClient.h"
+#include "game/hero/PlayerCtrl.h"
+#include "game/player/Player.h"
+
+bool NetworkPlayer::m_isMultiPlayer = false;
+std::vector<engine::Weak<PlayerCtrl>> NetworkPlayer::m_listPlayerCtrl;
+float NetworkPlayer::m_wallFactor = 2;
+
+bool NetworkPlayer::HasEmperorEngine() {
+    const auto& titles = Player::m_listTitle;
+    if (std::find(titles.begin(), titles.end(), "GT1004") != titles.end()) return true;
+    for (const auto& h : m_listPlayerCtrl)
+        if (PlayerCtrl* p = h.Get(); p && p->m_network.m_hasEmperorEngine) return true;
+    return false;
+}
+
+void NetworkPlayer::SetNetworkState(int state) {
+    if (!engine::net::RoomClient::Main().SetLocalProperties({{"NetworkState", (int32_t)state}}))
+        engine::LogWarning("the room refused the property NetworkState");
+}
+
+void NetworkPlayer::SetNetworkBool(const std::string& key, bool val) {
+    if (!engine::net::RoomClient::Main().SetLocalProperties({{key, val}}))
+        engine::LogWarning("the room refused the property " + key);
+}
+
+bool NetworkPlayer::IsMasterOrSingle() {
+    return !m_isMultiPlayer || engine::net::RoomClient::Main().IsMasterClient();
+}

@@ -1,0 +1,3 @@
+#include "game/hero/RotateControl.h"
+
+bool RotateControl::m_isDown = false;

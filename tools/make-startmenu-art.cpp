@@ -1,0 +1,326 @@
+// make-startmenu-art [DIR]: paints the start screen's pictures (background, title, button)
+// and writes them as PNG files to DIR (default: the asset folder's Image/StartMenu). Run it
+// again to remake them; the pictures are drawn from code, so the same program always gives
+// the same pictures.
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "engine/core/Files.h"
+#include "engine/resources/Resources.h"
+
+namespace {
+
+struct RGBA {
+    float r = 0, g = 0, b = 0, a = 0;
+};
+
+RGBA Mix(RGBA a, RGBA b, float t) {
+    t = std::clamp(t, 0.0f, 1.0f);
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+}
+
+// Paints `top` over `base` with the top's alpha.
+RGBA Over(RGBA base, RGBA top) {
+    float a = top.a + base.a * (1 - top.a);
+    if (a <= 0) return {};
+    auto ch = [&](float t, float b) { return (t * top.a + b * base.a * (1 - top.a)) / a; };
+    return {ch(top.r, base.r), ch(top.g, base.g), ch(top.b, base.b), a};
+}
+
+class Picture {
+public:
+    Picture(int w, int h) : m_w(w), m_h(h), m_px((size_t)w * h) {}
+    int w() const { return m_w; }
+    int h() const { return m_h; }
+    RGBA& at(int x, int y) { return m_px[(size_t)y * m_w + x]; }
+    bool Save(const std::string& path) const {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, m_w, m_h, 32, SDL_PIXELFORMAT_RGBA32);
+        if (!s) return false;
+        for (int y = 0; y < m_h; ++y) {
+            auto* row = static_cast<uint8_t*>(s->pixels) + (size_t)y * s->pitch;
+            for (int x = 0; x < m_w; ++x) {
+                const RGBA& p = m_px[(size_t)y * m_w + x];
+                auto b = [](float v) { return (uint8_t)std::lround(std::clamp(v, 0.0f, 1.0f) * 255); };
+                row[x * 4 + 0] = b(p.r);
+                row[x * 4 + 1] = b(p.g);
+                row[x * 4 + 2] = b(p.b);
+                row[x * 4 + 3] = b(p.a);
+            }
+        }
+        bool ok = IMG_SavePNG(s, path.c_str()) == 0;
+        SDL_FreeSurface(s);
+        return ok;
+    }
+
+private:
+    int m_w, m_h;
+    std::vector<RGBA> m_px;
+};
+
+// A repeatable hash in [0, 1).
+float Hash(int x, int y, int seed) {
+    uint32_t h = (uint32_t)x * 374761393u + (uint32_t)y * 668265263u + (uint32_t)seed * 2246822519u;
+    h = (h ^ (h >> 13)) * 1274126177u;
+    h ^= h >> 16;
+    return (h & 0xFFFFFF) / float(0x1000000);
+}
+
+// Smooth value noise, roughly in [0, 1].
+float Noise(float x, int seed) {
+    int i = (int)std::floor(x);
+    float f = x - i;
+    float u = f * f * (3 - 2 * f);
+    return Hash(i, 0, seed) * (1 - u) + Hash(i + 1, 0, seed) * u;
+}
+
+float Ridge(float x, int seed, float scale) {
+    float v = 0, amp = 1, freq = 1 / scale, total = 0;
+    for (int o = 0; o < 5; ++o) {
+        v += Noise(x * freq, seed + o * 31) * amp;
+        total += amp;
+        amp *= 0.5f;
+        freq *= 2.1f;
+    }
+    return v / total;
+}
+
+// ---- background: a dusk over mountains, a castle on a hill and a lake ----
+
+void PaintBackground(Picture& p) {
+    const int W = p.w(), H = p.h();
+    const float horizon = H * 0.66f;
+    const RGBA zenith{0.05f, 0.06f, 0.20f, 1}, mid{0.30f, 0.18f, 0.42f, 1}, glow{0.98f, 0.58f, 0.32f, 1};
+    const float sunX = W * 0.8f, sunY = horizon - H * 0.05f;
+    for (int y = 0; y < H; ++y) {
+        for (int x = 0; x < W; ++x) {
+            float t = y / horizon;
+            RGBA c = t < 0.6f ? Mix(zenith, mid, t / 0.6f) : Mix(mid, glow, (t - 0.6f) / 0.4f);
+            float dx = (x - sunX) / W, dy = (y - sunY) / H;
+            float d = std::sqrt(dx * dx * 1.6f + dy * dy * 4);
+            c = Over(c, {1, 0.85f, 0.55f, std::clamp(0.55f - d * 2.2f, 0.0f, 0.55f)});
+            // Stars, thinning towards the horizon.
+            float s = Hash(x, y, 7);
+            if (s > 0.9985f && y < horizon * 0.7f) {
+                float tw = (s - 0.9985f) / 0.0015f;
+                c = Over(c, {1, 1, 0.95f, tw * (1 - y / (horizon * 0.7f))});
+            }
+            p.at(x, y) = c;
+        }
+    }
+    // The moon, upper left.
+    const float mx = W * 0.11f, my = H * 0.16f, mr = H * 0.055f;
+    for (int y = (int)(my - mr * 4); y < my + mr * 4; ++y)
+        for (int x = (int)(mx - mr * 4); x < mx + mr * 4; ++x) {
+            if (x < 0 || y < 0 || x >= W || y >= H) continue;
+            float d = std::hypot(x - mx, y - my);
+            RGBA& c = p.at(x, y);
+            c = Over(c, {0.95f, 0.92f, 0.8f, std::clamp(0.25f * (1 - d / (mr * 4)), 0.0f, 1.0f)});
+            float e = std::clamp(mr - d + 1, 0.0f, 1.0f);
+            // A few soft grey patches for the seas.
+            float crater = 0;
+            const float seas[3][3] = {{-0.35f, -0.2f, 0.35f}, {0.25f, 0.1f, 0.3f}, {-0.05f, 0.4f, 0.22f}};
+            for (const auto& c3 : seas) {
+                float sd = std::hypot(x - (mx + c3[0] * mr), y - (my + c3[1] * mr)) / (c3[2] * mr);
+                crater += 0.1f * std::clamp(1 - sd, 0.0f, 1.0f);
+            }
+            c = Over(c, {0.97f - crater, 0.95f - crater, 0.86f - crater, e});
+        }
+    // Three mountain ranges, far to near.
+    struct Range {
+        float base, height, scale;
+        RGBA color;
+        int seed;
+    } ranges[] = {
+        {horizon - H * 0.02f, H * 0.30f, 420, {0.36f, 0.26f, 0.46f, 1}, 11},
+        {horizon + H * 0.01f, H * 0.22f, 260, {0.20f, 0.14f, 0.30f, 1}, 23},
+        {horizon + H * 0.04f, H * 0.12f, 150, {0.10f, 0.07f, 0.16f, 1}, 37},
+    };
+    for (const Range& r : ranges) {
+        for (int x = 0; x < W; ++x) {
+            float top = r.base - Ridge((float)x, r.seed, r.scale) * r.height;
+            for (int y = std::max(0, (int)top); y < H && y < horizon + H * 0.05f; ++y) {
+                float edge = std::clamp(y - top, 0.0f, 1.0f);
+                float haze = std::clamp((y - top) / (r.height * 1.5f), 0.0f, 0.35f);
+                p.at(x, y) = Over(p.at(x, y), {r.color.r + haze * 0.3f, r.color.g + haze * 0.2f, r.color.b + haze * 0.2f,
+                                               edge});
+            }
+        }
+    }
+    // The castle on the near hill: towers with pointed roofs and a few lit windows.
+    const RGBA castle{0.05f, 0.04f, 0.09f, 1};
+    const float cx = W * 0.84f, ground = horizon + H * 0.02f;
+    struct Tower {
+        float dx, w, h;
+    } towers[] = {{-150, 60, 170}, {-70, 70, 250}, {0, 90, 320}, {80, 70, 230}, {150, 55, 160}};
+    for (const Tower& t : towers) {
+        float x0 = cx + t.dx - t.w / 2, x1 = cx + t.dx + t.w / 2, top = ground - t.h;
+        float roof = t.w * 0.9f;
+        for (int y = (int)(top - roof); y < ground + 5; ++y)
+            for (int x = (int)x0 - 2; x <= (int)x1 + 2; ++x) {
+                if (x < 0 || y < 0 || x >= W || y >= H) continue;
+                bool in;
+                if (y < top) {
+                    float half = (t.w / 2 + 6) * (y - (top - roof)) / roof;
+                    in = std::fabs(x - (cx + t.dx)) <= half;
+                } else {
+                    in = x >= x0 && x <= x1;
+                }
+                if (in) p.at(x, y) = castle;
+                bool window = y > top + 30 && y < ground - 20 && ((int)(y - top) % 60) < 22 &&
+                              std::fabs(x - (cx + t.dx)) < 6;
+                if (in && window && Hash((int)t.dx, (int)(y - top) / 60, 5) > 0.35f)
+                    p.at(x, y) = {1, 0.78f, 0.38f, 1};
+            }
+    }
+    // The wall between the towers.
+    for (int y = (int)(ground - 110); y < ground + 5; ++y)
+        for (int x = (int)(cx - 150); x < cx + 150; ++x) {
+            bool merlon = y < ground - 95 && ((x / 16) % 2 == 0);
+            if (y >= ground - 95 || merlon) p.at(x, y) = castle;
+        }
+    // The lake: the sky mirrored and darkened, with ripples.
+    const int lakeTop = (int)(horizon + H * 0.05f);
+    for (int y = lakeTop; y < H; ++y) {
+        float depth = (y - lakeTop) / float(H - lakeTop);
+        for (int x = 0; x < W; ++x) {
+            float ripple = std::sin(y * 0.35f + Noise(x * 0.01f, 41) * 9) * 3;
+            int sy = std::clamp(2 * lakeTop - y + (int)ripple, 0, lakeTop - 1);
+            RGBA m = p.at(std::clamp(x + (int)ripple, 0, W - 1), sy);
+            RGBA water{0.03f, 0.04f, 0.10f, 1};
+            p.at(x, y) = Mix(Mix(m, water, 0.45f), water, depth * 0.8f);
+        }
+    }
+    // A darker frame at the edges so the menu reads well.
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) {
+            float dx = (x - W / 2.0f) / (W / 2.0f), dy = (y - H / 2.0f) / (H / 2.0f);
+            float v = std::clamp((dx * dx + dy * dy - 0.55f) * 0.5f, 0.0f, 0.45f);
+            p.at(x, y) = Over(p.at(x, y), {0, 0, 0.02f, v});
+        }
+}
+
+// ---- title: the game's name in gold strokes over a sword ----
+
+struct Seg {
+    float x0, y0, x1, y1;
+};
+
+float SegDistance(float px, float py, const Seg& s) {
+    float vx = s.x1 - s.x0, vy = s.y1 - s.y0;
+    float wx = px - s.x0, wy = py - s.y0;
+    float len2 = vx * vx + vy * vy;
+    float t = len2 > 0 ? std::clamp((wx * vx + wy * vy) / len2, 0.0f, 1.0f) : 0;
+    return std::hypot(px - (s.x0 + t * vx), py - (s.y0 + t * vy));
+}
+
+void PaintTitle(Picture& p) {
+    const int W = p.w(), H = p.h();
+    // Letters on a unit box (y down), placed side by side.
+    std::vector<std::vector<Seg>> letters = {
+        {{0, 0, 1, 0}, {1, 0, 0, 1}, {0, 1, 1, 1}},                                          // Z
+        {{0, 1, 0.5f, 0}, {0.5f, 0, 1, 1}, {0.22f, 0.62f, 0.78f, 0.62f}},                     // A
+        {{0, 1, 0, 0}, {0, 0, 0.68f, 0}, {0.68f, 0, 0.92f, 0.14f}, {0.92f, 0.14f, 0.92f, 0.34f},
+         {0.92f, 0.34f, 0.68f, 0.5f}, {0.68f, 0.5f, 0, 0.5f}, {0.42f, 0.5f, 0.98f, 1}},       // R
+        {{0, 1, 0, 0}, {0, 0, 1, 1}, {1, 1, 1, 0}},                                           // N
+    };
+    const float letterW = 170, letterH = 190, gap = 70;
+    const float totalW = letters.size() * letterW + (letters.size() - 1) * gap;
+    const float ox = (W - totalW) / 2, oy = 40;
+    std::vector<Seg> segs;
+    for (size_t i = 0; i < letters.size(); ++i)
+        for (const Seg& s : letters[i]) {
+            float lx = ox + i * (letterW + gap);
+            segs.push_back({lx + s.x0 * letterW, oy + s.y0 * letterH, lx + s.x1 * letterW, oy + s.y1 * letterH});
+        }
+    const float stroke = 17;
+    // The sword under the name: blade, guard and grip.
+    const float swordY = oy + letterH + 52;
+    std::vector<Seg> blade = {{ox + 60, swordY, ox + totalW - 20, swordY}};
+    std::vector<Seg> guard = {{ox + 40, swordY - 26, ox + 40, swordY + 26}};
+    std::vector<Seg> grip = {{ox - 40, swordY, ox + 40, swordY}};
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) {
+            float fx = x + 0.5f, fy = y + 0.5f;
+            float d = 1e9f;
+            for (const Seg& s : segs) d = std::min(d, SegDistance(fx, fy, s));
+            RGBA c{};
+            // Glow, outline, gold fill with a light band across the middle.
+            c = Over(c, {1, 0.75f, 0.3f, std::clamp(0.45f * (1 - (d - stroke) / 28), 0.0f, 0.45f)});
+            c = Over(c, {0.18f, 0.08f, 0.02f, std::clamp(stroke + 5 - d, 0.0f, 1.0f)});
+            float band = (fy - oy) / letterH;
+            RGBA gold = Mix(RGBA{1, 0.93f, 0.6f, 1}, RGBA{0.85f, 0.52f, 0.12f, 1}, std::fabs(band - 0.35f) * 1.6f);
+            c = Over(c, {gold.r, gold.g, gold.b, std::clamp(stroke - d, 0.0f, 1.0f)});
+            // The sword.
+            float db = 1e9f, dg = 1e9f, dh = 1e9f;
+            for (const Seg& s : blade) db = SegDistance(fx, fy, s);
+            for (const Seg& s : guard) dg = SegDistance(fx, fy, s);
+            for (const Seg& s : grip) dh = SegDistance(fx, fy, s);
+            float taper = std::clamp((ox + totalW - 20 - fx) / 60, 0.0f, 1.0f);
+            float bladeW = 7 * taper + 1;
+            c = Over(c, {0.1f, 0.1f, 0.14f, std::clamp(bladeW + 3 - db, 0.0f, 1.0f)});
+            RGBA steel = Mix(RGBA{0.95f, 0.97f, 1, 1}, RGBA{0.55f, 0.6f, 0.7f, 1}, (fy - swordY + bladeW) / (2 * bladeW));
+            c = Over(c, {steel.r, steel.g, steel.b, std::clamp(bladeW - db, 0.0f, 1.0f)});
+            c = Over(c, {0.18f, 0.08f, 0.02f, std::clamp(11 - dg, 0.0f, 1.0f)});
+            c = Over(c, {0.95f, 0.7f, 0.25f, std::clamp(8 - dg, 0.0f, 1.0f)});
+            c = Over(c, {0.3f, 0.14f, 0.06f, std::clamp(8 - dh, 0.0f, 1.0f)});
+            p.at(x, y) = c;
+        }
+}
+
+// ---- button: a dark plate with a gold rim, stretched by its nine-slice borders ----
+
+void PaintButton(Picture& p) {
+    const int W = p.w(), H = p.h();
+    const float r = 22, inset = 3;
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) {
+            float fx = x + 0.5f, fy = y + 0.5f;
+            // Signed distance to a rounded rectangle.
+            float qx = std::fabs(fx - W / 2.0f) - (W / 2.0f - inset - r);
+            float qy = std::fabs(fy - H / 2.0f) - (H / 2.0f - inset - r);
+            float out = std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f)) + std::min(std::max(qx, qy), 0.0f) - r;
+            RGBA c{};
+            float shade = fy / H;
+            RGBA plate = Mix(RGBA{0.22f, 0.16f, 0.30f, 0.92f}, RGBA{0.08f, 0.05f, 0.12f, 0.92f}, shade);
+            c = Over(c, {plate.r, plate.g, plate.b, plate.a * std::clamp(-out, 0.0f, 1.0f)});
+            float rim = std::clamp(1 - std::fabs(out + 3) / 2.5f, 0.0f, 1.0f);
+            c = Over(c, {0.96f, 0.78f, 0.38f, rim});
+            p.at(x, y) = c;
+        }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc > 2 || (argc == 2 && (std::string(argv[1]) == "-h" || std::string(argv[1]) == "--help"))) {
+        std::printf("usage: make-startmenu-art [DIR]\n  writes Background.png, Title.png and Button.png to DIR\n"
+                    "  (default %s/Image/StartMenu)\n",
+                    engine::Resources::Root().c_str());
+        return argc > 2 ? 2 : 0;
+    }
+    std::string dir = argc == 2 ? argv[1] : engine::Resources::Root() + "/Image/StartMenu";
+    if (!engine::MakeDirectories(dir)) {
+        std::fprintf(stderr, "make-startmenu-art: cannot make %s\n", dir.c_str());
+        return 1;
+    }
+    Picture back(1920, 1080), title(1100, 330), button(96, 96);
+    PaintBackground(back);
+    PaintTitle(title);
+    PaintButton(button);
+    bool ok = back.Save(dir + "/Background.png") && title.Save(dir + "/Title.png") && button.Save(dir + "/Button.png");
+    // The button stretches between 28-pixel borders.
+    ok = ok && engine::WriteFileAtomic(dir + "/Button.sprite.json", "{\"border\": [28, 28, 28, 28]}\n");
+    if (!ok) {
+        std::fprintf(stderr, "make-startmenu-art: cannot write the pictures to %s: %s\n", dir.c_str(), SDL_GetError());
+        return 1;
+    }
+    std::printf("make-startmenu-art: wrote Background.png, Title.png and Button.png to %s\n", dir.c_str());
+    return 0;
+}
