@@ -8,6 +8,8 @@
 #include "engine/input/PlayScript.h"
 #include "engine/physics/WorldSystems.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/SceneLook.h"
+#include "engine/render/SceneViewer.h"
 #include "engine/render/Window.h"
 #include "engine/services/MinorProtection.h"
 #include "engine/ui/UI.h"
@@ -34,11 +36,16 @@ int main(int argc, char** argv) {
     if (!engine::Window::Init()) return 1;
     engine::ui::InstallMedia();
     engine::InstallWorldSystems();  // navmesh, physics, agents and animators of scenes
+    engine::SceneLook::Install();   // the drawn shapes and lights of scenes
     engine::services::Install();
     UI_StartMenuUI::ApplyServiceConfig();
     RegisterGameProbes();
     if (!options.script.empty()) engine::PlayScript::Start();
-    engine::SceneManager::LoadScene("StartMenu");
+    if (!options.scene.empty()) {
+        if (!engine::SceneViewer::Start(options.scene)) return 2;  // developer view of one scene
+    } else {
+        engine::SceneManager::LoadScene("StartMenu");
+    }
     int code = engine::App::Run();
     if (!options.screenshot.empty() && !options.headless) engine::Renderer::SaveScreenshot(options.screenshot);
     engine::App::Shutdown();

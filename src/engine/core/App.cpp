@@ -68,7 +68,7 @@ bool App::vsync = true;
 
 const char* App::Usage() {
     return "usage: zarn [--headless] [--frames N] [--fixed-dt S] [--data-dir DIR] [--seed N]\n"
-           "            [--script FILE] [--screenshot FILE] [--help]\n"
+           "            [--script FILE] [--screenshot FILE] [--scene NAME] [--help]\n"
            "  --headless      run with no window and no audio device\n"
            "  --frames N      quit after N frames\n"
            "  --fixed-dt S    seconds per frame of a fixed-step run (headless default 1/60)\n"
@@ -77,6 +77,7 @@ const char* App::Usage() {
            "  --seed N        seed of the engine's random generator\n"
            "  --script FILE   play the steps of a play script (JSON)\n"
            "  --screenshot FILE  save the last frame of a windowed run as PNG\n"
+           "  --scene NAME    look around a scene with a free camera (WASD, mouse drag)\n"
            "  --help          show this text\n";
 }
 
@@ -122,6 +123,10 @@ bool App::ParseArgs(int argc, char** argv, AppOptions& out, std::string& error, 
             if (!value(v)) return false;
             if (!*v) return error = a + " needs a file", false;
             (a == "--script" ? out.script : out.screenshot) = v;
+        } else if (a == "--scene") {
+            if (!value(v)) return false;
+            if (!*v) return error = "--scene needs a scene name", false;
+            out.scene = v;
         } else {
             error = "unknown option " + a;
             return false;

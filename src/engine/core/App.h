@@ -24,6 +24,7 @@ struct AppOptions {
     unsigned long long seed = 0;
     std::string script;      // a play script to run (input/PlayScript.h)
     std::string screenshot;  // a picture of the last frame of a windowed run
+    std::string scene;       // developer view: this scene with a free-look camera
 };
 
 class App {

@@ -120,9 +120,12 @@ Routine::promise_type::WaitAwaiter Routine::promise_type::await_transform(WaitRe
     task->until = Time::unscaledTime + w.seconds;
     return {task};
 }
-Routine::promise_type::WaitAwaiter Routine::promise_type::await_transform(WaitUntil w) {
+Routine::promise_type::WaitAwaiter Routine::promise_type::await_transform(WaitUntil& w) {
     task->wait = RoutineTask::Wait::Until;
-    task->predicate = std::move(w.predicate);
+    std::function<bool()>* p = w.predicate;
+    w.predicate = nullptr;  // taken: awaiting the same waiter again waits for nothing
+    task->predicate = p ? std::move(*p) : std::function<bool()>();
+    delete p;
     return {task};
 }
 
@@ -185,8 +188,13 @@ void Routines::Step() {
     for (size_t i = 0; i < n && i < g_tasks.size(); ++i) {
         RoutineTask& t = *g_tasks[i];
         if (t.finished || t.running || !t.root) continue;
+        // The predicate may stop this very routine; keep its frame alive until it returns.
+        t.running = true;
         bool ready = Ready(t);
-        if (t.error) {
+        t.running = false;
+        if (t.finished) {
+            DestroyFrames(t);
+        } else if (t.error) {
             ReportError(t);
             DestroyFrames(t);
         } else if (ready) {

@@ -12,6 +12,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <type_traits>
 
 namespace engine {
 
@@ -25,8 +26,17 @@ struct WaitSeconds {
 struct WaitRealSeconds {
     float seconds;
 };
+// g++ 12 destroys the temporaries of a co_await operand twice. WaitUntil itself is
+// trivially destructible (the routine takes its predicate when it awaits it), and a
+// predicate written in place must be too: capture by reference or pointer (the routine's
+// locals live while it waits), or name the lambda first and pass the name.
 struct WaitUntil {
-    std::function<bool()> predicate;
+    template <typename F>
+    WaitUntil(F&& f) : predicate(new std::function<bool()>(std::forward<F>(f))) {
+        static_assert(std::is_lvalue_reference_v<F> || std::is_trivially_destructible_v<std::remove_cvref_t<F>>,
+                      "a predicate written in place must capture by reference; or name it first");
+    }
+    std::function<bool()>* predicate;
 };
 
 class Routine {
@@ -57,7 +67,9 @@ public:
         WaitAwaiter await_transform(NextFrame);
         WaitAwaiter await_transform(WaitSeconds w);
         WaitAwaiter await_transform(WaitRealSeconds w);
-        WaitAwaiter await_transform(WaitUntil w);
+        // By reference: g++ 12 destroys a by-value argument of a co_await operand twice.
+        WaitAwaiter await_transform(WaitUntil& w);
+        WaitAwaiter await_transform(WaitUntil&& w) { return await_transform(w); }
         struct SubAwaiter {
             Handle child;
             bool await_ready() noexcept { return !child || child.done(); }

@@ -3,7 +3,8 @@
 // object's transform, looking along its forward (+z). Each enabled camera on an active
 // object draws the 3D scene every frame, lowest depth first, into its viewport rectangle
 // of its target: a render texture (a UI RawImage shows it) or the screen. Only objects
-// whose layer is in the culling mask are drawn.
+// whose layer is in the culling mask are drawn; the default mask leaves out the minimap
+// layer.
 //
 // Screen points are pixels of the camera's target with the origin at the lower left, y up
 // (as input gives them); z is the distance in world units in front of the camera.
@@ -30,6 +31,11 @@ enum class CameraClearFlags {
 class Camera : public Behaviour {
 public:
     ZARN_BEHAVIOUR(Camera)
+    // The layer of things only the minimap shows (markers); cameras leave it out unless
+    // their mask names it. It is the physics layer "MiniMap".
+    static constexpr int kMiniMapLayer = 9;
+    static constexpr int kDefaultCullingMask = ~(1 << kMiniMapLayer);
+
     Camera();
     ~Camera() override;
 
@@ -40,11 +46,14 @@ public:
     Rect rect{0, 0, 1, 1};     // viewport, normalized over the target
     CameraClearFlags clearFlags = CameraClearFlags::SolidColor;
     Color backgroundColor{0.36f, 0.52f, 0.70f, 1};
-    int cullingMask = ~0;      // layers drawn
+    int cullingMask = kDefaultCullingMask;  // layers drawn
     bool orthographic = false;
     float orthographicSize = 5;  // half the view's height in world units
     // Null: the screen.
     std::shared_ptr<RenderTexture> targetTexture;
+    // Lights what it sees from over its own shoulder instead of by the scene's sun
+    // (previews of a model in a picture).
+    bool headlight = false;
 
     // The enabled camera tagged "MainCamera" on an active object with the lowest depth.
     static Camera* main();

@@ -22,7 +22,7 @@
 //   "headwear": "none"|"hood"|"wizard"|"helmet"|"horns"|"crown"|"cap"|"halo",
 //   "hair": "none"|"short"|"long",
 //   "skirt": false, "float": false, "wings": false, "tail": false, "shell": false,
-//   "ears": false, "tentacles": 0, "glow": false,
+//   "ears": false, "tentacles": 0, "glow": false,      glow: the eyes shine (unlit)
 //   "clips": {"<state name>": "idle"|"walk"|"run"|"attack"|"cast"|"hurt"|"death"|"sit"},
 //   "shadow": true}}
 // A bad value is a log line and keeps the look's value.
@@ -101,6 +101,7 @@ struct FigurePose {
     float wing = 0;     // wing flap
     float tail = 0;     // tail swing
     float glow = 0;     // a light at the casting hand, 0..1
+    float staffTilt = 0;  // forward tilt of an upright staff in the hand
 
     static FigurePose Blend(const FigurePose& a, const FigurePose& b, float wb);
 };
@@ -169,11 +170,13 @@ private:
         const Mesh* mesh;
         Matrix4x4 local;
         Color color;
+        uint32_t flags;
     };
     enum Bone { kRoot, kPelvis, kChest, kHead, kArmL, kForeL, kArmR, kForeR, kLegL, kShinL, kLegR, kShinR,
-                kBackL, kBackShinL, kBackR, kBackShinR, kTail, kWingL, kWingR, kBoneCount };
+                kBackL, kBackShinL, kBackR, kBackShinR, kTail, kWingL, kWingR, kUprightL, kUprightR, kBoneCount };
     void Build();
-    void AddPart(int bone, PrimitiveType type, Vector3 pos, Vector3 scale, Color c, Vector3 euler = {});
+    void AddPart(int bone, PrimitiveType type, Vector3 pos, Vector3 scale, Color c, Vector3 euler = {},
+                 uint32_t flags = 0);
     void BuildHumanoid();
     void BuildQuadruped();
     void BuildBlob();

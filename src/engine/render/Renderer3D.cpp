@@ -226,10 +226,11 @@ void main() {
     if (u_unlit == 0) {
         vec3 n = normalize(v_normal);
         if (!gl_FrontFacing) n = -n;
-        float d = max(dot(n, u_lightDir), 0.0);
-        // Sky light from above, a darker bounce from below.
+        float nl = dot(n, u_lightDir);
+        // Sky light from above, a darker bounce from below, and a weak fill from the side
+        // away from the sun so that shaded faces keep their shape.
         float hemi = 0.5 + 0.5 * n.y;
-        vec3 light = u_ambient * mix(0.65, 1.1, hemi) + u_lightColor * d;
+        vec3 light = u_ambient * mix(0.8, 1.2, hemi) + u_lightColor * (max(nl, 0.0) + 0.22 * max(-nl, 0.0));
         c.rgb *= light;
     }
     if (u_fog.y > u_fog.x) {
@@ -419,7 +420,12 @@ int DrawQueue(const Camera& cam, const RenderQueue& q) {
         auto& m = g.mesh;
         glUseProgram(m.id);
         glUniformMatrix4fv(m.viewProj, 1, GL_FALSE, vp.m.data());
-        Vector3 l = (-RenderSettings::sunDirection).Normalized();
+        Vector3 sun = RenderSettings::sunDirection;
+        if (cam.headlight) {
+            const Transform& ct = cam.transform();
+            sun = ct.forward() * 0.8f - ct.up() * 0.45f + ct.right() * 0.3f;
+        }
+        Vector3 l = (-sun).Normalized();
         glUniform3f(m.lightDir, l.x, l.y, l.z);
         float si = RenderSettings::sunIntensity * 0.85f;
         glUniform3f(m.lightColor, RenderSettings::sunColor.r * si, RenderSettings::sunColor.g * si,

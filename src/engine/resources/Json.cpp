@@ -48,7 +48,36 @@ std::vector<std::pair<std::string_view, JsonValue>> JsonValue::Members() const {
     return out;
 }
 
+namespace {
+// The parser and the document's destructor recurse once per level: text from outside (a
+// mod, a save) nested this deep is refused before it can exhaust the stack.
+constexpr int kMaxDepth = 256;
+size_t TooDeepAt(std::string_view text) {
+    int depth = 0;
+    bool inString = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (inString) {
+            if (c == '\\') ++i;
+            else if (c == '"') inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > kMaxDepth) return i;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return std::string_view::npos;
+}
+}  // namespace
+
 JsonDocument JsonDocument::Parse(std::string_view text, std::string* error) {
+    if (size_t at = TooDeepAt(text); at != std::string_view::npos) {
+        if (error)
+            *error = "offset " + std::to_string(at) + ": nested deeper than " + std::to_string(kMaxDepth) + " levels";
+        return JsonDocument();
+    }
     auto doc = std::make_shared<rapidjson::Document>();
     constexpr unsigned flags = rapidjson::kParseNumbersAsStringsFlag | rapidjson::kParseValidateEncodingFlag;
     doc->Parse<flags>(text.data(), text.size());

@@ -60,6 +60,11 @@ public:
     // or the draw is not a potion.
     static std::string GetSynthesisResult(const std::string& drugID1, const std::string& drugID2);
 
+    // Applies the potion to the hero: a timed potion replaces the running effect of each
+    // kind it carries; a permanent one grants experience below its level limit and raises
+    // each stat by its gain, never past the cap. The caller takes it out of the bag.
+    void ExecuteUse() const;
+
     std::string GetID() const override { return m_id; }
     std::string GetName() const override { return m_name.GetStr(); }
     int GetPrice(float factor) const override;

@@ -55,7 +55,8 @@ std::string FileError(const std::string& path, int err) {
 
 // Reads a whole file, opened read-only. Throws std::runtime_error with the reason.
 std::string ReadBounded(const std::string& path, size_t maxBytes) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking, so a named pipe in a mod folder cannot hang the game at open.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) throw std::runtime_error(FileError(path, errno));
     struct Closer {
         int fd;
@@ -198,7 +199,7 @@ bool ModManager::ReadMod(const std::string& modPath) {
 }
 
 namespace {
-// Runs queued story events belong to the content just replaced.
+// Story events queued for the content just replaced must not run on the new one.
 void ForgetQueuedEvents() {
     GameEvent::m_queueEvent.clear();
     GameEvent::m_isExecuting = false;
@@ -297,7 +298,8 @@ void ModManager::InitListMod() {
         std::string dir = ec ? data : abs.lexically_normal().string();
         while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
         std::string path = dir + "/ZarnMod/";
-        if (GetModInfo(path, name, version, state)) m_listModInfo.push_back(ModInfo::GetOne(path, name, version, state));
+        if (GetModInfo(path, name, version, state))
+            m_listModInfo.push_back(ModInfo::GetOne(path, name, version, state));
     }
     // Every folder under "ZarnMods" in the download folder.
     const std::string download = GetDownloadDir();

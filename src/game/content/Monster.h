@@ -61,6 +61,13 @@ public:
     // The description in the current language followed by each drop's chance, with the
     // hero's drop factor (x 30 more for a mutant).
     std::string GetDescriptionFor(bool isMutant, int dropFactor) const;
+    // The same, read from the hero: day, Plus flag, kills of this id, difficulty factors,
+    // the S-rank pieces already obtained and the drop factor.
+    double GetHPLimit() const;
+    float GetAttackVal() const;
+    float GetDefenceVal() const;
+    const DicWeight& GetDicDrop() const;
+    std::string GetDescription(bool isMutant) const;
     std::string GetTypeStr() const;
     // "Image/MonsterCG/" + icon; empty for an unsafe name.
     std::string GetSpritePath() const;

@@ -80,6 +80,8 @@ public:
     // Favour change with the diminishing gain above 40 and 80 favour (unless direct) and
     // the doubling on the friendship festival; returns the change before clamping.
     int32_t AddFavorOn(int val, bool isDirect, bool isFriendshipDay);
+    // AddFavorOn with the hero's calendar.
+    int32_t AddFavor(int val, bool isDirect);
     int32_t AddDisfavor(int val, bool isDirect);
     // The object pronoun: "他"/"她", "him"/"her".
     std::string GetTA() const;
@@ -90,6 +92,12 @@ public:
     // held weapon's attack (`weaponAttack`, 0 without one).
     double GetHPLimitFor(int day, float npcFactor) const;
     float GetAttackValFor(int day, float npcFactor, float weaponAttack) const;
+    // The same for the hero's day and difficulty, with the held weapon's worn attack.
+    double GetHPLimit() const;
+    float GetAttackVal() const;
+    // Takes a weapon of its own career and element unless the one it holds hits harder;
+    // the held one is recycled. The caller takes the accepted piece out of the bag.
+    bool CheckAcceptWeapon(EquipmentObject* weapon);
     // "Image/NPCCG/" + icon; empty for an unsafe name.
     std::string GetSpritePath() const;
 

@@ -6,13 +6,15 @@
 #include "engine/resources/Resources.h"
 #include "game/content/TableRow.h"
 #include "game/core/GlobalCtrl.h"
+#include "game/player/Player.h"
 
 engine::JsonDocument Skill::m_jsonData;
 
 namespace {
-// The hero's skill experience is part of the player model, which comes later; until it
-// does, every skill reads as not yet trained (level 1, no experience).
-int HeroSkillExp(const std::string&) { return 0; }
+int HeroSkillExp(const std::string& skillID) {
+    auto it = Player::m_dicSkillExp.find(skillID);
+    return it == Player::m_dicSkillExp.end() ? 0 : it->second;
+}
 
 template <typename T, typename Conv>
 void ReadLevels(const TableRow& r, const char* key, T* out, int count, Conv conv) {
@@ -113,9 +115,21 @@ std::string Skill::GetSpritePath() const {
     return "Image/SkillIcon/" + m_iconID;
 }
 
-std::string Skill::GetRareStr() const {
-    int exp = HeroSkillExp(m_id);
-    return GetRareStrAt(GetLevelFromExp(exp), exp);
+void Skill::GetExecuteValue(int level, float& valueA, float& valueB, float& valueC) const {
+    float factorA, factorB, factorC;
+    Player::GetEquipSkillFactor(m_id, factorA, factorB, factorC);
+    GetValue(level, valueA, valueB, valueC);
+    valueA *= factorA;
+    valueB *= factorB;
+    valueC *= factorC;
 }
 
-std::string Skill::GetDescription() const { return GetDescriptionAt(GetLevelFromExp(HeroSkillExp(m_id))); }
+float Skill::GetCD() const { return GetCDAt(Player::GetSkillLevel(m_id) - 1); }
+float Skill::GetMP() const { return GetMPAt(Player::GetSkillLevel(m_id) - 1); }
+
+std::string Skill::GetRareStr() const {
+    int level = Player::GetSkillLevel(m_id);
+    return GetRareStrAt(level, HeroSkillExp(m_id));
+}
+
+std::string Skill::GetDescription() const { return GetDescriptionAt(Player::GetSkillLevel(m_id)); }

@@ -42,6 +42,12 @@ public:
     void GetValue(int levelIndex, float& valueA, float& valueB, float& valueC) const;
     float GetCDAt(int levelIndex) const;
     float GetMPAt(int levelIndex) const;
+    // The hero's values at a level index, each times the worn equipment's factor for this
+    // skill; GetCD and GetMP at the hero's current level (the HUD takes the equipment's
+    // cool-down reduction off GetCD itself).
+    void GetExecuteValue(int level, float& valueA, float& valueB, float& valueC) const;
+    float GetCD() const;
+    float GetMP() const;
     // "Lv 10", or "Lv L [exp/next]" below level 10.
     std::string GetRareStrAt(int level, int exp) const;
     // The cool-down and MP lines, the flag lines, then the description text with VALUEA,

@@ -50,7 +50,11 @@ void GameSetting::ResetDefaults() {
     m_reserved = false;
 }
 
-std::string GameSetting::FilePath() { return engine::App::persistentDataPath() + "/Setting.dat"; }
+std::string GameSetting::FilePath() {
+    // Without a data folder (a tool, a test without the app) there is no settings file.
+    const std::string& dir = engine::App::persistentDataPath();
+    return dir.empty() ? std::string() : dir + "/Setting.dat";
+}
 
 std::string GameSetting::ToBytes() {
     engine::BinaryWriter w;
@@ -104,12 +108,17 @@ void GameSetting::FromBytes(const std::string& bytes) {
 }
 
 void GameSetting::ReadSetting() {
+    if (FilePath().empty()) return;
     auto bytes = engine::ReadFile(FilePath());
     if (!bytes) return;
     FromBytes(*bytes);
 }
 
 void GameSetting::SaveSetting() {
+    if (FilePath().empty()) {
+        engine::LogError("设置文件保存失败: no data folder");
+        return;
+    }
     if (!engine::WriteFileAtomic(FilePath(), ToBytes())) engine::LogError("设置文件保存失败: " + FilePath());
 }
 

@@ -195,6 +195,12 @@ void UI_ManageModUI::RefreshStaticText() {
     m_buttonRemoveMod->object()->SetActive(ModManager::m_state == 1 || ModManager::m_state == 3);
     m_textModVer->SetText("Mod ver." + std::to_string(ModManager::m_version));
     m_buttonDownload->object()->SetActive(!ModManager::GetDownloadPage().empty());
+    // The buttons shown sit side by side, centred under the list.
+    std::vector<RectTransform*> shown;
+    for (engine::Button* b : {m_buttonRemoveMod, m_buttonAboutMod, m_buttonDownload})
+        if (b->object()->activeSelf()) shown.push_back(RectTransform::Of(b->object()));
+    for (size_t i = 0; i < shown.size(); ++i)
+        shown[i]->SetAnchoredPosition({((float)i - (float)(shown.size() - 1) / 2) * 340, -445});
 }
 
 float UI_ManageModUI::GetListHeight(size_t count) { return std::max(kViewHeight, kRowStep * (float)count); }

@@ -89,7 +89,9 @@ void UI_ScreenBlackUI::Play() {
 
 float UI_ScreenBlackUI::AlphaStep() const {
     if (m_changeDuration <= 0.01f) return 1;
-    return engine::Time::unscaledDeltaTime / m_changeDuration;
+    // The very first frame of a run has no frame time yet; a zero step would never end.
+    float dt = engine::Time::unscaledDeltaTime > 0 ? engine::Time::unscaledDeltaTime : 1.0f / 60;
+    return dt / m_changeDuration;
 }
 
 void UI_ScreenBlackUI::SetAlpha(float alpha) {

@@ -33,8 +33,6 @@
 using engine::NextFrame;
 using engine::Object;
 using engine::WaitUntil;
-// g++ 12 destroys the temporaries of a co_await operand twice, so every awaited WaitUntil
-// is a named variable here.
 namespace services = engine::services;
 
 UI_StartMenuUI* UI_StartMenuUI::m_UI = nullptr;
@@ -209,7 +207,7 @@ Object* UI_StartMenuUI::Create(engine::Transform* parent) {
     s->m_textProgress->raycastTarget = false;
 
     // The store login panel.
-    s->m_partLogin = Panel("PartLogin", rt, {0, -250}, {520, 200}, Color(0.05f, 0.05f, 0.1f, 0.6f));
+    s->m_partLogin = Panel("PartLogin", rt, {0, -180}, {520, 200}, Color(0.05f, 0.05f, 0.1f, 0.6f));
     s->m_buttonLogin = MenuButton("ButtonLogin", &s->m_partLogin->transform(), "登录", {0, 0}, {380, 90}, 42);
 
     // The error panel.
@@ -246,6 +244,8 @@ void UI_StartMenuUI::Start() {
     m_UI = this;
     m_partButton->SetActive(false);
     m_partLogin->SetActive(false);
+    m_buttonManageMod->object()->SetActive(false);
+    m_buttonCheckIcon->object()->SetActive(false);
     RefreshCanvasScaler();
     GlobalCtrl::m_unlockVeryHard = engine::Prefs::GetInt("UnlockVeryHard", 0) > 0;
     GlobalCtrl::m_curUI.Reset(object());
@@ -399,6 +399,7 @@ void UI_StartMenuUI::InitScene() {
     BGMManager::SetBGM(BGMType::Peace);
     m_textMod->SetText(GetModLine());
     m_buttonManageMod->object()->SetActive(true);
+    m_buttonCheckIcon->object()->SetActive(true);
 }
 
 void UI_StartMenuUI::RefreshText() {
@@ -517,7 +518,7 @@ engine::Routine UI_StartMenuUI::SilentLogin() {
     InitProtection();
     services::StoreAccount::Init(m_gameIdentifier);
     services::StoreCallPtr call = services::StoreAccount::GetCachedToken();
-    WaitUntil called{[call] { return call->IsDone(); }};
+    WaitUntil called{[&call] { return call->IsDone(); }};
     co_await std::move(called);
     if (!call->ok()) {
         engine::LogWarning("silent store login failed: code " + std::to_string(call->error().code) + " " +
@@ -539,7 +540,7 @@ engine::Routine UI_StartMenuUI::StoreLogin() {
     InitProtection();
     services::StoreAccount::Init(m_gameIdentifier);
     services::StoreCallPtr call = services::StoreAccount::Login();
-    WaitUntil called{[call] { return call->IsDone(); }};
+    WaitUntil called{[&call] { return call->IsDone(); }};
     co_await std::move(called);
     if (!call->ok()) {
         const services::StoreError& e = call->error();
@@ -561,7 +562,7 @@ engine::Routine UI_StartMenuUI::StoreLogin() {
 engine::Routine UI_StartMenuUI::ProcessStoreLoginResponse() {
     m_lastResponseOk = false;
     services::StoreCallPtr profile = services::StoreAccount::GetProfile();
-    WaitUntil fetched{[profile] { return profile->IsDone(); }};
+    WaitUntil fetched{[&profile] { return profile->IsDone(); }};
     co_await std::move(fetched);
     if (!profile->ok()) {
         // Back to the login button with the reason, instead of waiting at 100 % for ever.
@@ -575,7 +576,7 @@ engine::Routine UI_StartMenuUI::ProcessStoreLoginResponse() {
     services::MinorProtection::Start(true, profile->value());
     // The menu opens once the check has answered, not before.
     const double asked = engine::Time::unscaledTime;
-    WaitUntil answered{[asked] {
+    WaitUntil answered{[&asked] {
         return g_protectionAnswered || engine::Time::unscaledTime - asked > kProtectionTimeout;
     }};
     co_await std::move(answered);

@@ -371,7 +371,7 @@ void Player::ReadFromBinary(BinaryReader& r, int versionNo) {
 
     ReadIntMap(r, m_dicSkillExp, "skill experience");                          // 31
 
-    int32_t boxNum = ReadCount(r, savefmt::kString + savefmt::kStorageBox);     // 32
+    int32_t boxNum = r.ReadCount(savefmt::kMaxStorageBoxes, savefmt::kString + savefmt::kStorageBox);  // 32
     for (int32_t i = 0; i < boxNum; ++i) {
         std::string key = r.ReadString();
         std::shared_ptr<StorageBox>& box = m_dicStorageBox[key];

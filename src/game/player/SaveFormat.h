@@ -13,6 +13,8 @@ namespace savefmt {
 
 // No list or map of a career file comes near this; a larger count is damage.
 constexpr int32_t kMaxCount = 1 << 20;
+// A storage box is far larger in memory than its smallest record, so fewer are allowed.
+constexpr int32_t kMaxStorageBoxes = 4096;
 
 // Smallest encoded sizes.
 constexpr size_t kString = 1;  // the empty string

@@ -1,10 +1,14 @@
 #include "game/player/SaveLoadManager.h"
 
+#include <signal.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <exception>
+#include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "engine/core/App.h"
 #include "engine/core/Binary.h"
@@ -17,6 +21,7 @@
 #include "game/hero/PlayerCtrl.h"
 #include "game/player/Player.h"
 #include "game/player/SaveFormat.h"
+#include "game/player/StorageBox.h"
 #include "game/story/GameMission.h"
 #include "game/story/GameTrigger.h"
 
@@ -46,6 +51,43 @@ std::string ReadFront(const std::string& path, size_t maxBytes, bool& whole) {
     in.seekg(0);
     if (n && !in.read(bytes.data(), (std::streamsize)n)) throw std::runtime_error("cannot read " + path);
     return bytes;
+}
+
+// A failed load must not leave boxes that only the damaged file named: the next load
+// keeps boxes its file does not name, and the next save would write them.
+class AddedBoxes {
+public:
+    AddedBoxes() {
+        for (const auto& [key, box] : Player::m_dicStorageBox) m_keys.push_back(key);
+    }
+    void Drop() {
+        for (auto it = Player::m_dicStorageBox.begin(); it != Player::m_dicStorageBox.end();) {
+            if (std::find(m_keys.begin(), m_keys.end(), it->first) != m_keys.end()) {
+                ++it;
+                continue;
+            }
+            if (it->second) it->second->Clear();
+            it = Player::m_dicStorageBox.erase(it);
+        }
+    }
+
+private:
+    std::vector<std::string> m_keys;
+};
+
+// A save killed mid-write leaves its temporary file ("<file>.tmp<pid>") beside the career
+// file; those of processes that no longer run are removed.
+void RemoveStaleTemporaries(const std::string& folder, const std::string& file) {
+    std::error_code ec;
+    const std::string prefix = file + ".tmp";
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+        std::string name = entry.path().filename().string();
+        if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
+        std::string digits = name.substr(prefix.size());
+        if (digits.find_first_not_of("0123456789") != std::string::npos || digits.size() > 9) continue;
+        pid_t pid = (pid_t)std::stol(digits);
+        if (pid > 0 && ::kill(pid, 0) != 0 && errno == ESRCH) std::filesystem::remove(entry.path(), ec);
+    }
 }
 
 std::string FileNameOf(const std::string& path) {
@@ -116,13 +158,22 @@ void SaveLoadManager::Save(bool isCity) {
         Tip("Save failed<" + file + ">" + e.what());
         return;
     }
-    // Written beside the old file and renamed over it only once it is on disk.
+    // Without a data folder (no app started) nothing is written, least of all into the
+    // working folder.
     const std::string folder = GetFolder();
-    if (!folder.empty()) engine::MakeDirectories(folder);
+    if (folder.empty()) {
+        engine::LogError("no data folder: " + file + " is not saved");
+        Tip("Save failed<" + file + ">no data folder");
+        return;
+    }
+    engine::MakeDirectories(folder);
+    // Written beside the old file and renamed over it only once it is on disk.
     if (!engine::WriteFileAtomic(GetFilePath(Player::m_career), bytes, 0600)) {
         int err = errno;
         Tip("Save failed<" + file + ">" + std::strerror(err));
+        return;
     }
+    RemoveStaleTemporaries(folder, file);
 }
 
 bool SaveLoadManager::Load(PlayerCareer career) { return LoadFile(GetFilePath(career), career); }
@@ -132,11 +183,23 @@ bool SaveLoadManager::LoadFile(const std::string& path, std::optional<PlayerCare
         Tip("错误：文件路径" + path + "不存在，无法加载存档");
         return false;
     }
-    // Everything from opening the file on is guarded: a damaged file ends in a tip.
+    std::string bytes;
     try {
         bool whole = false;
-        std::string bytes = ReadFront(path, kMaxFileBytes, whole);
+        bytes = ReadFront(path, kMaxFileBytes, whole);
         if (!whole) savefmt::Fail("the file is larger than any save");
+    } catch (const std::exception& e) {
+        engine::LogWarning("cannot load " + path + ": " + e.what());
+        Tip("存档格式不兼容");
+        return false;
+    }
+    return LoadBytes(bytes, career, path);
+}
+
+bool SaveLoadManager::LoadBytes(const std::string& bytes, std::optional<PlayerCareer> career, const std::string& name) {
+    // Everything from the version on is guarded: a damaged file ends in a tip.
+    AddedBoxes boxes;
+    try {
         engine::BinaryReader r(bytes);
         int32_t version = r.ReadInt32();
         if (version > m_versionNo) {
@@ -165,18 +228,24 @@ bool SaveLoadManager::LoadFile(const std::string& path, std::optional<PlayerCare
         GameTrigger::ReadFromBinary(r, version);
         if (!r.AtEnd()) savefmt::Fail(std::to_string(r.remaining()) + " bytes follow the trigger section");
 
-        if (career && Player::m_career != *career) return false;
+        if (career && Player::m_career != *career) {
+            boxes.Drop();
+            return false;
+        }
         std::string id;
         if (!Player::CheckBagID(id)) {
+            boxes.Drop();
             Tip("存档数据不兼容，存在当前没有的ID<" + GlobalCtrl::EscapeRichText(id) + ">");
             return false;
         }
     } catch (const std::exception& e) {
-        engine::LogWarning("cannot load " + path + ": " + e.what());
+        boxes.Drop();
+        engine::LogWarning("cannot load " + name + ": " + e.what());
         Tip("存档格式不兼容");
         return false;
     } catch (...) {
-        engine::LogWarning("cannot load " + path);
+        boxes.Drop();
+        engine::LogWarning("cannot load " + name);
         Tip("存档格式不兼容");
         return false;
     }

@@ -55,6 +55,8 @@ public:
     // Load for a file at any path. `career` is the career asked for; without one the file's
     // own career is accepted.
     static bool LoadFile(const std::string& path, std::optional<PlayerCareer> career);
+    // The same for the bytes of a file; `name` names it in the log.
+    static bool LoadBytes(const std::string& bytes, std::optional<PlayerCareer> career, const std::string& name);
     // The preview of one file, as the refresh reads each slot.
     static void ReadSaveInfo(const std::string& path, SaveInfo& info);
 };

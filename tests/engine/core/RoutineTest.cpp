@@ -24,7 +24,7 @@ public:
         steps.push_back("real");
     }
     Routine Until(bool* flag) {
-        co_await WaitUntil{[flag] { return *flag; }};
+        co_await WaitUntil{[flag] { return *flag; }};  // a pointer: trivially destructible
         steps.push_back("until");
     }
     Routine Sub() {
@@ -121,4 +121,45 @@ TEST_F(RoutineTest, AnExceptionEndsOnlyThatRoutine) {
     EXPECT_EQ(r->steps, (std::vector<std::string>{"a", "b", "c"}));
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("routine of Runner failed: routine broke"), std::string::npos);
+}
+
+TEST_F(RoutineTest, APredicateThatStopsItsOwnRoutine) {
+    struct Self : Behaviour {
+        int checks = 0;
+        bool after = false;
+        Routine Wait() {
+            co_await WaitUntil{[this] {
+                ++checks;
+                StopAllRoutines();
+                return true;
+            }};
+            after = true;
+        }
+    };
+    auto* s = Object::Create("Self")->AddComponent<Self>();
+    s->StartRoutine(s->Wait());
+    Frames(2);
+    EXPECT_EQ(s->checks, 1);
+    EXPECT_FALSE(s->after);
+    EXPECT_EQ(Routines::Count(), 0u);
+}
+
+TEST_F(RoutineTest, WaitUntilPredicatesMayOwnTheirCaptures) {
+    struct Owner : Behaviour {
+        bool done = false;
+        Routine Wait(std::shared_ptr<int> flag, std::string big) {
+            auto ready = [flag, big] { return *flag > 0 && big.size() == 40; };
+            co_await WaitUntil{ready};
+            done = true;
+        }
+    };
+    auto flag = std::make_shared<int>(0);
+    auto* o = Object::Create("Owner")->AddComponent<Owner>();
+    o->StartRoutine(o->Wait(flag, std::string(40, 'x')));
+    Frames(2);
+    EXPECT_FALSE(o->done);
+    *flag = 1;
+    Frames();
+    EXPECT_TRUE(o->done);
+    EXPECT_EQ(flag.use_count(), 1);  // the predicate's copy is gone, exactly once
 }

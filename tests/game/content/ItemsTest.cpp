@@ -5,6 +5,7 @@
 #include "game/content/Drug.h"
 #include "game/content/EnhanceMaterial.h"
 #include "game/content/Equipment.h"
+#include "game/content/GameValue.h"
 #include "game/content/ModManager.h"
 #include "game/content/SpecialItem.h"
 #include "game/player/EquipmentObject.h"
@@ -254,6 +255,63 @@ TEST_F(Items, DrugReadsElementKeysByIndex) {
     // A timed recovery with no duration would heal without bound.
     test::Build({{"Drug", Table({DrugRow({{"id", "DR1"}, {"duration", "0"}, {"hpRecovery", "50"}})})}});
     ExpectError("Drug", "DR1", "duration", "above 0");
+}
+
+TEST_F(Items, DrugUseOnTheHero) {
+    test::Build({{"Drug", Table({DrugRow({{"id", "DR1"}, {"duration", "10"}, {"hpRecovery", "1"}, {"mpRecovery", "40"},
+                                          {"attackVal", "0.3"}}),
+                                 DrugRow({{"id", "DR2"}, {"duration", "4"}, {"hpRecovery", "20"},
+                                          {"hpRecoveryPercent", "0.5"}}),
+                                 DrugRow({{"id", "DR3"}, {"type", "1"}, {"hpLimit", "50"}, {"hpLimitLimit", "500"},
+                                          {"master2", "5"}, {"masterLimit2", "3"}, {"immune2", "5"},
+                                          {"immuneLimit2", "12"}, {"exp", "7"}, {"expLevelLimit", "5"}})})}});
+    ASSERT_FALSE(GlobalCtrl::m_contentError) << GlobalCtrl::m_contentError->what();
+    const Drug& timed = *GlobalCtrl::m_dicDrug.at("DR1");
+    const Drug& percent = *GlobalCtrl::m_dicDrug.at("DR2");
+    const Drug& forever = *GlobalCtrl::m_dicDrug.at("DR3");
+    Player::m_drugState.Clear();
+    Player::m_listTitle.clear();
+
+    timed.ExecuteUse();  // "hpRecovery" exactly 1 starts no HP effect
+    EXPECT_FLOAT_EQ(Player::m_drugState.m_hpRecoveryLeftTime, 0);
+    EXPECT_FLOAT_EQ(Player::m_drugState.m_mpRecovery, 4);
+    EXPECT_FLOAT_EQ(Player::m_drugState.m_mpRecoveryLeftTime, 10);
+    EXPECT_FLOAT_EQ(Player::m_drugState.m_attackVal, 0.3f);
+    EXPECT_FLOAT_EQ(Player::m_drugState.m_defenceLeftTime, 0);
+    percent.ExecuteUse();
+    EXPECT_FLOAT_EQ(Player::m_drugState.m_hpRecovery, (20 + Player::GetHPLimit(true) * 0.5f) / 4);
+    EXPECT_FLOAT_EQ(Player::m_drugState.m_mpRecovery, 4);  // the running MP effect stays
+    Player::m_listTitle = {"GT1011"};  // timed recovery works 1.5 times as strongly
+    percent.ExecuteUse();
+    EXPECT_FLOAT_EQ(Player::m_drugState.m_hpRecovery, (20 + Player::GetHPLimit(true) * 0.5f) / 4 * 1.5f);
+    Player::m_listTitle.clear();
+    Player::m_drugState.Clear();
+
+    // Permanent gains stop at their caps; experience only below the level limit.
+    NPCInfo savedInfo = Player::m_info;
+    float savedMaster = Player::m_master[1];
+    int savedExp = Player::m_exp, savedCurve = GameValue::m_exp[3];
+    GameValue::m_exp[3] = 1000000;  // no level-up in the way
+    Player::m_info.m_level = 4;
+    Player::m_info.m_hpLimit = 490;
+    Player::m_info.m_immune[1] = 12;
+    Player::m_master[1] = 1;
+    Player::m_exp = 0;
+    forever.ExecuteUse();
+    EXPECT_DOUBLE_EQ(Player::m_info.m_hpLimit, 500);   // 10 below the cap with a gain of 50
+    EXPECT_FLOAT_EQ(Player::m_master[1], 3);
+    EXPECT_FLOAT_EQ(Player::m_info.m_immune[1], 12);   // already at the cap
+    EXPECT_EQ(Player::m_exp, 7);
+    forever.ExecuteUse();
+    EXPECT_DOUBLE_EQ(Player::m_info.m_hpLimit, 500);  // a value at its cap is left alone
+    EXPECT_EQ(Player::m_exp, 14);
+    Player::m_info.m_level = 5;
+    forever.ExecuteUse();
+    EXPECT_EQ(Player::m_exp, 14);  // level 5 has reached the limit
+    Player::m_info = savedInfo;
+    Player::m_master[1] = savedMaster;
+    Player::m_exp = savedExp;
+    GameValue::m_exp[3] = savedCurve;
 }
 
 TEST_F(Items, DrugSynthesisPairsAndDraws) {

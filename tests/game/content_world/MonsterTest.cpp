@@ -4,6 +4,7 @@
 #include "WorldFixture.h"
 #include "game/content/Equipment.h"
 #include "game/content/Monster.h"
+#include "game/player/Player.h"
 
 namespace {
 using namespace world;
@@ -72,6 +73,32 @@ TEST(Monster, ScaledStats) {
     EXPECT_FLOAT_EQ(m.GetDefenceValFor(GameDifficulty::VeryHard), 18);
     const Monster& boss = BuildOne(MonsterRow("MON2", {{"isBoss", "1"}}));
     EXPECT_FLOAT_EQ(boss.GetAttackValFor(0, 1.5f, 4.0f), 80);
+}
+
+TEST(Monster, ScaledStatsFollowTheHero) {
+    const Monster& boss = BuildOne(MonsterRow("MON2", {{"isBoss", "1"}, {"hpLimit", "100"}, {"attackVal", "20"},
+                                                       {"growthFactor", "0.1"}, {"growthLimit", "1"},
+                                                       {"deathFactor", "0.2"}, {"deathLimit", "1"},
+                                                       {"drop", "EQ1/5@EQ2/1@/94"}}));
+    Player::m_day = 59;  // one 30-day period
+    Player::m_isPlus = false;
+    Player::m_dicKillNum.clear();
+    Player::m_dicKillNum["MON2"] = 2;
+    Player::m_difficultFactor[0] = 2;
+    Player::m_difficultAttackFactor[0] = 3;
+    Player::m_difficultAttackFactor[1] = 1.5f;
+    Player::m_difficulty = GameDifficulty::VeryHard;
+    Player::m_listDropS = {"EQ2"};
+    EXPECT_NEAR(boss.GetHPLimit(), 100 * 1.5 * 2 + 0.1, 1e-4);  // day 0.1 + kills 0.4
+    EXPECT_FLOAT_EQ(boss.GetAttackVal(), 1.5f * 20 * 1.5f);    // the boss attack factor
+    EXPECT_FLOAT_EQ(boss.GetDefenceVal(), 18);
+    EXPECT_EQ(boss.GetDicDrop().size(), 2u);  // the S piece the hero owns cannot drop
+    Player::m_dicKillNum.clear();
+    Player::m_day = 0;
+    Player::m_difficultFactor[0] = 1;
+    Player::m_difficultAttackFactor[0] = Player::m_difficultAttackFactor[1] = 1;
+    Player::m_difficulty = GameDifficulty::Normal;
+    Player::m_listDropS.clear();
 }
 
 TEST(Monster, TypeNames) {

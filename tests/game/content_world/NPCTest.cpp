@@ -5,6 +5,9 @@
 #include "game/content/GamePlace.h"
 #include "game/content/NPC.h"
 #include "game/content/NPCOption.h"
+#include "game/content/Equipment.h"
+#include "game/player/EquipmentObject.h"
+#include "game/player/Player.h"
 
 namespace {
 using namespace world;
@@ -229,6 +232,60 @@ TEST(NPC, GrownStatsStartAtTheThresholds) {
     EXPECT_FLOAT_EQ(n.GetAttackValFor(300, 2.0f, 50), 9);  // a weapon adds nothing below 10
     n.m_info.m_attackVal = 10;
     EXPECT_FLOAT_EQ(n.GetAttackValFor(30, 2.0f, 5), 10 * 1.1f * 2 + 5);
+}
+
+TEST(NPC, HeroSideStatsFavourAndWeapons) {
+    NPC n;
+    n.m_career = NPCCareer::Archer;
+    n.m_battleAttribute = BattleAttribute::Fire;
+    n.m_growthFactor = 0.1f;
+    n.m_growthLimit = 0.3f;
+    n.m_info.m_hpLimit = 200;
+    n.m_info.m_attackVal = 10;
+    Player::m_day = 65;  // two periods
+    Player::m_difficultFactor[1] = 1.5f;
+    EXPECT_NEAR(n.GetHPLimit(), 200 * 1.2 * 1.5 + 0.1, 1e-4);
+    EXPECT_FLOAT_EQ(n.GetAttackVal(), 1.2f * 10 * 1.5f);
+
+    // The festival doubles favour: find its day in the first year.
+    int festival = 0;
+    for (Player::m_day = 0; Player::m_day < 400 && !Player::IsFriendshipDay(); ++Player::m_day) festival = Player::m_day + 1;
+    ASSERT_TRUE(Player::IsFriendshipDay());
+    n.m_favor = 30;
+    EXPECT_EQ(n.AddFavor(5, false), 10) << "day " << festival;
+    Player::m_day = festival + 1;
+    EXPECT_EQ(n.AddFavor(5, false), 5);
+
+    auto weapon = [](EquipCareer career, BattleAttribute attribute, float attack) {
+        auto e = std::make_shared<Equipment>();
+        e->m_career = career;
+        EquipmentObject* piece = EquipmentObject::GetOne(nullptr);
+        piece->m_equip = e;
+        piece->m_battleAttribute = attribute;
+        piece->m_attackVal = attack;
+        piece->m_useNum = 0;
+        return piece;
+    };
+    EquipmentObject* wrongElement = weapon(EquipCareer::Archer, BattleAttribute::Water, 50);
+    EquipmentObject* wrongCareer = weapon(EquipCareer::Mage, BattleAttribute::Fire, 50);
+    EquipmentObject* bow = weapon(EquipCareer::Archer, BattleAttribute::Fire, 40);
+    EquipmentObject* weaker = weapon(EquipCareer::Archer, BattleAttribute::Fire, 30);
+    EquipmentObject* equal = weapon(EquipCareer::Archer, BattleAttribute::Fire, 40);
+    EXPECT_FALSE(n.CheckAcceptWeapon(wrongElement));
+    EXPECT_FALSE(n.CheckAcceptWeapon(wrongCareer));
+    EXPECT_TRUE(n.CheckAcceptWeapon(bow));
+    EXPECT_FALSE(n.CheckAcceptWeapon(weaker));
+    EXPECT_TRUE(n.CheckAcceptWeapon(equal));  // an equal attack replaces the held one
+    EXPECT_EQ(n.m_weapon, equal);
+    EXPECT_TRUE(bow->IsInPool());
+    Player::m_day = 65;
+    EXPECT_FLOAT_EQ(n.GetAttackVal(), 1.2f * 10 * 1.5f + equal->GetAttackVal());
+    n.m_info.m_attackVal = 9;
+    EXPECT_FLOAT_EQ(n.GetAttackVal(), 9);  // a small base ignores the weapon
+    n.ClearRuntimeData();
+    for (EquipmentObject* p : {wrongElement, wrongCareer, weaker}) p->Recycle();
+    Player::m_day = 0;
+    Player::m_difficultFactor[1] = 1;
 }
 
 TEST(NPCOption, CommonOptionsAndReactions) {

@@ -4,6 +4,9 @@
 #include "WorldFixture.h"
 #include "game/content/Skill.h"
 #include "game/content/Summon.h"
+#include "game/content/Equipment.h"
+#include "game/player/EquipmentObject.h"
+#include "game/player/Player.h"
 
 namespace {
 using namespace world;
@@ -122,6 +125,43 @@ TEST(Skill, ValuesAtALevelIndex) {
     EXPECT_FLOAT_EQ(a, 10);
     EXPECT_FLOAT_EQ(s.GetCDAt(0), 10);
     EXPECT_FLOAT_EQ(s.GetMPAt(-3), 1);
+}
+
+TEST(Skill, ReadsTheHerosLevelAndWornFactors) {
+    const Skill& s = BuildOne(SkillRow("SK1", {{"valueA", "1/2/3/4/5/6/7/8/9/10"}, {"valueB", kTen}}));
+    Player::m_dicSkillExp.clear();
+    Player::m_wearingEquip = {};
+    EXPECT_EQ(s.GetRareStr(), "Lv 1 [0/10]");
+    Player::m_dicSkillExp["SK1"] = 25;  // level 3
+    EXPECT_EQ(s.GetRareStr(), "Lv 3 [25/30]");
+    EXPECT_FLOAT_EQ(s.GetCD(), 9);
+    EXPECT_FLOAT_EQ(s.GetMP(), 3);
+    {
+        LanguageScope en(Language::English);
+        EXPECT_EQ(s.GetDescription(), "CD 9\nMP Cost 3\n0");  // the values of level 3
+    }
+    Player::m_dicSkillExp["SK1"] = 90;
+    EXPECT_EQ(s.GetRareStr(), "Lv 10");
+
+    // Two rings bound to the skill multiply their factors; a piece bound elsewhere does not.
+    auto ring = [](const char* skillID, float a) {
+        auto e = std::make_shared<Equipment>();
+        e->m_skillID = skillID;
+        e->m_skillValueA = a;
+        EquipmentObject piece;
+        piece.m_equip = e;
+        return piece;
+    };
+    EquipmentObject r1 = ring("SK1", 1.2f), r2 = ring("SK1", 1.5f), other = ring("SK2", 3);
+    Player::m_wearingEquip[2] = &other;
+    Player::m_wearingEquip[3] = &r1;
+    Player::m_wearingEquip[4] = &r2;
+    float a, b, c;
+    s.GetExecuteValue(4, a, b, c);
+    EXPECT_FLOAT_EQ(a, 5 * 1.2f * 1.5f);
+    EXPECT_FLOAT_EQ(b, 5);
+    Player::m_wearingEquip = {};
+    Player::m_dicSkillExp.clear();
 }
 
 TEST(Summon, ReadsOnlyItsSevenProperties) {

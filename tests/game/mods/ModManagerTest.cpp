@@ -1,4 +1,6 @@
 // Finding mods, reading descriptors, loading and removing mods, mod pictures.
+#include <sys/stat.h>
+
 #include <optional>
 
 #include "ModFixture.h"
@@ -242,6 +244,23 @@ TEST_F(ModLoading, BrokenFilesAndCellsGiveState3WithTheirPlace) {
     EXPECT_NE(ModManager::m_modName.find("Drug.json"), std::string::npos) << ModManager::m_modName;
     EXPECT_TRUE(AllSourcesAreSentinels());
 
+    // Nested without end: refused, never a crash.
+    path = MakeMod(m_root / "deep", Descriptor("107", "Deep"),
+                   {{"Drug", std::string(1000000, '[') + std::string(1000000, ']')}});
+    ModManager::m_state = 0;
+    EXPECT_FALSE(ModManager::ReadMod(path));
+    EXPECT_EQ(ModManager::m_state, 3);
+    EXPECT_NE(ModManager::m_modName.find("nested deeper"), std::string::npos) << ModManager::m_modName;
+    EXPECT_TRUE(AllSourcesAreSentinels());
+
+    // A named pipe where a table belongs: refused at once, never waited on.
+    path = MakeMod(m_root / "pipe", Descriptor("107", "Pipe"), {}, {"Drug"});
+    ASSERT_EQ(::mkfifo((m_root / "pipe/Drug.json").c_str(), 0600), 0);
+    ModManager::m_state = 0;
+    EXPECT_FALSE(ModManager::ReadMod(path));
+    EXPECT_EQ(ModManager::m_state, 3);
+    EXPECT_NE(ModManager::m_modName.find("is not a file"), std::string::npos) << ModManager::m_modName;
+
     // An unreadable descriptor.
     path = MakeMod(m_root / "desc", "[{\"VersionNo\": ");
     ModManager::m_state = 0;
@@ -388,7 +407,8 @@ TEST_F(ModWorld, DownloadPageIsASettingThatDefaultsToNone) {
         const char* file;
         const char* expected;
     } cases[] = {
-        {"{\"downloadPage\": \"https://share.example.org/s/1AbC?pwd=abcd\"}", "https://share.example.org/s/1AbC?pwd=abcd"},
+        {"{\"downloadPage\": \"https://share.example.org/s/1AbC?pwd=abcd\"}",
+         "https://share.example.org/s/1AbC?pwd=abcd"},
         {"{\"downloadPage\": \"\"}", ""},
         {"{}", ""},
         {"{\"downloadPage\": \"file:///etc/passwd\"}", ""},

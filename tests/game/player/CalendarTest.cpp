@@ -180,11 +180,15 @@ TEST_F(Calendar, RandomQueuesAreWidthsAndStayApart) {
 TEST_F(Calendar, QuitToStartMenuRecyclesThePlace) {
     StartNewGame(PlayerCareer::Warrior, GameDifficulty::Normal);
     CountingHero* hero = MakeHero();
-    Player::m_curPlace = std::make_shared<GamePlace>();
+    // A field: the city save is refused with its tip, and the quitting goes on.
+    auto field = std::make_shared<GamePlace>();
+    field->m_type = PlaceType::Field;
+    Player::m_curPlace = field;
     BoxCtrl* chest = BoxCtrl::GetOne("SI1054");
     ASSERT_EQ(GlobalCtrl::m_listBoxCtrl.size(), 1u);
 
     Player::QuitToStartMenu(true);
+    EXPECT_EQ(LastTip(), "错误：不能在副本里保存");
     EXPECT_FALSE(hero->object()->activeSelf());
     EXPECT_EQ(hero->transform().position().y, -600);
     EXPECT_FALSE(Player::m_playerCtrl);

@@ -50,24 +50,29 @@ inline EquipmentObject* Piece(EquipType type, int n) {
     return eo;
 }
 
+// How many slots of every bag and box page Fill uses.
+inline size_t g_slots = 25;
+
 template <typename Slots>
 void FillPieces(Slots& slots, EquipType type, int seed) {
     for (size_t i = 0; i < slots.size(); ++i) {
         if (slots[i]) slots[i]->Recycle();
-        slots[i] = Piece(type, seed + (int)i);
+        slots[i] = nullptr;
+        if (i < g_slots) slots[i] = Piece(type, seed + (int)i);
     }
 }
 
 template <typename Slots>
 void FillStrings(Slots& slots, const std::vector<std::string>& ids, int seed) {
-    for (size_t i = 0; i < slots.size(); ++i) slots[i] = ids.empty() ? "" : ids[(seed + i) % ids.size()];
+    for (size_t i = 0; i < slots.size(); ++i) slots[i] = ids.empty() || i >= g_slots ? "" : ids[(seed + i) % ids.size()];
 }
 
 template <typename Slots>
 void FillStacks(Slots& slots, const std::vector<std::string>& ids, int seed) {
     for (size_t i = 0; i < slots.size(); ++i) {
         if (slots[i]) slots[i]->Recycle();
-        slots[i] = ids.empty() ? nullptr : BagItem::GetOne(ids[(seed + i) % ids.size()], 1 + (int)((seed + i) % 99));
+        slots[i] = nullptr;
+        if (i < g_slots) slots[i] = ids.empty() ? nullptr : BagItem::GetOne(ids[(seed + i) % ids.size()], 1 + (int)((seed + i) % 99));
     }
 }
 
@@ -87,8 +92,10 @@ inline std::vector<std::string> Numbered(const char* prefix, int n, int seed) {
     return out;
 }
 
-// Over a new game already set up (Player::Init and SetDifficulty).
-inline void Fill(int seed, int boxNum = 8) {
+// Over a new game already set up (Player::Init and SetDifficulty). `slots` of each bag
+// and box page are used (all 25 by default), and the diary has four entries per slot.
+inline void Fill(int seed, int boxNum = 8, int slots = 25) {
+    g_slots = (size_t)slots;
     Player::m_day = 400 + seed;
     Player::m_costTime = 123456.75 + seed;
     Player::m_gameState = 1;
@@ -100,7 +107,7 @@ inline void Fill(int seed, int boxNum = 8) {
     Player::SetLife(5 + seed);
     for (GameLog* log : Player::m_listLog) log->Recycle();
     Player::m_listLog.clear();
-    for (int i = 0; i < 100; ++i) {
+    for (int i = 0; i < 4 * slots; ++i) {
         GameLog* log = GameLog::GetOne();
         log->m_day = i;
         log->m_date = "600年" + std::to_string(1 + i % 12) + "月" + std::to_string(1 + i % 30) + "日";
@@ -110,6 +117,7 @@ inline void Fill(int seed, int boxNum = 8) {
     const EquipType worn[5] = {EquipType::Weapon, EquipType::Armor, EquipType::Shoes, EquipType::Rings, EquipType::Rings};
     for (int i = 0; i < 5; ++i) {
         if (Player::m_wearingEquip[i]) Player::m_wearingEquip[i]->Recycle();
+        Player::m_wearingEquip[i] = nullptr;
         Player::m_wearingEquip[i] = Piece(worn[i], seed + 7 * i);
     }
     std::vector<std::string> skills = Ids(GlobalCtrl::m_dicSkill);
@@ -249,6 +257,7 @@ inline void Fill(int seed, int boxNum = 8) {
         npc->m_dicSelNum.clear();
         for (int i = 0; i < 5; ++i) npc->m_dicSelNum["DR" + std::to_string(1001 + i)] = i + n;
         if (npc->m_weapon) npc->m_weapon->Recycle();
+        npc->m_weapon = nullptr;
         npc->m_weapon = n % 2 ? Piece(EquipType::Weapon, n) : nullptr;
     }
     int t = 0;

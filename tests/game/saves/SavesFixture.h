@@ -22,6 +22,7 @@
 #include "game/player/Player.h"
 #include "game/player/SMAddition.h"
 #include "game/player/SaveLoadManager.h"
+#include "game/player/StorageBox.h"
 #include "game/screens/menus/UI_LogUI.h"
 
 class SavesTest : public ::testing::Test {
@@ -38,6 +39,8 @@ protected:
         ModManager::m_state = 0;
         ModManager::m_modName.clear();
         UI_LogUI::m_state = false;
+        for (auto& [key, box] : Player::m_dicStorageBox) box->Clear();
+        Player::m_dicStorageBox.clear();  // a new game makes "101"-"103" again
         char tmpl[] = "/tmp/zarn-saves-XXXXXX";
         ASSERT_NE(mkdtemp(tmpl), nullptr);
         dir = tmpl;
@@ -72,6 +75,7 @@ protected:
         GlobalCtrl::RefreshOneDay();
         Player::m_wearingSkill[0] = "SK1001";
         EnterPlace(placeID);
+        GlobalCtrl::m_listCenterTipsWaiting.clear();  // the demo NPC placement's own notes
     }
 
     static void EnterPlace(const std::string& placeID) {

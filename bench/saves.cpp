@@ -1,0 +1,123 @@
+// Saving and loading a full late-game career: every bag full, six full storage boxes (the
+// home's three and three houses'), a 100-entry diary and 329 NPC records (every other one
+// holding a weapon). Saving is
+// measured as the bytes alone, as a file written and renamed without the flush, and as
+// SaveLoadManager::Save with its flush to disk; loading reads the file back.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "../tests/game/saves/LateGame.h"
+#include "engine/core/Files.h"
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/core/World.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/resources/Resources.h"
+#include "game/content/GamePlace.h"
+#include "game/content/NPC.h"
+#include "game/core/CameraCtrl.h"
+#include "game/core/GlobalCtrl.h"
+#include "game/hero/PlayerCtrl.h"
+#include "game/player/Player.h"
+#include "game/player/SaveLoadManager.h"
+
+namespace {
+
+std::string g_dir;
+
+void SetUpLateGame() {
+    if (!g_dir.empty()) return;
+    engine::SetStderrLevel(engine::LogLevel::Error);
+    engine::Resources::SetRoot(ZARN_ASSET_DIR);
+    GlobalCtrl::InitAllDictionary(true);
+    if (GlobalCtrl::m_contentError) {
+        std::fprintf(stderr, "the demo tables do not build\n");
+        std::exit(1);
+    }
+    // Many more NPCs than the demo has.
+    auto model = GlobalCtrl::m_dicNPC.begin()->second;
+    for (int i = 0; i < 300; ++i) {
+        auto npc = std::make_shared<NPC>(*model);
+        npc->m_id = "NPC9" + std::to_string(1000 + i);
+        npc->m_weapon = nullptr;
+        GlobalCtrl::m_dicNPC[npc->m_id] = npc;
+    }
+    char tmpl[] = "/tmp/zarn-bench-saves-XXXXXX";
+    if (!mkdtemp(tmpl)) std::exit(1);
+    g_dir = tmpl;
+    SaveLoadManager::SetFolder(g_dir);
+
+    Player::m_playerName = "后期存档";
+    Player::Init(PlayerCareer::Summoner);
+    Player::SetDifficulty(GameDifficulty::Hard, true);
+    lategame::Fill(1, 6);
+    Player::m_curPlace = GlobalCtrl::m_dicPlace.at("GP1001");
+    Player::m_playerCtrl = engine::Object::Create("Hero")->AddComponent<PlayerCtrl>();
+    CameraCtrl::m_focus = &engine::Object::Create("CameraFocus")->transform();
+    SaveLoadManager::Save(true);
+}
+
+void BM_SaveBytes(benchmark::State& state) {
+    SetUpLateGame();
+    size_t size = 0;
+    for (auto _ : state) {
+        std::string bytes = SaveLoadManager::WriteCareerFile(true);
+        size = bytes.size();
+        benchmark::DoNotOptimize(bytes.data());
+    }
+    state.counters["file_KiB"] = (double)size / 1024;
+}
+BENCHMARK(BM_SaveBytes)->Unit(benchmark::kMicrosecond);
+
+// The same temporary-file-and-rename as a save, without the flush to disk.
+void BM_SaveWithoutFlush(benchmark::State& state) {
+    SetUpLateGame();
+    const std::string path = g_dir + "/NoFlush.dat";
+    for (auto _ : state) {
+        std::string bytes = SaveLoadManager::WriteCareerFile(true);
+        {
+            std::ofstream out(path + ".tmp", std::ios::binary | std::ios::trunc);
+            out.write(bytes.data(), (std::streamsize)bytes.size());
+        }
+        std::rename((path + ".tmp").c_str(), path.c_str());
+    }
+}
+BENCHMARK(BM_SaveWithoutFlush)->Unit(benchmark::kMicrosecond);
+
+void BM_SaveWithFlush(benchmark::State& state) {
+    SetUpLateGame();
+    for (auto _ : state) SaveLoadManager::Save(true);
+}
+BENCHMARK(BM_SaveWithFlush)->Unit(benchmark::kMicrosecond);
+
+void BM_Load(benchmark::State& state) {
+    SetUpLateGame();
+    for (auto _ : state)
+        if (!SaveLoadManager::Load(PlayerCareer::Summoner)) state.SkipWithError("the late-game save does not load");
+}
+BENCHMARK(BM_Load)->Unit(benchmark::kMicrosecond);
+
+void BM_RefreshAllSaveInfo(benchmark::State& state) {
+    SetUpLateGame();
+    for (auto _ : state) SaveLoadManager::RefreshAllSaveInfo();
+}
+BENCHMARK(BM_RefreshAllSaveInfo)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    if (!g_dir.empty()) {
+        std::error_code ec;
+        std::filesystem::remove_all(g_dir, ec);
+    }
+    return 0;
+}

@@ -1,0 +1,251 @@
+#include "engine/render/SceneLook.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/core/Scene.h"
+#include "engine/render/DataRead.h"
+#include "engine/render/Effects.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Renderer3D.h"
+
+namespace engine {
+namespace {
+
+using namespace render3d;
+
+constexpr size_t kMaxEntries = 20000;
+constexpr int kGroundLayer = 8;  // the physics layer "Ground"
+constexpr Color kDefaultSky{0.55f, 0.7f, 0.86f, 1};
+
+struct State {
+    Weak<Object> root;
+    Color sky = kDefaultSky;
+};
+State& S() {
+    static State& s = *new State;
+    return s;
+}
+
+enum class Dress { Plain, Tree, Pine, DeadTree, House, Fire };
+
+bool Contains(const std::string& name, const char* word) {
+    std::string a = name, b = word;
+    for (char& c : a) c = (char)std::tolower((unsigned char)c);
+    for (char& c : b) c = (char)std::tolower((unsigned char)c);
+    return a.find(b) != std::string::npos;
+}
+
+Dress GuessDress(const std::string& name) {
+    if (Contains(name, "deadtree")) return Dress::DeadTree;
+    if (Contains(name, "pine")) return Dress::Pine;
+    if (Contains(name, "tree") || Contains(name, "oak") || Contains(name, "birch") || Contains(name, "willow"))
+        return Dress::Tree;
+    if (Contains(name, "brazier") || Contains(name, "campfire") || Contains(name, "torch")) return Dress::Fire;
+    return Dress::Plain;
+}
+
+bool DressByName(std::string_view s, Dress& d) {
+    static const std::pair<const char*, Dress> kNames[] = {{"plain", Dress::Plain}, {"tree", Dress::Tree},
+                                                           {"pine", Dress::Pine},   {"deadtree", Dress::DeadTree},
+                                                           {"house", Dress::House}, {"fire", Dress::Fire}};
+    for (auto& [n, v] : kNames)
+        if (s == n) return d = v, true;
+    return false;
+}
+
+Color Shade(Color c, float f) { return {std::min(c.r * f, 1.0f), std::min(c.g * f, 1.0f), std::min(c.b * f, 1.0f), c.a}; }
+
+MeshRenderer* Shape(Object* parent, const std::string& name, PrimitiveType type, Vector3 pos, Vector3 scale, Color c,
+                    Vector3 euler = {}) {
+    Object* o = Object::Create(name, &parent->transform());
+    o->SetLayer(parent->layer());
+    o->transform().SetLocalPosition(pos);
+    o->transform().SetLocalEulerAngles(euler);
+    o->transform().SetLocalScale(scale);
+    return o->AddComponent<MeshRenderer>(Mesh::Primitive(type), c);
+}
+
+// Dressing in the entry's own frame (its centre; y up), for a shape of the given size.
+void DressUp(Object* o, Dress dress, Vector3 size, Color color) {
+    const float top = size.y * 0.5f;
+    switch (dress) {
+        case Dress::Plain: break;
+        case Dress::Tree: {
+            // A round crown of three overlapping balls.
+            float r = std::max(size.x, size.z) * 2.4f + size.y * 0.28f;
+            Color leaf{0.3f, 0.52f, 0.25f, 1};
+            Shape(o, "Crown", PrimitiveType::Sphere, {0, top + r * 0.35f, 0}, {r * 1.6f, r * 1.3f, r * 1.6f}, leaf);
+            Shape(o, "Crown2", PrimitiveType::Sphere, {r * 0.35f, top + r * 0.75f, r * 0.15f}, {r, r * 0.9f, r},
+                  Shade(leaf, 1.12f));
+            Shape(o, "Crown3", PrimitiveType::Sphere, {-r * 0.3f, top + r * 0.65f, -r * 0.25f},
+                  {r * 1.1f, r * 0.9f, r * 1.1f}, Shade(leaf, 0.9f));
+            break;
+        }
+        case Dress::Pine: {
+            float r = std::max(size.x, size.z) * 2.6f + size.y * 0.2f;
+            Color leaf{0.2f, 0.42f, 0.28f, 1};
+            for (int i = 0; i < 3; ++i)
+                Shape(o, "Tier" + std::to_string(i), PrimitiveType::Cone,
+                      {0, top - size.y * 0.15f + i * r * 0.55f, 0}, {r * (1.7f - i * 0.4f), r * 0.9f, r * (1.7f - i * 0.4f)},
+                      Shade(leaf, 1 + i * 0.08f));
+            break;
+        }
+        case Dress::DeadTree: {
+            float w = std::max(size.x, size.z);
+            Shape(o, "Branch", PrimitiveType::Cylinder, {w * 0.6f, top * 0.55f, 0}, {w * 0.35f, size.y * 0.45f, w * 0.35f},
+                  color, {0, 0, -40});
+            Shape(o, "Branch2", PrimitiveType::Cylinder, {-w * 0.5f, top * 0.8f, w * 0.2f},
+                  {w * 0.3f, size.y * 0.35f, w * 0.3f}, color, {20, 0, 45});
+            break;
+        }
+        case Dress::House: {
+            // A pitched roof: a box turned 45 degrees about the long axis, half above the walls.
+            bool alongX = size.x >= size.z;
+            float span = alongX ? size.z : size.x, len = (alongX ? size.x : size.z) * 1.04f;
+            float side = span * 0.7071f * 1.02f;
+            Vector3 scale = alongX ? Vector3{len, side, side} : Vector3{side, side, len};
+            Vector3 euler = alongX ? Vector3{45, 0, 0} : Vector3{0, 0, 45};
+            Shape(o, "Roof", PrimitiveType::Box, {0, top, 0}, scale, {0.6f, 0.26f, 0.2f, 1}, euler);
+            Shape(o, "Door", PrimitiveType::Box, {0, -top + std::min(1.1f, size.y * 0.3f), alongX ? -size.z * 0.5f : 0},
+                  {std::min(1.2f, size.x * 0.3f), std::min(2.2f, size.y * 0.6f), 0.08f}, {0.35f, 0.22f, 0.14f, 1});
+            break;
+        }
+        case Dress::Fire: {
+            Object* f = Object::Create("Flame", &o->transform());
+            f->SetLayer(o->layer());
+            f->transform().SetLocalPosition({0, top + 0.05f, 0});
+            auto* p = f->AddComponent<ParticleEmitter>();
+            p->settings = ParticleSettings::Fire(std::max(size.x, size.z));
+            p->rate = 26;
+            p->Play();
+            break;
+        }
+    }
+}
+
+struct Entry {
+    std::string name;
+    PrimitiveType type = PrimitiveType::Box;
+    Vector3 center, size{1, 1, 1}, rotation;
+    Color color;
+    int layer = 0;
+    bool visible = true;
+    Dress dress = Dress::Plain;
+};
+
+bool ReadEntry(JsonValue e, const std::string& group, Entry& out, std::string& why) {
+    if (!e.IsObject()) return why = "not an object", false;
+    if (e.Has("name")) out.name = e.Get("name").Str();
+    std::string shape = e.Has("shape") ? e.Get("shape").Str() : "box";
+    if (shape == "box") out.type = PrimitiveType::Box;
+    else if (shape == "cylinder") out.type = PrimitiveType::Cylinder;
+    else if (shape == "sphere") out.type = PrimitiveType::Sphere;
+    else return why = "unknown shape \"" + shape + "\"", false;
+    if (group != "props" && out.type != PrimitiveType::Box) return why = "ground and walls are boxes", false;
+    if (!ReadVec3(e.Get("center"), out.center)) return why = "bad or missing \"center\"", false;
+    if (out.type == PrimitiveType::Box) {
+        if (!ReadVec3(e.Get("size"), out.size) || out.size.x <= 0 || out.size.y <= 0 || out.size.z <= 0)
+            return why = "bad or missing \"size\"", false;
+    } else {
+        float r = 0, h = 0;
+        if (!ReadFloat(e.Get("radius"), r) || r <= 0) return why = "bad or missing \"radius\"", false;
+        if (out.type == PrimitiveType::Cylinder) {
+            if (!ReadFloat(e.Get("height"), h) || h <= 0) return why = "bad or missing \"height\"", false;
+            out.size = {2 * r, h, 2 * r};
+        } else {
+            out.size = {2 * r, 2 * r, 2 * r};
+        }
+    }
+    if (e.Has("rotation") && !ReadVec3(e.Get("rotation"), out.rotation)) return why = "bad \"rotation\"", false;
+    if (e.Has("color") && !ReadColor(e.Get("color"), out.color)) return why = "bad \"color\"", false;
+    if (e.Has("layer")) {
+        int n = -1;
+        if (cell::ParseInt(e.Get("layer").Text(), n) && n >= 0 && n < 32) out.layer = n;
+        else if (e.Get("layer").Text() == "Ground") out.layer = kGroundLayer;
+        // Other named layers are the physics side's business; drawing keeps the default.
+    }
+    if (e.Has("visible") && !ReadBool(e.Get("visible"), out.visible)) return why = "bad \"visible\"", false;
+    out.dress = GuessDress(out.name);
+    if (e.Has("look") && !DressByName(e.Get("look").Text(), out.dress))
+        return why = "unknown look \"" + e.Get("look").Str() + "\"", false;
+    return true;
+}
+
+void ReadLights(JsonValue v, const std::string& where) {
+    RenderSettings::Reset();
+    if (!v.IsValid()) return;
+    if (!v.IsObject()) {
+        LogWarning(where + ": \"lights\" is not an object");
+        return;
+    }
+    if (v.Has("ambient") && !ReadColor(v.Get("ambient"), RenderSettings::ambientLight))
+        LogWarning(where + ": bad ambient light");
+    JsonValue sun = v.Get("sun");
+    if (!sun.IsObject()) return;
+    Vector3 rot;
+    if (sun.Has("rotation")) {
+        if (ReadVec3(sun.Get("rotation"), rot)) RenderSettings::SetSunRotation(rot);
+        else LogWarning(where + ": bad sun rotation");
+    }
+    if (sun.Has("color") && !ReadColor(sun.Get("color"), RenderSettings::sunColor)) LogWarning(where + ": bad sun colour");
+    if (sun.Has("intensity") && !ReadFloatIn(sun.Get("intensity"), 0, 8, RenderSettings::sunIntensity))
+        LogWarning(where + ": bad sun intensity");
+}
+
+}  // namespace
+
+void SceneLook::Build(const std::string& sceneName, JsonValue root) {
+    State& st = S();
+    const std::string where = "Scenes/" + sceneName;
+    if (Object* old = st.root.Get(); old && !old->IsDestroyPending()) Object::Destroy(old);
+    ReadLights(root.Get("lights"), where);
+    st.sky = kDefaultSky;
+    if (root.Has("sky") && !ReadColor(root.Get("sky"), st.sky)) LogWarning(where + ": bad \"sky\"");
+
+    Object* look = Object::Create("LevelLook");
+    st.root.Reset(look);
+    for (const char* group : {"ground", "walls", "props"}) {
+        const std::string g = group;
+        JsonValue list = root.Get(group);
+        if (!list.IsValid()) continue;
+        if (!list.IsArray()) {
+            LogError(where + ": \"" + g + "\" is not a list");
+            continue;
+        }
+        Object* holder = Object::Create(g, &look->transform());
+        size_t n = std::min(list.Size(), kMaxEntries);
+        for (size_t i = 0; i < n; ++i) {
+            Entry en;
+            en.color = g == "ground" ? Color{0.42f, 0.58f, 0.32f, 1} : g == "walls" ? Color{0.62f, 0.6f, 0.56f, 1}
+                                                                                   : Color{0.55f, 0.45f, 0.33f, 1};
+            if (g == "ground") en.layer = kGroundLayer;
+            std::string why;
+            if (!ReadEntry(list[i], g, en, why)) {
+                LogError(where + ": " + g + "[" + std::to_string(i) + "] not drawn: " + why);
+                continue;
+            }
+            if (!en.visible) continue;
+            if (en.name.empty()) en.name = g + std::to_string(i);
+            Object* o = Object::Create(en.name, &holder->transform());
+            o->SetLayer(en.layer);
+            o->transform().SetLocalPosition(en.center);
+            o->transform().SetLocalEulerAngles(en.rotation);
+            auto* r = o->AddComponent<MeshRenderer>(Mesh::Primitive(en.type), en.color);
+            r->localScale = en.size;
+            if (en.color.a < 0.999f) r->flags |= kDrawTransparent;
+            DressUp(o, en.dress, en.size, en.color);
+        }
+    }
+}
+
+void SceneLook::Install() {
+    SceneManager::AddLoadHook([](const std::string& name, JsonValue root) { Build(name, root); });
+}
+
+Object* SceneLook::root() { return S().root.Get(); }
+Color SceneLook::sky() { return S().sky; }
+
+}  // namespace engine

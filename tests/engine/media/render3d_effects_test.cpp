@@ -1,0 +1,189 @@
+// Effects without GL: particle bursts and emitters, trails, decals, billboards.
+#include <gtest/gtest.h>
+
+#include "engine/core/Object.h"
+#include "engine/core/Random.h"
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Effects.h"
+#include "engine/render/Renderer3D.h"
+#include "engine/render/Window.h"
+#include "engine/resources/Json.h"
+#include "engine/resources/Templates.h"
+
+using namespace engine;
+
+namespace {
+
+class Effects3D : public ::testing::Test {
+protected:
+    void SetUp() override {
+        World::Clear();
+        engine::Window::SetSize(800, 400);
+        Object* c = Object::Create("Camera");
+        c->transform().SetPosition({0, 0, -10});
+        cam = c->AddComponent<Camera>();
+    }
+    void TearDown() override {
+        World::Clear();
+        engine::Window::SetSize(1920, 1080);
+    }
+    size_t Triangles() {
+        RenderQueue q;
+        Render3DStats st;
+        Renderer3D::Collect(*cam, q, st);
+        return q.effectVertices().size() / 3;
+    }
+    template <typename T>
+    T* Make(const char* name, Vector3 at = {}) {
+        Object* o = Object::Create(name);
+        o->transform().SetPosition(at);
+        return o->AddComponent<T>();
+    }
+    Camera* cam = nullptr;
+};
+
+TEST_F(Effects3D, BurstsLiveTheirLifetimeAndEmittersKeepTheirRate) {
+    auto* p = Make<ParticleEmitter>("Hit");
+    p->settings = ParticleSettings::Burst();
+    p->settings.lifetimeRandom = 0;
+    p->settings.lifetime = 0.5f;
+    p->burstCount = 30;
+    p->Play();
+    EXPECT_EQ(p->particleCount(), 0u);  // the burst leaves at the next step
+    p->Step(0.1f);
+    EXPECT_EQ(p->particleCount(), 30u);
+    EXPECT_EQ(Triangles(), 60u);  // a camera-facing quad each
+    for (int i = 0; i < 3; ++i) p->Step(0.1f);
+    EXPECT_EQ(p->particleCount(), 30u);
+    p->Step(0.25f);
+    EXPECT_EQ(p->particleCount(), 0u);
+    EXPECT_TRUE(p->isEmitting());  // no duration: emitting until stopped (rate 0 adds none)
+
+    // A rate over time, stopping after the duration; never more than the cap.
+    auto* fire = Make<ParticleEmitter>("Fire");
+    fire->settings = ParticleSettings::Fire();
+    fire->rate = 40;
+    fire->duration = 1;
+    fire->Play();
+    for (int i = 0; i < 66; ++i) fire->Step(1.0f / 60);
+    EXPECT_FALSE(fire->isEmitting());
+    EXPECT_TRUE(fire->isAlive());
+    EXPECT_NEAR((double)fire->particleCount(), 40 * 0.7, 8);  // a lifetime's worth is alive
+    fire->Emit(100000);
+    EXPECT_EQ(fire->particleCount(), ParticleEmitter::kMaxParticles);
+}
+
+TEST_F(Effects3D, ParticlesMoveOnTheirOwnClockAndRandomSource) {
+    Random::Seed(7);
+    uint64_t before = Random::Next();
+    Random::Seed(7);
+    auto* a = Make<ParticleEmitter>("A", {1, 2, 3});
+    auto* b = Make<ParticleEmitter>("B", {1, 2, 3});
+    for (auto* p : {a, b}) {
+        p->settings = ParticleSettings::Sparks();
+        p->burstCount = 20;
+        p->Seed(99);
+        p->Play();
+        p->Step(0.05f);
+    }
+    EXPECT_EQ(Random::Next(), before) << "effects drew from the game's random source";
+    Bounds ba = a->worldBounds(), bb = b->worldBounds();
+    EXPECT_EQ(ba.center, bb.center);
+    EXPECT_EQ(ba.extents, bb.extents);
+    // Paused game time (time scale 0) freezes them, unless they run on real time.
+    a->Simulate(0, 0.1f);
+    EXPECT_EQ(a->worldBounds().center, ba.center);
+    a->useUnscaledTime = true;
+    a->Simulate(0, 0.1f);
+    EXPECT_NE(a->worldBounds().center, ba.center);
+    // Gravity pulls them down.
+    auto* drop = Make<ParticleEmitter>("Drop", {0, 2, 0});
+    drop->settings.speed = 0;
+    drop->settings.gravity = 10;
+    drop->settings.lifetime = 5;
+    drop->burstCount = 1;
+    drop->Play();
+    for (int i = 0; i < 11; ++i) drop->Step(0.05f);
+    EXPECT_NEAR(drop->worldBounds().center.y, 2 - 0.5f * 10 * 0.25f, 0.15f);
+}
+
+TEST_F(Effects3D, TrailsFollowAndFade) {
+    auto* t = Make<Trail>("Arrow");
+    t->time = 0.5f;
+    t->width = 0.2f;
+    for (int i = 0; i <= 10; ++i) {
+        t->transform().SetPosition({i * 0.5f, 0, 0});
+        t->Step(0.05f);
+    }
+    EXPECT_EQ(t->pointCount(), 10u);  // one point has aged past the trail's time
+    EXPECT_EQ(Triangles(), 18u);      // two a segment
+    // Standing still: no new points, the old ones run out.
+    for (int i = 0; i < 12; ++i) t->Step(0.05f);
+    EXPECT_LE(t->pointCount(), 1u);
+    EXPECT_EQ(Triangles(), 0u);
+}
+
+TEST_F(Effects3D, DecalsLieOnTheGroundWithSizeAndAspect) {
+    auto* d = Make<Decal>("Warning", {2, 0, 5});
+    d->size = 3;
+    d->aspect = 2;
+    d->transform().SetEulerAngles({0, 90, 0});  // heading +x
+    RenderQueue q;
+    Render3DStats st;
+    Renderer3D::Collect(*cam, q, st);
+    ASSERT_EQ(q.effectVertices().size(), 6u);
+    ASSERT_EQ(q.effectBatches().size(), 1u);
+    EXPECT_TRUE(q.effectBatches()[0].flags & kDrawDecal);
+    float x0 = 1e9f, x1 = -1e9f, z0 = 1e9f, z1 = -1e9f;
+    for (const EffectVertex& v : q.effectVertices()) {
+        EXPECT_NEAR(v.position.y, d->lift, 1e-5f);
+        x0 = std::min(x0, v.position.x), x1 = std::max(x1, v.position.x);
+        z0 = std::min(z0, v.position.z), z1 = std::max(z1, v.position.z);
+    }
+    // 2 x size along the heading, 2 x size x aspect across it.
+    EXPECT_NEAR(x1 - x0, 6, 1e-4f);
+    EXPECT_NEAR(z1 - z0, 12, 1e-4f);
+    EXPECT_NEAR((x0 + x1) / 2, 2, 1e-4f);
+}
+
+TEST_F(Effects3D, BillboardsFaceTheCamera) {
+    auto* b = Make<Billboard>("Marker", {3, 1, 4});
+    b->size = {2, 1};
+    cam->transform().LookAt({3, 1, 4});
+    for (bool upright : {false, true}) {
+        b->upright = upright;
+        RenderQueue q;
+        Render3DStats st;
+        Renderer3D::Collect(*cam, q, st);
+        ASSERT_EQ(q.effectVertices().size(), 6u);
+        const auto& v = q.effectVertices();
+        Vector3 across = v[1].position - v[0].position, down = v[2].position - v[1].position;
+        EXPECT_NEAR(across.Magnitude(), 2, 1e-4f);
+        EXPECT_NEAR(down.Magnitude(), 1, 1e-4f);
+        EXPECT_NEAR(Vector3::Dot(across, q.cameraRight), 2, 1e-3f) << "upright " << upright;
+        if (upright) EXPECT_NEAR(down.y, -1, 1e-4f);
+        else EXPECT_NEAR(Vector3::Dot(down, q.cameraForward), 0, 1e-4f);
+    }
+}
+
+TEST_F(Effects3D, TemplateData) {
+    Object* o = Templates::Build(JsonDocument::Parse(R"({"name": "Blast", "components": {
+        "particles": {"preset": "sparks", "color": [0, 1, 0], "burst": 12, "lifetime": 2},
+        "trail": {"time": 1, "color": [1, 0, 0, 1]},
+        "decal": {"size": 5, "aspect": 1, "color": [1, 0, 0, 0.6], "shape": "ring"},
+        "outline": {"width": 0.1}}})").Root(),
+                                 nullptr, "test");
+    ASSERT_NE(o, nullptr);
+    auto* p = o->GetComponent<ParticleEmitter>();
+    ASSERT_NE(p, nullptr);
+    EXPECT_TRUE(p->isEmitting());
+    p->Step(0.01f);
+    EXPECT_EQ(p->particleCount(), 12u);
+    EXPECT_FLOAT_EQ(p->settings.startColor.g, 1);
+    EXPECT_FLOAT_EQ(o->GetComponent<Trail>()->endColor.a, 0);
+    EXPECT_EQ(o->GetComponent<Decal>()->shape, EffectShape::Ring);
+    EXPECT_FLOAT_EQ(o->GetComponent<Outline>()->width, 0.1f);
+}
+
+}  // namespace

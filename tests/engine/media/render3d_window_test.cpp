@@ -1,0 +1,253 @@
+// The 3D scene in a real window (run under Xvfb by the media.window_screenshot test): a
+// small field with figures, a camera into a render texture shown on the canvas, viewport
+// rectangles and an orthographic minimap camera, checked in the screenshot.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/core/App.h"
+#include "engine/core/Object.h"
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Effects.h"
+#include "engine/render/Figure.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderAssets.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Renderer3D.h"
+#include "engine/render/SceneLook.h"
+#include "engine/render/Texture.h"
+#include "engine/render/Window.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr int kW = 800, kH = 450;
+
+struct Pixels {
+    std::vector<uint8_t> px;  // rows top to bottom
+    int w = 0, h = 0;
+    // (x, y) with y up from the bottom, as screen points are.
+    const uint8_t* At(int x, int y) const { return &px[((size_t)(h - 1 - y) * w + x) * 4]; }
+    template <typename F>
+    int Count(F&& f, int x0 = 0, int y0 = 0, int x1 = -1, int y1 = -1) const {
+        if (x1 < 0) x1 = w;
+        if (y1 < 0) y1 = h;
+        int n = 0;
+        for (int y = std::max(0, y0); y < std::min(h, y1); ++y)
+            for (int x = std::max(0, x0); x < std::min(w, x1); ++x) n += f(At(x, y)) ? 1 : 0;
+        return n;
+    }
+};
+
+// Hues that survive light and shade: strong magenta and strong cyan.
+bool Magenta(const uint8_t* p) { return p[0] > 110 && p[2] > 110 && p[1] < p[0] / 2 && p[1] < p[2] / 2; }
+bool Cyan(const uint8_t* p) { return p[1] > 110 && p[2] > 110 && p[0] < p[1] / 2 && p[0] < p[2] / 2; }
+bool Near(const uint8_t* p, Color c, int tol = 10) {
+    return std::abs(p[0] - (int)(c.r * 255)) <= tol && std::abs(p[1] - (int)(c.g * 255)) <= tol &&
+           std::abs(p[2] - (int)(c.b * 255)) <= tol;
+}
+
+const char* kField = R"({
+  "lights": {"ambient": [0.45, 0.45, 0.5], "sun": {"rotation": [50, -30, 0], "color": [1, 0.96, 0.88]}},
+  "ground": [{"name": "Meadow", "center": [0, -0.5, 0], "size": [80, 1, 80], "color": [0.42, 0.6, 0.32]},
+             {"name": "Path", "center": [0, -0.45, 10], "size": [4, 1, 40], "color": [0.66, 0.6, 0.5]}],
+  "walls": [{"name": "WallNorth", "center": [0, 1.5, 30], "size": [40, 3, 1]}],
+  "props": [{"name": "Oak1", "shape": "cylinder", "center": [-8, 2, 14], "radius": 0.6, "height": 4,
+             "color": [0.36, 0.26, 0.16]},
+            {"name": "Cottage", "center": [9, 2, 18], "size": [6, 4, 5], "color": [0.86, 0.7, 0.5], "look": "house"},
+            {"name": "Rock", "shape": "sphere", "center": [-4, 0.3, 6], "radius": 0.8, "color": [0.55, 0.55, 0.55]},
+            {"name": "Campfire", "shape": "cylinder", "center": [3, 0.15, 5], "radius": 0.5, "height": 0.3,
+             "color": [0.35, 0.28, 0.22]}]
+})";
+
+class Window3D : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* display = std::getenv("DISPLAY");
+        if (!display || !*display) GTEST_SKIP() << "no display (the CTest entry runs this under xvfb-run)";
+        App::ClearHooks();
+        World::Clear();
+        ASSERT_TRUE(engine::Window::Init({"zarn 3D test", kW, kH}, false));
+        dir = std::filesystem::temp_directory_path() / ("zarn-window3d-" + std::to_string(getpid()));
+        std::filesystem::create_directories(dir);
+    }
+    void TearDown() override {
+        World::Clear();
+        engine::Window::Shutdown();
+        App::ClearHooks();
+        RenderSettings::Reset();
+        if (!dir.empty() && !std::getenv("ZARN_KEEP_SHOTS")) std::filesystem::remove_all(dir);
+    }
+    Pixels Shoot(const std::string& name) {
+        for (int i = 0; i < 3; ++i) App::Frame(1.0 / 60);
+        EXPECT_TRUE(Renderer::SaveScreenshot((dir / (name + ".png")).string()));
+        Pixels p;
+        p.px = Renderer::ReadPixels(p.w, p.h);
+        return p;
+    }
+    static Figure* MakeFigure(const char* look, Vector3 at, float yaw, const char* state) {
+        Object* o = Object::Create(look);
+        o->transform().SetPosition(at);
+        o->transform().SetEulerAngles({0, yaw, 0});
+        FigureLook l;
+        FigureLook::Named(look, l);
+        auto* f = o->AddComponent<Figure>(l);
+        f->Play(state, 0);
+        return f;
+    }
+    std::filesystem::path dir;
+};
+
+TEST_F(Window3D, FieldSceneWithFiguresIsDrawnWhereTheCameraProjectsThem) {
+    JsonDocument doc = JsonDocument::Parse(kField);
+    SceneLook::Build("TestField", doc.Root());
+    ASSERT_NE(SceneLook::root(), nullptr);
+
+    Object* camObj = Object::Create("Main Camera");
+    camObj->SetTag("MainCamera");
+    camObj->transform().SetPosition({0, 4.5f, -6});
+    camObj->transform().LookAt({0, 1, 6});
+    auto* cam = camObj->AddComponent<Camera>();
+    cam->backgroundColor = SceneLook::sky();
+    ASSERT_EQ(Camera::main(), cam);
+
+    // Two figures in colours the scene has nowhere else, and a crowd of others.
+    FigureLook hero;
+    hero.colors.top = {0.9f, 0.1f, 0.85f, 1};
+    hero.colors.bottom = {0.75f, 0.05f, 0.7f, 1};
+    hero.weapon = FigureWeapon::Sword;
+    Object* h = Object::Create("Hero");
+    h->transform().SetPosition({-1.5f, 0, 4});
+    h->transform().SetEulerAngles({0, 200, 0});
+    h->AddComponent<Figure>(hero)->Play("Walk", 0);
+    FigureLook blob;
+    blob.body = FigureBody::Blob;
+    blob.height = 1;
+    blob.colors.top = {0.05f, 0.85f, 0.9f, 1};
+    blob.colors.bottom = {0.1f, 0.75f, 0.8f, 1};
+    Object* b = Object::Create("Slime");
+    b->transform().SetPosition({2, 0, 5});
+    b->AddComponent<Figure>(blob)->Play("Idle", 0);
+    MakeFigure("Warrior", {-3.5f, 0, 8}, 160, "Attack");
+    MakeFigure("Mage", {0.5f, 0, 9}, 180, "Cast");
+    MakeFigure("ForestWolf", {4, 0, 9}, 230, "Run");
+    MakeFigure("SkeletonWarrior", {-1, 0, 12}, 180, "Death");
+    Object* fx = Object::Create("Sparks");
+    fx->transform().SetPosition({3, 1, 5});
+    auto* sparks = fx->AddComponent<ParticleEmitter>();
+    sparks->settings = ParticleSettings::Sparks();
+    sparks->burstCount = 40;
+    sparks->Play();
+
+    Pixels shot = Shoot("field");
+    ASSERT_EQ(shot.w, kW);
+    ASSERT_EQ(shot.h, kH);
+
+    // Not blank: sky above, ground below, and many different colours in between.
+    EXPECT_TRUE(Near(shot.At(kW / 2, kH - 3), SceneLook::sky(), 40)) << "no sky at the top";
+    int greenish = shot.Count([](const uint8_t* p) { return p[1] > p[0] + 15 && p[1] > p[2] + 15; }, 0, 0, kW, kH / 4);
+    EXPECT_GT(greenish, kW * kH / 4 / 3) << "the meadow is missing";
+    std::vector<bool> seen(4096);
+    int distinct = 0;
+    for (size_t i = 0; i < shot.px.size(); i += 4) {
+        int key = (shot.px[i] >> 4) << 8 | (shot.px[i + 1] >> 4) << 4 | (shot.px[i + 2] >> 4);
+        if (!seen[key]) seen[key] = true, ++distinct;
+    }
+    EXPECT_GT(distinct, 60);
+
+    // The figures' colours are there, around the screen points of their chests.
+    Vector3 heroAt = cam->WorldToScreenPoint({-1.5f, 1.2f, 4});
+    Vector3 blobAt = cam->WorldToScreenPoint({2, 0.5f, 5});
+    ASSERT_GT(heroAt.z, 0);
+    int r = 40;
+    EXPECT_GT(shot.Count(Magenta, (int)heroAt.x - r, (int)heroAt.y - r, (int)heroAt.x + r, (int)heroAt.y + r), 150)
+        << "hero not at " << heroAt.x << "," << heroAt.y;
+    EXPECT_GT(shot.Count(Cyan, (int)blobAt.x - r, (int)blobAt.y - r, (int)blobAt.x + r, (int)blobAt.y + r), 150)
+        << "slime not at " << blobAt.x << "," << blobAt.y;
+    EXPECT_LT(shot.Count(Magenta, 0, 0, kW / 3, kH), shot.Count(Magenta)) << "the hero is right of the left third";
+
+    // Instanced: the figures' hundred-odd parts go out in a handful of calls.
+    const Render3DStats& st = Renderer3D::lastFrame();
+    EXPECT_GT(st.instances, 100);
+    EXPECT_LT(st.drawCalls, 30);
+}
+
+TEST_F(Window3D, CameraIntoARenderTextureShownOnTheCanvas) {
+    // A figure far away from everything, seen by a camera that draws only into a texture.
+    Object* f = Object::Create("Goddess");
+    f->transform().SetPosition({0, -200, 0});
+    FigureLook look;
+    look.colors.top = look.colors.bottom = {0.9f, 0.1f, 0.85f, 1};
+    f->AddComponent<Figure>(look);
+    auto rt = RenderAssets::GetRenderTexture("TestPreview", 128, 128);
+    ASSERT_TRUE(rt);
+    Object* c = Object::Create("PreviewCamera");
+    c->transform().SetPosition({0, -199, 3.5f});
+    c->transform().LookAt({0, -199.1f, 0});
+    auto* cam = c->AddComponent<Camera>();
+    cam->targetTexture = rt;
+    cam->backgroundColor = {0, 0, 0, 0};
+    cam->headlight = true;
+    EXPECT_EQ(cam->pixelWidth(), 128);
+    Renderer::clearColor = Color::FromBytes(20, 30, 60);
+    int pass = Renderer::AddPass(1000, [&] {
+        Renderer::canvas().PushQuad({500, 100, 256, 256}, {0, 0, 1, 1}, Color::White(), rt.get());
+    });
+    Pixels shot = Shoot("preview");
+    Renderer::RemovePass(pass);
+    // Canvas rectangles run from the top; the quad covers y 100..356 from the top.
+    int inQuad = shot.Count(Magenta, 500, kH - 356, 756, kH - 100);
+    EXPECT_GT(inQuad, 2000);
+    EXPECT_EQ(shot.Count(Magenta, 0, 0, 480, kH), 0) << "the figure leaked out of the texture";
+    EXPECT_TRUE(Near(shot.At(505, kH - 105), {20 / 255.0f, 30 / 255.0f, 60 / 255.0f}, 6))
+        << "a clear texture shows the canvas behind it";
+}
+
+TEST_F(Window3D, ViewportRectanglesAndAMinimapOnlyLayer) {
+    // A marker on the minimap layer above a grey floor.
+    Object* floor = Object::Create("Floor");
+    floor->AddComponent<MeshRenderer>(Mesh::Primitive(PrimitiveType::Box), Color{0.5f, 0.5f, 0.5f, 1})->localScale =
+        {40, 0.2f, 40};
+    Object* marker = Object::Create("Marker");
+    marker->SetLayer(Camera::kMiniMapLayer);
+    marker->transform().SetPosition({0, 1, 0});
+    auto* m = marker->AddComponent<MeshRenderer>(Mesh::Primitive(PrimitiveType::Box), Color{0.9f, 0.1f, 0.85f, 1});
+    m->localScale = {4, 0.2f, 4};
+    m->flags = kDrawUnlit;
+
+    Object* left = Object::Create("Left");
+    left->transform().SetPosition({0, 6, -8});
+    left->transform().LookAt({0, 0, 0});
+    auto* a = left->AddComponent<Camera>();
+    a->rect = {0, 0, 0.5f, 1};
+    a->backgroundColor = {1, 0, 0, 1};
+    Object* top = Object::Create("MiniMap");
+    top->transform().SetPosition({0, 50, 0});
+    top->transform().SetEulerAngles({90, 0, 0});
+    auto* mm = top->AddComponent<Camera>();
+    mm->orthographic = true;
+    mm->orthographicSize = 10;
+    mm->rect = {0.5f, 0, 0.5f, 1};
+    mm->cullingMask = Camera::kDefaultCullingMask | (1 << Camera::kMiniMapLayer);
+    mm->backgroundColor = {0, 0, 1, 1};
+    mm->depth = 1;
+
+    Pixels shot = Shoot("viewports");
+    // The left camera does not see the marker; the minimap camera does, at its centre.
+    EXPECT_EQ(shot.Count(Magenta, 0, 0, kW / 2, kH), 0);
+    EXPECT_TRUE(Magenta(shot.At(kW * 3 / 4, kH / 2)));
+    // Orthographic: the 4-unit marker spans 4/20 of the view's height.
+    int across = shot.Count(Magenta, kW / 2, kH / 2, kW, kH / 2 + 1);
+    EXPECT_NEAR(across, kH * 4 / 20, 4);
+    // Each camera cleared only its own half.
+    EXPECT_TRUE(Near(shot.At(5, kH - 5), {1, 0, 0}, 30));
+    EXPECT_TRUE(Near(shot.At(kW - 5, kH - 5), {0.5f, 0.5f, 0.5f}, 90) || Near(shot.At(kW - 5, kH - 5), {0, 0, 1}, 30));
+}
+
+}  // namespace
