@@ -1,7 +1,10 @@
 #include "engine/render/Camera.h"
 
 #include <algorithm>
+#include <stdexcept>
 
+#include "engine/render/DataRead.h"
+#include "engine/render/RenderAssets.h"
 #include "engine/render/Renderer3D.h"
 #include "engine/render/Texture.h"
 #include "engine/render/Window.h"
@@ -122,5 +125,73 @@ Vector3 Camera::ViewportToWorldPoint(Vector3 v) const {
 }
 
 Vector3 Camera::ScreenToWorldPoint(Vector3 s) const { return ViewportToWorldPoint(ScreenToViewportPoint(s)); }
+
+// ---- template data ----
+
+namespace {
+void Need(bool ok, const std::string& what) {
+    if (!ok) throw std::runtime_error("camera: " + what);
+}
+
+void ReadCamera(Object& obj, JsonValue d) {
+    using namespace render3d;
+    Need(d.IsObject(), "not an object");
+    auto* c = obj.AddComponent<Camera>();
+    c->SetEnabled(false);  // a camera with bad data stays off rather than drawing wrongly
+    if (d.Has("fieldOfView")) Need(ReadFloatIn(d.Get("fieldOfView"), 1, 179, c->fieldOfView), "bad \"fieldOfView\"");
+    if (d.Has("near")) Need(ReadFloatIn(d.Get("near"), 0.001f, 1e5f, c->nearClipPlane), "bad \"near\"");
+    if (d.Has("far")) Need(ReadFloatIn(d.Get("far"), 0.01f, 1e6f, c->farClipPlane), "bad \"far\"");
+    Need(c->farClipPlane > c->nearClipPlane, "\"far\" must be beyond \"near\"");
+    if (d.Has("depth")) Need(ReadFloatIn(d.Get("depth"), -1e6f, 1e6f, c->depth), "bad \"depth\"");
+    if (d.Has("rect")) {
+        JsonValue r = d.Get("rect");
+        float v[4];
+        Need(r.IsArray() && r.Size() == 4, "\"rect\" must be [x, y, width, height]");
+        for (size_t i = 0; i < 4; ++i) Need(ReadFloatIn(r[i], -10, 10, v[i]), "bad \"rect\"");
+        c->rect = {v[0], v[1], v[2], v[3]};
+    }
+    if (d.Has("clear")) {
+        std::string_view k = d.Get("clear").Text();
+        if (k == "color") c->clearFlags = CameraClearFlags::SolidColor;
+        else if (k == "depth") c->clearFlags = CameraClearFlags::Depth;
+        else if (k == "nothing") c->clearFlags = CameraClearFlags::Nothing;
+        else Need(false, "unknown \"clear\"");
+    }
+    if (d.Has("background")) Need(ReadColor(d.Get("background"), c->backgroundColor), "bad \"background\"");
+    if (d.Has("cullingMask")) {
+        JsonValue m = d.Get("cullingMask");
+        if (m.Text() == "everything") {
+            c->cullingMask = ~0;
+        } else {
+            Need(m.IsArray(), "\"cullingMask\" must be \"everything\" or a list of layers");
+            int mask = 0;
+            for (size_t i = 0; i < m.Size(); ++i) {
+                int layer = -1;
+                Need(cell::ParseInt(m[i].Text(), layer) && layer >= 0 && layer < 32, "bad layer in \"cullingMask\"");
+                mask |= 1 << layer;
+            }
+            c->cullingMask = mask;
+        }
+    }
+    if (d.Has("orthographic")) Need(ReadBool(d.Get("orthographic"), c->orthographic), "bad \"orthographic\"");
+    if (d.Has("size")) Need(ReadFloatIn(d.Get("size"), 0.001f, 1e5f, c->orthographicSize), "bad \"size\"");
+    if (d.Has("headlight")) Need(ReadBool(d.Get("headlight"), c->headlight), "bad \"headlight\"");
+    if (JsonValue t = d.Get("targetTexture"); t.IsValid()) {
+        int w = 0, h = 0;
+        Need(t.IsObject() && t.Has("name"), "\"targetTexture\" needs a name");
+        Need(cell::ParseInt(t.Get("width").Text(), w) && cell::ParseInt(t.Get("height").Text(), h) && w > 0 &&
+                 h > 0 && w <= 4096 && h <= 4096,
+             "\"targetTexture\" needs a width and a height from 1 to 4096");
+        c->targetTexture = RenderAssets::GetRenderTexture(t.Get("name").Str(), w, h);
+        Need(c->targetTexture != nullptr, "bad \"targetTexture\" name");
+    }
+    c->SetEnabled(true);
+}
+
+const bool g_reader = [] {
+    Templates::RegisterComponentReader("camera", ReadCamera);
+    return true;
+}();
+}  // namespace
 
 }  // namespace engine

@@ -4,12 +4,19 @@
 // object draws the 3D scene every frame, lowest depth first, into its viewport rectangle
 // of its target: a render texture (a UI RawImage shows it) or the screen. Only objects
 // whose layer is in the culling mask are drawn; the default mask leaves out the minimap
-// layer.
+// and preview layers.
 //
 // Screen points are pixels of the camera's target with the origin at the lower left, y up
 // (as input gives them); z is the distance in world units in front of the camera.
 // Viewport points are 0..1 across the camera's rectangle. Every matrix and ray works
 // headless (the target then has the window's virtual size).
+//
+// Template data, "components": {"camera": {"fieldOfView": 60, "near": 0.3, "far": 1000,
+//   "depth": 0, "rect": [x, y, w, h], "clear": "color"|"depth"|"nothing",
+//   "background": [r,g,b,a], "cullingMask": "everything" | [layer numbers],
+//   "orthographic": false, "size": 5, "headlight": false,
+//   "targetTexture": {"name": "GodessDisplay", "width": 512, "height": 512}}}
+// (a named target texture is shared: RenderAssets::FindRenderTexture finds it by name).
 #include <memory>
 #include <vector>
 
@@ -34,7 +41,10 @@ public:
     // The layer of things only the minimap shows (markers); cameras leave it out unless
     // their mask names it. It is the physics layer "MiniMap".
     static constexpr int kMiniMapLayer = 9;
-    static constexpr int kDefaultCullingMask = ~(1 << kMiniMapLayer);
+    // The layer of models shown only in pictures (the goddess display, previews), drawn by
+    // the cameras that render them into textures.
+    static constexpr int kPreviewLayer = 30;
+    static constexpr int kDefaultCullingMask = ~((1 << kMiniMapLayer) | (1 << kPreviewLayer));
 
     Camera();
     ~Camera() override;

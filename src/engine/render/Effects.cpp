@@ -130,6 +130,23 @@ void ParticleEmitter::Play() {
 }
 
 void ParticleEmitter::Stop() { m_emitting = false; }
+
+int ParticleEmitter::PlayInChildren(Object& root) {
+    std::vector<ParticleEmitter*> all;
+    root.GetComponentsInChildren<ParticleEmitter>(all, true);
+    for (ParticleEmitter* p : all) p->Play();
+    return (int)all.size();
+}
+
+int ParticleEmitter::StopInChildren(Object& root, bool clear) {
+    std::vector<ParticleEmitter*> all;
+    root.GetComponentsInChildren<ParticleEmitter>(all, true);
+    for (ParticleEmitter* p : all) {
+        p->Stop();
+        if (clear) p->Clear();
+    }
+    return (int)all.size();
+}
 void ParticleEmitter::Clear() { m_particles.clear(); }
 
 void ParticleEmitter::Emit(int count) {

@@ -62,6 +62,10 @@ public:
 
     // Starts emitting; the burst leaves at the next step (where the emitter is then).
     void Play();
+    // Plays (stops) every emitter of an object and its children, inactive ones included
+    // (an effect's template is played as a whole). Returns how many there were.
+    static int PlayInChildren(Object& root);
+    static int StopInChildren(Object& root, bool clear = false);
     void Stop();
     void Emit(int count);
     void Clear();

@@ -75,7 +75,11 @@ void SceneViewer::StartPose(JsonValue scene, Vector3& position, Vector3& euler) 
 }
 
 bool SceneViewer::Start(const std::string& name) {
-    if (!Resources::IsSafeName(name) || !Resources::Exists("Scenes/" + name)) {
+    if (!Resources::IsSafeName(name)) {
+        LogError("refused scene name \"" + name + "\"");
+        return false;
+    }
+    if (!Resources::Exists("Scenes/" + name)) {
         LogError("no scene \"" + name + "\" (assets/Scenes/" + name + ".json)");
         return false;
     }

@@ -78,15 +78,19 @@ private:
 // A save killed mid-write leaves its temporary file ("<file>.tmp<pid>") beside the career
 // file; those of processes that no longer run are removed.
 void RemoveStaleTemporaries(const std::string& folder, const std::string& file) {
-    std::error_code ec;
     const std::string prefix = file + ".tmp";
-    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
-        std::string name = entry.path().filename().string();
-        if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
-        std::string digits = name.substr(prefix.size());
-        if (digits.find_first_not_of("0123456789") != std::string::npos || digits.size() > 9) continue;
-        pid_t pid = (pid_t)std::stol(digits);
-        if (pid > 0 && ::kill(pid, 0) != 0 && errno == ESRCH) std::filesystem::remove(entry.path(), ec);
+    try {
+        std::error_code ec;
+        for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+            std::string name = entry.path().filename().string();
+            if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
+            std::string digits = name.substr(prefix.size());
+            if (digits.find_first_not_of("0123456789") != std::string::npos || digits.size() > 9) continue;
+            pid_t pid = (pid_t)std::stol(digits);
+            if (pid > 0 && ::kill(pid, 0) != 0 && errno == ESRCH) std::filesystem::remove(entry.path(), ec);
+        }
+    } catch (const std::exception& e) {
+        engine::LogWarning("cannot tidy " + folder + ": " + e.what());
     }
 }
 

@@ -184,6 +184,15 @@ TEST_F(Effects3D, TemplateData) {
     EXPECT_FLOAT_EQ(o->GetComponent<Trail>()->endColor.a, 0);
     EXPECT_EQ(o->GetComponent<Decal>()->shape, EffectShape::Ring);
     EXPECT_FLOAT_EQ(o->GetComponent<Outline>()->width, 0.1f);
+
+    // An effect is played and stopped as a whole, children included.
+    Object* child = Object::Create("Smoke", &o->transform());
+    child->AddComponent<ParticleEmitter>()->burstCount = 3;
+    child->SetActive(false);
+    EXPECT_EQ(ParticleEmitter::StopInChildren(*o, true), 2);
+    EXPECT_FALSE(p->isAlive());
+    EXPECT_EQ(ParticleEmitter::PlayInChildren(*o), 2);
+    EXPECT_TRUE(child->GetComponent<ParticleEmitter>()->isEmitting());
 }
 
 }  // namespace

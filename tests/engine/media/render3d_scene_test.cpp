@@ -16,6 +16,8 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Renderer3D.h"
 #include "engine/render/SceneLook.h"
+#include "engine/render/SceneViewer.h"
+#include "engine/input/Input.h"
 #include "engine/render/Window.h"
 #include "engine/resources/Resources.h"
 #include "engine/resources/Templates.h"
@@ -237,6 +239,37 @@ TEST_F(Scene3D, TheLoadHookAndTheRenderPassesRunHeadless) {
     engine::Window::Shutdown();
     App::ClearHooks();
     SceneManager::ClearHooks();
+}
+
+TEST_F(Scene3D, SceneViewerStartsAtTheArrivalAndFlies) {
+    Vector3 pos, euler;
+    SceneViewer::StartPose(JsonDocument::Parse(R"({
+        "ground": [{"center": [0, -0.5, 0], "size": [100, 1, 100]}, {"center": [0, -50, 0], "size": [9, 1, 9]}],
+        "points": [{"type": "Monster", "position": [5, 0, 5]}, {"type": "Player", "position": [0, 0, -40]}]})")
+                               .Root(),
+                           pos, euler);
+    // Above and a little behind the arrival point, looking towards the middle.
+    EXPECT_NEAR(pos.x, 0, 1e-3f);
+    EXPECT_GT(pos.y, 5);
+    EXPECT_LT(pos.z, -40);
+    EXPECT_NEAR(euler.y, 0, 1e-3f);
+
+    App::ClearHooks();
+    Input::Reset();
+    Input::Install();
+    Object* o = Object::Create("Viewer");
+    auto* fly = o->AddComponent<FreeLookCamera>();
+    fly->speed = 6;
+    InputEvent down;
+    down.kind = InputEvent::Kind::KeyDown;
+    down.code = Key::W;
+    Input::Push(down);
+    for (int i = 0; i < 30; ++i) App::Frame(1.0 / 60);
+    EXPECT_NEAR(o->transform().position().z, 3, 0.25f);  // half a second at 6 a second
+    Input::Reset();
+    App::ClearHooks();
+    EXPECT_FALSE(SceneViewer::Start("../Secret"));
+    EXPECT_FALSE(SceneViewer::Start("NoSuchScene"));
 }
 
 TEST_F(Scene3D, MeshTemplateData) {

@@ -1,5 +1,5 @@
-// The 3D scene in a real window (run under Xvfb by the media.window_screenshot test): a
-// small field with figures, a camera into a render texture shown on the canvas, viewport
+// The 3D scene in a real window (run under Xvfb by the media.window_screenshot test): the
+// demo field with figures, a camera into a render texture shown on the canvas, viewport
 // rectangles and an orthographic minimap camera, checked in the screenshot.
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -11,6 +11,7 @@
 
 #include "engine/core/App.h"
 #include "engine/core/Object.h"
+#include "engine/core/Scene.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Effects.h"
@@ -22,6 +23,7 @@
 #include "engine/render/SceneLook.h"
 #include "engine/render/Texture.h"
 #include "engine/render/Window.h"
+#include "engine/resources/Templates.h"
 
 using namespace engine;
 
@@ -52,19 +54,6 @@ bool Near(const uint8_t* p, Color c, int tol = 10) {
     return std::abs(p[0] - (int)(c.r * 255)) <= tol && std::abs(p[1] - (int)(c.g * 255)) <= tol &&
            std::abs(p[2] - (int)(c.b * 255)) <= tol;
 }
-
-const char* kField = R"({
-  "lights": {"ambient": [0.45, 0.45, 0.5], "sun": {"rotation": [50, -30, 0], "color": [1, 0.96, 0.88]}},
-  "ground": [{"name": "Meadow", "center": [0, -0.5, 0], "size": [80, 1, 80], "color": [0.42, 0.6, 0.32]},
-             {"name": "Path", "center": [0, -0.45, 10], "size": [4, 1, 40], "color": [0.66, 0.6, 0.5]}],
-  "walls": [{"name": "WallNorth", "center": [0, 1.5, 30], "size": [40, 3, 1]}],
-  "props": [{"name": "Oak1", "shape": "cylinder", "center": [-8, 2, 14], "radius": 0.6, "height": 4,
-             "color": [0.36, 0.26, 0.16]},
-            {"name": "Cottage", "center": [9, 2, 18], "size": [6, 4, 5], "color": [0.86, 0.7, 0.5], "look": "house"},
-            {"name": "Rock", "shape": "sphere", "center": [-4, 0.3, 6], "radius": 0.8, "color": [0.55, 0.55, 0.55]},
-            {"name": "Campfire", "shape": "cylinder", "center": [3, 0.15, 5], "radius": 0.5, "height": 0.3,
-             "color": [0.35, 0.28, 0.22]}]
-})";
 
 class Window3D : public ::testing::Test {
 protected:
@@ -105,25 +94,32 @@ protected:
 };
 
 TEST_F(Window3D, FieldSceneWithFiguresIsDrawnWhereTheCameraProjectsThem) {
-    JsonDocument doc = JsonDocument::Parse(kField);
-    SceneLook::Build("TestField", doc.Root());
+    // The demo field, loaded the way the game loads scenes.
+    SceneManager::ClearHooks();
+    SceneLook::Install();
+    SceneManager::LoadScene("GP1003");
+    App::Frame(1.0 / 60);
     ASSERT_NE(SceneLook::root(), nullptr);
+    SceneManager::ClearHooks();
 
+    // The hero just past the arrival point P1 (0, 0, -72), seen by a follow camera.
+    const Vector3 p1{0, 0, -72};
     Object* camObj = Object::Create("Main Camera");
     camObj->SetTag("MainCamera");
-    camObj->transform().SetPosition({0, 4.5f, -6});
-    camObj->transform().LookAt({0, 1, 6});
+    camObj->transform().SetPosition(p1 + Vector3{0, 4.5f, -6});
+    camObj->transform().LookAt(p1 + Vector3{0, 1, 6});
     auto* cam = camObj->AddComponent<Camera>();
     cam->backgroundColor = SceneLook::sky();
     ASSERT_EQ(Camera::main(), cam);
 
-    // Two figures in colours the scene has nowhere else, and a crowd of others.
+    // Two figures in colours the scene has nowhere else, and monsters at their points.
     FigureLook hero;
     hero.colors.top = {0.9f, 0.1f, 0.85f, 1};
     hero.colors.bottom = {0.75f, 0.05f, 0.7f, 1};
     hero.weapon = FigureWeapon::Sword;
+    const Vector3 heroPos = p1 + Vector3{-1.5f, 0, 4};
     Object* h = Object::Create("Hero");
-    h->transform().SetPosition({-1.5f, 0, 4});
+    h->transform().SetPosition(heroPos);
     h->transform().SetEulerAngles({0, 200, 0});
     h->AddComponent<Figure>(hero)->Play("Walk", 0);
     FigureLook blob;
@@ -131,15 +127,17 @@ TEST_F(Window3D, FieldSceneWithFiguresIsDrawnWhereTheCameraProjectsThem) {
     blob.height = 1;
     blob.colors.top = {0.05f, 0.85f, 0.9f, 1};
     blob.colors.bottom = {0.1f, 0.75f, 0.8f, 1};
+    const Vector3 blobPos = p1 + Vector3{2, 0, 5};
     Object* b = Object::Create("Slime");
-    b->transform().SetPosition({2, 0, 5});
+    b->transform().SetPosition(blobPos);
     b->AddComponent<Figure>(blob)->Play("Idle", 0);
-    MakeFigure("Warrior", {-3.5f, 0, 8}, 160, "Attack");
-    MakeFigure("Mage", {0.5f, 0, 9}, 180, "Cast");
-    MakeFigure("ForestWolf", {4, 0, 9}, 230, "Run");
-    MakeFigure("SkeletonWarrior", {-1, 0, 12}, 180, "Death");
+    MakeFigure("ForestWolf", {-12, 0, -60}, 30, "Run");   // L1
+    MakeFigure("Bandit", {14, 0, -62}, 300, "Attack");    // L2
+    MakeFigure("Warrior", p1 + Vector3{-4, 0, 9}, 160, "Attack");
+    MakeFigure("Mage", p1 + Vector3{0.5f, 0, 10}, 180, "Cast");
+    MakeFigure("SkeletonWarrior", {-8, 0, -40}, 180, "Death");  // L7
     Object* fx = Object::Create("Sparks");
-    fx->transform().SetPosition({3, 1, 5});
+    fx->transform().SetPosition(p1 + Vector3{3, 1, 5});
     auto* sparks = fx->AddComponent<ParticleEmitter>();
     sparks->settings = ParticleSettings::Sparks();
     sparks->burstCount = 40;
@@ -162,8 +160,8 @@ TEST_F(Window3D, FieldSceneWithFiguresIsDrawnWhereTheCameraProjectsThem) {
     EXPECT_GT(distinct, 60);
 
     // The figures' colours are there, around the screen points of their chests.
-    Vector3 heroAt = cam->WorldToScreenPoint({-1.5f, 1.2f, 4});
-    Vector3 blobAt = cam->WorldToScreenPoint({2, 0.5f, 5});
+    Vector3 heroAt = cam->WorldToScreenPoint(heroPos + Vector3{0, 1.2f, 0});
+    Vector3 blobAt = cam->WorldToScreenPoint(blobPos + Vector3{0, 0.5f, 0});
     ASSERT_GT(heroAt.z, 0);
     int r = 40;
     EXPECT_GT(shot.Count(Magenta, (int)heroAt.x - r, (int)heroAt.y - r, (int)heroAt.x + r, (int)heroAt.y + r), 150)
@@ -248,6 +246,28 @@ TEST_F(Window3D, ViewportRectanglesAndAMinimapOnlyLayer) {
     // Each camera cleared only its own half.
     EXPECT_TRUE(Near(shot.At(5, kH - 5), {1, 0, 0}, 30));
     EXPECT_TRUE(Near(shot.At(kW - 5, kH - 5), {0.5f, 0.5f, 0.5f}, 90) || Near(shot.At(kW - 5, kH - 5), {0, 0, 1}, 30));
+}
+
+TEST_F(Window3D, GoddessDisplayRendersIntoItsPicture) {
+    // The display rig as the game places it, and a main camera looking at an empty field.
+    Object* rig = Templates::Instantiate("GodessDisplay");
+    ASSERT_NE(rig, nullptr);
+    rig->transform().SetPosition({0, -200, 0});
+    Object* m = Object::Create("Main Camera");
+    m->transform().SetPosition({0, -199, -5});  // would see the goddess, but not her layer
+    m->AddComponent<Camera>()->backgroundColor = {0, 0, 0, 1};
+    auto rt = RenderAssets::FindRenderTexture("GodessDisplay");
+    ASSERT_TRUE(rt);
+    int pass = Renderer::AddPass(1000, [&] {
+        Renderer::canvas().PushQuad({40, 10, 286, 430}, {0, 0, 1, 1}, Color::White(), rt.get());
+    });
+    Pixels shot = Shoot("goddess");
+    Renderer::RemovePass(pass);
+    auto bright = [](const uint8_t* p) { return p[0] > 150 && p[1] > 140 && p[2] > 120; };
+    // Her white robe and golden wings fill a good part of the picture, and nothing of her
+    // reaches the main camera's view beside it.
+    EXPECT_GT(shot.Count(bright, 40, kH - 440, 326, kH - 10), 286 * 430 / 12);
+    EXPECT_EQ(shot.Count(bright, 340, 0, kW, kH), 0);
 }
 
 }  // namespace
