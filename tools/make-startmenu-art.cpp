@@ -296,11 +296,92 @@ void PaintButton(Picture& p) {
         }
 }
 
+
+
+
+// ---- place-type icons of the world map: City, Field, Stronghold, Lock, Current ----
+
+// Fills the inside of a shape given by a signed distance (negative inside, in pixels),
+// with a one-pixel soft edge and a darker outline.
+template <typename F>
+void Fill(Picture& p, RGBA color, F&& dist) {
+    const RGBA outline{color.r * 0.35f, color.g * 0.35f, color.b * 0.35f, 1};
+    for (int y = 0; y < p.h(); ++y)
+        for (int x = 0; x < p.w(); ++x) {
+            float d = dist(x + 0.5f, y + 0.5f);
+            if (d > 4) continue;
+            float edge = std::clamp(1 - (d + 0.5f), 0.0f, 1.0f);   // inside
+            float rim = std::clamp(1 - (std::fabs(d + 1.5f) - 1.5f), 0.0f, 1.0f);  // last 3 px
+            RGBA c = color;
+            c = Mix(c, outline, rim * 0.8f);
+            c.a = std::max(edge, rim * std::clamp(1 - d, 0.0f, 1.0f));
+            p.at(x, y) = Over(p.at(x, y), c);
+        }
+}
+
+float Box(float x, float y, float cx, float cy, float hw, float hh) {
+    float dx = std::fabs(x - cx) - hw, dy = std::fabs(y - cy) - hh;
+    return std::hypot(std::max(dx, 0.0f), std::max(dy, 0.0f)) + std::min(std::max(dx, dy), 0.0f);
+}
+float Circle(float x, float y, float cx, float cy, float r) { return std::hypot(x - cx, y - cy) - r; }
+// A triangle pointing up with its apex at (cx, top) and its base at `bottom`.
+float Roof(float x, float y, float cx, float top, float bottom, float halfBase) {
+    if (y > bottom) return std::max(y - bottom, std::fabs(x - cx) - halfBase);
+    float t = (y - top) / (bottom - top);
+    return std::max(std::fabs(x - cx) - halfBase * std::max(t, 0.0f), top - y);
+}
+
+void PaintCity(Picture& p) {
+    Fill(p, {0.86f, 0.78f, 0.62f, 1}, [](float x, float y) { return Box(x, y, 64, 82, 34, 26); });
+    Fill(p, {0.72f, 0.22f, 0.18f, 1}, [](float x, float y) { return Roof(x, y, 64, 18, 58, 46); });
+    Fill(p, {0.38f, 0.24f, 0.14f, 1}, [](float x, float y) { return Box(x, y, 64, 94, 9, 14); });
+}
+
+void PaintField(Picture& p) {
+    Fill(p, {0.36f, 0.62f, 0.24f, 1}, [](float x, float y) { return Box(x, y, 64, 112, 56, 8); });
+    Fill(p, {0.45f, 0.30f, 0.16f, 1}, [](float x, float y) { return Box(x, y, 64, 88, 7, 22); });
+    Fill(p, {0.22f, 0.56f, 0.26f, 1}, [](float x, float y) {
+        return std::min({Circle(x, y, 64, 46, 30), Circle(x, y, 42, 62, 20), Circle(x, y, 86, 62, 20)});
+    });
+}
+
+void PaintStronghold(Picture& p) {
+    Fill(p, {0.55f, 0.56f, 0.62f, 1}, [](float x, float y) {
+        float tower = Box(x, y, 64, 78, 30, 40);
+        float merlons = std::min({Box(x, y, 40, 30, 7, 9), Box(x, y, 64, 30, 7, 9), Box(x, y, 88, 30, 7, 9)});
+        return std::min(tower, merlons);
+    });
+    Fill(p, {0.20f, 0.18f, 0.22f, 1}, [](float x, float y) {
+        return std::min(Box(x, y, 64, 104, 11, 14), Circle(x, y, 64, 90, 11));
+    });
+}
+
+void PaintLock(Picture& p) {
+    Fill(p, {0.62f, 0.62f, 0.66f, 1}, [](float x, float y) {
+        float ring = std::fabs(Circle(x, y, 64, 50, 22)) - 7;
+        return y > 56 ? std::max(ring, y - 64.0f) : ring;
+    });
+    Fill(p, {0.86f, 0.68f, 0.22f, 1}, [](float x, float y) { return Box(x, y, 64, 84, 36, 28); });
+    Fill(p, {0.30f, 0.22f, 0.10f, 1}, [](float x, float y) {
+        return std::min(Circle(x, y, 64, 78, 7), Box(x, y, 64, 92, 3, 10));
+    });
+}
+
+void PaintCurrent(Picture& p) {
+    // A map pin: a disc over a point.
+    Fill(p, {0.90f, 0.24f, 0.20f, 1}, [](float x, float y) {
+        float disc = Circle(x, y, 64, 48, 30);
+        float point = y < 48 ? 1e9f : std::max(std::fabs(x - 64) - 30 * (1 - (y - 48) / 68), y - 116.0f);
+        return std::min(disc, point);
+    });
+    Fill(p, {1, 0.96f, 0.90f, 1}, [](float x, float y) { return Circle(x, y, 64, 48, 12); });
+}
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc > 2 || (argc == 2 && (std::string(argv[1]) == "-h" || std::string(argv[1]) == "--help"))) {
         std::printf("usage: make-startmenu-art [DIR]\n  writes Background.png, Title.png and Button.png to DIR\n"
+                    "  and the place icons (City, Field, Stronghold, Lock, Current) to DIR/..\n"
                     "  (default %s/Image/StartMenu)\n",
                     engine::Resources::Root().c_str());
         return argc > 2 ? 2 : 0;
@@ -321,6 +402,23 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "make-startmenu-art: cannot write the pictures to %s: %s\n", dir.c_str(), SDL_GetError());
         return 1;
     }
-    std::printf("make-startmenu-art: wrote Background.png, Title.png and Button.png to %s\n", dir.c_str());
+    // The world map's place-type icons sit beside the start screen's folder.
+    std::string icons = dir + "/..";
+    struct {
+        const char* name;
+        void (*paint)(Picture&);
+    } kinds[] = {{"City", PaintCity}, {"Field", PaintField}, {"Stronghold", PaintStronghold},
+                 {"Lock", PaintLock}, {"Current", PaintCurrent}};
+    for (auto& k : kinds) {
+        Picture icon(128, 128);
+        k.paint(icon);
+        if (!icon.Save(icons + "/" + k.name + ".png")) {
+            std::fprintf(stderr, "make-startmenu-art: cannot write %s/%s.png: %s\n", icons.c_str(), k.name, SDL_GetError());
+            return 1;
+        }
+    }
+    std::printf("make-startmenu-art: wrote Background.png, Title.png and Button.png to %s, and the place icons "
+                "City, Field, Stronghold, Lock and Current beside it\n",
+                dir.c_str());
     return 0;
 }

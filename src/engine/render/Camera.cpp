@@ -13,13 +13,13 @@ namespace engine {
 
 namespace {
 std::vector<Camera*>& Cameras() {
-    static std::vector<Camera*> list;
+    // Kept past static destruction: objects may outlive it.
+    static std::vector<Camera*>& list = *new std::vector<Camera*>;
     return list;
 }
-size_t g_nextOrder = 0;
 }  // namespace
 
-Camera::Camera() : m_order(g_nextOrder++) {
+Camera::Camera() {
     Cameras().push_back(this);
     Renderer3D::Install();
 }

@@ -100,9 +100,6 @@ public:
     // Whether the camera draws objects of this layer.
     bool Sees(int layer) const { return layer >= 0 && layer < 32 && (cullingMask & (1 << layer)) != 0; }
     bool isDrawing() const;
-
-private:
-    size_t m_order = 0;
 };
 
 }  // namespace engine

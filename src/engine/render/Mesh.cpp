@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include "engine/render/GLState.h"
-#include "engine/render/Matrix4x4.h"
 
 namespace engine {
 
@@ -15,10 +14,6 @@ uint32_t PackColor32(Color c) {
 }
 
 namespace {
-Color Unpack(uint32_t c) {
-    return {(c & 255) / 255.0f, ((c >> 8) & 255) / 255.0f, ((c >> 16) & 255) / 255.0f, ((c >> 24) & 255) / 255.0f};
-}
-
 void AddQuadFace(Mesh& m, Vector3 a, Vector3 b, Vector3 c, Vector3 d, Vector3 n) {
     uint32_t base = (uint32_t)m.vertices.size();
     m.vertices.push_back({a, n, {0, 1}});
@@ -50,24 +45,6 @@ void Mesh::Changed() {
         hi = {std::max(hi.x, v.position.x), std::max(hi.y, v.position.y), std::max(hi.z, v.position.z)};
     }
     m_bounds = Bounds::FromMinMax(lo, hi);
-}
-
-void Mesh::Append(const Mesh& o, const Matrix4x4& m, Color tint) {
-    uint32_t base = (uint32_t)vertices.size();
-    vertices.reserve(vertices.size() + o.vertices.size());
-    // Normals by the inverse transpose, so that scaled boxes keep square lighting.
-    Matrix4x4 nm = m.Inverse().Transposed();
-    for (const Vertex3D& v : o.vertices) {
-        Vertex3D w = v;
-        w.position = m.MultiplyPoint3x4(v.position);
-        w.normal = nm.MultiplyVector(v.normal).Normalized();
-        Color c = Unpack(v.color);
-        w.color = PackColor32({c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a * tint.a});
-        vertices.push_back(w);
-    }
-    indices.reserve(indices.size() + o.indices.size());
-    for (uint32_t i : o.indices) indices.push_back(base + i);
-    Changed();
 }
 
 const std::shared_ptr<Mesh>& Mesh::Primitive(PrimitiveType t) {

@@ -42,10 +42,6 @@ public:
     const Bounds& bounds() const { return m_bounds; }
     size_t triangleCount() const { return indices.size() / 3; }
 
-    // Adds another mesh's triangles carried by a matrix, with its vertex colours multiplied
-    // by `tint` (static scene geometry merges into few meshes this way).
-    void Append(const Mesh& other, const struct Matrix4x4& m, Color tint = Color::White());
-
     // The shared unit primitives.
     static const std::shared_ptr<Mesh>& Primitive(PrimitiveType type);
     // Fresh meshes (the primitives are made with these).

@@ -32,10 +32,7 @@ void RenderSettings::SetSunRotation(Vector3 e) { sunDirection = Quaternion::Eule
 // ---- the queue ----
 
 void RenderQueue::Clear() {
-    for (size_t i = 0; i < m_used; ++i) {
-        m_buckets[i].instances.clear();
-        m_buckets[i].keep.reset();
-    }
+    for (size_t i = 0; i < m_used; ++i) m_buckets[i].instances.clear();
     m_used = 0;
     m_last = 0;
     m_effectVertices.clear();
@@ -401,16 +398,13 @@ int DrawQueue(const Camera& cam, const RenderQueue& q) {
     const auto& buckets = q.buckets();
     const size_t used = q.bucketCount();
 
-    // All instances in one upload; each bucket points its attributes at its part.
+    // All instances in one buffer; each bucket points its attributes at its part.
     size_t total = 0;
-    for (size_t i = 0; i < used; ++i) total += buckets[i].instances.size();
-    static std::vector<InstanceData> all;
-    all.clear();
-    all.reserve(total);
-    std::vector<size_t> offsets(used);
+    static std::vector<size_t> offsets;
+    offsets.assign(used, 0);
     for (size_t i = 0; i < used; ++i) {
-        offsets[i] = all.size();
-        all.insert(all.end(), buckets[i].instances.begin(), buckets[i].instances.end());
+        offsets[i] = total;
+        total += buckets[i].instances.size();
     }
 
     glEnable(GL_DEPTH_TEST);
@@ -439,7 +433,15 @@ int DrawQueue(const Camera& cam, const RenderQueue& q) {
         glUniform3f(m.fogColor, fc.r, fc.g, fc.b);
         bool fog = RenderSettings::fog && !cam.orthographic && cam.clearFlags == CameraClearFlags::SolidColor;
         glUniform2f(m.fog, RenderSettings::fogStart, fog ? RenderSettings::fogEnd : 0.0f);
-        Upload(g.instanceVbo, g.instanceBytes, all.data(), all.size() * sizeof(InstanceData));
+        glBindBuffer(GL_ARRAY_BUFFER, g.instanceVbo);
+        const size_t bytes = total * sizeof(InstanceData);
+        if (bytes > g.instanceBytes) g.instanceBytes = std::max(bytes, g.instanceBytes * 2);
+        glBufferData(GL_ARRAY_BUFFER, (GLsizeiptr)g.instanceBytes, nullptr, GL_STREAM_DRAW);  // orphans the last
+        for (size_t i = 0; i < used; ++i)
+            if (!buckets[i].instances.empty())
+                glBufferSubData(GL_ARRAY_BUFFER, (GLintptr)(offsets[i] * sizeof(InstanceData)),
+                                (GLsizeiptr)(buckets[i].instances.size() * sizeof(InstanceData)),
+                                buckets[i].instances.data());
 
         // Solid first, then outline hulls, then blended meshes.
         for (int phase = 0; phase < 3; ++phase) {

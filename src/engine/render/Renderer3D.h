@@ -63,7 +63,6 @@ class RenderQueue {
 public:
     struct Bucket {
         const Mesh* mesh = nullptr;
-        std::shared_ptr<Mesh> keep;  // meshes made for one frame stay alive until drawn
         const Texture* texture = nullptr;
         uint32_t flags = 0;
         std::vector<InstanceData> instances;
