@@ -25,7 +25,8 @@
 //   "ears": false, "tentacles": 0, "glow": false,      glow: the eyes shine (unlit)
 //   "clips": {"<state name>": "idle"|"walk"|"run"|"attack"|"cast"|"hurt"|"death"|"sit"},
 //   "shadow": true}}
-// A bad value is a log line and keeps the look's value.
+// A bad value is a log line and keeps the look's value. A look of the library may start
+// from another one ("base": "Warrior") and change some of it.
 #include <array>
 #include <string>
 #include <string_view>

@@ -2,6 +2,7 @@
 // buckets, the outline highlighter, the primitives, scene looks and the render passes.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <set>
 
 #include "engine/core/App.h"
@@ -205,8 +206,8 @@ TEST_F(Scene3D, SceneLookBuildsShapesLightsAndDressing) {
 
 TEST_F(Scene3D, EveryDemoSceneBuildsCleanly) {
     std::vector<std::string> names;
-    for (const char* n : {"GP1001", "GP1003", "GP1007", "StartMenu"})
-        if (Resources::Exists(std::string("Scenes/") + n)) names.push_back(n);
+    for (const auto& e : std::filesystem::directory_iterator(Resources::Root() + "/Scenes"))
+        if (e.path().extension() == ".json") names.push_back(e.path().stem().string());
     ASSERT_FALSE(names.empty());
     for (const std::string& n : names) {
         auto text = Resources::LoadText("Scenes/" + n);
