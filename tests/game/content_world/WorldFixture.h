@@ -9,36 +9,13 @@
 
 #include "engine/resources/Json.h"
 #include "game/core/GlobalCtrl.h"
+#include "game/TestTables.h"
 
 namespace world {
 
-using Cells = std::vector<std::pair<std::string, std::string>>;
-
-// One JSON row: every key of `keys` with "0", then `cells` replacing or adding values.
-// A cell whose value is "<drop>" leaves the key out.
-inline std::string Row(const std::vector<std::string>& keys, const Cells& cells) {
-    Cells row;
-    for (const auto& k : keys) row.emplace_back(k, "0");
-    for (const auto& [k, v] : cells) {
-        bool found = false;
-        for (auto& [rk, rv] : row)
-            if (rk == k) rv = v, found = true;
-        if (!found) row.emplace_back(k, v);
-    }
-    std::string s = "{";
-    for (const auto& [k, v] : row) {
-        if (v == "<drop>") continue;
-        if (s.size() > 1) s += ",";
-        s += "\"" + engine::JsonEscape(k) + "\":\"" + engine::JsonEscape(v) + "\"";
-    }
-    return s + "}";
-}
-
-inline std::string Table(const std::vector<std::string>& rows) {
-    std::string s = "[";
-    for (size_t i = 0; i < rows.size(); ++i) s += (i ? "," : "") + rows[i];
-    return s + "]";
-}
+using testutil::Cells;
+using testutil::Row;
+using testutil::Table;
 
 inline engine::JsonDocument Doc(const std::string& text) {
     std::string error;
