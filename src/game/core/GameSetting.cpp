@@ -95,7 +95,7 @@ void GameSetting::FromBytes(const std::string& bytes) {
         m_rightDownPos = Index3(r.ReadInt32());
         m_fixedRocker = r.ReadBool();
         m_fixedMiniMap = r.ReadBool();
-        m_frameRate = std::max(0, r.ReadInt32());
+        m_frameRate = Index3(r.ReadInt32());  // 2 and above mean vertical sync alike
         m_controlType = Index3(r.ReadInt32());
         m_showMiniMapName = r.ReadBool();
         if (version > 202206289) {

@@ -51,6 +51,7 @@ namespace engine {
 class Camera;
 class Canvas;
 class CanvasGroup;
+class Outline;
 }  // namespace engine
 
 template <typename T>
@@ -100,6 +101,8 @@ public:
     static bool m_forceTimeGoing;
     static bool m_isInUI;
     static bool m_isOutOfUI;
+    // The interaction target's outline, lit in cyan by the world update each frame it is set.
+    static engine::Weak<engine::Outline> m_tmpHighlighter;
     static int m_eventUIEndMode;
     static bool m_curConditionResult;
     static std::string m_sendGiftID;

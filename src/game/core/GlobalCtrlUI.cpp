@@ -24,6 +24,7 @@ std::vector<engine::Weak<CanvasGroup>> GlobalCtrl::m_listCanvasGroupHide;
 GlobalUpdateCtrl* GlobalCtrl::m_globalUpdate = nullptr;
 engine::Weak<engine::Canvas> GlobalCtrl::m_canvasHUD;
 engine::Weak<engine::Canvas> GlobalCtrl::m_canvasHUD2;
+engine::Weak<engine::Outline> GlobalCtrl::m_tmpHighlighter;
 
 namespace {
 // No real stack is this deep; the bound only keeps a damaged chain from looping.

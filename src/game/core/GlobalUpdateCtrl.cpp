@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/render/Effects.h"
 #include "engine/resources/Templates.h"
 #include "game/content/GamePlace.h"
 #include "game/core/GlobalCtrl.h"
@@ -54,8 +55,7 @@ float GlobalUpdateCtrl::ComputeTimeScale() {
 void GlobalUpdateCtrl::Update() {
     GlobalCtrl::UpdateAllCanvasGroup();
     GlobalCtrl::UpdateCenterTips();
-    // The outline of the interaction target is lit here once the HUD and the outline
-    // highlighter exist.
+    if (engine::Outline* target = GlobalCtrl::m_tmpHighlighter.Get()) target->Highlight(engine::Color(0, 1, 1, 1));
     engine::Time::timeScale = ComputeTimeScale();
     m_timeSinceStart += engine::Time::unscaledDeltaTime;
     Player::m_costTime += engine::Time::unscaledDeltaTime;

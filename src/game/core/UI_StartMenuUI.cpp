@@ -343,13 +343,14 @@ engine::Routine UI_StartMenuUI::LoadAllResource() {
     co_await NextFrame{};
 
     GlobalCtrl::InitAllResource();
-    if (GlobalCtrl::m_finishInitJson.load(std::memory_order_acquire)) {
-        SetProgress(90);
-    } else {
-        co_await NextFrame{};
-        while (!GlobalCtrl::m_finishInitJson.load(std::memory_order_acquire)) co_await NextFrame{};
-        SetProgress(90);
+    if (!GlobalCtrl::m_finishInitJson.load(std::memory_order_acquire)) {
+        // Wait for the worker, checking once a frame from the next one on.
+        do {
+            co_await NextFrame{};
+        } while (!GlobalCtrl::m_finishInitJson.load(std::memory_order_acquire));
     }
+    SetProgress(90);
+    co_await NextFrame{};
     GlobalCtrl::JoinInitThread();
 
     if (Object* h = hud.Get()) h->SetActive(false);
@@ -385,7 +386,7 @@ std::string UI_StartMenuUI::GetModLine() {
         case 1: return "Mod: " + GlobalCtrl::EscapeRichText(ModManager::m_modName);
         case 2:
             return "当前Mod版本ver. " + std::to_string(ModManager::m_modVersion) + "不兼容游戏，请将Mod升级为ver. " +
-                   std::to_string(107);
+                   std::to_string(ModManager::m_version);
         case 3: {
             std::string s = "Mod读取出错" + GlobalCtrl::EscapeRichText(ModManager::m_modName);
             if (ModManager::m_modName.find("is denied") != std::string::npos) s += " 请检查应用是否开启读取文件权限";

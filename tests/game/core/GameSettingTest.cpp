@@ -100,14 +100,20 @@ TEST_F(SettingTest, OutOfRangeValuesAreClamped) {
     GameSetting::m_rightDownPos = 1000;
     GameSetting::m_controlType = 9;
     GameSetting::m_volumeBGM = 5;
+    GameSetting::m_frameRate = 7;
     std::string bytes = GameSetting::ToBytes();
     GameSetting::ResetDefaults();
     GameSetting::FromBytes(bytes);
+    EXPECT_EQ(GameSetting::m_frameRate, 2) << "still vertical sync, and a choice the settings screen has";
     EXPECT_EQ(GameSetting::m_verticalRotation, 2);
     EXPECT_EQ(GameSetting::m_horizontalRotation, 0);
     EXPECT_EQ(GameSetting::m_rightDownPos, 2);
     EXPECT_EQ(GameSetting::m_controlType, 2);
     EXPECT_FLOAT_EQ(GameSetting::m_volumeBGM, 1.0f);
+    GameSetting::m_frameRate = -4;
+    bytes = GameSetting::ToBytes();
+    GameSetting::FromBytes(bytes);
+    EXPECT_EQ(GameSetting::m_frameRate, 0);
 }
 
 TEST_F(SettingTest, FrameRateChoices) {

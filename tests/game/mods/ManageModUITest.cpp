@@ -91,13 +91,17 @@ TEST_F(ModScreen, ListHeightFollowsTheModsAndRowsAreReused) {
 TEST_F(ModScreen, NamesAreShownAsTextAndVersionsInTheirColour) {
     MakeMod(Downloads() / "a", Descriptor("107", "<color=red>Red</color>"));
     MakeMod(Downloads() / "b", Descriptor("108", "New"));
+    MakeMod(Downloads() / "c", Descriptor("202207180", "Old Tools"));  // written by older mod tools
     UI_ManageModUI* ui = Open();
     ASSERT_TRUE(ui);
     auto rows = ShownRows(ui);
-    ASSERT_EQ(rows.size(), 2u);
+    ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[0]->m_textName->text().find('<'), std::string::npos);
     EXPECT_EQ(rows[0]->m_textVersion->color, engine::Color(0.5f, 0.5f, 0.5f, 1));
+    EXPECT_EQ(rows[1]->m_textVersion->text(), "ver.108");
     EXPECT_EQ(rows[1]->m_textVersion->color, engine::Color(1, 0, 0, 1));
+    EXPECT_EQ(rows[2]->m_textVersion->text(), "ver.101");
+    EXPECT_EQ(rows[2]->m_textVersion->color, engine::Color(0.5f, 0.5f, 0.5f, 1));
     EXPECT_EQ(ui->m_textModVer->text(), "Mod ver.107");
 }
 

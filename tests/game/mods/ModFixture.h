@@ -18,6 +18,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Routine.h"
 #include "engine/core/World.h"
+#include "game/TestTables.h"
 #include "engine/render/Sprite.h"
 #include "engine/resources/Resources.h"
 #include "engine/resources/Templates.h"
@@ -47,22 +48,7 @@ inline std::string Descriptor(const std::string& version, const std::string& nam
     return "[{\"VersionNo\": " + version + ", \"ModName\": \"" + name + "\"}]";
 }
 
-class LogCapture {
-public:
-    LogCapture() { engine::SetLogSink(&LogCapture::Sink, this); }
-    ~LogCapture() { engine::SetLogSink(nullptr, nullptr); }
-    bool Contains(const std::string& part) const {
-        for (const auto& l : m_lines)
-            if (l.find(part) != std::string::npos) return true;
-        return false;
-    }
-    std::vector<std::string> m_lines;
-
-private:
-    static void Sink(engine::LogLevel, std::string_view m, void* self) {
-        static_cast<LogCapture*>(self)->m_lines.emplace_back(m);
-    }
-};
+using testutil::LogCapture;
 
 class ModWorld : public ::testing::Test {
 protected:

@@ -86,6 +86,37 @@ TEST_F(StartupTest, AColdStartBuildsEverythingAndShowsTheMenuWithPeaceMusic) {
     EXPECT_TRUE(Logged("menu shown")) << "the start-up time is logged";
 }
 
+TEST_F(StartupTest, StartUpTakesOneStepPerFrameAndTheMenuComesTheFrameAfterNinety) {
+    UI_StartMenuUI::m_versionType = 0;
+    engine::SceneManager::LoadScene("StartMenu");
+    // The frame in which each progress value first showed, and the HUD's state then.
+    std::vector<std::pair<int, long>> shown;
+    bool hudUpAtNinety = false;
+    long menuFrame = -1;
+    auto look = [&] {
+        auto& h = UI_StartMenuUI::m_progressHistory;
+        if (!h.empty() && (shown.empty() || shown.back().first != h.back())) {
+            shown.emplace_back(h.back(), engine::Time::frameCount);
+            if (h.back() == 90 && UI_GameUI::m_UI) hudUpAtNinety = UI_GameUI::m_UI->object()->activeSelf();
+        }
+        if (MenuShown()) menuFrame = engine::Time::frameCount;
+    };
+    look();
+    for (int i = 0; i < 20000 && menuFrame < 0; ++i) {
+        Frames();
+        look();
+    }
+    ASSERT_GE(menuFrame, 0);
+    ASSERT_EQ(shown.size(), 9u);
+    // 10, then a frame for the table build's start, then 20 to 80 a frame apart.
+    EXPECT_EQ(shown[1].second - shown[0].second, 2) << "10 stays while the build starts";
+    for (size_t i = 2; i < 8; ++i) EXPECT_EQ(shown[i].second - shown[i - 1].second, 1) << shown[i].first;
+    EXPECT_GE(shown[8].second - shown[7].second, 1);
+    EXPECT_TRUE(hudUpAtNinety) << "the HUD is hidden in the step after the tables are ready";
+    EXPECT_EQ(menuFrame, shown[8].second + 1) << "the finish runs in the frame after 90";
+    EXPECT_FALSE(UI_GameUI::m_UI->object()->activeSelf());
+}
+
 TEST_F(StartupTest, AReturnFromAGameShowsTheMenuAtOnce) {
     UI_StartMenuUI::m_versionType = 0;
     Boot();

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "GameFixture.h"
+#include "engine/render/Effects.h"
 #include "game/content/GamePlace.h"
 #include "game/core/GlobalUpdateCtrl.h"
 #include "game/core/NetworkPlayer.h"
@@ -65,6 +66,23 @@ TEST_F(WorldUpdateTest, TheTimeScaleStopsOnlyForAScreenInAFieldInSinglePlayerPla
         EXPECT_EQ(engine::Time::timeScale, c.scale) << c.what << " (set by the world update)";
     }
     NetworkPlayer::m_isMultiPlayer = false;
+}
+
+TEST_F(WorldUpdateTest, TheInteractionTargetIsOutlinedInCyanEachFrameItIsSet) {
+    engine::Object* target = engine::Object::Create("Chest");
+    auto* outline = target->AddComponent<engine::Outline>();
+    Frames();
+    EXPECT_FALSE(outline->isLit());
+    GlobalCtrl::m_tmpHighlighter.Reset(outline);
+    Frames();
+    EXPECT_TRUE(outline->isLit());
+    EXPECT_EQ(outline->color(), engine::Color(0, 1, 1, 1));
+    GlobalCtrl::m_tmpHighlighter.Reset(nullptr);
+    Frames();
+    EXPECT_FALSE(outline->isLit()) << "lit only in the frames it is set";
+    GlobalCtrl::m_tmpHighlighter.Reset(outline);
+    engine::Object::Destroy(target);
+    Frames(2);  // a target that went away is simply skipped
 }
 
 TEST_F(WorldUpdateTest, PlayTimeCountsOnWhileTheWorldIsPaused) {
