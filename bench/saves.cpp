@@ -26,6 +26,7 @@
 #include "game/hero/PlayerCtrl.h"
 #include "game/player/Player.h"
 #include "game/player/SaveLoadManager.h"
+#include "game/player/StorageBox.h"
 
 namespace {
 
@@ -108,6 +109,22 @@ void BM_RefreshAllSaveInfo(benchmark::State& state) {
     for (auto _ : state) SaveLoadManager::RefreshAllSaveInfo();
 }
 BENCHMARK(BM_RefreshAllSaveInfo)->Unit(benchmark::kMicrosecond);
+
+// Loading stays linear in the pieces it reads: the argument is the number of full storage
+// boxes (100 pieces and 25 stacks each). Registered last, as it adds boxes to the model.
+void BM_LoadBoxes(benchmark::State& state) {
+    SetUpLateGame();
+    for (int b = 0; (int64_t)Player::m_dicStorageBox.size() < state.range(0); ++b) {
+        auto& box = Player::m_dicStorageBox["B" + std::to_string(b)];
+        if (!box) box = std::make_shared<StorageBox>();
+        lategame::FillBox(*box, 5 + b);
+    }
+    SaveLoadManager::Save(true);
+    state.counters["boxes"] = (double)Player::m_dicStorageBox.size();
+    for (auto _ : state)
+        if (!SaveLoadManager::Load(PlayerCareer::Summoner)) state.SkipWithError("the save does not load");
+}
+BENCHMARK(BM_LoadBoxes)->Arg(20)->Arg(40)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

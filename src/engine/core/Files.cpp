@@ -24,35 +24,50 @@ std::optional<std::string> ReadFile(const std::string& path) {
     return std::move(ss).str();
 }
 
+namespace {
+// Fails keeping the errno of the step that failed, for the caller's message.
+bool FailWith(int err, int fd, const std::string& tmp) {
+    if (fd >= 0) ::close(fd);
+    if (!tmp.empty()) ::unlink(tmp.c_str());
+    errno = err;
+    return false;
+}
+}  // namespace
+
 bool WriteFileAtomic(const std::string& path, std::string_view bytes, unsigned mode) {
     std::string tmp = path + ".tmp" + std::to_string(::getpid());
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
     if (fd < 0) {
-        LogError("cannot write " + tmp + ": " + std::strerror(errno));
-        return false;
+        int err = errno;
+        LogError("cannot write " + tmp + ": " + std::strerror(err));
+        return FailWith(err, -1, "");
     }
     size_t done = 0;
     while (done < bytes.size()) {
         ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
         if (n < 0) {
             if (errno == EINTR) continue;
-            LogError("cannot write " + tmp + ": " + std::strerror(errno));
-            ::close(fd);
-            ::unlink(tmp.c_str());
-            return false;
+            int err = errno;
+            LogError("cannot write " + tmp + ": " + std::strerror(err));
+            return FailWith(err, fd, tmp);
         }
         done += (size_t)n;
     }
     ::fchmod(fd, mode);
-    if (::fsync(fd) != 0 || ::close(fd) != 0) {
-        LogError("cannot flush " + tmp + ": " + std::strerror(errno));
-        ::unlink(tmp.c_str());
-        return false;
+    if (::fsync(fd) != 0) {
+        int err = errno;
+        LogError("cannot flush " + tmp + ": " + std::strerror(err));
+        return FailWith(err, fd, tmp);
+    }
+    if (::close(fd) != 0) {
+        int err = errno;
+        LogError("cannot flush " + tmp + ": " + std::strerror(err));
+        return FailWith(err, -1, tmp);
     }
     if (::rename(tmp.c_str(), path.c_str()) != 0) {
-        LogError("cannot replace " + path + ": " + std::strerror(errno));
-        ::unlink(tmp.c_str());
-        return false;
+        int err = errno;
+        LogError("cannot replace " + path + ": " + std::strerror(err));
+        return FailWith(err, -1, tmp);
     }
     return true;
 }

@@ -24,6 +24,32 @@ int32_t BagItem::ToOffset(int64_t num) {
     return (int32_t)v;
 }
 
+namespace {
+int g_loadScopes = 0;
+bool g_marked = false;  // a marking has run in the open load
+uint32_t g_mark = 0;    // the latest marking
+}  // namespace
+
+BagItem::LoadScope::LoadScope() { ++g_loadScopes; }
+
+BagItem::LoadScope::~LoadScope() {
+    if (--g_loadScopes == 0) g_marked = false;
+}
+
+void BagItem::MarkHeld() {
+    ++g_mark;
+    Player::ForEachHeldBagItem([](BagItem* item) { item->m_heldMark = g_mark; });
+    g_marked = true;
+}
+
+bool BagItem::IsHeld(BagItem* item) {
+    if (g_loadScopes == 0) return Player::IsBagItemHeld(item);
+    if (!g_marked) MarkHeld();
+    if (item->m_heldMark != g_mark) return false;  // see EquipmentObject::IsHeld
+    MarkHeld();
+    return item->m_heldMark == g_mark;
+}
+
 BagItem* BagItem::GetOne(const std::string& itemID, int num) {
     BagItem* item = nullptr;
     while (!m_listBagItemPool.empty()) {
@@ -31,7 +57,7 @@ BagItem* BagItem::GetOne(const std::string& itemID, int num) {
         m_listBagItemPool.pop_front();
         front->m_inPool = false;
         // A stack recycled while a slot still holds it would be shared by two slots.
-        if (Player::IsBagItemHeld(front)) {
+        if (IsHeld(front)) {
             engine::LogError("a special-item stack was recycled while still held (" + front->m_id +
                              "); it stays with its holder and leaves the pool");
             continue;
@@ -43,6 +69,7 @@ BagItem* BagItem::GetOne(const std::string& itemID, int num) {
         AllStacks().push_back(std::make_unique<BagItem>());
         item = AllStacks().back().get();
     }
+    item->m_heldMark = g_mark;  // its taker may hold it from now on
     item->m_id = itemID;
     item->SetNum(num);
     return item;

@@ -20,6 +20,17 @@ public:
     void Recycle();
     bool IsInPool() const { return m_inPool; }
 
+    // While a save is read, GetOne's check that a pooled stack is not still held marks the
+    // held stacks in one pass instead of scanning every slot per stack, as
+    // EquipmentObject::LoadScope does for pieces.
+    class LoadScope {
+    public:
+        LoadScope();
+        ~LoadScope();
+        LoadScope(const LoadScope&) = delete;
+        LoadScope& operator=(const LoadScope&) = delete;
+    };
+
     void SetNum(int num) { m_num = ToOffset(num); }
     // Negative values remove; the count stays within int range.
     void AddNum(int num);
@@ -31,5 +42,9 @@ public:
 
 private:
     static int32_t ToOffset(int64_t num);
+    static bool IsHeld(BagItem* item);
+    static void MarkHeld();
+
     bool m_inPool = false;
+    uint32_t m_heldMark = 0;  // the marking it was last seen held in, or handed out after
 };

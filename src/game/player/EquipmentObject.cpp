@@ -59,6 +59,35 @@ EquipmentObject* EquipmentObject::GetOneID(const std::string& equipID) {
     return GetOne(it->second);
 }
 
+namespace {
+int g_loadScopes = 0;
+bool g_marked = false;  // a marking has run in the open load
+uint32_t g_mark = 0;    // the latest marking
+}  // namespace
+
+EquipmentObject::LoadScope::LoadScope() { ++g_loadScopes; }
+
+EquipmentObject::LoadScope::~LoadScope() {
+    if (--g_loadScopes == 0) g_marked = false;
+}
+
+void EquipmentObject::MarkHeld() {
+    ++g_mark;
+    Player::ForEachHeldEquipment([](EquipmentObject* eo) { eo->m_heldMark = g_mark; });
+    g_marked = true;
+}
+
+bool EquipmentObject::IsHeld(EquipmentObject* eo) {
+    if (g_loadScopes == 0) return Player::IsEquipmentHeld(eo);
+    if (!g_marked) MarkHeld();
+    // Unmarked: not held at the last marking and not handed out since, and inside a load
+    // nothing else puts pieces into slots.
+    if (eo->m_heldMark != g_mark) return false;
+    // Held then or handed out since: it may have been dropped meanwhile.
+    MarkHeld();
+    return eo->m_heldMark == g_mark;
+}
+
 EquipmentObject* EquipmentObject::GetOne(const std::shared_ptr<Equipment>& equip) {
     EquipmentObject* eo = nullptr;
     while (!m_listEquipObject.empty()) {
@@ -66,7 +95,7 @@ EquipmentObject* EquipmentObject::GetOne(const std::shared_ptr<Equipment>& equip
         m_listEquipObject.pop_front();
         front->m_inPool = false;
         // A piece recycled while a slot still holds it would become shared by two owners.
-        if (Player::IsEquipmentHeld(front)) {
+        if (IsHeld(front)) {
             engine::LogError("an equipment piece was recycled while still held (" +
                              (front->m_equip ? front->m_equip->m_id : std::string("no definition")) +
                              "); it stays with its holder and leaves the pool");
@@ -79,6 +108,7 @@ EquipmentObject* EquipmentObject::GetOne(const std::shared_ptr<Equipment>& equip
         AllPieces().push_back(std::make_unique<EquipmentObject>());
         eo = AllPieces().back().get();
     }
+    eo->m_heldMark = g_mark;  // its taker may hold it from now on
     if (equip) eo->Init(equip);
     return eo;
 }
@@ -102,8 +132,10 @@ void EquipmentObject::Init(const std::shared_ptr<Equipment>& equip) {
 
 void EquipmentObject::Copy(const EquipmentObject& eo) {
     bool inPool = m_inPool;
+    uint32_t heldMark = m_heldMark;
     *this = eo;
     m_inPool = inPool;
+    m_heldMark = heldMark;
 }
 
 int EquipmentObject::GetDurability() const {

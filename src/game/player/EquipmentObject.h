@@ -2,6 +2,7 @@
 // One owned piece of equipment: its definition, element, wear, enhancement count, its own
 // copy of every stat, an enchantment and two durability warnings. Pieces are pooled and
 // never destroyed: whoever drops a piece recycles it.
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <string>
@@ -54,6 +55,18 @@ public:
     void Recycle();
     bool IsInPool() const { return m_inPool; }
 
+    // GetOne never hands out a pooled piece that a slot still holds. Scanning every slot
+    // for each piece made a load quadratic in the pieces, so while a save is read (where
+    // only the reader fills slots, and only through GetOne) the held pieces are marked in
+    // one pass, and marked again only when a piece marked as held comes up. Nestable.
+    class LoadScope {
+    public:
+        LoadScope();
+        ~LoadScope();
+        LoadScope(const LoadScope&) = delete;
+        LoadScope& operator=(const LoadScope&) = delete;
+    };
+
     void Init(const std::shared_ptr<Equipment>& equip);
     void Copy(const EquipmentObject& eo);
 
@@ -85,5 +98,9 @@ public:
     int GetSortType() const override;
 
 private:
+    static bool IsHeld(EquipmentObject* eo);
+    static void MarkHeld();
+
     bool m_inPool = false;
+    uint32_t m_heldMark = 0;  // the marking it was last seen held in, or handed out after
 };

@@ -6,6 +6,7 @@
 // Money, magic stones, strength and lives live in the stored preferences.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -206,6 +207,9 @@ public:
     // Whether a bag, worn slot, storage box or NPC still holds the piece or stack.
     static bool IsEquipmentHeld(const EquipmentObject* equipObject);
     static bool IsBagItemHeld(const BagItem* item);
+    // Every piece or stack those holders hold, once per holding slot.
+    static void ForEachHeldEquipment(const std::function<void(EquipmentObject*)>& visit);
+    static void ForEachHeldBagItem(const std::function<void(BagItem*)>& visit);
 
     // ---- calendar, daily tick, random queues (PlayerCalendar.cpp) ----
     static int GetCurrentYear();

@@ -225,22 +225,58 @@ int Player::GetItemNum(const std::string& itemID) {
     return (int)std::clamp<int64_t>(n, 0, std::numeric_limits<int>::max());
 }
 
-bool Player::IsEquipmentHeld(const EquipmentObject* eo) {
-    if (!eo) return false;
-    auto in = [eo](const auto& slots) { return std::find(slots.begin(), slots.end(), eo) != slots.end(); };
-    if (in(m_wearingEquip) || in(m_bagWeapon) || in(m_bagArmor) || in(m_bagShoes) || in(m_bagRings)) return true;
-    for (auto& [key, box] : m_dicStorageBox)
-        if (in(box->m_bagWeapon) || in(box->m_bagArmor) || in(box->m_bagShoes) || in(box->m_bagRings)) return true;
+namespace {
+// The one list of holders behind the held checks; `f` returns true to stop.
+template <typename F>
+bool VisitHeldEquipment(F&& f) {
+    auto in = [&f](const auto& slots) {
+        for (EquipmentObject* eo : slots)
+            if (eo && f(eo)) return true;
+        return false;
+    };
+    if (in(Player::m_wearingEquip) || in(Player::m_bagWeapon) || in(Player::m_bagArmor) || in(Player::m_bagShoes) ||
+        in(Player::m_bagRings))
+        return true;
+    for (auto& [key, box] : Player::m_dicStorageBox)
+        if (box && (in(box->m_bagWeapon) || in(box->m_bagArmor) || in(box->m_bagShoes) || in(box->m_bagRings)))
+            return true;
     for (auto& [id, npc] : GlobalCtrl::m_dicNPC)
-        if (npc->m_weapon == eo) return true;
+        if (npc && npc->m_weapon && f(npc->m_weapon)) return true;
     return false;
 }
 
-bool Player::IsBagItemHeld(const BagItem* item) {
-    if (!item) return false;
-    auto in = [item](const auto& slots) { return std::find(slots.begin(), slots.end(), item) != slots.end(); };
-    if (in(m_bagSpecialItem)) return true;
-    for (auto& [key, box] : m_dicStorageBox)
-        if (in(box->m_bagSpecialItem)) return true;
+template <typename F>
+bool VisitHeldBagItems(F&& f) {
+    auto in = [&f](const auto& slots) {
+        for (BagItem* item : slots)
+            if (item && f(item)) return true;
+        return false;
+    };
+    if (in(Player::m_bagSpecialItem)) return true;
+    for (auto& [key, box] : Player::m_dicStorageBox)
+        if (box && in(box->m_bagSpecialItem)) return true;
     return false;
+}
+}  // namespace
+
+bool Player::IsEquipmentHeld(const EquipmentObject* eo) {
+    return eo && VisitHeldEquipment([eo](const EquipmentObject* held) { return held == eo; });
+}
+
+bool Player::IsBagItemHeld(const BagItem* item) {
+    return item && VisitHeldBagItems([item](const BagItem* held) { return held == item; });
+}
+
+void Player::ForEachHeldEquipment(const std::function<void(EquipmentObject*)>& visit) {
+    VisitHeldEquipment([&visit](EquipmentObject* held) {
+        visit(held);
+        return false;
+    });
+}
+
+void Player::ForEachHeldBagItem(const std::function<void(BagItem*)>& visit) {
+    VisitHeldBagItems([&visit](BagItem* held) {
+        visit(held);
+        return false;
+    });
 }

@@ -19,6 +19,8 @@
 #include "game/content/NPC.h"
 #include "game/core/GlobalCtrl.h"
 #include "game/hero/PlayerCtrl.h"
+#include "game/player/BagItem.h"
+#include "game/player/EquipmentObject.h"
 #include "game/player/Player.h"
 #include "game/player/SaveFormat.h"
 #include "game/player/StorageBox.h"
@@ -201,6 +203,9 @@ bool SaveLoadManager::LoadFile(const std::string& path, std::optional<PlayerCare
 }
 
 bool SaveLoadManager::LoadBytes(const std::string& bytes, std::optional<PlayerCareer> career, const std::string& name) {
+    // Only the readers fill slots from here on: the pools may check held instances cheaply.
+    EquipmentObject::LoadScope pieceScope;
+    BagItem::LoadScope stackScope;
     // Everything from the version on is guarded: a damaged file ends in a tip.
     AddedBoxes boxes;
     try {

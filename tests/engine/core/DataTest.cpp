@@ -185,3 +185,9 @@ TEST(Binary, RoundTripAndGuardedReads) {
     BinaryReader nr(neg.bytes());
     EXPECT_THROW(nr.ReadCount(10), BinaryError);
 }
+
+TEST(Files, AFailedWriteKeepsItsReason) {
+    errno = 0;
+    EXPECT_FALSE(WriteFileAtomic("/nonexistent-folder-zarn/x.dat", "data"));
+    EXPECT_EQ(errno, ENOENT);
+}
