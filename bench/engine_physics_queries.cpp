@@ -65,8 +65,8 @@ void RunQueries(benchmark::State& state, Q&& query) {
         for (int i = 0; i < kQueriesPerStep; ++i) hits += query(Vector3{x(rng), 1, x(rng)}, a(rng));
     }
     benchmark::DoNotOptimize(hits);
-    state.counters["us_per_query"] = benchmark::Counter(
-        (double)state.iterations() * kQueriesPerStep * 1e-6, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["per_query"] = benchmark::Counter(
+        (double)state.iterations() * kQueriesPerStep, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 // Line of sight: 30 units in a random direction on the ground plane.
@@ -83,6 +83,24 @@ void BM_OverlapSphere(benchmark::State& state) {
     RunQueries(state, [](Vector3 o, float) { return (int)Physics::OverlapSphere(o, 2).size(); });
 }
 BENCHMARK(BM_OverlapSphere)->Arg(0)->Arg(300)->Unit(benchmark::kMicrosecond);
+
+// The worst case for the moving grid: one collider moves before every ray cast (a monster
+// steps, then looks), so each query first finds which transforms changed.
+void BM_RaycastAfterEachMove(benchmark::State& state) {
+    Field f((int)state.range(0), false);
+    std::mt19937 rng(8);
+    std::uniform_real_distribution<float> x(-60, 60), a(0, 6.28f);
+    int hits = 0;
+    size_t k = 0;
+    for (auto _ : state) {
+        Object* m = f.movers[k++ % f.movers.size()];
+        m->transform().Translate({0.05f, 0, 0.05f});
+        float ang = a(rng);
+        hits += Physics::Raycast(Vector3{x(rng), 1, x(rng)}, {std::cos(ang), 0, std::sin(ang)}, 30);
+    }
+    benchmark::DoNotOptimize(hits);
+}
+BENCHMARK(BM_RaycastAfterEachMove)->Arg(300)->Unit(benchmark::kMicrosecond);
 
 // A physics step with every moving collider a trigger.
 void BM_StepMovingTriggers(benchmark::State& state) {
