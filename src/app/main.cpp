@@ -3,16 +3,16 @@
 #include <cstdio>
 #include <string>
 
+#include "engine/app/WorldSystems.h"
 #include "engine/core/App.h"
-#include "engine/core/Scene.h"
-#include "engine/input/PlayScript.h"
-#include "engine/physics/WorldSystems.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SceneLook.h"
-#include "engine/render/SceneViewer.h"
 #include "engine/render/Window.h"
+#include "engine/resources/Scene.h"
+#include "engine/script/PlayScript.h"
 #include "engine/services/MinorProtection.h"
 #include "engine/ui/UI.h"
+#include "engine/viewer/SceneViewer.h"
 #include "game/core/GameProbes.h"
 #include "game/core/UI_StartMenuUI.h"
 

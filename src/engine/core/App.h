@@ -22,7 +22,7 @@ struct AppOptions {
     std::string dataDir;       // empty: $XDG_DATA_HOME/zarn or ~/.local/share/zarn
     bool hasSeed = false;
     unsigned long long seed = 0;
-    std::string script;      // a play script to run (input/PlayScript.h)
+    std::string script;      // a play script to run (script/PlayScript.h)
     std::string screenshot;  // a picture of the last frame of a windowed run
     std::string scene;       // developer view: this scene with a free-look camera
 };

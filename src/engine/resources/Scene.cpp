@@ -1,4 +1,4 @@
-#include "engine/core/Scene.h"
+#include "engine/resources/Scene.h"
 
 #include <vector>
 
