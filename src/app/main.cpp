@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "engine/app/Media.h"
 #include "engine/app/WorldSystems.h"
 #include "engine/core/App.h"
 #include "engine/render/Renderer.h"
@@ -34,7 +35,7 @@ int main(int argc, char** argv) {
     }
     if (!engine::App::Init(options)) return 1;
     if (!engine::Window::Init()) return 1;
-    engine::ui::InstallMedia();
+    engine::InstallMedia();
     engine::InstallWorldSystems();  // navmesh, physics, agents and animators of scenes
     engine::SceneLook::Install();   // the drawn shapes and lights of scenes
     engine::services::Install();

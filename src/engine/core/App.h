@@ -50,6 +50,13 @@ public:
     static void AddHook(FramePhase phase, Hook hook);
     static void ClearHooks();
 
+    // Steps of every frame owned by facilities above core, registered when their library
+    // loads and kept by ClearHooks: the scene manager's pending load, run before the
+    // BeginFrame hooks; the stored preferences, opened in the data folder at Init, flushed
+    // after the frame's destroys and closed at Shutdown.
+    static void SetSceneStep(bool (*loadPending)());
+    static void SetStore(void (*open)(const std::string& dataDir), void (*flush)(), void (*close)());
+
     // Application services.
     static const std::string& persistentDataPath();
     static bool isHeadless();

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/Media.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
@@ -38,7 +39,7 @@ protected:
         o.dataDir = dataDir;
         ASSERT_TRUE(engine::App::Init(o));
         ASSERT_TRUE(engine::Window::Init());
-        engine::ui::InstallMedia();
+        engine::InstallMedia();
         engine::services::Install();
         engine::SetLogSink(
             [](engine::LogLevel l, std::string_view m, void* self) {
