@@ -4,16 +4,17 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/Media.h"
+#include "engine/app/WorldSystems.h"
 #include "engine/core/App.h"
-#include "engine/core/Scene.h"
-#include "engine/input/PlayScript.h"
-#include "engine/physics/WorldSystems.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SceneLook.h"
-#include "engine/render/SceneViewer.h"
 #include "engine/render/Window.h"
+#include "engine/resources/Scene.h"
+#include "engine/script/PlayScript.h"
 #include "engine/services/MinorProtection.h"
 #include "engine/ui/UI.h"
+#include "engine/viewer/SceneViewer.h"
 #include "game/core/GameProbes.h"
 #include "game/core/UI_StartMenuUI.h"
 #include "game/world/DeveloperStart.h"
@@ -43,7 +44,7 @@ int main(int argc, char** argv) {
     }
     if (!engine::App::Init(options)) return 1;
     if (!engine::Window::Init()) return 1;
-    engine::ui::InstallMedia();
+    engine::InstallMedia();
     engine::InstallWorldSystems();  // navmesh, physics, agents and animators of scenes
     engine::SceneLook::Install();   // the drawn shapes and lights of scenes
     engine::services::Install();
