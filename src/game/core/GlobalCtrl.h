@@ -2,6 +2,7 @@
 // The global controller: content dictionaries, the content build, lookups and labels,
 // number texts, language and the shared state every subsystem reads. Content
 // dictionaries keep table order.
+#include <algorithm>
 #include <atomic>
 #include <deque>
 #include <functional>
@@ -44,6 +45,7 @@ class CommonMonsterCtrl;
 class BoxCtrl;
 class CommonEffect;
 class SummonCtrl;
+class ObstacleCtrl;
 class UI_Base;
 class GlobalUpdateCtrl;
 class PlayerUnit;
@@ -184,6 +186,14 @@ public:
     static std::vector<BoxCtrl*> m_listBoxCtrl;
     static std::vector<CommonEffect*> m_listCommonEffect;
     static std::vector<SummonCtrl*> m_listSummonCtrl;
+    // Road blocks of the current scene by id (the story engine shows and hides them).
+    static tsl::ordered_map<std::string, engine::Weak<ObstacleCtrl>> m_dicObstacle;
+    // Takes a live-list entry out when its object goes away (a room copy destroyed by a
+    // disconnect), so no later recycling touches it.
+    template <typename T>
+    static void Unlist(std::vector<T*>& list, T* entry) {
+        list.erase(std::remove(list.begin(), list.end(), entry), list.end());
+    }
 
     // Damage and hit shapes (GlobalCtrlCombat.cpp).
     static std::vector<PlayerUnit*> m_tmpListPlayerUnit;

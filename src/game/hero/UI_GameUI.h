@@ -8,6 +8,11 @@ public:
     ZARN_BEHAVIOUR(UI_GameUI)
     static UI_GameUI* m_UI;
 
+    // Parts that only show outdoors (null until the HUD's panels are laid out).
+    engine::Object* m_partMiniMap = nullptr;
+    engine::Object* m_partBigMapButton = nullptr;
+    engine::Object* m_buttonNavigate = nullptr;
+
     int GetSortOrder() const override { return 10; }
 
     // Activates the HUD and makes it the current screen.
@@ -15,6 +20,10 @@ public:
     // Deactivates the HUD.
     static void HideUI();
     static void RefreshStatic();
+    // The HUD's rules for the outdoor parts: the minimap while not indoors, the big-map
+    // button while not indoors and not in a room, the navigation button only in a city and
+    // not indoors. Going through a door applies them.
+    static void RefreshOutdoorParts();
     static void RefreshDynamic();
 
     void Awake() override;

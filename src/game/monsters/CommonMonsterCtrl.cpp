@@ -49,3 +49,5 @@ void CommonMonsterCtrl::Recycle() {
     transform().SetPosition({0, -600, 0});
     if (m_monster) m_dicPool[m_monster->m_iconID].emplace_back(this);
 }
+
+void CommonMonsterCtrl::OnDestroy() { GlobalCtrl::Unlist(GlobalCtrl::m_listMonsterCtrl, this); }

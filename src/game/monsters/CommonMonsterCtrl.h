@@ -28,6 +28,8 @@ public:
     // An active monster is deactivated, parked at (0, -600, 0) and pooled; an inactive one
     // is left alone.
     virtual void Recycle();
+    // A monster that goes away (a room copy destroyed by a disconnect) leaves the live list.
+    void OnDestroy() override;
 
     const char* ClassName() const override { return "CommonMonsterCtrl"; }
 

@@ -34,6 +34,7 @@
 #include "game/world/InteractCtrl.h"
 #include "game/world/NPCCtrl.h"
 #include "game/world/PosCtrl.h"
+#include "game/world/TransferCtrl.h"
 
 UI_LoadingUI* UI_LoadingUI::m_UI = nullptr;
 std::shared_ptr<GamePlace> UI_LoadingUI::m_place;
@@ -224,6 +225,8 @@ void UI_LoadingUI::EmptyWorld() {
     GlobalCtrl::m_listCommonEffect.clear();
     for (SummonCtrl* s : GlobalCtrl::m_listSummonCtrl) s->Recycle();
     GlobalCtrl::m_listSummonCtrl.clear();
+    GlobalCtrl::m_dicObstacle.clear();
+    TransferCtrl::m_listTransferCtrl.clear();
     GameCanyonTargetCtrl::m_targetCtrl = nullptr;
 }
 
