@@ -4,6 +4,8 @@
 #include "engine/ui/UI.h"
 
 UI_GameUI* UI_GameUI::m_UI = nullptr;
+CommonMonsterCtrl* UI_GameUI::m_targetMonsterCtrl = nullptr;
+float UI_GameUI::m_targetMonsterTime = 0;
 
 namespace {
 const bool kRegistered = [] {
