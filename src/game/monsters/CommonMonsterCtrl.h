@@ -161,6 +161,8 @@ public:
     engine::Object* miniMapTag() const { return m_miniMapTag; }
 
 protected:
+    friend struct MonsterTestAccess;  // tests reach the kinds' operations
+
     InstantEffectCtrl* m_durativeEffect = nullptr;  // owned
     int m_attackIndex = 0;
     int m_updateInteval = 5;

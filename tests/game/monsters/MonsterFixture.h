@@ -46,18 +46,22 @@ public:
     }
 };
 
+}  // namespace monsters
+
 // Gives tests the kinds' protected operations.
-class Probe : public CommonMonsterCtrl {
-public:
-    using CommonMonsterCtrl::GetAngle;
-    using CommonMonsterCtrl::GetAttackTarget;
-    using CommonMonsterCtrl::StartEvadeArrow;
-    using CommonMonsterCtrl::m_arrowEvade;
-    using CommonMonsterCtrl::m_attackIndex;
-    using CommonMonsterCtrl::m_evadeCD;
-    using CommonMonsterCtrl::m_skillCD;
+struct MonsterTestAccess {
+    static PlayerUnit* Target(CommonMonsterCtrl* m) { return m->GetAttackTarget(); }
+    static void Evade(CommonMonsterCtrl* m, engine::Vector3 p, float cd, float range) { m->StartEvadeArrow(p, cd, range); }
+    static bool Evading(CommonMonsterCtrl* m) { return m->EvadingArrow(); }
+    static float& ArrowEvade(CommonMonsterCtrl* m) { return m->m_arrowEvade; }
+    static float& EvadeCD(CommonMonsterCtrl* m) { return m->m_evadeCD; }
+    static float& SkillCD(CommonMonsterCtrl* m) { return m->m_skillCD; }
+    static int& AttackIndex(CommonMonsterCtrl* m) { return m->m_attackIndex; }
+    static int& Inteval(CommonMonsterCtrl* m) { return m->m_updateInteval; }
 };
-inline Probe* P(CommonMonsterCtrl* c) { return static_cast<Probe*>(c); }
+using A = MonsterTestAccess;
+
+namespace monsters {
 
 // Bandit attacks: "AnimState" 3 and 4, hit at 0.4 s, end at 0.8 s.
 inline const char* kBanditTemplate = R"({
