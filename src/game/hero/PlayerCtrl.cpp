@@ -1,5 +1,7 @@
 #include "game/hero/PlayerCtrl.h"
 
+#include "game/world/PosInfo.h"
+
 bool PlayerCtrl::m_isAutoAim = true;
 bool PlayerCtrl::m_isAttackPressing = false;
 
@@ -9,3 +11,15 @@ void PlayerCtrl::Recycle() {
 }
 
 PlayerCtrl* PlayerCtrl::GetOne(PlayerCareer /*career*/) { return nullptr; }
+
+void PlayerCtrl::SetPosition(const PosInfo& info) {
+    transform().SetPosition(info.m_pos);
+    transform().SetRotation(info.m_quat);
+}
+
+void PlayerCtrl::SetPosition(engine::Vector3 pos, bool /*updateCamera*/) { transform().SetPosition(pos); }
+
+void PlayerCtrl::SetForward(engine::Vector3 vec) {
+    vec.y = 0;
+    if (vec.SqrMagnitude() > 1e-8f) transform().SetRotation(engine::Quaternion::LookRotation(vec));
+}

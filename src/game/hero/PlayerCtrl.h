@@ -6,6 +6,8 @@
 #include "game/core/NetworkPlayer.h"
 #include "game/core/PlayerUnit.h"
 
+class PosInfo;
+
 class PlayerCtrl : public engine::Behaviour, public PlayerUnit {
 public:
     static bool m_isAutoAim;  // auto-aim mode
@@ -16,6 +18,7 @@ public:
     PlayerCareer m_career = PlayerCareer::Warrior;
     engine::Object* m_weapon = nullptr;   // weapon objects of the body, where it has them
     engine::Object* m_weapon2 = nullptr;
+    engine::Object* m_circleRender = nullptr;  // the ground circle under the hero, where the body has one
 
     // Called once when the hero's HP reaches 0. The revive stone, the dying countdown and
     // the goddess screen come with the hero controller; until then nothing happens here.
@@ -26,7 +29,14 @@ public:
     static PlayerCtrl* GetOne(PlayerCareer career);
     // Returns every hero body to the pool.
     static void RecycleAll() {}
+    virtual void PlayIdleAnimation() {}
     virtual void PlayBattleIdleAnimation() {}
+
+    // Placement: the point's position and rotation; a position (the camera follows with the
+    // hero controller); the body's forward on the ground.
+    void SetPosition(const PosInfo& info);
+    void SetPosition(engine::Vector3 pos, bool updateCamera);
+    void SetForward(engine::Vector3 vec);
 
     float GetRadius() override { return 0.38f; }
     engine::Transform* GetTransform() override { return &transform(); }

@@ -23,6 +23,7 @@
 #include "game/hero/PlayerCtrl.h"
 #include "game/hero/UI_GameUI.h"
 #include "game/player/Player.h"
+#include "game/world/BodyTemplates.h"
 #include "game/world/PosInfo.h"
 
 ZARN_REGISTER_BEHAVIOUR(CommonMonsterCtrl);
@@ -72,6 +73,49 @@ int RoomHeroCount() {
     for (const auto& hero : NetworkPlayer::m_listPlayerCtrl)
         if (hero.Get()) ++n;
     return n;
+}
+
+// Clips every monster body has when its template file does not give its own: idle, move,
+// die, and two attacks that hit at 0.45 s and end at 0.95 s.
+const char* kDefaultClips = R"({"default": "Idle", "states": [
+  {"name": "Idle", "animState": 0, "length": 1.2},
+  {"name": "Move", "animState": 1, "length": 0.8},
+  {"name": "Die", "animState": 2, "length": 1.2, "loop": false},
+  {"name": "Attack1", "animState": 3, "length": 1, "loop": false,
+   "events": [{"time": 0.45, "function": "ExecuteAttack"}, {"time": 0.95, "function": "EndAttack"}]},
+  {"name": "Attack2", "animState": 4, "length": 1, "loop": false,
+   "events": [{"time": 0.45, "function": "ExecuteAttack"}, {"time": 0.95, "function": "EndAttack"}]},
+  {"name": "Attack3", "animState": 5, "length": 1, "loop": false,
+   "events": [{"time": 0.45, "function": "ExecuteAttack"}, {"time": 0.95, "function": "EndAttack"}]}]})";
+
+// A monster's body: its template file, else its figure look of the same name with the
+// kind's controller ("M_" + icon + "Ctrl" when that kind exists) and the default clips.
+// Null when the name has neither.
+engine::Object* MakeMonsterBody(const std::string& icon) {
+    std::string path = "MonsterPrefab/" + icon;
+    if (engine::Templates::Exists(path)) return engine::Templates::Instantiate(path);
+    engine::FigureLook look;
+    if (!engine::FigureLook::Named(icon, look)) return nullptr;
+    BodyShape shape;
+    shape.tag = "Monster";
+    engine::Object* obj = MakeBody("MonsterPrefab/", icon, shape);
+    if (!obj) return nullptr;
+    obj->SetActive(false);
+    static std::shared_ptr<const engine::AnimatorController> clips = [] {
+        std::string error;
+        static engine::JsonDocument doc = engine::JsonDocument::Parse(kDefaultClips, &error);
+        return engine::AnimatorController::Parse(doc.Root(), error);
+    }();
+    obj->AddComponent<engine::Animator>()->SetController(clips);
+    engine::Object::Create("Circle", &obj->transform())->transform().SetLocalPosition({0, 1, 0.3f});
+    auto* data = obj->AddComponent<MonsterTemplateData>();
+    data->circle = "Circle";
+    data->radius = shape.radius + 0.1f;
+    std::unique_ptr<engine::Behaviour> kind = engine::Templates::CreateBehaviour("M_" + icon + "Ctrl");
+    if (!dynamic_cast<CommonMonsterCtrl*>(kind.get())) kind = std::make_unique<CommonMonsterCtrl>();
+    obj->AddComponent(std::unique_ptr<engine::Component>(std::move(kind)));
+    obj->SetActive(true);
+    return obj;
 }
 
 void TintCore(engine::Object* core) {
@@ -126,7 +170,7 @@ CommonMonsterCtrl* CommonMonsterCtrl::GetOne(const std::shared_ptr<Monster>& mon
     } else {
         auto& pool = m_dicListMonsterCtrl[icon];
         if (pool.empty()) {
-            engine::Object* obj = engine::Templates::Instantiate("MonsterPrefab/" + icon);
+            engine::Object* obj = MakeMonsterBody(icon);
             ctrl = obj ? obj->GetComponent<CommonMonsterCtrl>() : nullptr;
             if (!ctrl) {
                 if (obj) engine::Object::Destroy(obj);
@@ -333,6 +377,11 @@ void CommonMonsterCtrl::OnDestroy() {
     for (auto it = m_dicColliderToMonster.begin(); it != m_dicColliderToMonster.end();)
         it = it->second == this ? m_dicColliderToMonster.erase(it) : std::next(it);
     for (auto& [icon, pool] : m_dicListMonsterCtrl) pool.erase(std::remove(pool.begin(), pool.end(), this), pool.end());
+}
+
+void CommonMonsterCtrl::Update() {
+    // A kind not built yet stands, regenerates, shows its bar and dies like any monster.
+    RunGate();
 }
 
 bool CommonMonsterCtrl::RunGate() {

@@ -95,6 +95,8 @@ public:
     static void ResetStatics();
 
     // ---- update, targeting, movement ----
+    // The per-frame gate alone; each kind runs the gate and then its own behaviour.
+    void Update() override;
     bool CommonUpdate();
     bool IsDying();
     void StartRotate(engine::Vector3 vec);
