@@ -4,7 +4,7 @@
 
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
-#include "engine/input/PlayScript.h"
+#include "engine/script/PlayScript.h"
 #include "game/content/GamePlace.h"
 #include "game/content/ModManager.h"
 #include "game/core/GlobalCtrl.h"

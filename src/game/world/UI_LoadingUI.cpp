@@ -7,7 +7,7 @@
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "engine/core/Scene.h"
+#include "engine/resources/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/net/RoomClient.h"
 #include "engine/render/Effects.h"

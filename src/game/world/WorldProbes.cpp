@@ -1,6 +1,6 @@
 #include "game/world/WorldProbes.h"
 
-#include "engine/input/PlayScript.h"
+#include "engine/script/PlayScript.h"
 #include "game/content/GamePlace.h"
 #include "game/content/Monster.h"
 #include "game/content/NPC.h"

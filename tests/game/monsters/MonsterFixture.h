@@ -11,13 +11,13 @@
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "engine/core/Scene.h"
+#include "engine/resources/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/Physics.h"
-#include "engine/physics/WorldSystems.h"
+#include "engine/app/WorldSystems.h"
 #include "engine/resources/Templates.h"
 #include "game/TestTables.h"
 #include "game/allies/SummonCtrl.h"
@@ -122,6 +122,9 @@ protected:
         Player::m_difficultFactor[0] = 1;
         Player::m_difficultAttackFactor[0] = Player::m_difficultAttackFactor[1] = 1;
         Player::m_difficulty = GameDifficulty::Normal;
+        PlayerCtrl::m_isAutoAim = false;
+        Player::m_day = 0;
+        Player::m_adsBuff = 0;
         engine::SceneManager::LoadScene("GP1003");
         Frames(1);
     }

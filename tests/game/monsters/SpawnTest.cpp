@@ -31,7 +31,7 @@ TEST_F(MonsterTest, PoolReuseRedrawsEveryScaledValueAndKeepsTheTag) {
     m->ReduceHP(30, false, true, false);
     m->SufferFrozen(5);
     m->m_specialType = 2;
-    double firstLimit = m->m_hpLimit;
+    double firstLimit = m->m_monster->GetHPLimit();
 
     m->Recycle();
     m->Recycle();  // parked already: no second pool entry
@@ -45,7 +45,9 @@ TEST_F(MonsterTest, PoolReuseRedrawsEveryScaledValueAndKeepsTheTag) {
     EXPECT_EQ(CommonMonsterCtrl::PoolCount("Bandit"), 0u);
     EXPECT_EQ(again->miniMapTag(), tag);
     EXPECT_EQ(tag->transform().parent(), &again->transform());
-    EXPECT_GT(again->m_hpLimit, firstLimit * 1.5);
+    double grown = again->m_monster->GetHPLimit();
+    EXPECT_GT(grown, firstLimit * 1.5);
+    EXPECT_NEAR(again->m_hpLimit, grown * (again->m_isMutant ? 2 : 1), 1e-6);
     EXPECT_DOUBLE_EQ(again->m_hp, again->m_hpLimit);
     EXPECT_EQ(again->m_specialType, 0);
     EXPECT_FLOAT_EQ(again->skillState().m_frozenLeftTime, 0);
