@@ -7,6 +7,8 @@
 #include "game/player/Player.h"
 
 UI_GameUI* UI_GameUI::m_UI = nullptr;
+CommonMonsterCtrl* UI_GameUI::m_targetMonsterCtrl = nullptr;
+float UI_GameUI::m_targetMonsterTime = 0;
 
 namespace {
 const bool kRegistered = [] {
