@@ -42,6 +42,7 @@ class NPCCtrl;
 class InteractCtrl;
 class CommonMonsterCtrl;
 class BoxCtrl;
+class ObstacleCtrl;
 class CommonEffect;
 class SummonCtrl;
 class UI_Base;
@@ -184,6 +185,8 @@ public:
     static std::vector<BoxCtrl*> m_listBoxCtrl;
     static std::vector<CommonEffect*> m_listCommonEffect;
     static std::vector<SummonCtrl*> m_listSummonCtrl;
+    // Road blocks of the current scene by id; handles, as scene objects go with the scene.
+    static tsl::ordered_map<std::string, engine::Weak<ObstacleCtrl>> m_dicObstacle;
 
     // Damage and hit shapes (GlobalCtrlCombat.cpp).
     static std::vector<PlayerUnit*> m_tmpListPlayerUnit;
