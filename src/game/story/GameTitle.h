@@ -25,4 +25,6 @@ public:
     static void CheckSeniorSummoner();
     static void CheckEmperorEngine();
     static void CheckSeniorAdventurer();
+    static void CheckGourmet();
+    static void CheckWorker();
 };
