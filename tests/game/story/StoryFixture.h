@@ -3,9 +3,18 @@
 // plots, triggers, NPCs, monsters and places, with helpers to read the queue and the tips.
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "engine/core/App.h"
+#include "engine/render/Window.h"
+#include "engine/resources/Templates.h"
+#include "engine/ui/UI.h"
+#include "game/core/UI_TipsCenterRowUI.h"
 
 #include "game/content/GamePlace.h"
 #include "game/content/Monster.h"
@@ -111,4 +120,41 @@ protected:
         GlobalCtrl::m_listCenterTipsWaiting.clear();
         return s;
     }
+};
+
+// The same with the headless game running: frames, physics, step routines, the world
+// update object with its story event queue, and the centre tips.
+class StoryGameTest : public StoryTest {
+protected:
+    void SetUp() override {
+        StoryTest::SetUp();
+        char tmpl[] = "/tmp/zarn-story-XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        dataDir = tmpl;
+        engine::AppOptions o;
+        o.headless = true;
+        o.dataDir = dataDir;
+        ASSERT_TRUE(engine::App::Init(o));
+        ASSERT_TRUE(engine::Window::Init());
+        engine::ui::InstallMedia();
+        GlobalCtrl::InitCenterTips();
+        engine::Object::DontDestroyOnLoad(engine::Templates::Instantiate("GlobalUpdate"));
+        Frames();
+    }
+    void TearDown() override {
+        StoryTest::TearDown();
+        std::error_code ec;
+        std::filesystem::remove_all(dataDir, ec);
+    }
+    static void Frames(int n = 1, double dt = 1.0 / 60) {
+        for (int i = 0; i < n; ++i) engine::App::Frame(dt);
+    }
+    // Tips on screen and waiting, in order.
+    static std::string AllTips() {
+        std::string s;
+        for (auto* row : UI_TipsCenterRowUI::m_listShowRow) s += (s.empty() ? "" : "|") + row->m_textTips->text();
+        for (const auto& t : GlobalCtrl::m_listCenterTipsWaiting) s += (s.empty() ? "" : "|") + t;
+        return s;
+    }
+    std::string dataDir;
 };
