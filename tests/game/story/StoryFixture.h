@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/App.h"
+#include "engine/physics/WorldSystems.h"
 #include "engine/render/Window.h"
 #include "engine/resources/Templates.h"
 #include "engine/ui/UI.h"
@@ -137,6 +138,7 @@ protected:
         ASSERT_TRUE(engine::App::Init(o));
         ASSERT_TRUE(engine::Window::Init());
         engine::ui::InstallMedia();
+        engine::InstallWorldSystems();
         GlobalCtrl::InitCenterTips();
         engine::Object::DontDestroyOnLoad(engine::Templates::Instantiate("GlobalUpdate"));
         Frames();
