@@ -59,7 +59,7 @@ std::string GamePlace::GetTagSpritePath(PlaceType type) {
     return "";
 }
 
-void GamePlace::ExecuteEvent() {
+void GamePlace::ExecuteEvent() const {
     for (const std::string& id : m_listEvent) {
         auto it = GlobalCtrl::m_dicEvent.find(id);
         if (it == GlobalCtrl::m_dicEvent.end()) throw std::runtime_error("事件ID<" + id + ">不存在");
