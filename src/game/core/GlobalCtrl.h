@@ -12,10 +12,9 @@
 #include <thread>
 #include <vector>
 
-#include <tsl/ordered_map.h>
-
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/core/OrderedMap.h"
 #include "game/content/TableRow.h"
 #include "game/core/Enums.h"
 
@@ -57,9 +56,9 @@ class Outline;
 }  // namespace engine
 
 template <typename T>
-using Dic = tsl::ordered_map<std::string, std::shared_ptr<T>>;
+using Dic = engine::OrderedMap<std::string, std::shared_ptr<T>>;
 // Result text -> weight; the empty text stands for "no result".
-using DicWeight = tsl::ordered_map<std::string, int>;
+using DicWeight = engine::OrderedMap<std::string, int>;
 
 class GlobalCtrl {
 public:
