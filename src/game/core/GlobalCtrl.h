@@ -133,6 +133,9 @@ public:
     static void InitAllDictionaryThread();
     // Main thread: waits for the worker, if any, and forgets its handle.
     static void JoinInitThread();
+    // Main thread, on the way out: asks a running build to stop at its next row, waits for
+    // it and forgets it. A stopped build records no error and leaves the flag unset.
+    static void StopInitThread();
     // Row count of each table holder, in load order (the checker prints them).
     static size_t GetTableRowCount(const TableSource& source);
 
