@@ -2,7 +2,8 @@
 // Reads one row of a content table by the row rules every table shares: every value is
 // read as text, integers and reals convert from it, a boolean is true only for "1",
 // lists split at '@', and a text is the key triple key/keyTc/keyEn. A missing key or a
-// text that does not convert throws ContentError naming the table, row, id and key.
+// text that does not convert throws ContentError naming the table, row, id and key; a
+// value that only looks wrong is a warning with the same names.
 #include <atomic>
 #include <stdexcept>
 #include <string>
@@ -45,6 +46,9 @@ public:
     double ToDouble(std::string_view key, std::string_view text) const;
 
     [[noreturn]] void Fail(std::string_view key, std::string reason) const;
+    // A value the game can play with although it looks wrong: logged and kept for the
+    // checker, and the row goes on with it.
+    void Warn(std::string_view key, std::string reason) const;
     const std::string& Id() const { return m_id; }
     int Index() const { return m_index; }
     const std::string& Table() const { return m_table; }

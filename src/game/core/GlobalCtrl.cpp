@@ -74,6 +74,7 @@ std::shared_ptr<GameTrigger> GlobalCtrl::m_curTrigger;
 std::unique_ptr<std::thread> GlobalCtrl::m_threadInitJson;
 std::atomic<bool> GlobalCtrl::m_finishInitJson{false};
 std::optional<ContentError> GlobalCtrl::m_contentError;
+std::vector<ContentError> GlobalCtrl::m_contentWarnings;
 
 namespace {
 // Last resort for programs that end without App::Shutdown (the tools, tests): a worker
@@ -205,6 +206,7 @@ void GlobalCtrl::InitAllDictionaryThread() {
         {"number texts", &GlobalCtrl::InitListNumStr},
     };
     m_contentError.reset();
+    m_contentWarnings.clear();
     const char* step = "";
     try {
         for (const auto& [name, build] : steps) {

@@ -114,6 +114,8 @@ public:
     static std::atomic<bool> m_finishInitJson;  // release by the builder, acquire by readers
     // The first error of the last content load or build, for the start screen and checker.
     static std::optional<ContentError> m_contentError;
+    // Values of the last build that look wrong but play (each also logged as a warning).
+    static std::vector<ContentError> m_contentWarnings;
 
     // The 33 content tables in load order, with the holder each is parsed into.
     struct TableSource {

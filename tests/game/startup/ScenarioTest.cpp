@@ -128,3 +128,29 @@ TEST_F(ScenarioTest, QuittingAtAnyEarlyFrameEndsCleanly) {
         EXPECT_EQ(said.find("content build failed"), std::string::npos) << "quit at frame " << n << ":\n" << said;
     }
 }
+
+// A value that still plays (a stone recipe of no base pieces) is a warning naming the
+// cell, and the checker passes the tables.
+TEST_F(ScenarioTest, TheCheckerPrintsWarningsAndPasses) {
+    const std::string tool = std::string(ZARN_BIN_DIR) + "/zarn-content";
+    if (access(tool.c_str(), X_OK) != 0) GTEST_SKIP() << "zarn-content is not built";
+    LinkAssets(dir + "/assets", {"EnhanceMaterial.json"});
+    std::string table = ReadAll(engine::Resources::Root() + "/Json/EnhanceMaterial.json");
+    const std::string recipe = R"("baseID": "EM1001", "baseNum": 3)";
+    const size_t at = table.find(recipe);
+    ASSERT_NE(at, std::string::npos) << "the shipped EnhanceMaterial table no longer has this recipe";
+    table.replace(at, recipe.size(), R"("baseID": "EM1001", "baseNum": 0)");
+    std::ofstream(dir + "/assets/Json/EnhanceMaterial.json") << table;
+
+    FILE* p = popen((tool + " " + dir + "/assets/Json 2>&1").c_str(), "r");
+    ASSERT_TRUE(p);
+    std::string out;
+    char buf[4096];
+    for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
+    int status = pclose(p);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
+    EXPECT_NE(out.find(R"(content warning: table "EnhanceMaterial", row 1 (id "EM1002"), key "baseNum")"),
+              std::string::npos)
+        << out;
+    EXPECT_NE(out.find("with 1 warning"), std::string::npos) << out;
+}
