@@ -22,8 +22,8 @@ void SpecialItem::InitAll() {
         s->m_description = r.Info("description");
         s->m_iconID = r.Str("icon");
         s->m_price = r.Int("price");
-        s->m_rare = RowEnum<ItemRare>(r, "rare", 0, 4);
-        s->m_type = RowEnum<SpecialItemType>(r, "type", 0, 9);
+        s->m_rare = RowEnumOrWarn<ItemRare>(r, "rare", 0, 4);
+        s->m_type = RowEnumOrWarn<SpecialItemType>(r, "type", 0, 9);  // no kind of its own
         s->m_farmType = RowEnum<FarmType>(r, "farmType", 0, 4);
         s->m_value = r.Int("value");
         s->m_value2 = r.Int("value2");

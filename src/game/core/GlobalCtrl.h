@@ -115,6 +115,8 @@ public:
     static std::atomic<bool> m_finishInitJson;  // release by the builder, acquire by readers
     // The first error of the last content load or build, for the start screen and checker.
     static std::optional<ContentError> m_contentError;
+    // Values of the last build that look wrong but play (each also logged as a warning).
+    static std::vector<ContentError> m_contentWarnings;
 
     // The 33 content tables in load order, with the holder each is parsed into.
     struct TableSource {
@@ -134,6 +136,9 @@ public:
     static void InitAllDictionaryThread();
     // Main thread: waits for the worker, if any, and forgets its handle.
     static void JoinInitThread();
+    // Main thread, on the way out: asks a running build to stop at its next row, waits for
+    // it and forgets it. A stopped build records no error and leaves the flag unset.
+    static void StopInitThread();
     // Row count of each table holder, in load order (the checker prints them).
     static size_t GetTableRowCount(const TableSource& source);
 
