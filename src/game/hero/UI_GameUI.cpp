@@ -2,6 +2,8 @@
 
 #include "engine/render/Window.h"
 #include "engine/ui/UI.h"
+#include "game/hero/HeroControls.h"
+#include "game/hero/WaitingCalls.h"
 
 UI_GameUI* UI_GameUI::m_UI = nullptr;
 
@@ -16,6 +18,7 @@ const bool kRegistered = [] {
 engine::Object* UI_GameUI::Create(engine::Transform* parent) {
     engine::Object* o = engine::ui::CreateCanvas("GameUI", 10, parent);
     o->AddComponent<UI_GameUI>();
+    BuildHeroControls(&o->transform());
     return o;
 }
 
@@ -47,3 +50,5 @@ void UI_GameUI::HideUI() {
 
 void UI_GameUI::RefreshStatic() {}
 void UI_GameUI::RefreshDynamic() {}
+
+void UI_GameUI::ButtonSkillPress(int /*index*/) { ZARN_WAITING("UI_GameUI::ButtonSkillPress (the HUD's skill buttons)"); }

@@ -17,6 +17,8 @@
 #include "engine/physics/WorldSystems.h"
 #include "engine/resources/Templates.h"
 #include "engine/tween/Tween.h"
+#include "engine/render/Window.h"
+#include "engine/ui/UI.h"
 #include "engine/ui/EventSystem.h"
 #include "game/core/CameraCtrl.h"
 #include "game/core/GameSetting.h"
@@ -45,8 +47,18 @@ protected:
         engine::Input::Reset();
         engine::EventSystem::Reset();
         engine::InstallWorldSystems();
-        engine::Input::Install();
-        engine::Tweens::Install();
+        if (withMedia) {
+            // The headless app as zarn runs it: null window, input, UI events, canvases, tweens.
+            engine::AppOptions o;
+            o.headless = true;
+            o.dataDir = "/tmp";
+            ASSERT_TRUE(engine::App::Init(o));
+            ASSERT_TRUE(engine::Window::Init());
+            engine::ui::InstallMedia();
+        } else {
+            engine::Input::Install();
+            engine::Tweens::Install();
+        }
         engine::Random::Seed(7);
         GlobalCtrl::m_isInUI = GlobalCtrl::m_isOutOfUI = false;
         GlobalCtrl::m_listMonsterCtrl.clear();
@@ -104,6 +116,7 @@ protected:
         return m;
     }
 
+    bool withMedia = false;  // set by fixtures that need the UI's frame hooks
     engine::Object* focus = nullptr;
     PlayerCtrl* hero = nullptr;
 };
