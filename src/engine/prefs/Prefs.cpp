@@ -4,6 +4,7 @@
 #include <map>
 #include <variant>
 
+#include "engine/core/App.h"
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/resources/Json.h"
@@ -66,6 +67,12 @@ bool Parse(const std::string& text, std::map<std::string, Value>& out, std::stri
     }
     return true;
 }
+
+// The app opens the store in its data folder, flushes it after every frame and closes it.
+[[maybe_unused]] const bool g_registered =
+    (App::SetStore([](const std::string& dataDir) { Prefs::Open(dataDir + "/prefs.json"); }, &Prefs::FlushIfDirty,
+                   &Prefs::Close),
+     true);
 }  // namespace
 
 void Prefs::Open(const std::string& file) {

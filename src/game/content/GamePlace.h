@@ -33,6 +33,10 @@ public:
     // Empties GlobalCtrl::m_dicPlace and adds one place per row.
     static void InitAll();
 
+    // Queues the arrival events in order. Throws for an id the event table lacks; the
+    // events before it stay queued.
+    void ExecuteEvent();
+
     // The big-map tags: by type "Image/City", "Image/Field", "Image/Stronghold"; locked and
     // current places. The sprites themselves load with the renderer.
     static std::string GetTagSpritePath(PlaceType type);

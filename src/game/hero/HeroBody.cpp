@@ -165,7 +165,7 @@ Object* BuildBody(const CareerBody& b, engine::Transform* parent) {
     engine::Transform* tf = &root->transform();
 
     // The ground circle, and the aim arrow: a shaft and a chevron ahead of the hero.
-    ctrl->m_circleRender = AddDecal("Circle", tf, {}, 0, 0.62f, 1, b.circle, engine::EffectShape::Ring);
+    ctrl->m_circleRender = AddDecal("Circle", tf, {}, 0, 0.62f, 1, b.circle, engine::EffectShape::Ring)->object();
     Object* pivot = Object::Create("ArrowBase", tf);
     ctrl->m_transformArrowBase = &pivot->transform();
     Color arrow{1, 0.92f, 0.55f, 0.75f};

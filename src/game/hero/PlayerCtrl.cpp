@@ -171,6 +171,7 @@ void PlayerCtrl::SetPosition(const PosInfo& info) {
 }
 
 void PlayerCtrl::SetForward(Vector3 vec) {
+    vec.y = 0;  // the body stands upright
     if (vec.SqrMagnitude() < 1e-10f || !std::isfinite(vec.SqrMagnitude())) return;
     transform().SetRotation(Quaternion::LookRotation(vec));
 }

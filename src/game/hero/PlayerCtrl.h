@@ -41,7 +41,7 @@ public:
     engine::Trail* m_weaponTrail = nullptr;
     engine::Object* m_weapon2 = nullptr;
     engine::Trail* m_weaponTrail2 = nullptr;
-    engine::Decal* m_circleRender = nullptr;            // the ground circle
+    engine::Object* m_circleRender = nullptr;           // the ground circle (a decal)
     engine::Transform* m_transformArrowBase = nullptr;  // pivot of the aim arrow: its forward is the aim
     engine::Decal* m_arrowProjector = nullptr;          // the arrow on the ground
     PlayerCareer m_career = PlayerCareer::Warrior;

@@ -55,7 +55,7 @@ void PlayerCtrl::OnNetworkCreated(engine::net::NetObject& net, bool own) {
     m_networkPos = transform().position();
     if (!own) {
         if (m_transformArrowBase) m_transformArrowBase->object()->SetActive(false);
-        if (m_circleRender) m_circleRender->object()->SetActive(false);
+        if (m_circleRender) m_circleRender->SetActive(false);
     }
 
     net.Bind("SetPosition", [this](const CallInfo& info, Vector3 pos, bool updateCamera) {

@@ -5,7 +5,7 @@
 #include <random>
 
 #include "engine/core/Random.h"
-#include "engine/core/Scene.h"
+#include "engine/resources/Scene.h"
 #include "game/allies/PetCtrl.h"
 #include "game/allies/SummonCtrl.h"
 #include "game/core/GlobalCtrl.h"

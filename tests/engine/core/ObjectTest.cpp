@@ -1,8 +1,8 @@
 #include <stdexcept>
 
 #include "Fixture.h"
-#include "engine/core/Scene.h"
 #include "engine/resources/Resources.h"
+#include "engine/resources/Scene.h"
 
 using namespace engine;
 using Journal = std::vector<std::string>;

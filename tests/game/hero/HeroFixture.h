@@ -8,16 +8,17 @@
 #include "engine/core/App.h"
 #include "engine/core/Object.h"
 #include "engine/core/Random.h"
-#include "engine/core/Scene.h"
+#include "engine/resources/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/physics/Physics.h"
-#include "engine/physics/WorldSystems.h"
+#include "engine/app/WorldSystems.h"
 #include "engine/resources/Templates.h"
 #include "engine/tween/Tween.h"
 #include "engine/render/Window.h"
+#include "engine/app/Media.h"
 #include "engine/ui/UI.h"
 #include "engine/ui/EventSystem.h"
 #include "game/core/CameraCtrl.h"
@@ -54,7 +55,7 @@ protected:
             o.dataDir = "/tmp";
             ASSERT_TRUE(engine::App::Init(o));
             ASSERT_TRUE(engine::Window::Init());
-            engine::ui::InstallMedia();
+            engine::InstallMedia();
         } else {
             engine::Input::Install();
             engine::Tweens::Install();

@@ -1,0 +1,51 @@
+#include "game/monsters/CommonMonsterCtrl.h"
+
+#include <stdexcept>
+
+#include "engine/resources/Resources.h"
+#include "engine/resources/Templates.h"
+#include "game/content/Monster.h"
+#include "game/core/GlobalCtrl.h"
+#include "game/world/PosInfo.h"
+
+std::unordered_map<std::string, std::vector<engine::Weak<CommonMonsterCtrl>>> CommonMonsterCtrl::m_dicPool;
+
+CommonMonsterCtrl* CommonMonsterCtrl::GetOne(const std::string& monsterID, bool attackSide,
+                                             PlayerUnit* attackTarget) {
+    auto it = GlobalCtrl::m_dicMonster.find(monsterID);
+    if (it == GlobalCtrl::m_dicMonster.end()) throw std::runtime_error("怪物ID<" + monsterID + ">不存在");
+    const std::shared_ptr<Monster>& def = it->second;
+    CommonMonsterCtrl* m = nullptr;
+    auto& pool = m_dicPool[def->m_iconID];
+    while (!m && !pool.empty()) {
+        m = pool.back().Get();
+        pool.pop_back();
+    }
+    if (!m) {
+        std::string path = "MonsterPrefab/" + def->m_iconID;
+        engine::Object* o = engine::Resources::IsSafeName(def->m_iconID) && engine::Templates::Exists(path)
+                                ? engine::Templates::Instantiate(path)
+                                : nullptr;
+        if (!o) o = engine::Object::Create(def->m_iconID);
+        m = o->GetComponent<CommonMonsterCtrl>();
+        if (!m) m = o->AddComponent<CommonMonsterCtrl>();
+        engine::Object::DontDestroyOnLoad(o);
+    }
+    m->m_monster = def;
+    m->m_isAttackSide = attackSide;
+    m->m_attackTarget = attackTarget;
+    m->object()->SetActive(true);
+    return m;
+}
+
+void CommonMonsterCtrl::SetPosition(const PosInfo& info) {
+    SetPosition(info.m_pos);
+    transform().SetRotation(info.m_quat);
+}
+
+void CommonMonsterCtrl::Recycle() {
+    if (!object()->activeSelf()) return;
+    object()->SetActive(false);
+    transform().SetPosition({0, -600, 0});
+    if (m_monster) m_dicPool[m_monster->m_iconID].emplace_back(this);
+}
