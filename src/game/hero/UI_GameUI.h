@@ -31,6 +31,9 @@ public:
     // not indoors. Going through a door applies them.
     static void RefreshOutdoorParts();
     static void RefreshDynamic();
+    // The skill button of worn slot `index` (0-5): the HUD's buttons, the pad and the keys
+    // 1-6 press it. Waits for the HUD's skill panel.
+    static void ButtonSkillPress(int index);
 
     void Awake() override;
     void Start() override;
