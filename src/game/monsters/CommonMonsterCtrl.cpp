@@ -321,8 +321,8 @@ void CommonMonsterCtrl::RecycleSkillRange() {
 }
 
 void CommonMonsterCtrl::SetPosition(engine::Vector3 pos) {
-    if (m_navAgent && m_navAgent->enabled() && object()->activeInHierarchy()) {
-        m_navAgent->Warp(pos);
+    // A point off the mesh still places the body; its agent then stays off the mesh.
+    if (m_navAgent && m_navAgent->enabled() && object()->activeInHierarchy() && m_navAgent->Warp(pos)) {
         m_navAgent->SetDestination(pos);
     } else {
         m_transform->SetPosition(pos);
@@ -330,8 +330,8 @@ void CommonMonsterCtrl::SetPosition(engine::Vector3 pos) {
 }
 
 void CommonMonsterCtrl::SetPosition(const PosInfo& info) {
-    if (m_navAgent && m_navAgent->enabled()) m_navAgent->Warp(info.m_pos);
-    else m_transform->SetPosition(info.m_pos);
+    if (!(m_navAgent && m_navAgent->isActiveAndEnabled() && m_navAgent->Warp(info.m_pos)))
+        m_transform->SetPosition(info.m_pos);
     m_transform->SetRotation(info.m_quat);
 }
 
