@@ -114,22 +114,30 @@ void Canvas::Layout() {
 
 std::vector<Canvas*> Canvas::Layers() {
     std::vector<Canvas*> out;
+    Layers(out);
+    return out;
+}
+
+void Canvas::Layers(std::vector<Canvas*>& out) {
+    out.clear();
     for (Canvas* c : g_canvases) {
         c->UpdateRoot();
         if (c->m_isRoot || c->overrideSorting) out.push_back(c);
     }
-    std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
+    // Sort order, then enable order (unique): a plain sort gives the one order and, unlike
+    // a stable sort, needs no buffer.
+    std::sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
         if (a->m_sortOrder != b->m_sortOrder) return a->m_sortOrder < b->m_sortOrder;
         return a->m_seq < b->m_seq;
     });
-    return out;
 }
 
 const std::vector<Canvas*>& Canvas::All() { return g_canvases; }
 
 void Canvas::LayoutAll() {
-    std::vector<Canvas*> list = g_canvases;
-    for (Canvas* c : list) {
+    // By index: laying out adds no canvas, but a fault must not walk a reallocated list.
+    for (size_t i = 0; i < g_canvases.size(); ++i) {
+        Canvas* c = g_canvases[i];
         c->UpdateRoot();
         if (c->m_isRoot) c->Layout();
     }

@@ -248,9 +248,31 @@ void EventSystem::Install() {
     g_drawPass = Renderer::AddPass(1000, [] { Draw(Renderer::canvas(), (float)Window::height()); });
 }
 
+namespace {
+// A list kept from frame to frame, so the per-frame walks allocate nothing; a use inside
+// a use (a draw or ray cast started from within one) gets a list of its own.
+template <typename T>
+class Reused {
+public:
+    Reused() : m_list(s_depth++ == 0 ? s_list : m_own) { m_list.clear(); }
+    ~Reused() { --s_depth; }
+    Reused(const Reused&) = delete;
+    Reused& operator=(const Reused&) = delete;
+    std::vector<T>& operator*() { return m_list; }
+
+private:
+    static inline std::vector<T> s_list;
+    static inline int s_depth = 0;
+    std::vector<T> m_own;
+    std::vector<T>& m_list;
+};
+}  // namespace
+
 void EventSystem::Draw(DrawList& list, float h) {
     UIPass pass;
-    for (Canvas* layer : Canvas::Layers()) {
+    Reused<Canvas*> layers;
+    Canvas::Layers(*layers);
+    for (Canvas* layer : *layers) {
         UIDrawContext ctx;
         ctx.list = &list;
         ctx.targetHeight = h;
@@ -282,7 +304,8 @@ void EventSystem::Process() {
 
 namespace {
 void RaycastLayers(const std::vector<Canvas*>& layers, Vector2 screen, std::vector<RaycastResult>& out) {
-    std::vector<RaycastResult> layerHits;
+    Reused<RaycastResult> reusedHits;
+    std::vector<RaycastResult>& layerHits = *reusedHits;
     for (auto it = layers.rbegin(); it != layers.rend(); ++it) {
         Canvas* layer = *it;
         // The nearest raycaster at or above the layer decides whether it takes pointers.
@@ -309,7 +332,9 @@ void RaycastLayers(const std::vector<Canvas*>& layers, Vector2 screen, std::vect
 void EventSystem::RaycastAll(Vector2 screen, std::vector<RaycastResult>& out) {
     out.clear();
     UIPass pass;
-    RaycastLayers(Canvas::Layers(), screen, out);
+    Reused<Canvas*> layers;
+    Canvas::Layers(*layers);
+    RaycastLayers(*layers, screen, out);
 }
 
 void EventSystem::Raycast(const Object* raycasterObject, Vector2 screen, std::vector<RaycastResult>& out) {
