@@ -7,6 +7,7 @@
 #include <random>
 #include <vector>
 
+#include "AllocationCounter.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
@@ -105,10 +106,12 @@ BENCHMARK(BM_RaycastAfterEachMove)->Arg(300)->Unit(benchmark::kMicrosecond);
 // A physics step with every moving collider a trigger.
 void BM_StepMovingTriggers(benchmark::State& state) {
     Field f((int)state.range(0), true);
+    long allocs = bench::Allocations();
     for (auto _ : state) {
         f.Move();
         Physics::Step();
     }
+    state.counters["allocs_per_step"] = (double)(bench::Allocations() - allocs) / (double)state.iterations();
     state.counters["contacts"] = (double)Physics::ContactCount();
 }
 BENCHMARK(BM_StepMovingTriggers)->Arg(300)->Unit(benchmark::kMicrosecond);

@@ -4,11 +4,10 @@
 // a ray cast under the mouse). Headless: the null renderer batches and counts in full.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdlib>
-#include <new>
 #include <string>
 
+#include "AllocationCounter.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/render/Renderer.h"
@@ -16,18 +15,6 @@
 #include "engine/ui/UI.h"
 
 using namespace engine;
-
-// Every allocation of this program is counted, so a steady frame can show it makes none.
-namespace {
-std::atomic<long> g_allocs{0};
-}
-void* operator new(std::size_t n) {
-    ++g_allocs;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -109,12 +96,12 @@ Screen& TheScreen() {
 
 void BM_UiCanvasFrame(benchmark::State& state) {
     TheScreen();
-    long allocs = g_allocs;
+    long allocs = bench::Allocations();
     for (auto _ : state) {
         Renderer::BeginDraw();
         Renderer::EndDraw();
     }
-    state.counters["allocs_per_frame"] = (double)(g_allocs - allocs) / (double)state.iterations();
+    state.counters["allocs_per_frame"] = (double)(bench::Allocations() - allocs) / (double)state.iterations();
     state.counters["draw_calls"] = Renderer::drawCallsLastFrame();
     state.counters["quads"] = Renderer::quadsLastFrame();
 }
@@ -125,7 +112,7 @@ void BM_UiPointerPass(benchmark::State& state) {
     InputEvent e;
     e.kind = InputEvent::Kind::MouseMove;
     int n = 0;
-    long allocs = g_allocs;
+    long allocs = bench::Allocations();
     for (auto _ : state) {
         // The mouse moving over a scroll view: a ray cast every frame.
         e.position = {1500.0f + (n++ & 1), 700};
@@ -133,7 +120,7 @@ void BM_UiPointerPass(benchmark::State& state) {
         Input::BeginFrame();
         EventSystem::Process();
     }
-    state.counters["allocs_per_frame"] = (double)(g_allocs - allocs) / (double)state.iterations();
+    state.counters["allocs_per_frame"] = (double)(bench::Allocations() - allocs) / (double)state.iterations();
 }
 BENCHMARK(BM_UiPointerPass)->Unit(benchmark::kMicrosecond);
 

@@ -7,6 +7,7 @@
 #include "engine/core/App.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Log.h"
+#include "engine/core/Reused.h"
 #include "engine/core/Time.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
@@ -247,26 +248,6 @@ void EventSystem::Install() {
     if (g_drawPass >= 0) Renderer::RemovePass(g_drawPass);
     g_drawPass = Renderer::AddPass(1000, [] { Draw(Renderer::canvas(), (float)Window::height()); });
 }
-
-namespace {
-// A list kept from frame to frame, so the per-frame walks allocate nothing; a use inside
-// a use (a draw or ray cast started from within one) gets a list of its own.
-template <typename T>
-class Reused {
-public:
-    Reused() : m_list(s_depth++ == 0 ? s_list : m_own) { m_list.clear(); }
-    ~Reused() { --s_depth; }
-    Reused(const Reused&) = delete;
-    Reused& operator=(const Reused&) = delete;
-    std::vector<T>& operator*() { return m_list; }
-
-private:
-    static inline std::vector<T> s_list;
-    static inline int s_depth = 0;
-    std::vector<T> m_own;
-    std::vector<T>& m_list;
-};
-}  // namespace
 
 void EventSystem::Draw(DrawList& list, float h) {
     UIPass pass;
