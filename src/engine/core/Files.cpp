@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 
 #include "engine/core/Log.h"
 
@@ -22,6 +23,39 @@ std::optional<std::string> ReadFile(const std::string& path) {
     ss << in.rdbuf();
     if (in.bad()) return std::nullopt;
     return std::move(ss).str();
+}
+
+namespace {
+std::string FileError(const std::string& path, int err) {
+    if (err == EACCES || err == EPERM) return "access to the path \"" + path + "\" is denied";
+    return "cannot read \"" + path + "\": " + std::strerror(err);
+}
+}  // namespace
+
+std::string ReadFileBounded(const std::string& path, size_t maxBytes) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) throw std::runtime_error(FileError(path, errno));
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) throw std::runtime_error(FileError(path, errno));
+    if (!S_ISREG(st.st_mode)) throw std::runtime_error("\"" + path + "\" is not a file");
+    if ((uint64_t)st.st_size > maxBytes)
+        throw std::runtime_error("\"" + path + "\" is larger than " + std::to_string(maxBytes >> 20) + " MiB");
+    std::string out;
+    out.resize((size_t)st.st_size);
+    size_t done = 0;
+    while (done < out.size()) {
+        ssize_t n = ::read(fd, out.data() + done, out.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) throw std::runtime_error(FileError(path, errno));
+        if (n == 0) break;  // shrank while we read
+        done += (size_t)n;
+    }
+    out.resize(done);
+    return out;
 }
 
 namespace {

@@ -1,5 +1,6 @@
 #pragma once
 // Whole-file reads and crash-safe writes.
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -7,6 +8,10 @@
 namespace engine {
 
 std::optional<std::string> ReadFile(const std::string& path);
+// Reads a whole regular file from outside the game (mods, pictures) opened read-only and
+// non-blocking, so a named pipe cannot hang it; refuses one larger than `maxBytes`.
+// Throws std::runtime_error with the reason; a refused permission says "is denied".
+std::string ReadFileBounded(const std::string& path, size_t maxBytes);
 // Writes to a temporary file beside `path`, flushes it to disk and renames it into place,
 // so a crash mid-write leaves either the old or the new file. `mode` is the new file's
 // permission bits (0600 for files only the owner may read).
