@@ -147,6 +147,7 @@ bool App::Init(const AppOptions& options) {
         return false;
     }
     SetLogFile(g_dataPath + "/zarn.log");
+    RemoveStaleTemporaries(g_dataPath);  // a save, the settings or the prefs killed mid-write
     Prefs::Open(g_dataPath + "/prefs.json");
     if (options.hasSeed) Random::Seed(options.seed);
     return true;
