@@ -355,8 +355,9 @@ engine::Routine UI_StartMenuUI::LoadAllResource() {
 
     if (Object* h = hud.Get()) h->SetActive(false);
 
-    // Only the variant that runs the login waits for it; a disabled game has its answer.
-    while (m_versionType == 1 && !m_isFinishLogin && m_disableMessage.empty()) {
+    // Only the variant that runs the login waits for it. A login that failed keeps start-up
+    // here at 100 %, behind its error panel, until the program ends.
+    while (m_versionType == 1 && !m_isFinishLogin) {
         SetProgress(100);
         co_await NextFrame{};
     }
