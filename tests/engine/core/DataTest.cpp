@@ -10,6 +10,7 @@
 #include "engine/core/Binary.h"
 #include "engine/core/Files.h"
 #include "engine/core/Random.h"
+#include "engine/core/Utf8.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/resources/Json.h"
 #include "engine/resources/Resources.h"
@@ -231,4 +232,24 @@ TEST(Files, AFailedWriteKeepsItsReason) {
     errno = 0;
     EXPECT_FALSE(WriteFileAtomic("/nonexistent-folder-zarn/x.dat", "data"));
     EXPECT_EQ(errno, ENOENT);
+}
+
+TEST(Utf8, SanitizeReplacesEveryBrokenSequence) {
+    const std::string r = "\xEF\xBF\xBD";  // U+FFFD
+    const struct {
+        std::string in, out;
+    } cases[] = {
+        {"", ""},
+        {"plain ascii", "plain ascii"},
+        {"存档 ✓ \xF0\x9F\x90\x89", "存档 ✓ \xF0\x9F\x90\x89"},  // valid text is untouched
+        {"a\xFF" "b", "a" + r + "b"},                        // a byte that never starts one
+        {"\x80\x80", r + r},                                 // stray continuation bytes
+        {"x\xE5\xAD", "x" + r},                              // cut at the end
+        {"\xE5\xAD" "A", r + "A"},                           // cut before another character
+        {"\xC0\xAF", r + r},                                 // overlong '/'
+        {"\xED\xA0\x80", r + r + r},                         // a surrogate
+        {"\xF4\x90\x80\x80", r + r + r + r},                 // past U+10FFFF
+        {std::string("a\0b", 3), std::string("a\0b", 3)},    // NUL is a character
+    };
+    for (const auto& c : cases) EXPECT_EQ(engine::SanitizeUtf8(c.in), c.out) << c.in;
 }
