@@ -2,10 +2,9 @@
 
 #include <stdexcept>
 
-#include "engine/resources/Resources.h"
-#include "engine/resources/Templates.h"
 #include "game/content/Monster.h"
 #include "game/core/GlobalCtrl.h"
+#include "game/world/BodyTemplates.h"
 #include "game/world/PosInfo.h"
 
 std::unordered_map<std::string, std::vector<engine::Weak<CommonMonsterCtrl>>> CommonMonsterCtrl::m_dicPool;
@@ -22,11 +21,8 @@ CommonMonsterCtrl* CommonMonsterCtrl::GetOne(const std::string& monsterID, bool 
         pool.pop_back();
     }
     if (!m) {
-        std::string path = "MonsterPrefab/" + def->m_iconID;
-        engine::Object* o = engine::Resources::IsSafeName(def->m_iconID) && engine::Templates::Exists(path)
-                                ? engine::Templates::Instantiate(path)
-                                : nullptr;
-        if (!o) o = engine::Object::Create(def->m_iconID);
+        engine::Object* o = MakeBody("MonsterPrefab/", def->m_iconID, BodyShape{"Monster", 0.5f, 1.8f});
+        if (!o) throw std::runtime_error("怪物<" + monsterID + ">的模型<" + def->m_iconID + ">不存在");
         m = o->GetComponent<CommonMonsterCtrl>();
         if (!m) m = o->AddComponent<CommonMonsterCtrl>();
         engine::Object::DontDestroyOnLoad(o);
