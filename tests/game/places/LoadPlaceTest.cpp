@@ -185,6 +185,7 @@ TEST_F(PlacesTest, EveryPlaceOfTheTableLoadsWithItsPointsAndPopulation) {
         if (place->m_sceneName.empty()) continue;
         SCOPED_TRACE(id);
         errors.clear();
+        GlobalCtrl::m_listCenterTipsWaiting.clear();
         Load(place, 0);
         ASSERT_EQ(Player::m_curPlace, place);
         EXPECT_FALSE(UI_LoadingUI::m_lastStats.fellBack);
@@ -200,7 +201,6 @@ TEST_F(PlacesTest, EveryPlaceOfTheTableLoadsWithItsPointsAndPopulation) {
             EXPECT_TRUE(PosCtrl::m_dicNPCPos.count(parts[1])) << boss;
         }
         EXPECT_TRUE(errors.empty()) << errors.front();
-        GlobalCtrl::m_listCenterTipsWaiting.clear();
     }
 }
 }  // namespace
