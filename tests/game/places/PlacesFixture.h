@@ -27,6 +27,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/resources/Templates.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/app/Media.h"
 #include "engine/ui/UI.h"
 #include "game/content/GamePlace.h"
 #include "game/content/ModManager.h"
@@ -70,6 +71,7 @@ protected:
         developer::NewGame(PlayerCareer::Warrior, GameDifficulty::Normal, false, "测试", 0);
     }
     void TearDown() override {
+        GlobalCtrl::JoinInitThread();  // the start screen, when a test ends there, builds the tables
         engine::SetLogSink(nullptr, nullptr);
         PosCtrl::ClearAll();
         engine::World::Clear();
