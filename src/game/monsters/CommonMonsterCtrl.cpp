@@ -356,7 +356,17 @@ void CommonMonsterCtrl::RegisterCopy() {
     auto& list = GlobalCtrl::m_listMonsterCtrl;
     if (std::find(list.begin(), list.end(), this) != list.end()) return;
     InitComponent();
+    if (!m_monster && m_monsterID.empty()) {
+        // A body made from a figure look names no definition: the first of its model.
+        auto net = netView() ? netView()->net() : nullptr;
+        for (const auto& [id, def] : GlobalCtrl::m_dicMonster)
+            if (net && def->m_iconID == net->TemplateName()) {
+                m_monster = def;
+                break;
+            }
+    }
     if (!m_monster) return;
+    m_iconID = m_monster->m_iconID;
     if (m_navAgent) m_navAgent->avoidancePriority = m_monster->m_isBoss ? 20 : 21;
     TakeHPBar();
     if (m_coreRenderer) m_coreRenderer->SetActive(Player::m_career == PlayerCareer::Archer);

@@ -89,7 +89,7 @@ bool Accept(const CallInfo& info, bool valuesOk) {
     if (std::find(logged.begin(), logged.end(), name) == logged.end()) {
         logged.push_back(name);
         engine::LogWarning("monster call \"" + name + "\" from actor " + std::to_string(info.sender) + " refused: " +
-                           (member ? "bad value" : "not a room member"));
+                           (member ? "a value out of range, or a pull with no black hole of the sender's" : "not a room member"));
     }
     return false;
 }
