@@ -68,8 +68,7 @@ void CommonMonsterCtrl::FollowNetwork(float dt) {
     engine::Quaternion target = m_networkRotation;
     if (target.x == 0 && target.y == 0 && target.z == 0 && target.w == 0) target = m_transform->rotation();
     m_transform->SetRotation(engine::Quaternion::Slerp(m_transform->rotation(), target, t));
-    if (engine::Time::frameCount % 200 == 0 && m_hud && m_hud->m_textLevel)
-        m_hud->m_textLevel->color = m_isMutant ? engine::Color(1, 0.3f, 0.8f, 1) : engine::Color::White();
+    if (engine::Time::frameCount % 200 == 0) TintLevelText();
 }
 
 namespace {

@@ -113,6 +113,11 @@ TEST_F(RoomTest, TheCopyFollowsTheHostsStream) {
     copy->SetEnabled(true);
     ASSERT_TRUE(Pump([&] { return engine::Vector3::Distance(copy->transform().position(), kField + Vector3{12, 0, 0}) < 0.5f; }, 2));
 
+    // Status values the copy's hits read come with the stream.
+    monster->SufferTrap(5, 0.25f);
+    monster->SufferRot(5, 3);
+    ASSERT_TRUE(Pump([&] { return copy->skillState().m_trapRate == 0.25f && copy->skillState().m_rotVal == 3; }, 2));
+
     // The owner's attack state reaches the copy, so its hit events fire there.
     monster->m_animator->SetInteger("AnimState", 3);
     ASSERT_TRUE(Pump([&] { return copy->m_animator->GetInteger("AnimState") == 3; }, 2));
