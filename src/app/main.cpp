@@ -18,6 +18,7 @@
 #include "game/core/GameProbes.h"
 #include "game/core/UI_StartMenuUI.h"
 #include "game/world/DeveloperStart.h"
+#include "game/story/StoryProbes.h"
 #include "game/world/WorldProbes.h"
 
 int main(int argc, char** argv) {
@@ -51,6 +52,7 @@ int main(int argc, char** argv) {
     UI_StartMenuUI::ApplyServiceConfig();
     RegisterGameProbes();
     RegisterWorldProbes();
+    RegisterStoryProbes();
     if (DeveloperStart::Requested()) {
         DeveloperStart::Install(!options.script.empty());  // the script waits for the place
     } else if (!options.script.empty()) {
