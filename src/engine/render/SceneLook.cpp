@@ -5,11 +5,11 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
-#include "engine/core/Scene.h"
 #include "engine/render/DataRead.h"
 #include "engine/render/Effects.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer3D.h"
+#include "engine/resources/Scene.h"
 
 namespace engine {
 namespace {

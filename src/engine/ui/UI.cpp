@@ -1,29 +1,11 @@
 #include "engine/ui/UI.h"
 
-#include "engine/audio/Audio.h"
-#include "engine/core/App.h"
 #include "engine/core/Log.h"
-#include "engine/input/Input.h"
-#include "engine/render/Window.h"
 #include "engine/resources/Json.h"
 #include "engine/resources/Resources.h"
 #include "engine/resources/Templates.h"
-#include "engine/tween/Tween.h"
 
 namespace engine::ui {
-
-void InstallMedia() {
-    Input::Install();
-    Window::AddEventListener([](const SDL_Event& e) { Input::HandleSdlEvent(e); });
-    EventSystem::Install();
-    Tweens::Install();
-    Audio::Init(App::isHeadless());
-    App::AddHook(FramePhase::Shutdown, [] {
-        Tweens::KillAll();
-        Audio::Shutdown();
-    });
-    RegisterComponentReaders();
-}
 
 // --- template readers -----------------------------------------------------------------
 

@@ -1,5 +1,6 @@
 #include "game/core/UI_StartMenuUI.h"
 
+#include <utility>
 #include <cmath>
 
 #include "engine/core/App.h"
@@ -47,6 +48,7 @@ int UI_StartMenuUI::m_curDate = 0;
 std::string UI_StartMenuUI::m_disableMessage;
 std::vector<int> UI_StartMenuUI::m_progressHistory;
 double UI_StartMenuUI::m_menuShownMs = -1;
+std::function<void()> UI_StartMenuUI::m_afterStartUp;
 
 namespace {
 // Taken when the game library loads, before main runs.
@@ -358,11 +360,12 @@ engine::Routine UI_StartMenuUI::LoadAllResource() {
     if (Object* h = hud.Get()) h->SetActive(false);
 
     // Only the variant that runs the login waits for it; a disabled game has its answer.
-    while (m_versionType == 1 && !m_isFinishLogin && m_disableMessage.empty()) {
+    while (m_versionType == 1 && !m_isFinishLogin && m_disableMessage.empty() && !m_afterStartUp) {
         SetProgress(100);
         co_await NextFrame{};
     }
     Finish();
+    if (m_afterStartUp) std::exchange(m_afterStartUp, nullptr)();
 }
 
 void UI_StartMenuUI::Finish() {

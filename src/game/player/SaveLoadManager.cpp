@@ -14,6 +14,7 @@
 #include "engine/core/Binary.h"
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
+#include "engine/prefs/Prefs.h"
 #include "game/content/GamePlace.h"
 #include "game/content/ModManager.h"
 #include "game/content/NPC.h"
@@ -174,6 +175,9 @@ void SaveLoadManager::Save(bool isCity) {
         return;
     }
     engine::MakeDirectories(folder);
+    // The stored preferences (money, lives, stones) reach the disk first, so a crash after
+    // the save never pairs the new save with older counters.
+    engine::Prefs::Flush();
     // Written beside the old file and renamed over it only once it is on disk.
     if (!engine::WriteFileAtomic(GetFilePath(Player::m_career), bytes, 0600)) {
         int err = errno;

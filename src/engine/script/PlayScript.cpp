@@ -1,4 +1,4 @@
-#include "engine/input/PlayScript.h"
+#include "engine/script/PlayScript.h"
 
 #include <cmath>
 #include <cstdio>
@@ -8,10 +8,10 @@
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
-#include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/render/Renderer.h"
+#include "engine/resources/Scene.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
@@ -477,7 +477,10 @@ bool PlayScript::Parse(std::string_view json, std::string& error) {
     if (!doc.IsValid()) return error = "not valid JSON (" + err + ")", false;
     JsonValue list = doc.Root();
     if (list.IsObject()) {
-        if (list.Size() != 1 || !list.Has("steps")) return error = "an object script holds only \"steps\"", false;
+        // "args": the command-line options the test runner starts the game with.
+        size_t keys = 1 + (list.Has("args") ? 1 : 0);
+        if (list.Size() != keys || !list.Has("steps"))
+            return error = "an object script holds only \"steps\" (and \"args\")", false;
         list = list.Get("steps");
     }
     if (!list.IsArray()) return error = "a script is a list of steps", false;

@@ -1,17 +1,17 @@
-#include "engine/render/SceneViewer.h"
+#include "engine/viewer/SceneViewer.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
-#include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DataRead.h"
 #include "engine/render/SceneLook.h"
 #include "engine/resources/Resources.h"
+#include "engine/resources/Scene.h"
 
 namespace engine {
 
