@@ -168,10 +168,3 @@ std::string Monster::GetSpritePath() const {
     }
     return "Image/MonsterCG/" + m_iconID;
 }
-
-void Monster::ExecuteDeathEC() const {
-    static bool logged = false;
-    if (m_listDeathEC.empty() || logged) return;
-    logged = true;
-    engine::LogInfo("monster death conditions wait for the story engine; none run (first: " + m_id + ")");
-}

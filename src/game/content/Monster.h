@@ -72,9 +72,6 @@ public:
     const DicWeight& GetDicDrop() const;
     std::string GetDescription(bool isMutant) const;
     std::string GetTypeStr() const;
-    // Runs the death conditions and queues their events. Evaluating conditions waits for the
-    // story engine: until then it logs once (for a monster that has any) and queues nothing.
-    void ExecuteDeathEC() const;
     // "Image/MonsterCG/" + icon; empty for an unsafe name.
     std::string GetSpritePath() const;
 

@@ -9,4 +9,3 @@ std::vector<BoxCtrl*> GlobalCtrl::m_listBoxCtrl;
 tsl::ordered_map<std::string, engine::Weak<ObstacleCtrl>> GlobalCtrl::m_dicObstacle;
 std::vector<CommonEffect*> GlobalCtrl::m_listCommonEffect;
 std::vector<SummonCtrl*> GlobalCtrl::m_listSummonCtrl;
-tsl::ordered_map<std::string, engine::Weak<ObstacleCtrl>> GlobalCtrl::m_dicObstacle;

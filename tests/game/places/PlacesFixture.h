@@ -10,18 +10,19 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/Media.h"
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Random.h"
-#include "engine/core/Scene.h"
+#include "engine/resources/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
-#include "engine/physics/WorldSystems.h"
+#include "engine/app/WorldSystems.h"
 #include "engine/render/Window.h"
 #include "engine/resources/Resources.h"
 #include "engine/resources/Templates.h"
@@ -48,7 +49,7 @@ protected:
         o.dataDir = dataDir;
         ASSERT_TRUE(engine::App::Init(o));
         ASSERT_TRUE(engine::Window::Init());
-        engine::ui::InstallMedia();
+        engine::InstallMedia();
         engine::InstallWorldSystems();
         engine::Random::Seed(5);
         engine::SetLogSink(

@@ -10,8 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/Media.h"
 #include "engine/core/App.h"
-#include "engine/physics/WorldSystems.h"
+#include "engine/app/WorldSystems.h"
 #include "engine/render/Window.h"
 #include "engine/resources/Templates.h"
 #include "engine/ui/UI.h"
@@ -137,7 +138,7 @@ protected:
         o.dataDir = dataDir;
         ASSERT_TRUE(engine::App::Init(o));
         ASSERT_TRUE(engine::Window::Init());
-        engine::ui::InstallMedia();
+        engine::InstallMedia();
         engine::InstallWorldSystems();
         GlobalCtrl::InitCenterTips();
         engine::Object::DontDestroyOnLoad(engine::Templates::Instantiate("GlobalUpdate"));
