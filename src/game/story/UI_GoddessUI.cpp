@@ -12,6 +12,7 @@
 #include "game/player/SaveLoadManager.h"
 #include "game/screens/menus/MenuLayout.h"
 #include "game/world/PosCtrl.h"
+#include "game/world/UI_LoadingUI.h"
 
 using engine::Color;
 using engine::Object;
@@ -269,11 +270,8 @@ void UI_GoddessUI::ButtonSkillPress(int index) {
 }
 
 void UI_GoddessUI::SendHome() {
-    static bool logged = false;
-    if (!logged) {
-        logged = true;
-        engine::LogInfo("the goddess sends the hero to " + m_placeID + " once place loading is in the game");
-    }
+    // Indoors at home, alone; the place's arrival events run from there.
+    UI_LoadingUI::LoadPlace(GlobalCtrl::m_dicPlace[m_placeID], 1, false);
 }
 
 void UI_GoddessUI::ReturnToStart() {

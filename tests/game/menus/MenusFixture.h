@@ -8,7 +8,7 @@
 #include <string>
 
 #include "engine/core/Files.h"
-#include "engine/core/Scene.h"
+#include "engine/resources/Scene.h"
 #include "engine/prefs/Prefs.h"
 #include "game/core/GlobalCtrl.h"
 #include "game/core/UI_StartMenuUI.h"
