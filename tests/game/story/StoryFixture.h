@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/Media.h"
 #include "engine/core/App.h"
 #include "engine/app/Media.h"
 #include "engine/app/WorldSystems.h"
