@@ -30,6 +30,8 @@
 #include "game/core/SoundManager.h"
 #include "game/core/UI_ManageModUI.h"
 #include "game/core/UI_Widgets.h"
+#include "game/screens/menus/UI_ContinueUI.h"
+#include "game/screens/menus/UI_NewGameUI.h"
 
 using engine::NextFrame;
 using engine::Object;
@@ -447,13 +449,13 @@ void UI_StartMenuUI::CheckShowAboutGame() { engine::Prefs::SetString("VersionTag
 void UI_StartMenuUI::ButtonContinuePress() {
     if (ModManager::m_state == 3) return;
     GlobalUpdateCtrl::m_timeSinceStart = 0;
-    // The save-slot screen opens here once it exists.
+    UI_ContinueUI::OpenUI();
 }
 
 void UI_StartMenuUI::ButtonNewGamePress() {
     if (ModManager::m_state == 3) return;
     GlobalUpdateCtrl::m_timeSinceStart = 0;
-    // The new-game screen opens here once it exists.
+    UI_NewGameUI::OpenUI();
 }
 
 // The settings and help screens open here once they exist.

@@ -114,3 +114,5 @@ void NPCCtrl::Update() {
     RefreshIdle();
     if (m_animator && m_animator->HasState(0, m_randomState)) m_animator->CrossFade("IdleRandom", 0.1f);
 }
+
+void NPCCtrl::OnDestroy() { GlobalCtrl::Unlist(GlobalCtrl::m_listNPCCtrl, this); }

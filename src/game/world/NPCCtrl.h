@@ -62,4 +62,5 @@ public:
     engine::Outline* GetHighlighter() override { return m_highlighter; }
 
     void Update() override;
+    void OnDestroy() override;
 };

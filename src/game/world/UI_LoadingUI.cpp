@@ -34,6 +34,7 @@
 #include "game/world/InteractCtrl.h"
 #include "game/world/NPCCtrl.h"
 #include "game/world/PosCtrl.h"
+#include "game/world/TransferCtrl.h"
 
 UI_LoadingUI* UI_LoadingUI::m_UI = nullptr;
 std::shared_ptr<GamePlace> UI_LoadingUI::m_place;
@@ -224,6 +225,8 @@ void UI_LoadingUI::EmptyWorld() {
     GlobalCtrl::m_listCommonEffect.clear();
     for (SummonCtrl* s : GlobalCtrl::m_listSummonCtrl) s->Recycle();
     GlobalCtrl::m_listSummonCtrl.clear();
+    GlobalCtrl::m_dicObstacle.clear();
+    TransferCtrl::m_listTransferCtrl.clear();
     GameCanyonTargetCtrl::m_targetCtrl = nullptr;
 }
 
@@ -369,6 +372,7 @@ void UI_LoadingUI::PopulateCity(GamePlace& place) {
 
 void UI_LoadingUI::SpawnMonsterAt(const std::string& monsterID, const PosInfo& point) {
     CommonMonsterCtrl* m = CommonMonsterCtrl::GetOne(monsterID, false, nullptr);
+    if (!m) return;  // a missing id or body: the tip is shown, nothing spawns here
     m->SetPosition(point);
     GlobalCtrl::m_listMonsterCtrl.push_back(m);
 }

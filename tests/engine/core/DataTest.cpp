@@ -3,7 +3,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "engine/core/Binary.h"
 #include "engine/core/Files.h"
@@ -107,6 +109,45 @@ TEST_F(PrefsTest, ValuesPersistByType) {
     Prefs::DeleteKey("money");
     EXPECT_FALSE(Prefs::HasKey("money"));
     EXPECT_EQ(Prefs::GetInt("money", 9), 9);
+    Prefs::Close();
+}
+
+// The end-of-frame hand-over writes off the main thread; whoever needs the values on disk
+// (quit, a career save, an explicit save) gets the newest ones, never an older write landing
+// after a newer one.
+TEST_F(PrefsTest, ValuesHandedToTheWriterReachTheDiskInOrder) {
+    auto onDisk = [&](int v) {
+        auto text = ReadFile(file);
+        return text && text->find("\"money\": [\"i\", \"" + std::to_string(v) + "\"]") != std::string::npos;
+    };
+    Prefs::Open(file);
+    Prefs::SetString("padding", std::string(100000, 'x'));  // each write takes a while
+    Prefs::SetInt("money", 1);
+    Prefs::FlushIfDirty();  // handed over
+    Prefs::SetInt("money", 2);
+    Prefs::FlushIfDirty();  // too soon after the last hand-over: kept for later
+    EXPECT_TRUE(Prefs::IsDirty());
+    EXPECT_TRUE(Prefs::Flush());
+    EXPECT_TRUE(onDisk(2));
+    EXPECT_FALSE(Prefs::IsDirty());
+
+    // A direct save while the writer may still be busy with an older text.
+    Prefs::SetInt("money", 3);
+    Prefs::Flush();
+    Prefs::SetInt("money", 4);
+    std::this_thread::sleep_for(std::chrono::milliseconds(120));
+    Prefs::FlushIfDirty();  // handed over, perhaps being written
+    Prefs::SetInt("money", 5);
+    ASSERT_TRUE(Prefs::Save());
+    Prefs::Flush();
+    EXPECT_TRUE(onDisk(5));
+
+    // Quitting waits for what is queued.
+    Prefs::SetInt("money", 6);
+    Prefs::Close();
+    EXPECT_TRUE(onDisk(6));
+    Prefs::Open(file);
+    EXPECT_EQ(Prefs::GetInt("money"), 6);
     Prefs::Close();
 }
 
