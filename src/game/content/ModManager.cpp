@@ -172,8 +172,10 @@ void ForgetQueuedEvents() {
 }
 }  // namespace
 
-bool ModManager::LoadMod(const std::string& modPath) {
-    if (!ReadMod(modPath)) return false;
+bool ModManager::LoadMod(const std::string& modPath, bool* read) {
+    const bool ok = ReadMod(modPath);
+    if (read) *read = ok;
+    if (!ok) return false;
     GlobalCtrl::InitAllDictionaryThread();
     ForgetQueuedEvents();
     return m_state == 1;
