@@ -17,7 +17,7 @@ std::unordered_map<std::string, std::shared_ptr<Sprite>>& Cache() {
 
 bool ReadNumber(JsonValue v, float& out) {
     float f;
-    if (!cell::ParseFloat(v.Text(), f) || !std::isfinite(f) || f < 0) return false;
+    if (!v.ReadFloat(f) || f < 0) return false;
     out = f;
     return true;
 }

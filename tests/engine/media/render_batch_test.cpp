@@ -328,6 +328,67 @@ TEST_F(RenderSprites, ModPicturesFromAbsolutePathsAndMemory) {
     EXPECT_NE(m->id(), t->id());
 }
 
+// PNG chunks as the format writes them: length, type, data, CRC of type and data.
+std::string PngChunk(const std::string& type, const std::string& data, uint32_t claimedLength) {
+    auto be32 = [](uint32_t v) {
+        return std::string{(char)(v >> 24), (char)(v >> 16), (char)(v >> 8), (char)v};
+    };
+    uint32_t crc = 0xffffffffu;
+    for (unsigned char c : type + data) {
+        crc ^= c;
+        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1)));
+    }
+    return be32(claimedLength) + type + data + be32(~crc);
+}
+
+// A picture from outside is read within its bytes: a file cut anywhere, or one whose
+// ancillary chunk claims more bytes than the file holds, is refused with a log line at
+// once (the decoder used to spin on those for ever).
+TEST_F(RenderSprites, CutAndLyingPicturesAreRefusedAtOnce) {
+    WritePng(dir / "whole.png", 16, 16);
+    std::string whole;
+    {
+        std::ifstream in(dir / "whole.png", std::ios::binary);
+        whole.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    ASSERT_TRUE(Texture::LoadMemory(whole, "whole"));
+    const size_t afterHeader = 8 + 25;  // the signature and the IHDR chunk
+    ASSERT_EQ(whole.compare(12, 4, "IHDR"), 0);
+    for (size_t n = 0; n < whole.size(); ++n) {
+        errors.clear();
+        ASSERT_EQ(Texture::LoadMemory(whole.substr(0, n), "cut"), nullptr) << n;
+        ASSERT_EQ(errors.size(), 1u) << n;
+    }
+    const struct {
+        const char* type;
+        std::string data;
+    } ancillary[] = {{"gAMA", std::string("\0\0\xb1\x8f", 4)}, {"tEXt", std::string("Title\0zarn", 10)},
+                     {"bKGD", std::string(6, '\0')}, {"tRNS", std::string(6, '\0')}, {"tIME", std::string(7, '\1')}};
+    for (const auto& a : ancillary) {
+        for (uint32_t claimed : {(uint32_t)a.data.size() + 1, 1000u, 0x7fffffffu}) {
+            // The lying chunk after the header, with the rest of the file, and as the end.
+            for (bool rest : {true, false}) {
+                std::string bytes = whole.substr(0, afterHeader) + PngChunk(a.type, a.data, claimed);
+                if (rest) bytes += whole.substr(afterHeader);
+                errors.clear();
+                EXPECT_EQ(Texture::LoadMemory(bytes, "lying"), nullptr) << a.type << " claims " << claimed;
+                EXPECT_EQ(errors.size(), 1u) << a.type << " claims " << claimed;
+            }
+        }
+        // Told the truth, the same chunk is fine.
+        std::string honest = whole.substr(0, afterHeader) + PngChunk(a.type, a.data, (uint32_t)a.data.size()) +
+                             whole.substr(afterHeader);
+        EXPECT_TRUE(Texture::LoadMemory(honest, "honest")) << a.type;
+    }
+    // Through a file, the same.
+    std::string lying = whole.substr(0, afterHeader) + PngChunk("tEXt", "Title", 0x00ffffff);
+    WriteText(dir / "lying.png", lying);
+    std::ofstream(dir / "lying.png", std::ios::binary) << lying;
+    errors.clear();
+    EXPECT_EQ(Texture::LoadFile((dir / "lying.png").string()), nullptr);
+    EXPECT_EQ(errors.size(), 1u);
+}
+
 TEST_F(RenderSprites, SideFileGivesBordersAndScale) {
     WritePng(dir / "Image/Panel.png", 32, 32);
     WriteText(dir / "Image/Panel.sprite.json", R"({"border": [4, 5, 6, 7], "pixelsPerUnit": 50})");
