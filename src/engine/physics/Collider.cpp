@@ -32,7 +32,7 @@ void Collider::OnDisable() { PhysicsWorld::Unregister(this); }
 void Collider::OnDestroy() { PhysicsWorld::Forget(this); }
 
 void Collider::ShapeChanged() {
-    if (m_registered && m_static) PhysicsWorld::StaticChanged();
+    if (m_registered) PhysicsWorld::ShapeChanged(this);
 }
 
 void Collider::SetStatic(bool s) {

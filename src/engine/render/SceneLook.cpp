@@ -104,7 +104,9 @@ void DressUp(Object* o, Dress dress, Vector3 size, Color color) {
         case Dress::House: {
             // A pitched roof: a box turned 45 degrees about the long axis, half above the walls.
             bool alongX = size.x >= size.z;
-            float span = alongX ? size.z : size.x, len = (alongX ? size.x : size.z) * 1.04f;
+            // A little shorter than the walls: the half of the turned box below the eaves stays inside
+            // the house instead of showing as a diamond at each gable end.
+            float span = alongX ? size.z : size.x, len = (alongX ? size.x : size.z) * 0.98f;
             float side = span * 0.7071f * 1.02f;
             Vector3 scale = alongX ? Vector3{len, side, side} : Vector3{side, side, len};
             Vector3 euler = alongX ? Vector3{45, 0, 0} : Vector3{0, 0, 45};

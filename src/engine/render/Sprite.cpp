@@ -62,7 +62,7 @@ std::shared_ptr<Sprite> Sprite::Load(std::string_view path) {
     if (!Resources::IsSafePath(path)) {
         LogError("refused sprite path \"" + key + "\"");
     } else if (auto file = Resources::Resolve(path, {".png"})) {
-        if (auto tex = Texture::LoadFile(*file)) {
+        if (auto tex = Texture::LoadFileWhenNeeded(*file)) {
             SpriteBorder border;
             float ppu = 100;
             ReadSideFile(path, border, ppu);

@@ -471,7 +471,10 @@ bool PlayScript::Parse(std::string_view json, std::string& error) {
     if (!doc.IsValid()) return error = "not valid JSON (" + err + ")", false;
     JsonValue list = doc.Root();
     if (list.IsObject()) {
-        if (list.Size() != 1 || !list.Has("steps")) return error = "an object script holds only \"steps\"", false;
+        // "args": the command-line options the test runner starts the game with.
+        size_t keys = 1 + (list.Has("args") ? 1 : 0);
+        if (list.Size() != keys || !list.Has("steps"))
+            return error = "an object script holds only \"steps\" (and \"args\")", false;
         list = list.Get("steps");
     }
     if (!list.IsArray()) return error = "a script is a list of steps", false;

@@ -65,6 +65,10 @@ public:
     // built), then attaches the "NPCEC" rows.
     static void InitAll();
 
+    // Runs the interaction EC list (story/ContentRunners.cpp); true when a row fired, in
+    // which case the interaction menu stays closed.
+    bool ExecuteInteractEC() const;
+
     void InitCareerStr();
     // Every runtime field back to its new-game value.
     void ClearRuntimeData();

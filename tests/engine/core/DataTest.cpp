@@ -3,11 +3,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "engine/core/Binary.h"
 #include "engine/core/Files.h"
 #include "engine/core/Random.h"
+#include "engine/core/Utf8.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/resources/Json.h"
 #include "engine/resources/Resources.h"
@@ -182,6 +185,45 @@ TEST_F(PrefsTest, ValuesPersistByType) {
     Prefs::Close();
 }
 
+// The end-of-frame hand-over writes off the main thread; whoever needs the values on disk
+// (quit, a career save, an explicit save) gets the newest ones, never an older write landing
+// after a newer one.
+TEST_F(PrefsTest, ValuesHandedToTheWriterReachTheDiskInOrder) {
+    auto onDisk = [&](int v) {
+        auto text = ReadFile(file);
+        return text && text->find("\"money\": [\"i\", \"" + std::to_string(v) + "\"]") != std::string::npos;
+    };
+    Prefs::Open(file);
+    Prefs::SetString("padding", std::string(100000, 'x'));  // each write takes a while
+    Prefs::SetInt("money", 1);
+    Prefs::FlushIfDirty();  // handed over
+    Prefs::SetInt("money", 2);
+    Prefs::FlushIfDirty();  // too soon after the last hand-over: kept for later
+    EXPECT_TRUE(Prefs::IsDirty());
+    EXPECT_TRUE(Prefs::Flush());
+    EXPECT_TRUE(onDisk(2));
+    EXPECT_FALSE(Prefs::IsDirty());
+
+    // A direct save while the writer may still be busy with an older text.
+    Prefs::SetInt("money", 3);
+    Prefs::Flush();
+    Prefs::SetInt("money", 4);
+    std::this_thread::sleep_for(std::chrono::milliseconds(120));
+    Prefs::FlushIfDirty();  // handed over, perhaps being written
+    Prefs::SetInt("money", 5);
+    ASSERT_TRUE(Prefs::Save());
+    Prefs::Flush();
+    EXPECT_TRUE(onDisk(5));
+
+    // Quitting waits for what is queued.
+    Prefs::SetInt("money", 6);
+    Prefs::Close();
+    EXPECT_TRUE(onDisk(6));
+    Prefs::Open(file);
+    EXPECT_EQ(Prefs::GetInt("money"), 6);
+    Prefs::Close();
+}
+
 TEST_F(PrefsTest, ADamagedFileIsSetAsideNotTrusted) {
     ASSERT_TRUE(WriteFileAtomic(file, "{\"money\": [\"i\", \"12x\"]}"));
     Prefs::Open(file);
@@ -262,4 +304,24 @@ TEST(Files, AFailedWriteKeepsItsReason) {
     errno = 0;
     EXPECT_FALSE(WriteFileAtomic("/nonexistent-folder-zarn/x.dat", "data"));
     EXPECT_EQ(errno, ENOENT);
+}
+
+TEST(Utf8, SanitizeReplacesEveryBrokenSequence) {
+    const std::string r = "\xEF\xBF\xBD";  // U+FFFD
+    const struct {
+        std::string in, out;
+    } cases[] = {
+        {"", ""},
+        {"plain ascii", "plain ascii"},
+        {"存档 ✓ \xF0\x9F\x90\x89", "存档 ✓ \xF0\x9F\x90\x89"},  // valid text is untouched
+        {"a\xFF" "b", "a" + r + "b"},                        // a byte that never starts one
+        {"\x80\x80", r + r},                                 // stray continuation bytes
+        {"x\xE5\xAD", "x" + r},                              // cut at the end
+        {"\xE5\xAD" "A", r + "A"},                           // cut before another character
+        {"\xC0\xAF", r + r},                                 // overlong '/'
+        {"\xED\xA0\x80", r + r + r},                         // a surrogate
+        {"\xF4\x90\x80\x80", r + r + r + r},                 // past U+10FFFF
+        {std::string("a\0b", 3), std::string("a\0b", 3)},    // NUL is a character
+    };
+    for (const auto& c : cases) EXPECT_EQ(engine::SanitizeUtf8(c.in), c.out) << c.in;
 }
