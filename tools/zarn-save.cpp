@@ -6,7 +6,6 @@
 //     loads a career file as Continue would and prints one line (career, level, money,
 //     day, place) and exits 0, or prints the tip the game would show and exits 1.
 // The built-in tables are used; any file is refused with a message, never a crash.
-#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -23,6 +22,7 @@
 #include "game/content/ModManager.h"
 #include "game/core/GlobalCtrl.h"
 #include "game/hero/PlayerCtrl.h"
+#include "game/player/DeveloperGame.h"
 #include "game/player/Player.h"
 #include "game/player/SaveLoadManager.h"
 
@@ -34,29 +34,9 @@ const char* const kUsage =
     "  CAREER: Warrior, Archer, Mage, Summoner, Assassin or Poisoner\n"
     "  DIFFICULTY: VeryEasy, Easy, Normal, Hard or VeryHard\n";
 
-const char* const kCareerNames[6] = {"Warrior", "Archer", "Mage", "Summoner", "Assassin", "Poisoner"};
-const char* const kDifficultyNames[5] = {"VeryEasy", "Easy", "Normal", "Hard", "VeryHard"};
-
-bool SameText(const std::string& a, const char* b) {
-    std::string x = a, y = b;
-    for (auto* s : {&x, &y})
-        for (char& c : *s) c = (char)std::tolower((unsigned char)c);
-    return x == y;
-}
-
-std::optional<PlayerCareer> ParseCareer(const std::string& s) {
-    for (int i = 0; i < 6; ++i)
-        if (SameText(s, kCareerNames[i])) return SaveLoadManager::GetSlotCareer(i);
-    return std::nullopt;
-}
-
-std::optional<GameDifficulty> ParseDifficulty(const std::string& s) {
-    for (int i = 0; i < 5; ++i)
-        if (SameText(s, kDifficultyNames[i])) return (GameDifficulty)i;
-    return std::nullopt;
-}
-
-const char* CareerName(PlayerCareer c) { return kCareerNames[SaveLoadManager::GetSlot(c)]; }
+using developer::CareerName;
+using developer::ParseCareer;
+using developer::ParseDifficulty;
 
 bool BuildContent() {
     GlobalCtrl::InitAllDictionary(true);
@@ -122,14 +102,7 @@ int New(const std::vector<std::string>& args) {
     }
 
     // The new-game screen's start, the first day, the goddess's skill and the home place.
-    Player::m_gender = (*career == PlayerCareer::Assassin || *career == PlayerCareer::Poisoner) ? NPCGender::Female
-                                                                                                : NPCGender::Male;
-    Player::m_race = NPCRace::Human;
-    Player::m_playerName = name;
-    Player::Init(*career);
-    Player::SetDifficulty(*difficulty, plus);
-    GlobalCtrl::RefreshOneDay();
-    Player::m_wearingSkill[0] = std::string("SK100") + std::to_string(skill + 1);
+    developer::NewGame(*career, *difficulty, plus, name, skill);
     Player::m_curPlace = home->second;
     Player::m_isIndoor = true;
     Player::Clear();

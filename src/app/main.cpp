@@ -2,30 +2,42 @@
 // services, and loads the first scene, whose start screen drives the start-up.
 #include <cstdio>
 #include <string>
+#include <vector>
 
+#include "engine/app/Media.h"
+#include "engine/app/WorldSystems.h"
 #include "engine/core/App.h"
-#include "engine/core/Scene.h"
-#include "engine/input/PlayScript.h"
-#include "engine/physics/WorldSystems.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SceneLook.h"
-#include "engine/render/SceneViewer.h"
 #include "engine/render/Window.h"
+#include "engine/resources/Scene.h"
+#include "engine/script/PlayScript.h"
 #include "engine/services/MinorProtection.h"
 #include "engine/ui/UI.h"
+#include "engine/viewer/SceneViewer.h"
 #include "game/core/GameProbes.h"
+#include "game/hero/HeroProbes.h"
 #include "game/core/UI_StartMenuUI.h"
+#include "game/world/DeveloperStart.h"
+#include "game/story/StoryProbes.h"
+#include "game/world/WorldProbes.h"
 
 int main(int argc, char** argv) {
     engine::AppOptions options;
     std::string error;
     bool help = false;
-    if (!engine::App::ParseArgs(argc, argv, options, error, help)) {
-        std::fprintf(stderr, "zarn: %s\n%s", error.c_str(), engine::App::Usage());
+    // The game's developer options first; the engine parses what is left.
+    std::vector<std::string> args(argv, argv + argc);
+    bool devOk = DeveloperStart::TakeArgs(args, error);
+    std::vector<char*> rest;
+    for (std::string& a : args) rest.push_back(a.data());
+    if (!devOk || !engine::App::ParseArgs((int)rest.size(), rest.data(), options, error, help)) {
+        std::fprintf(stderr, "zarn: %s\n%s%s", error.c_str(), engine::App::Usage(), DeveloperStart::Usage());
         return 2;
     }
     if (help) {
         std::fputs(engine::App::Usage(), stdout);
+        std::fputs(DeveloperStart::Usage(), stdout);
         return 0;
     }
     if (!options.script.empty() && !engine::PlayScript::Load(options.script, error)) {
@@ -34,13 +46,20 @@ int main(int argc, char** argv) {
     }
     if (!engine::App::Init(options)) return 1;
     if (!engine::Window::Init()) return 1;
-    engine::ui::InstallMedia();
+    engine::InstallMedia();
     engine::InstallWorldSystems();  // navmesh, physics, agents and animators of scenes
     engine::SceneLook::Install();   // the drawn shapes and lights of scenes
     engine::services::Install();
     UI_StartMenuUI::ApplyServiceConfig();
     RegisterGameProbes();
-    if (!options.script.empty()) engine::PlayScript::Start();
+    RegisterWorldProbes();
+    RegisterHeroProbes();
+    RegisterStoryProbes();
+    if (DeveloperStart::Requested()) {
+        DeveloperStart::Install(!options.script.empty());  // the script waits for the place
+    } else if (!options.script.empty()) {
+        engine::PlayScript::Start();
+    }
     if (!options.scene.empty()) {
         if (!engine::SceneViewer::Start(options.scene)) return 2;  // developer view of one scene
     } else {

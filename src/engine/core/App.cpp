@@ -13,10 +13,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Routine.h"
-#include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
-#include "engine/prefs/Prefs.h"
 
 extern char** environ;
 
@@ -29,6 +27,11 @@ int g_exitCode = 0;
 bool g_focused = true;
 double g_fixedAccumulator = 0;
 std::vector<App::Hook> g_hooks[(int)FramePhase::Shutdown + 1];
+// Plain pointers, so they are set before any library's static initialisation registers.
+bool (*g_sceneStep)() = nullptr;
+void (*g_storeOpen)(const std::string&) = nullptr;
+void (*g_storeFlush)() = nullptr;
+void (*g_storeClose)() = nullptr;
 
 void RunHooks(FramePhase phase) {
     auto& list = g_hooks[(int)phase];
@@ -148,7 +151,7 @@ bool App::Init(const AppOptions& options) {
     }
     SetLogFile(g_dataPath + "/zarn.log");
     RemoveStaleTemporaries(g_dataPath);  // a save, the settings or the prefs killed mid-write
-    Prefs::Open(g_dataPath + "/prefs.json");
+    if (g_storeOpen) g_storeOpen(g_dataPath);
     if (options.hasSeed) Random::Seed(options.seed);
     return true;
 }
@@ -161,10 +164,18 @@ void App::ClearHooks() {
     for (auto& h : g_hooks) h.clear();
 }
 
+void App::SetSceneStep(bool (*loadPending)()) { g_sceneStep = loadPending; }
+
+void App::SetStore(void (*open)(const std::string&), void (*flush)(), void (*close)()) {
+    g_storeOpen = open;
+    g_storeFlush = flush;
+    g_storeClose = close;
+}
+
 void App::Frame(double realDelta) {
     Time::Advance(realDelta);
     ++Time::frameCount;  // between frames it names the last frame run
-    SceneManager::ProcessPending();
+    if (g_sceneStep) g_sceneStep();
     RunHooks(FramePhase::BeginFrame);
 
     World::RunStarts();
@@ -187,7 +198,7 @@ void App::Frame(double realDelta) {
     RunHooks(FramePhase::Render);
     RunHooks(FramePhase::EndFrame);
     World::ProcessDestroys();
-    Prefs::FlushIfDirty();
+    if (g_storeFlush) g_storeFlush();
 }
 
 int App::Run() {
@@ -215,7 +226,7 @@ int App::Run() {
 void App::Shutdown() {
     RunHooks(FramePhase::Shutdown);
     World::Clear();
-    Prefs::Close();
+    if (g_storeClose) g_storeClose();
     SetLogFile("");
 }
 

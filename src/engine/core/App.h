@@ -22,7 +22,7 @@ struct AppOptions {
     std::string dataDir;       // empty: $XDG_DATA_HOME/zarn or ~/.local/share/zarn
     bool hasSeed = false;
     unsigned long long seed = 0;
-    std::string script;      // a play script to run (input/PlayScript.h)
+    std::string script;      // a play script to run (script/PlayScript.h)
     std::string screenshot;  // a picture of the last frame of a windowed run
     std::string scene;       // developer view: this scene with a free-look camera
 };
@@ -49,6 +49,13 @@ public:
     // fixed step, before FixedUpdate.
     static void AddHook(FramePhase phase, Hook hook);
     static void ClearHooks();
+
+    // Steps of every frame owned by facilities above core, registered when their library
+    // loads and kept by ClearHooks: the scene manager's pending load, run before the
+    // BeginFrame hooks; the stored preferences, opened in the data folder at Init, flushed
+    // after the frame's destroys and closed at Shutdown.
+    static void SetSceneStep(bool (*loadPending)());
+    static void SetStore(void (*open)(const std::string& dataDir), void (*flush)(), void (*close)());
 
     // Application services.
     static const std::string& persistentDataPath();

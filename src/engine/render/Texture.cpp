@@ -111,17 +111,53 @@ std::shared_ptr<Texture> Texture::LoadFile(const std::string& path) {
     return DecodePng(bytes, path);
 }
 
+std::shared_ptr<Texture> Texture::LoadFileWhenNeeded(const std::string& path) {
+    if (glstate::Current()) return LoadFile(path);
+    // The size from the PNG's header (the signature, then the IHDR chunk), and its last
+    // chunk, which must be IEND: a file cut short is decoded now, so that it is refused now.
+    unsigned char h[24] = {}, end[12] = {};
+    FILE* f = std::fopen(path.c_str(), "rb");
+    size_t got = f ? std::fread(h, 1, sizeof h, f) : 0;
+    size_t gotEnd = f && std::fseek(f, -(long)sizeof end, SEEK_END) == 0 ? std::fread(end, 1, sizeof end, f) : 0;
+    if (f) std::fclose(f);
+    static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    static const unsigned char kEnd[12] = {0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xae, 0x42, 0x60, 0x82};
+    auto be32 = [&](int at) { return (uint32_t)h[at] << 24 | (uint32_t)h[at + 1] << 16 | (uint32_t)h[at + 2] << 8 | h[at + 3]; };
+    if (got < sizeof h || std::memcmp(h, kSignature, 8) != 0 || std::memcmp(h + 12, "IHDR", 4) != 0 ||
+        gotEnd < sizeof end || std::memcmp(end, kEnd, sizeof end) != 0)
+        return LoadFile(path);  // not a whole plain PNG: decoded now, with its own messages
+    uint32_t w = be32(16), ht = be32(20);
+    if (w == 0 || ht == 0 || w > 16384 || ht > 16384) return LoadFile(path);
+    std::shared_ptr<Texture> t(new Texture((int)w, (int)ht, TextureFormat::RGBA8, path));
+    t->m_deferredPath = path;
+    return t;
+}
+
+void Texture::Decode() const {
+    std::string path = std::move(m_deferredPath);
+    m_deferredPath.clear();
+    auto full = LoadFile(path);
+    if (full && full->m_width == m_width && full->m_height == m_height) {
+        m_pixels = std::move(full->m_pixels);
+    } else {
+        if (full) LogError("picture " + path + " is not the size its header gave; drawn transparent");
+        m_pixels.assign((size_t)m_width * m_height * 4, 0);
+    }
+}
+
 std::shared_ptr<Texture> Texture::LoadMemory(const std::string& bytes, const std::string& name) {
     return DecodePng(bytes, name);
 }
 
 float Texture::GetAlpha(int x, int y) const {
+    if (!m_deferredPath.empty()) Decode();
     if (m_pixels.empty() || x < 0 || y < 0 || x >= m_width || y >= m_height) return 1;
     size_t i = (size_t)y * m_width + x;
     return (m_format == TextureFormat::RGBA8 ? m_pixels[i * 4 + 3] : m_pixels[i]) / 255.0f;
 }
 
 void Texture::SetPixels(int x, int y, int w, int h, const uint8_t* src) {
+    if (!m_deferredPath.empty()) Decode();
     if (!src || m_pixels.empty()) return;
     const int bpp = m_format == TextureFormat::RGBA8 ? 4 : 1;
     int x0 = std::max(x, 0), y0 = std::max(y, 0);
@@ -142,6 +178,7 @@ void Texture::SetPixels(int x, int y, int w, int h, const uint8_t* src) {
 unsigned Texture::GLHandle() {
     uint64_t ctx = glstate::Current();
     if (!ctx) return 0;
+    if (!m_deferredPath.empty()) Decode();
     const bool alpha = m_format == TextureFormat::Alpha8;
     if (m_glContext != ctx || !m_gl) {
         m_gl = 0;

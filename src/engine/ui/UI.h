@@ -1,6 +1,5 @@
 #pragma once
-// The UI kit in one include, the start-up of the media facilities, and small builders
-// for screens laid out in code.
+// The UI kit in one include and small builders for screens laid out in code.
 #include <string>
 
 #include "engine/ui/Canvas.h"
@@ -13,9 +12,6 @@
 
 namespace engine::ui {
 
-// Installs input, UI events and canvas drawing, tweens and audio for an app run. Call
-// after Window::Init (the window's event pump must run before input is applied).
-void InstallMedia();
 // Lets data templates describe UI components ("RectTransform", "Image", ...).
 void RegisterComponentReaders();
 

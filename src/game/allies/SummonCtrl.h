@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/Behaviour.h"
+#include "game/core/GlobalCtrl.h"
 #include "game/core/PlayerUnit.h"
 
 class SummonCtrl : public engine::Behaviour, public PlayerUnit {
@@ -12,11 +13,14 @@ public:
     int m_type = 0;  // 0 clones, 1 the monkey avatar, 2 summons, 3 fellow NPCs
     std::string m_summonID;
     float m_radius = 0.5f;
+    double m_hp = 0;  // below 0 the summon is no target for monsters
 
     // Deactivates the summon when active (its HP bar and room copy come with summons).
     void Recycle() {
         if (object()->activeSelf()) object()->SetActive(false);
     }
+    // A summon that goes away (a room copy destroyed by a disconnect) leaves the live list.
+    void OnDestroy() override { GlobalCtrl::Unlist(GlobalCtrl::m_listSummonCtrl, this); }
     // Whether this client owns the summon; room copies come with summons.
     bool HasLocalAuthority() const { return true; }
 

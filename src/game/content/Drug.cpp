@@ -8,7 +8,7 @@
 #include "game/core/GlobalCtrl.h"
 #include "game/player/Player.h"
 
-tsl::ordered_map<std::string, std::vector<std::string>> Drug::m_dicDrugSynthesis;
+engine::OrderedMap<std::string, std::vector<std::string>> Drug::m_dicDrugSynthesis;
 std::vector<std::string> Drug::m_tmpListStr;
 std::vector<int> Drug::m_tmpListInt;
 engine::JsonDocument Drug::m_jsonData;

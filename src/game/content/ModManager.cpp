@@ -166,10 +166,7 @@ bool ModManager::ReadMod(const std::string& modPath) {
 
 namespace {
 // Story events queued for the content just replaced must not run on the new one.
-void ForgetQueuedEvents() {
-    GameEvent::m_queueEvent.clear();
-    GameEvent::m_isExecuting = false;
-}
+void ForgetQueuedEvents() { GameEvent::ClearQueue(); }
 }  // namespace
 
 bool ModManager::LoadMod(const std::string& modPath, bool* read) {

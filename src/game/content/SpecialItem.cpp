@@ -8,6 +8,7 @@
 #include "game/core/GlobalCtrl.h"
 #include "game/player/EquipmentObject.h"
 #include "game/player/Player.h"
+#include "game/story/GameCondition.h"
 
 engine::JsonDocument SpecialItem::m_jsonData;
 engine::JsonDocument SpecialItem::m_jsonDataEC;
@@ -68,7 +69,5 @@ bool SpecialItem::CanUse() const {
         const EquipmentObject* worn = Player::m_wearingEquip[m_value];
         return worn && worn->m_equip && (int)worn->m_equip->m_rare <= m_value2;
     }
-    // The condition list is read by the story's condition language, which is not here
-    // yet: until then only unconditioned items can be used.
-    return m_canEat && m_listCondition.empty();
+    return m_canEat && GameCondition::MeetConditionSafe(m_listCondition, "SpecialItem " + m_id);
 }

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "engine/audio/Audio.h"
-#include "engine/input/PlayScript.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/script/PlayScript.h"
 #include "game/core/GlobalCtrl.h"
 #include "game/core/GlobalUpdateCtrl.h"
 #include "game/core/SoundManager.h"

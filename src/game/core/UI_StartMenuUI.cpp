@@ -1,5 +1,6 @@
 #include "game/core/UI_StartMenuUI.h"
 
+#include <utility>
 #include <cmath>
 
 #include "engine/core/App.h"
@@ -29,6 +30,8 @@
 #include "game/core/SoundManager.h"
 #include "game/core/UI_ManageModUI.h"
 #include "game/core/UI_Widgets.h"
+#include "game/screens/menus/UI_ContinueUI.h"
+#include "game/screens/menus/UI_NewGameUI.h"
 
 using engine::NextFrame;
 using engine::Object;
@@ -45,6 +48,7 @@ int UI_StartMenuUI::m_curDate = 0;
 std::string UI_StartMenuUI::m_disableMessage;
 std::vector<int> UI_StartMenuUI::m_progressHistory;
 double UI_StartMenuUI::m_menuShownMs = -1;
+std::function<void()> UI_StartMenuUI::m_afterStartUp;
 
 namespace {
 // Taken when the game library loads, before main runs.
@@ -358,11 +362,13 @@ engine::Routine UI_StartMenuUI::LoadAllResource() {
 
     // Only the variant that runs the login waits for it. A login that failed keeps start-up
     // here at 100 %, behind its error panel, until the program ends.
-    while (m_versionType == 1 && !m_isFinishLogin) {
+    // A developer start has no login to wait for.
+    while (m_versionType == 1 && !m_isFinishLogin && !m_afterStartUp) {
         SetProgress(100);
         co_await NextFrame{};
     }
     Finish();
+    if (m_afterStartUp) std::exchange(m_afterStartUp, nullptr)();
 }
 
 void UI_StartMenuUI::Finish() {
@@ -446,13 +452,13 @@ void UI_StartMenuUI::CheckShowAboutGame() { engine::Prefs::SetString("VersionTag
 void UI_StartMenuUI::ButtonContinuePress() {
     if (ModManager::m_state == 3) return;
     GlobalUpdateCtrl::m_timeSinceStart = 0;
-    // The save-slot screen opens here once it exists.
+    UI_ContinueUI::OpenUI();
 }
 
 void UI_StartMenuUI::ButtonNewGamePress() {
     if (ModManager::m_state == 3) return;
     GlobalUpdateCtrl::m_timeSinceStart = 0;
-    // The new-game screen opens here once it exists.
+    UI_NewGameUI::OpenUI();
 }
 
 // The settings and help screens open here once they exist.

@@ -5,6 +5,7 @@
 // runs the store login with the minor-protection check, then shows the menu. On a return
 // from a game it shows the menu at once.
 #include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,9 @@ public:
     static std::vector<int> m_progressHistory;
     // Milliseconds from the process start to the first menu; -1 until then.
     static double m_menuShownMs;
+    // Set by a developer start: runs once when the first start-up has built everything,
+    // in place of waiting for the store login.
+    static std::function<void()> m_afterStartUp;
 
     int GetSortOrder() const override { return 11; }
 

@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "engine/resources/Json.h"
+#include "game/core/JsonOut.h"
 #include "game/content/Equipment.h"
 #include "game/content/GamePlace.h"
 #include "game/core/GlobalCtrl.h"
@@ -10,47 +11,7 @@
 #include "game/player/Player.h"
 
 namespace {
-class Out {
-public:
-    void Key(const std::string& k) {
-        Sep();
-        s += "\"" + engine::JsonEscape(k) + "\":";
-        first = true;  // the value follows without a comma
-    }
-    void Str(const std::string& v) {
-        Sep();
-        s += "\"" + engine::JsonEscape(v) + "\"";
-    }
-    void Int(int64_t v) {
-        Sep();
-        s += std::to_string(v);
-    }
-    void Num(double v) {
-        Sep();
-        s += std::isfinite(v) ? GlobalCtrl::GetFloatStr((float)v) : "null";
-    }
-    void Bool(bool v) {
-        Sep();
-        s += v ? "true" : "false";
-    }
-    void Open(char c) {
-        Sep();
-        s += c;
-        first = true;
-    }
-    void Close(char c) {
-        s += c;
-        first = false;
-    }
-    std::string s;
-
-private:
-    void Sep() {
-        if (!first) s += ",";
-        first = false;
-    }
-    bool first = true;
-};
+using Out = JsonOut;
 
 std::string PieceID(const EquipmentObject* eo) { return eo && eo->m_equip ? eo->m_equip->m_id : std::string(); }
 

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/core/Scene.h"
+#include "engine/resources/Scene.h"
 #include "ui_fixture.h"
 
 using namespace engine;

@@ -8,20 +8,20 @@
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
-#include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Effects.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Renderer3D.h"
 #include "engine/render/SceneLook.h"
-#include "engine/render/SceneViewer.h"
-#include "engine/input/Input.h"
 #include "engine/render/Window.h"
 #include "engine/resources/Resources.h"
+#include "engine/resources/Scene.h"
 #include "engine/resources/Templates.h"
+#include "engine/viewer/SceneViewer.h"
 
 using namespace engine;
 

@@ -11,7 +11,6 @@
 
 #include "engine/core/App.h"
 #include "engine/core/Object.h"
-#include "engine/core/Scene.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Effects.h"
@@ -23,6 +22,7 @@
 #include "engine/render/SceneLook.h"
 #include "engine/render/Texture.h"
 #include "engine/render/Window.h"
+#include "engine/resources/Scene.h"
 #include "engine/resources/Templates.h"
 
 using namespace engine;

@@ -248,8 +248,11 @@ TEST_F(RenderSprites, LoadsByPathLazilyAndCaches) {
     EXPECT_TRUE(s->border().IsZero());
     EXPECT_EQ(s->uv(), kUV);
     EXPECT_EQ(Sprite::Load("Image/Box"), s);
+    // Headless, the size came from the header; nothing is decoded until the pixels are read.
+    EXPECT_TRUE(s->texture()->pixelsDeferred());
     // Pixels come through in order: rows top to bottom, RGBA.
     const auto& px = s->texture()->pixels();
+    EXPECT_FALSE(s->texture()->pixelsDeferred());
     ASSERT_EQ(px.size(), 8u * 4 * 4);
     EXPECT_EQ(px[(3 * 8 + 0) * 4 + 1], 3);
     EXPECT_FLOAT_EQ(s->AlphaAt({0.1f, 0.5f}), 1);
@@ -282,6 +285,30 @@ TEST_F(RenderSprites, MissingRefusedAndBrokenPicturesAreNullWithALogLine) {
     EXPECT_EQ(Texture::LoadMemory(truncated.substr(0, 40), "cut"), nullptr);
     EXPECT_EQ(Texture::LoadMemory("", "empty"), nullptr);
     EXPECT_EQ(errors.size(), 5u);
+}
+
+// A whole-looking picture damaged inside is only found out when its pixels are first read
+// (headless): one log line, and it reads as transparent instead of crashing a hit test.
+TEST_F(RenderSprites, APictureDamagedInsideReadsTransparentWithALogLine) {
+    WritePng(dir / "whole.png", 16, 16);
+    std::string bytes;
+    {
+        std::ifstream in(dir / "whole.png", std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    for (size_t i = 40; i + 12 < bytes.size(); ++i) bytes[i] = (char)0x5a;  // IDAT gone, IEND kept
+    {
+        std::ofstream out(dir / "Image/Inside.png", std::ios::binary);
+        out << bytes;
+    }
+    auto s = Sprite::Load("Image/Inside");
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->size(), (Vector2{16, 16}));
+    EXPECT_TRUE(errors.empty());
+    EXPECT_FLOAT_EQ(s->AlphaAt({0.1f, 0.5f}), 0);
+    EXPECT_EQ(errors.size(), 1u);
+    EXPECT_FLOAT_EQ(s->AlphaAt({0.2f, 0.5f}), 0);
+    EXPECT_EQ(errors.size(), 1u);
 }
 
 TEST_F(RenderSprites, ModPicturesFromAbsolutePathsAndMemory) {

@@ -11,8 +11,8 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
-#include "engine/input/PlayScript.h"
 #include "engine/render/Window.h"
+#include "engine/script/PlayScript.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/UI.h"
 

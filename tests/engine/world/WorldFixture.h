@@ -4,16 +4,16 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/WorldSystems.h"
 #include "engine/core/App.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Log.h"
-#include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/physics/Physics.h"
-#include "engine/physics/WorldSystems.h"
 #include "engine/resources/Json.h"
+#include "engine/resources/Scene.h"
 
 // A clean world with the world systems plugged in, stepped by hand at 60 frames per second.
 class WorldTest : public ::testing::Test {

@@ -11,10 +11,10 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/resources/Scene.h"
 #include "game/content/Drug.h"
 #include "game/content/EnhanceMaterial.h"
 #include "game/content/Equipment.h"

@@ -10,15 +10,16 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/Media.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
-#include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Window.h"
+#include "engine/resources/Scene.h"
 #include "engine/resources/Templates.h"
 #include "engine/services/MinorProtection.h"
 #include "engine/services/ServiceConfig.h"
@@ -38,7 +39,7 @@ protected:
         o.dataDir = dataDir;
         ASSERT_TRUE(engine::App::Init(o));
         ASSERT_TRUE(engine::Window::Init());
-        engine::ui::InstallMedia();
+        engine::InstallMedia();
         engine::services::Install();
         engine::SetLogSink(
             [](engine::LogLevel l, std::string_view m, void* self) {

@@ -335,7 +335,10 @@ TEST_F(StartupTest, ContinueAndNewGameResetTheContinuousPlayTimer) {
     ASSERT_GT(GlobalUpdateCtrl::m_timeSinceStart, 1);
     Screen()->m_buttonContinue->Press();
     EXPECT_EQ(GlobalUpdateCtrl::m_timeSinceStart, 0);
+    // Back from the save slots, the player starts a new game instead.
+    GlobalCtrl::HideAllUI();
     Frames(30);
+    ASSERT_GT(GlobalUpdateCtrl::m_timeSinceStart, 0);
     Screen()->m_buttonNewGame->Press();
     EXPECT_EQ(GlobalUpdateCtrl::m_timeSinceStart, 0);
 }

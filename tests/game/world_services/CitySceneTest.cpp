@@ -7,19 +7,19 @@
 #include <memory>
 #include <string>
 
+#include "engine/app/WorldSystems.h"
 #include "engine/core/App.h"
 #include "engine/core/Object.h"
 #include "engine/core/Random.h"
-#include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
-#include "engine/physics/WorldSystems.h"
 #include "engine/render/Camera.h"
 #include "engine/resources/Resources.h"
+#include "engine/resources/Scene.h"
 #include "engine/resources/Templates.h"
 #include "engine/ui/EventSystem.h"
 #include "game/content/GamePlace.h"

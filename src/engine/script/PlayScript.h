@@ -22,7 +22,8 @@
 //   {"screenshot": "shot.png"}                     windowed runs only
 //   {"quit": 0}
 //   {"note": "..."}                                a comment
-// The script may also be an object {"steps": [...]}. Points are screen pixels from the
+// The script may also be an object {"steps": [...]}, with "args": [...] naming the
+// command-line options the scenario runner starts the game with. Points are screen pixels from the
 // lower left corner. When the steps run out the game quits with 0. A failed expectation
 // exits with 1 naming the step, what was expected and what was seen; a malformed script
 // (or a step naming an unknown probe or dumper) exits with 2 and the reason.

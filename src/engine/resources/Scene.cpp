@@ -1,7 +1,8 @@
-#include "engine/core/Scene.h"
+#include "engine/resources/Scene.h"
 
 #include <vector>
 
+#include "engine/core/App.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
@@ -14,6 +15,8 @@ std::string g_active;
 std::string g_pending;
 bool g_hasPending = false;
 std::vector<SceneManager::LoadHook> g_hooks;
+// The frame loads a requested scene at its start.
+[[maybe_unused]] const bool g_registered = (App::SetSceneStep(&SceneManager::ProcessPending), true);
 }  // namespace
 
 void SceneManager::LoadScene(const std::string& name) {

@@ -1,4 +1,4 @@
-#include "engine/physics/WorldSystems.h"
+#include "engine/app/WorldSystems.h"
 
 #include "engine/anim/Animator.h"
 #include "engine/nav/NavMeshAgent.h"

@@ -1,0 +1,483 @@
+#include "game/world/UI_LoadingUI.h"
+
+#include <algorithm>
+#include <chrono>
+#include <stdexcept>
+
+#include "engine/core/App.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/resources/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/net/RoomClient.h"
+#include "engine/render/Effects.h"
+#include "engine/render/Window.h"
+#include "engine/resources/Templates.h"
+#include "engine/ui/UI.h"
+#include "game/allies/PetCtrl.h"
+#include "game/allies/SummonCtrl.h"
+#include "game/content/GamePlace.h"
+#include "game/content/GameTips.h"
+#include "game/content/NPC.h"
+#include "game/content/TableRow.h"
+#include "game/core/CameraCtrl.h"
+#include "game/core/NetworkPlayer.h"
+#include "game/core/SoundManager.h"
+#include "game/core/UI_StartMenuUI.h"
+#include "game/hero/CommonEffect.h"
+#include "game/hero/PlayerCtrl.h"
+#include "game/hero/UI_GameUI.h"
+#include "game/monsters/CommonMonsterCtrl.h"
+#include "game/player/Player.h"
+#include "game/world/BoxCtrl.h"
+#include "game/world/GameCanyonTargetCtrl.h"
+#include "game/world/InteractCtrl.h"
+#include "game/world/NPCCtrl.h"
+#include "game/world/PosCtrl.h"
+#include "game/world/TransferCtrl.h"
+
+UI_LoadingUI* UI_LoadingUI::m_UI = nullptr;
+std::shared_ptr<GamePlace> UI_LoadingUI::m_place;
+int UI_LoadingUI::m_loadType = 0;
+DicWeight UI_LoadingUI::m_dicWeightLow;
+DicWeight UI_LoadingUI::m_dicWeightMid;
+DicWeight UI_LoadingUI::m_dicWeightHigh;
+DicWeight UI_LoadingUI::m_dicWeightRobber;
+std::vector<PosInfo*> UI_LoadingUI::m_tmpListPos;
+std::vector<int> UI_LoadingUI::m_progressHistory;
+std::function<void()> UI_LoadingUI::m_onLoaded;
+UI_LoadingUI::LoadStats UI_LoadingUI::m_lastStats;
+bool UI_LoadingUI::m_isWaiting = false;
+
+namespace {
+const bool kRegistered = [] {
+    engine::Templates::RegisterBehaviour("UI_LoadingUI", [] { return std::make_unique<UI_LoadingUI>(); });
+    engine::Templates::RegisterBuilder("UIPrefab/LoadingUI", &UI_LoadingUI::Create);
+    return true;
+}();
+
+constexpr const char* kHomePlace = "GP1001";
+
+// One log line per missing piece of a later class, the first time play reaches it.
+void LogOnce(bool& done, const char* what) {
+    if (done) return;
+    done = true;
+    engine::LogInfo(what);
+}
+
+int ParseCount(const std::string& text, const std::string& entry) {
+    int v = 0;
+    if (!engine::cell::ParseInt(text, v)) throw std::runtime_error("条目<" + entry + ">的数值<" + text + ">不是整数");
+    return v;
+}
+
+std::vector<std::string> Parts3(const std::string& entry) {
+    std::vector<std::string> parts = GlobalCtrl::TranStringToList(entry, '/');
+    if (parts.size() != 3) throw std::runtime_error("条目<" + entry + ">应有三段");
+    return parts;
+}
+
+// Every room member has published a "NetworkState" above `state`. Members who left are no
+// longer in the list, so they are not waited for.
+bool RoomCaughtUp(int state) {
+    auto& room = engine::net::RoomClient::Main();
+    if (!room.InRoom()) return true;  // the room is gone: nobody left to wait for
+    for (const engine::net::Member& m : room.Members()) {
+        auto it = m.properties.find("NetworkState");
+        const int32_t* v = it == m.properties.end() ? nullptr : std::get_if<int32_t>(&it->second);
+        if (!v || *v <= state) return false;
+    }
+    return true;
+}
+
+double NowMs() {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+}  // namespace
+
+engine::Object* UI_LoadingUI::Create(engine::Transform* parent) {
+    using namespace engine;
+    Object* root = ui::CreateCanvas("LoadingUI", 100, parent);
+    auto* s = root->AddComponent<UI_LoadingUI>();
+    Transform* rt = &root->transform();
+    // The overlay swallows every press while it is up.
+    ui::CreateStretched("Background", rt)->object()->AddComponent<Image>()->color = Color(0.06f, 0.07f, 0.1f, 1);
+    Image* band = ui::CreateImage("TipBand", rt, {0, -250}, {1500, 210}, Color(0.12f, 0.13f, 0.18f, 0.92f));
+    band->raycastTarget = false;
+    s->m_textTipsName = ui::CreateText("TextTipsName", rt, "", 40, {0, -190}, {1400, 60});
+    s->m_textTipsName->color = Color(0.98f, 0.84f, 0.45f, 1);
+    s->m_textTipsDescription = ui::CreateText("TextTipsDescription", rt, "", 30, {0, -270}, {1400, 120});
+    s->m_textTipsDescription->color = Color(0.88f, 0.9f, 0.95f, 1);
+    s->m_textTipsDescription->alignment = TextAnchor::UpperCenter;
+
+    Image* bar = ui::CreateImage("SliderProgress", rt, {0, -410}, {1200, 22}, Color(0.16f, 0.17f, 0.22f, 1));
+    RectTransform* fill = ui::CreateRect("Fill", &bar->transform(), {0, 0}, {0, 0});
+    fill->SetAnchors({0, 0}, {0, 1});
+    fill->SetPivot({0, 0.5f});
+    fill->SetSizeDelta({0, 0});
+    auto* fillImg = fill->object()->AddComponent<Image>();
+    fillImg->color = Color(0.95f, 0.78f, 0.35f, 1);
+    fillImg->raycastTarget = false;
+    s->m_sliderProgress = bar->object()->AddComponent<Slider>();
+    s->m_sliderProgress->fillRect = fill;
+    s->m_sliderProgress->SetRange(0, 1);
+    s->m_sliderProgress->SetInteractable(false);
+    s->m_sliderProgress->colors.disabled = Color::White();
+    s->m_sliderProgress->targetGraphic = bar;
+    s->m_textProgress = ui::CreateText("TextProgress", rt, "", 30, {0, -370}, {300, 44});
+    s->m_textProgress->raycastTarget = false;
+
+    s->m_textVersion = ui::CreateText("TextVersion", rt, "", 26, {0, 0}, {300, 40});
+    RectTransform* v = RectTransform::Of(s->m_textVersion->object());
+    v->SetAnchors({1, 0}, {1, 0});
+    v->SetPivot({1, 0.5f});
+    v->SetAnchoredPosition({-40, 36});
+    s->m_textVersion->alignment = TextAnchor::MiddleRight;
+    s->m_textVersion->color = Color(0.7f, 0.72f, 0.8f, 0.9f);
+    return root;
+}
+
+void UI_LoadingUI::Start() {}
+
+void UI_LoadingUI::OnDestroy() {
+    if (m_UI == this) m_UI = nullptr;
+}
+
+bool UI_LoadingUI::IsLoading() { return m_UI && m_UI->object()->activeSelf(); }
+
+void UI_LoadingUI::SetProgress(float val) {
+    int percent = (int)(val * 100.0f);  // float arithmetic: 0.7f gives 70
+    m_sliderProgress->SetValue(val);
+    m_textProgress->SetText(std::to_string(percent) + "%");
+    m_progressHistory.push_back(percent);
+}
+
+void UI_LoadingUI::RefreshCanvasScaler() {
+    if (auto* scaler = object()->GetComponent<engine::CanvasScaler>())
+        scaler->matchWidthOrHeight =
+            engine::CanvasScaler::MatchForAspect(engine::Window::width(), engine::Window::height());
+}
+
+void UI_LoadingUI::LoadPlace(const std::shared_ptr<GamePlace>& place, int loadType, bool isMultiplayer) {
+    if (IsLoading()) return;
+    if (!place) return;
+    if (place->m_sceneName.empty()) {
+        engine::LogWarning("place " + place->m_id + " has no scene; it is not loaded");
+        return;
+    }
+    if (std::find(Player::m_listVisitedPlace.begin(), Player::m_listVisitedPlace.end(), place->m_id) ==
+        Player::m_listVisitedPlace.end())
+        Player::m_listVisitedPlace.push_back(place->m_id);
+    m_place = place;
+    m_loadType = loadType;
+    NetworkPlayer::m_isMultiPlayer = isMultiplayer;
+    engine::App::runInBackground = isMultiplayer;
+
+    NetworkPlayer::m_listPlayerCtrl.clear();
+    PlayerCtrl::RecycleAll();
+    if (PetCtrl* pet = Player::m_petCtrl.Get()) pet->Recycle();  // the one pet there is
+
+    if (!m_UI) {
+        engine::Object* o = engine::Templates::Instantiate("UIPrefab/LoadingUI");
+        if (!o || !o->GetComponent<UI_LoadingUI>()) {
+            engine::LogError("the loading screen could not be made; place " + place->m_id + " is not loaded");
+            return;
+        }
+        engine::Object::DontDestroyOnLoad(o);
+        m_UI = o->GetComponent<UI_LoadingUI>();
+        m_UI->RefreshCanvasScaler();
+    } else {
+        m_UI->object()->SetActive(true);
+    }
+    m_UI->Begin();
+}
+
+void UI_LoadingUI::Begin() {
+    m_textVersion->SetText(UI_StartMenuUI::m_version);
+    ShowTip();
+    m_progressHistory.clear();
+    StartRoutine(Load());
+}
+
+void UI_LoadingUI::ShowTip() {
+    const auto& tips = GlobalCtrl::m_listTips;
+    if (tips.empty()) {  // no tip to show is not an error
+        m_textTipsName->SetText("");
+        m_textTipsDescription->SetText("");
+        return;
+    }
+    const GameTips& tip = *tips[engine::Random::Range(0, (int)tips.size())];
+    m_textTipsName->SetText(tip.m_name.GetStr());
+    m_textTipsDescription->SetText(tip.m_description.GetStr());
+}
+
+void UI_LoadingUI::EmptyWorld() {
+    GlobalCtrl::m_tmpHighlighter.Reset(nullptr);
+    for (InteractCtrl* c : GlobalCtrl::m_listInteractCtrl) c->ClearCropsModel();
+    GlobalCtrl::m_listInteractCtrl.clear();
+    for (NPCCtrl* n : GlobalCtrl::m_listNPCCtrl) n->Recycle();
+    GlobalCtrl::m_listNPCCtrl.clear();
+    for (CommonMonsterCtrl* m : GlobalCtrl::m_listMonsterCtrl) m->Recycle();
+    GlobalCtrl::m_listMonsterCtrl.clear();
+    for (BoxCtrl* b : GlobalCtrl::m_listBoxCtrl) b->Recycle();
+    GlobalCtrl::m_listBoxCtrl.clear();
+    for (CommonEffect* e : GlobalCtrl::m_listCommonEffect)
+        if (e) e->Recycle();
+    GlobalCtrl::m_listCommonEffect.clear();
+    for (SummonCtrl* s : GlobalCtrl::m_listSummonCtrl) s->Recycle();
+    GlobalCtrl::m_listSummonCtrl.clear();
+    GlobalCtrl::m_dicObstacle.clear();
+    TransferCtrl::m_listTransferCtrl.clear();
+    GameCanyonTargetCtrl::m_targetCtrl = nullptr;
+}
+
+engine::Routine UI_LoadingUI::Load() {
+    LoadStats stats;
+    const int firstFrame = engine::Time::frameCount;
+    std::string error;
+    // Runs one step's work, timing it; an exception becomes `error`.
+    auto work = [&](auto&& f) {
+        double t0 = NowMs();
+        try {
+            f();
+        } catch (const std::exception& e) {
+            error = e.what();
+        }
+        stats.workMs += NowMs() - t0;
+        return error.empty();
+    };
+    auto wait = [&](float seconds) {
+        stats.waitSeconds += seconds;
+        return engine::WaitRealSeconds{seconds};
+    };
+
+    for (;;) {
+        GamePlace& place = *m_place;
+        bool placeLive = false;  // the scene and its points are in: a failure keeps the place
+        error.clear();
+
+        bool leavingNonCity = Player::m_curPlace && Player::m_curPlace->m_type != PlaceType::City;
+        bool ok = work([&] {
+            EmptyWorld();
+            SetProgress(0.1f);
+        });
+        if (ok) co_await engine::NextFrame{};
+        if (ok && leavingNonCity) {
+            m_isWaiting = true;
+            co_await wait(kWaitForSecond5);
+            m_isWaiting = false;
+        }
+        if (ok) ok = work([&] {
+            Player::m_curNPC.clear();
+            Player::m_curPlace = m_place;
+            BGMManager::UpdateBGM();
+        });
+        if (ok) co_await engine::NextFrame{};
+        if (ok) ok = work([&] { engine::SceneManager::LoadScene(place.m_sceneName); });
+        if (ok) co_await engine::NextFrame{};
+        if (ok) ok = work([&] {
+            if (engine::SceneManager::ActiveSceneName() != place.m_sceneName)
+                throw std::runtime_error("场景<" + place.m_sceneName + ">不存在");
+            SetProgress(0.6f);
+        });
+        if (ok) co_await engine::NextFrame{};
+        if (ok) ok = work([&] {
+            if (m_loadType == 0) Player::m_isIndoor = false;
+            else if (m_loadType == 1) Player::m_isIndoor = true;
+            PosCtrl::GetScenePos(place.m_sceneName);
+            GlobalCtrl::RefreshMiniMapCamera(place.m_sceneName);
+            placeLive = true;
+        });
+        if (ok && NetworkPlayer::m_isMultiPlayer) {
+            NetworkPlayer::SetNetworkState(2);
+            double until = engine::Time::realtimeSinceStartup + kRoomWaitLimit;
+            m_isWaiting = true;
+            while (!RoomCaughtUp(1) && engine::Time::realtimeSinceStartup < until) co_await wait(kWaitForSecond5);
+            m_isWaiting = false;
+            if (!RoomCaughtUp(1)) engine::LogWarning("loading: a room member did not load the scene in time; going on");
+        }
+        if (ok) ok = work([&] {
+            if (place.m_type == PlaceType::City) PopulateCity(place);
+            else if (NetworkPlayer::IsMasterOrSingle()) PopulateField(place, [this] { SetProgress(0.7f); });
+            SetProgress(0.9f);
+        });
+        if (ok) ok = work([&] { BringHero(place, m_loadType); });
+        if (ok && NetworkPlayer::m_isMultiPlayer) {
+            NetworkPlayer::SetNetworkState(3);
+            double until = engine::Time::realtimeSinceStartup + kRoomWaitLimit;
+            m_isWaiting = true;
+            while (!RoomCaughtUp(2) && engine::Time::realtimeSinceStartup < until) co_await wait(kWaitForSecond5);
+            m_isWaiting = false;
+            if (!RoomCaughtUp(2)) engine::LogWarning("loading: a room member did not place its hero in time; going on");
+        }
+        if (ok) co_await engine::NextFrame{};
+
+        if (!ok) {
+            engine::LogError("loading place " + place.m_id + " failed: " + error);
+            GlobalCtrl::ShowCenterTips("错误：" + error, 2, true);
+            auto home = GlobalCtrl::m_dicPlace.find(kHomePlace);
+            if (!placeLive && !stats.fellBack && home != GlobalCtrl::m_dicPlace.end() && m_place != home->second &&
+                !home->second->m_sceneName.empty()) {
+                // One fall-back: the home city, indoors, outside any room.
+                if (engine::net::RoomClient::Main().InRoom()) engine::net::RoomClient::Main().LeaveRoom();
+                stats.fellBack = true;
+                m_place = home->second;
+                m_loadType = 1;
+                NetworkPlayer::m_isMultiPlayer = false;
+                engine::App::runInBackground = false;
+                continue;
+            }
+            if (!placeLive) {
+                // Nothing to stand in: back to the start screen.
+                if (engine::net::RoomClient::Main().InRoom()) engine::net::RoomClient::Main().LeaveRoom();
+                NetworkPlayer::m_isMultiPlayer = false;
+                engine::App::runInBackground = false;
+                EmptyWorld();
+                PlayerCtrl::RecycleAll();
+                UI_GameUI::HideUI();
+                Player::m_curPlace = nullptr;
+                engine::SceneManager::LoadScene("StartMenu");
+            }
+        }
+
+        // The place is live (or given up): hide the overlay and let play begin.
+        stats.frames = engine::Time::frameCount - firstFrame;
+        m_lastStats = stats;
+        Player::m_isDying = false;
+        if (ok && NetworkPlayer::IsMasterOrSingle()) {
+            try {
+                place.ExecuteEvent();
+            } catch (const std::exception& e) {
+                GlobalCtrl::ShowCenterTips("错误：" + std::string(e.what()), 2, true);
+            }
+        }
+        object()->SetActive(false);
+        if (m_onLoaded) m_onLoaded();
+        co_return;
+    }
+}
+
+bool UI_LoadingUI::PlaceNPCAtPoint(NPCCtrl* body) {
+    const NPC& npc = *body->m_npc;
+    auto it = PosCtrl::m_dicNPCPos.find(npc.m_posID);
+    if (it != PosCtrl::m_dicNPCPos.end()) {
+        body->SetPosition(*it->second);
+        return true;
+    }
+    GlobalCtrl::ShowCenterTips("错误：" + npc.m_name.GetStr() + "点位<" + npc.m_posID + ">不存在，m_dicNPCPos.Count=" +
+                                   std::to_string(PosCtrl::m_dicNPCPos.size()),
+                               50, true);
+    return false;
+}
+
+void UI_LoadingUI::PopulateCity(GamePlace& place) {
+    for (const std::shared_ptr<NPC>& npc : place.m_listNPC) {
+        if (!npc->m_isShow) continue;
+        NPCCtrl* body = NPCCtrl::GetOne(npc);
+        PlaceNPCAtPoint(body);
+        GlobalCtrl::m_listNPCCtrl.push_back(body);
+    }
+}
+
+void UI_LoadingUI::SpawnMonsterAt(const std::string& monsterID, const PosInfo& point) {
+    CommonMonsterCtrl* m = CommonMonsterCtrl::GetOne(monsterID, false, nullptr);
+    if (!m) return;  // a missing id or body: the tip is shown, nothing spawns here
+    m->SetPosition(point);
+    GlobalCtrl::m_listMonsterCtrl.push_back(m);
+}
+
+void UI_LoadingUI::SpawnTier(const DicWeight& weights, const std::vector<PosInfo*>& points) {
+    if (weights.empty()) return;
+    m_tmpListPos = points;
+    int n = (int)m_tmpListPos.size() * 6 / 10;
+    for (int i = 0; i < n; ++i) {
+        int index = engine::Random::Range(0, (int)m_tmpListPos.size());
+        SpawnMonsterAt(GlobalCtrl::GetRandomResult(weights, 1), *m_tmpListPos[index]);
+        m_tmpListPos.erase(m_tmpListPos.begin() + index);
+    }
+    for (PosInfo* p : m_tmpListPos)
+        if (engine::Random::Range(0, 10) <= 5) SpawnMonsterAt(GlobalCtrl::GetRandomResult(weights, 1), *p);
+}
+
+void UI_LoadingUI::PopulateField(GamePlace& place, const std::function<void()>& afterLowTier) {
+    try {
+        for (const std::string& entry : place.m_listBoss) {
+            std::vector<std::string> parts = Parts3(entry);
+            int percent = ParseCount(parts[2], entry);
+            if (engine::Random::Range(0, 100) >= percent) continue;
+            // The point is checked before a monster is taken, so none is left unlisted.
+            auto it = PosCtrl::m_dicNPCPos.find(parts[1]);
+            if (it == PosCtrl::m_dicNPCPos.end()) throw std::runtime_error("首领点位<" + parts[1] + ">不存在");
+            SpawnMonsterAt(parts[0], *it->second);
+        }
+
+        for (DicWeight* d : {&m_dicWeightLow, &m_dicWeightMid, &m_dicWeightHigh, &m_dicWeightRobber}) d->clear();
+        for (const std::string& entry : place.m_listMonster) {
+            std::vector<std::string> parts = Parts3(entry);
+            DicWeight* tier = parts[2] == "0"   ? &m_dicWeightLow
+                              : parts[2] == "1" ? &m_dicWeightHigh
+                              : parts[2] == "2" ? &m_dicWeightRobber
+                              : parts[2] == "3" ? &m_dicWeightMid
+                                                : nullptr;
+            if (!tier) continue;
+            if (tier->count(parts[0])) throw std::runtime_error("怪物<" + parts[0] + ">在同一层级中重复");
+            tier->insert({parts[0], ParseCount(parts[1], entry)});
+        }
+
+        SpawnTier(m_dicWeightLow, PosCtrl::m_listMonsterPos);
+        if (afterLowTier) afterLowTier();
+        SpawnTier(m_dicWeightMid, PosCtrl::m_listMonsterMidPos);
+        SpawnTier(m_dicWeightHigh, PosCtrl::m_listMonsterHighPos);
+        SpawnTier(m_dicWeightRobber, PosCtrl::m_listRobberPos);
+    } catch (const std::exception& e) {
+        GlobalCtrl::ShowCenterTips("错误：" + std::string(e.what()), 2, false);
+    }
+}
+
+void UI_LoadingUI::BringHero(GamePlace& place, int loadType) {
+    static bool petLogged = false, heroLogged = false;
+    Player::Clear();
+    PlayerCtrl* hero = PlayerCtrl::GetOne(Player::m_career);
+    Player::m_playerCtrl = hero;
+    if (Player::m_hasPet && !NetworkPlayer::m_isMultiPlayer)
+        LogOnce(petLogged, "loading: the pet's body comes with the pets; no pet is brought in");
+    Player::m_petCtrl.Reset(nullptr);
+    try {
+        UI_GameUI::ShowUI();
+    } catch (const std::exception& e) {
+        GlobalCtrl::ShowCenterTips(e.what(), 2, true);
+    }
+    if (!hero) {
+        LogOnce(heroLogged, "loading: no hero body (it comes with the hero controller)");
+        return;
+    }
+    auto point = [](const char* id) -> const PosInfo& {
+        auto it = PosCtrl::m_dicPlayerPos.find(id);
+        if (it == PosCtrl::m_dicPlayerPos.end()) throw std::runtime_error(std::string("点位<") + id + ">不存在");
+        return *it->second;
+    };
+    if (loadType == 0) {
+        hero->SetPosition(point("P1"));
+    } else if (loadType == 1) {
+        hero->SetPosition(point("P2"));
+        CameraCtrl::InitCameraDis();
+    } else {
+        hero->SetPosition(Player::m_tmpPos, true);
+        hero->SetForward(Player::m_tmpForward);
+    }
+    bool armed = place.m_type != PlaceType::City;
+    for (engine::Object* o : {hero->m_weapon, hero->m_weapon2, hero->m_circleRender})
+        if (o) o->SetActive(armed);
+    if (armed) {
+        hero->PlayBattleIdleAnimation();
+        if (!NetworkPlayer::m_isMultiPlayer) BringFellows();
+    } else {
+        hero->PlayIdleAnimation();
+    }
+}
+
+void UI_LoadingUI::BringFellows() {
+    static bool logged = false;
+    if (!Player::m_listFellow.empty())
+        LogOnce(logged, "loading: fellows' bodies come with the summons; no fellow is brought in");
+}

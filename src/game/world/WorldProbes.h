@@ -1,0 +1,9 @@
+#pragma once
+// What play scripts can read of the current place: the probes "place" (its id, empty
+// while loading) and "loadProgress" (the loading steps shown: "10,60,70,90"), and the
+// dumper "world" (the place, heroes, live monsters, chests and NPC bodies).
+#include <string>
+
+void RegisterWorldProbes();
+// The "world" dump's JSON text.
+std::string DumpWorldJson();
