@@ -13,6 +13,7 @@ public:
     int m_type = 0;  // 0 clones, 1 the monkey avatar, 2 summons, 3 fellow NPCs
     std::string m_summonID;
     float m_radius = 0.5f;
+    double m_hp = 0;  // below 0 the summon is no target for monsters
 
     // Deactivates the summon when active (its HP bar and room copy come with summons).
     void Recycle() {

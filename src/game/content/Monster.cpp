@@ -46,7 +46,7 @@ void Monster::InitAll() {
         m->m_iconID = r.Str("icon");
         m->m_info.ReadFromRow(r);
         m->m_battleAttribute = RowEnum<BattleAttribute>(r, "battleAttribute", 0, 4);
-        m->m_type = RowEnum<MonsterType>(r, "type", 0, 3);
+        m->m_type = RowEnumOrWarn<MonsterType>(r, "type", 0, 3);
         m->m_isDemon = r.Bool("isDemon");
         m->m_isBoss = r.Bool("isBoss");
         m->m_listDrop = r.List("drop");

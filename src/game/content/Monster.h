@@ -45,6 +45,9 @@ public:
 
     // Rebuilds GlobalCtrl::m_dicMonster, then attaches the "MonsterEC" rows.
     static void InitAll();
+    // Runs the death EC list (story/ContentRunners.cpp); the end of a death calls it
+    // while the hero lives.
+    void ExecuteDeathEC() const;
 
     // The growth term g from the calendar day, the Plus flag and (bosses only) the hero's
     // kills of this monster.

@@ -12,10 +12,9 @@
 #include <thread>
 #include <vector>
 
-#include <tsl/ordered_map.h>
-
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/core/OrderedMap.h"
 #include "game/content/TableRow.h"
 #include "game/core/Enums.h"
 
@@ -43,9 +42,9 @@ class NPCCtrl;
 class InteractCtrl;
 class CommonMonsterCtrl;
 class BoxCtrl;
+class ObstacleCtrl;
 class CommonEffect;
 class SummonCtrl;
-class ObstacleCtrl;
 class UI_Base;
 class GlobalUpdateCtrl;
 class PlayerUnit;
@@ -57,9 +56,9 @@ class Outline;
 }  // namespace engine
 
 template <typename T>
-using Dic = tsl::ordered_map<std::string, std::shared_ptr<T>>;
+using Dic = engine::OrderedMap<std::string, std::shared_ptr<T>>;
 // Result text -> weight; the empty text stands for "no result".
-using DicWeight = tsl::ordered_map<std::string, int>;
+using DicWeight = engine::OrderedMap<std::string, int>;
 
 class GlobalCtrl {
 public:
@@ -116,6 +115,8 @@ public:
     static std::atomic<bool> m_finishInitJson;  // release by the builder, acquire by readers
     // The first error of the last content load or build, for the start screen and checker.
     static std::optional<ContentError> m_contentError;
+    // Values of the last build that look wrong but play (each also logged as a warning).
+    static std::vector<ContentError> m_contentWarnings;
 
     // The 33 content tables in load order, with the holder each is parsed into.
     struct TableSource {
@@ -135,6 +136,9 @@ public:
     static void InitAllDictionaryThread();
     // Main thread: waits for the worker, if any, and forgets its handle.
     static void JoinInitThread();
+    // Main thread, on the way out: asks a running build to stop at its next row, waits for
+    // it and forgets it. A stopped build records no error and leaves the flag unset.
+    static void StopInitThread();
     // Row count of each table holder, in load order (the checker prints them).
     static size_t GetTableRowCount(const TableSource& source);
 
@@ -187,7 +191,7 @@ public:
     static std::vector<CommonEffect*> m_listCommonEffect;
     static std::vector<SummonCtrl*> m_listSummonCtrl;
     // Road blocks of the current scene by id (the story engine shows and hides them).
-    static tsl::ordered_map<std::string, engine::Weak<ObstacleCtrl>> m_dicObstacle;
+    static engine::OrderedMap<std::string, engine::Weak<ObstacleCtrl>> m_dicObstacle;
     // Takes a live-list entry out when its object goes away (a room copy destroyed by a
     // disconnect), so no later recycling touches it.
     template <typename T>
@@ -215,6 +219,8 @@ public:
     // shared scratch list, valid until the next call.
     static const std::vector<PlayerUnit*>& GetListPlayerUnit();
     // An element's hit or burst effect at a world position; nothing outside Physic..Dark.
+    // The effect's name ("HitFire", "RainDark"), empty for an element outside the five.
+    static std::string GetElementEffectName(BattleAttribute battleAttribute, bool rain);
     static void GenHitEffect(BattleAttribute battleAttribute, engine::Vector3 pos);
     static void GenRainEffect(BattleAttribute battleAttribute, engine::Vector3 pos);
 

@@ -5,8 +5,12 @@
 #include "game/content/GamePlace.h"
 #include "game/core/NetworkPlayer.h"
 #include "game/player/Player.h"
+#include "game/hero/HeroControls.h"
+#include "game/hero/WaitingCalls.h"
 
 UI_GameUI* UI_GameUI::m_UI = nullptr;
+CommonMonsterCtrl* UI_GameUI::m_targetMonsterCtrl = nullptr;
+float UI_GameUI::m_targetMonsterTime = 0;
 
 namespace {
 const bool kRegistered = [] {
@@ -19,6 +23,7 @@ const bool kRegistered = [] {
 engine::Object* UI_GameUI::Create(engine::Transform* parent) {
     engine::Object* o = engine::ui::CreateCanvas("GameUI", 10, parent);
     o->AddComponent<UI_GameUI>();
+    BuildHeroControls(&o->transform());
     return o;
 }
 
@@ -59,3 +64,5 @@ void UI_GameUI::RefreshOutdoorParts() {
     if (m_UI->m_buttonNavigate) m_UI->m_buttonNavigate->SetActive(outdoors && city);
 }
 void UI_GameUI::RefreshDynamic() {}
+
+void UI_GameUI::ButtonSkillPress(int /*index*/) { ZARN_WAITING("UI_GameUI::ButtonSkillPress (the HUD's skill buttons)"); }

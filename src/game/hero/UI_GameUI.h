@@ -3,10 +3,16 @@
 // calls the player model makes are here; the HUD's panels come with the HUD.
 #include "game/core/UI_Base.h"
 
+class CommonMonsterCtrl;
+
 class UI_GameUI : public UI_RootBase {
 public:
     ZARN_BEHAVIOUR(UI_GameUI)
     static UI_GameUI* m_UI;
+    // The monster whose HP the top panel shows and the seconds it stays (the HUD counts
+    // them down; the panel itself comes with the HUD).
+    static CommonMonsterCtrl* m_targetMonsterCtrl;
+    static float m_targetMonsterTime;
 
     // Parts that only show outdoors (null until the HUD's panels are laid out).
     engine::Object* m_partMiniMap = nullptr;
@@ -25,6 +31,9 @@ public:
     // not indoors. Going through a door applies them.
     static void RefreshOutdoorParts();
     static void RefreshDynamic();
+    // The skill button of worn slot `index` (0-5): the HUD's buttons, the pad and the keys
+    // 1-6 press it. Waits for the HUD's skill panel.
+    static void ButtonSkillPress(int index);
 
     void Awake() override;
     void Start() override;

@@ -1,49 +1,424 @@
+// Spawning, pools and set-up of monsters; the per-frame gate and the look.
 #include "game/monsters/CommonMonsterCtrl.h"
 
-#include <stdexcept>
+#include <algorithm>
 
+#include "engine/anim/Animator.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/net/NetView.h"
+#include "engine/net/RoomClient.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/Figure.h"
+#include "engine/render/Sprite.h"
+#include "engine/resources/Resources.h"
+#include "engine/resources/Templates.h"
 #include "game/content/Monster.h"
 #include "game/core/GlobalCtrl.h"
+#include "game/core/NetworkPlayer.h"
+#include "game/hero/HUD_Blood.h"
+#include "game/hero/InstantEffectCtrl.h"
+#include "game/hero/MiniMapTagCtrl.h"
+#include "game/hero/PlayerCtrl.h"
+#include "game/hero/UI_GameUI.h"
+#include "game/player/Player.h"
 #include "game/world/BodyTemplates.h"
 #include "game/world/PosInfo.h"
 
-std::unordered_map<std::string, std::vector<engine::Weak<CommonMonsterCtrl>>> CommonMonsterCtrl::m_dicPool;
+ZARN_REGISTER_BEHAVIOUR(CommonMonsterCtrl);
 
-CommonMonsterCtrl* CommonMonsterCtrl::GetOne(const std::string& monsterID, bool attackSide,
-                                             PlayerUnit* attackTarget) {
-    auto it = GlobalCtrl::m_dicMonster.find(monsterID);
-    if (it == GlobalCtrl::m_dicMonster.end()) throw std::runtime_error("怪物ID<" + monsterID + ">不存在");
-    const std::shared_ptr<Monster>& def = it->second;
-    CommonMonsterCtrl* m = nullptr;
-    auto& pool = m_dicPool[def->m_iconID];
-    while (!m && !pool.empty()) {
-        m = pool.back().Get();
-        pool.pop_back();
-    }
-    if (!m) {
-        engine::Object* o = MakeBody("MonsterPrefab/", def->m_iconID, BodyShape{"Monster", 0.5f, 1.8f});
-        if (!o) throw std::runtime_error("怪物<" + monsterID + ">的模型<" + def->m_iconID + ">不存在");
-        m = o->GetComponent<CommonMonsterCtrl>();
-        if (!m) m = o->AddComponent<CommonMonsterCtrl>();
-        engine::Object::DontDestroyOnLoad(o);
-    }
-    m->m_monster = def;
-    m->m_isAttackSide = attackSide;
-    m->m_attackTarget = attackTarget;
-    m->object()->SetActive(true);
-    return m;
+std::unordered_map<engine::Collider*, CommonMonsterCtrl*> CommonMonsterCtrl::m_dicColliderToMonster;
+std::unordered_map<std::string, std::vector<CommonMonsterCtrl*>> CommonMonsterCtrl::m_dicListMonsterCtrl;
+std::function<bool(int actor, engine::Vector3 pos)> CommonMonsterCtrl::m_blackHoleCheck;
+
+namespace {
+// What a monster template sets on its controller: "components": {"monster": {"monsterID",
+// "radius", "radiusCore", "circle", "core", "core2"}}, the last three child paths. The
+// controller is added after the components, so the values wait here until set-up.
+class MonsterTemplateData : public engine::Component {
+public:
+    std::string monsterID, circle, core, core2;
+    float radius = 1, radiusCore = 0.5f;
+};
+
+const bool kReader = [] {
+    engine::Templates::RegisterComponentReader("monster", [](engine::Object& o, engine::JsonValue d) {
+        auto* t = o.AddComponent<MonsterTemplateData>();
+        if (d.Has("monsterID")) t->monsterID = d.Get("monsterID").Str();
+        for (auto [key, field] : {std::pair{"circle", &t->circle}, {"core", &t->core}, {"core2", &t->core2}})
+            if (d.Has(key)) *field = d.Get(key).Str();
+        for (auto [key, field] : {std::pair{"radius", &t->radius}, {"radiusCore", &t->radiusCore}}) {
+            float v = 0;
+            if (d.Has(key) && engine::cell::ParseFloat(d.Get(key).Text(), v) && v > 0) *field = v;
+            else if (d.Has(key)) engine::LogWarning(o.name() + ": monster " + key + " must be a number above 0");
+        }
+    });
+    return true;
+}();
+
+std::shared_ptr<Monster> FindMonster(const std::string& id) {
+    auto it = GlobalCtrl::m_dicMonster.find(id);
+    return it == GlobalCtrl::m_dicMonster.end() ? nullptr : it->second;
 }
 
-void CommonMonsterCtrl::SetPosition(const PosInfo& info) {
-    SetPosition(info.m_pos);
-    transform().SetRotation(info.m_quat);
+void MissingTip(const std::string& what) {
+    GlobalCtrl::ShowCenterTips("错误：" + what + "不存在", 3, false);
+    engine::LogWarning(what + " does not exist; nothing spawned");
+}
+
+// Heroes actually in the room: entries of departed players are empty handles.
+int RoomHeroCount() {
+    int n = 0;
+    for (const auto& hero : NetworkPlayer::m_listPlayerCtrl)
+        if (hero.Get()) ++n;
+    return n;
+}
+
+// Clips every monster body has when its template file does not give its own: idle, move,
+// die, and two attacks that hit at 0.45 s and end at 0.95 s.
+const char* kDefaultClips = R"({"default": "Idle", "states": [
+  {"name": "Idle", "animState": 0, "length": 1.2},
+  {"name": "Move", "animState": 1, "length": 0.8},
+  {"name": "Die", "animState": 2, "length": 1.2, "loop": false},
+  {"name": "Attack1", "animState": 3, "length": 1, "loop": false,
+   "events": [{"time": 0.45, "function": "ExecuteAttack"}, {"time": 0.95, "function": "EndAttack"}]},
+  {"name": "Attack2", "animState": 4, "length": 1, "loop": false,
+   "events": [{"time": 0.45, "function": "ExecuteAttack"}, {"time": 0.95, "function": "EndAttack"}]},
+  {"name": "Attack3", "animState": 5, "length": 1, "loop": false,
+   "events": [{"time": 0.45, "function": "ExecuteAttack"}, {"time": 0.95, "function": "EndAttack"}]}]})";
+
+// A monster's body: its template file, else its figure look of the same name with the
+// kind's controller ("M_" + icon + "Ctrl" when that kind exists) and the default clips.
+// Null when the name has neither.
+engine::Object* MakeMonsterBody(const std::string& icon) {
+    std::string path = "MonsterPrefab/" + icon;
+    if (engine::Templates::Exists(path)) return engine::Templates::Instantiate(path);
+    engine::FigureLook look;
+    if (!engine::FigureLook::Named(icon, look)) return nullptr;
+    BodyShape shape;
+    shape.tag = "Monster";
+    engine::Object* obj = MakeBody("MonsterPrefab/", icon, shape);
+    if (!obj) return nullptr;
+    obj->SetActive(false);
+    static std::shared_ptr<const engine::AnimatorController> clips = [] {
+        std::string error;
+        static engine::JsonDocument doc = engine::JsonDocument::Parse(kDefaultClips, &error);
+        return engine::AnimatorController::Parse(doc.Root(), error);
+    }();
+    obj->AddComponent<engine::Animator>()->SetController(clips);
+    engine::Object::Create("Circle", &obj->transform())->transform().SetLocalPosition({0, 1, 0.3f});
+    auto* data = obj->AddComponent<MonsterTemplateData>();
+    data->circle = "Circle";
+    data->radius = shape.radius + 0.1f;
+    std::unique_ptr<engine::Behaviour> kind = engine::Templates::CreateBehaviour("M_" + icon + "Ctrl");
+    if (!dynamic_cast<CommonMonsterCtrl*>(kind.get())) kind = std::make_unique<CommonMonsterCtrl>();
+    obj->AddComponent(std::unique_ptr<engine::Component>(std::move(kind)));
+    obj->SetActive(true);
+    return obj;
+}
+
+void TintCore(engine::Object* core) {
+    if (!core) return;
+    if (auto* r = core->GetComponent<engine::Renderable>()) {
+        if (auto* fig = dynamic_cast<engine::Figure*>(r)) fig->tint = engine::Color(1, 0.9f, 0.6f, 1);
+    }
+}
+}  // namespace
+
+CommonMonsterCtrl::CommonMonsterCtrl() : m_skillState(std::make_unique<CMSkillState>()) {}
+CommonMonsterCtrl::~CommonMonsterCtrl() = default;
+
+engine::net::NetView* CommonMonsterCtrl::netView() const { return object()->GetComponent<engine::net::NetView>(); }
+
+bool CommonMonsterCtrl::IsOwner() const {
+    if (!NetworkPlayer::m_isMultiPlayer) return true;
+    auto* view = netView();
+    return !view || view->IsMine();
+}
+
+CommonMonsterCtrl* CommonMonsterCtrl::GetOne(const std::string& monsterID, bool attackSide, PlayerUnit* attackTarget) {
+    std::shared_ptr<Monster> monster = FindMonster(monsterID);
+    if (!monster) {
+        MissingTip("怪物<" + monsterID + ">");
+        return nullptr;
+    }
+    return GetOne(monster, attackSide, attackTarget);
+}
+
+CommonMonsterCtrl* CommonMonsterCtrl::GetOne(const std::shared_ptr<Monster>& monster, bool attackSide,
+                                             PlayerUnit* attackTarget) {
+    if (!monster) return nullptr;
+    const std::string& icon = monster->m_iconID;
+    if (!engine::Resources::IsSafeName(icon)) {
+        engine::LogWarning("monster " + monster->m_id + ": template name \"" + icon + "\" refused");
+        return nullptr;
+    }
+    CommonMonsterCtrl* ctrl = nullptr;
+    if (NetworkPlayer::m_isMultiPlayer) {
+        auto net = engine::net::RoomClient::Main().Instantiate(icon, {0, -200, 0}, engine::Quaternion::Identity());
+        engine::Object* obj = net ? engine::net::LocalObject(*net) : nullptr;
+        ctrl = obj ? obj->GetComponent<CommonMonsterCtrl>() : nullptr;
+        if (!ctrl) {
+            if (net) engine::net::RoomClient::Main().Destroy(*net);
+            MissingTip("怪物模板<" + icon + ">");
+            return nullptr;
+        }
+        ctrl->InitComponent();
+        ctrl->m_monster = monster;
+        ctrl->m_miniMapTag = MiniMapTagCtrl::GenOne(*monster, ctrl->m_transform)->object();
+    } else {
+        auto& pool = m_dicListMonsterCtrl[icon];
+        if (pool.empty()) {
+            engine::Object* obj = MakeMonsterBody(icon);
+            ctrl = obj ? obj->GetComponent<CommonMonsterCtrl>() : nullptr;
+            if (!ctrl) {
+                if (obj) engine::Object::Destroy(obj);
+                MissingTip("怪物模板<" + icon + ">");
+                return nullptr;
+            }
+            ctrl->InitComponent();
+            ctrl->m_monster = monster;
+            engine::Object::DontDestroyOnLoad(obj);
+            ctrl->m_miniMapTag = MiniMapTagCtrl::GenOne(*monster, ctrl->m_transform)->object();
+        } else {
+            ctrl = pool.front();
+            pool.erase(pool.begin());
+            ctrl->object()->SetActive(true);
+        }
+    }
+    ctrl->m_iconID = icon;
+    ctrl->Init(monster);
+    ctrl->m_isAttackSide = attackSide;
+    ctrl->m_attackTarget = attackTarget;
+    return ctrl;
+}
+
+CommonMonsterCtrl* CommonMonsterCtrl::GetOne(engine::Collider* collider) {
+    if (!collider) return nullptr;
+    if (NetworkPlayer::m_isMultiPlayer) return collider->object()->GetComponent<CommonMonsterCtrl>();
+    auto it = m_dicColliderToMonster.find(collider);
+    if (it != m_dicColliderToMonster.end()) return it->second;
+    CommonMonsterCtrl* ctrl = collider->object()->GetComponent<CommonMonsterCtrl>();
+    m_dicColliderToMonster[collider] = ctrl;
+    return ctrl;
+}
+
+void CommonMonsterCtrl::InitComponent() {
+    if (auto* t = object()->GetComponent<MonsterTemplateData>()) {
+        if (m_monsterID.empty()) m_monsterID = t->monsterID;
+        m_radius = t->radius;
+        m_radiusCore = t->radiusCore;
+        if (!m_transformCircle && !t->circle.empty()) m_transformCircle = transform().Find(t->circle);
+        if (!m_coreRenderer && !t->core.empty())
+            if (auto* c = transform().Find(t->core)) m_coreRenderer = c->object();
+        if (!m_coreRenderer2 && !t->core2.empty())
+            if (auto* c = transform().Find(t->core2)) m_coreRenderer2 = c->object();
+    }
+    // A copy's id comes from its template; one the tables lack leaves the definition unset.
+    if (!m_monsterID.empty()) {
+        if (auto m = FindMonster(m_monsterID)) m_monster = m;
+        else engine::LogWarning(object()->name() + ": monster " + m_monsterID + " does not exist");
+    }
+    m_animator = object()->GetComponent<engine::Animator>();
+    m_navAgent = object()->GetComponent<engine::NavMeshAgent>();
+    m_figure = object()->GetComponent<engine::Figure>();
+    if (!m_figure)
+        if (engine::Object* body = transform().Find("Body") ? transform().Find("Body")->object() : nullptr)
+            m_figure = body->GetComponent<engine::Figure>();
+    m_transform = &transform();
+    if (!m_transformCircle) m_transformCircle = m_transform;
+    m_height = (m_navAgent ? m_navAgent->height : 2.0f) * m_transform->localScale().y;
+    TintCore(m_coreRenderer);
+    TintCore(m_coreRenderer2);
+}
+
+void CommonMonsterCtrl::Init(const std::shared_ptr<Monster>& monster) {
+    m_isDying = false;
+    m_attackTime = 0;
+    m_isRotating = false;
+    m_evadeCD = 0;
+    m_arrowEvade = 0;
+    m_isEvading = false;
+    m_curAnimIndex = -1;
+    m_specialType = 0;
+    m_battleJugeDis = 10;
+    m_firstHitTime = -1;
+    m_backstabTime = 0;
+    m_killedByPlayer = true;
+    m_skillCD = (float)engine::Random::Range(5, 15);
+    m_updateInteval = monster->m_isBoss ? engine::Random::Range(4, 6) : engine::Random::Range(5, 9);
+    m_monster = monster;
+    m_hpLimit = monster->GetHPLimit();
+    m_attackVal = monster->GetAttackVal();
+    if (NetworkPlayer::m_isMultiPlayer) {
+        float f = RoomHeroCount() == 3 ? 2.0f : 1.5f;
+        m_hpLimit *= f;
+        m_attackVal *= f;
+    }
+    m_isMutant = false;
+    if (!monster->m_isBoss && !monster->m_isDemon && monster->m_type != MonsterType::Robber) {
+        m_isMutant = IsMutantRoll(*monster, engine::Random::Range(0, 100), Player::m_difficulty);
+        if (m_isMutant) {
+            m_hpLimit *= 2;
+            m_attackVal *= engine::Random::Range(1.5f, 1.8f);
+        }
+    }
+    m_hp = m_hpLimit;
+    if (m_navAgent) m_navAgent->avoidancePriority = monster->m_isBoss ? 20 : 21;
+    TakeHPBar();
+    TintLevelText();
+    if (m_coreRenderer) m_coreRenderer->SetActive(Player::m_career == PlayerCareer::Archer);
+    m_skillState->Clear();
+    RefreshLook();
+    InitSpecial();
+}
+
+bool CommonMonsterCtrl::IsMutantRoll(const Monster& monster, int roll, GameDifficulty difficulty) {
+    if (monster.m_isBoss || monster.m_isDemon || monster.m_type == MonsterType::Robber) return false;
+    return roll <= (difficulty == GameDifficulty::VeryHard ? 25 : 15);
+}
+
+void CommonMonsterCtrl::TintLevelText() {
+    if (HUD_Blood* bar = m_hud.Get())
+        bar->m_textLevel->color = m_isMutant ? engine::Color(1, 0.3f, 0.8f, 1) : engine::Color::White();
+}
+
+void CommonMonsterCtrl::TakeHPBar() {
+    if (!m_monster) return;
+    const NPCInfo& info = m_monster->m_info;
+    bool small = m_radius <= 0.61f && !m_monster->m_isBoss && info.m_level < 20;
+    std::string level = info.m_level < 100 ? GlobalCtrl::GetNumStr(info.m_level) : "M";
+    if (HUD_Blood* old = m_hud.Get()) old->Recycle();
+    m_hud.Reset(HUD_Blood::GetOne(small, level));
 }
 
 void CommonMonsterCtrl::Recycle() {
-    if (!object()->activeSelf()) return;
+    if (netView() && NetworkPlayer::m_isMultiPlayer) {
+        if (HUD_Blood* bar = m_hud.Get()) bar->Recycle();
+        m_hud.Reset(nullptr);
+        RecycleDurativeEffect();
+        RecycleSkillRange();
+        if (auto net = netView()->net()) engine::net::RoomClient::Main().Destroy(*net);
+        return;
+    }
+    if (!object()->activeSelf()) return;  // parked already: never pooled twice
     object()->SetActive(false);
-    transform().SetPosition({0, -600, 0});
-    if (m_monster) m_dicPool[m_monster->m_iconID].emplace_back(this);
+    if (HUD_Blood* bar = m_hud.Get()) bar->Recycle();
+    m_hud.Reset(nullptr);
+    RecycleSkillRange();
+    if (m_navAgent) m_navAgent->SetEnabled(true);
+    RecycleDurativeEffect();
+    if (UI_GameUI::m_targetMonsterCtrl == this) UI_GameUI::m_targetMonsterCtrl = nullptr;
+    m_dicListMonsterCtrl[m_iconID.empty() && m_monster ? m_monster->m_iconID : m_iconID].push_back(this);
+    m_transform->SetPosition({0, -600, 0});
 }
 
-void CommonMonsterCtrl::OnDestroy() { GlobalCtrl::Unlist(GlobalCtrl::m_listMonsterCtrl, this); }
+void CommonMonsterCtrl::RecycleDurativeEffect() {
+    if (m_durativeEffect) m_durativeEffect->Recycle();
+    m_durativeEffect = nullptr;
+}
+
+void CommonMonsterCtrl::RecycleSkillRange() {
+    // Warning decals come with the skill cycle; nothing makes one yet.
+    m_skillRangeCtrl = nullptr;
+}
+
+void CommonMonsterCtrl::SetPosition(engine::Vector3 pos) {
+    // A point off the mesh still places the body; its agent then stays off the mesh.
+    if (m_navAgent && m_navAgent->enabled() && object()->activeInHierarchy() && m_navAgent->Warp(pos)) {
+        m_navAgent->SetDestination(pos);
+    } else {
+        m_transform->SetPosition(pos);
+    }
+}
+
+void CommonMonsterCtrl::SetPosition(const PosInfo& info) {
+    if (!(m_navAgent && m_navAgent->isActiveAndEnabled() && m_navAgent->Warp(info.m_pos)))
+        m_transform->SetPosition(info.m_pos);
+    m_transform->SetRotation(info.m_quat);
+}
+
+size_t CommonMonsterCtrl::PoolCount(const std::string& iconID) {
+    auto it = m_dicListMonsterCtrl.find(iconID);
+    return it == m_dicListMonsterCtrl.end() ? 0 : it->second.size();
+}
+
+void CommonMonsterCtrl::ResetStatics() {
+    m_dicColliderToMonster.clear();
+    m_dicListMonsterCtrl.clear();
+    m_blackHoleCheck = nullptr;
+}
+
+void CommonMonsterCtrl::OnEnable() {
+    auto* view = netView();
+    if (NetworkPlayer::m_isMultiPlayer && view && view->net() && !view->IsMine()) RegisterCopy();
+}
+
+void CommonMonsterCtrl::RegisterCopy() {
+    // Only a room copy that another member runs registers itself; it never runs Init.
+    auto& list = GlobalCtrl::m_listMonsterCtrl;
+    if (std::find(list.begin(), list.end(), this) != list.end()) return;
+    InitComponent();
+    if (!m_monster && m_monsterID.empty()) {
+        // A body made from a figure look names no definition: the first of its model.
+        auto net = netView() ? netView()->net() : nullptr;
+        for (const auto& [id, def] : GlobalCtrl::m_dicMonster)
+            if (net && def->m_iconID == net->TemplateName()) {
+                m_monster = def;
+                break;
+            }
+    }
+    if (!m_monster) return;
+    m_iconID = m_monster->m_iconID;
+    if (m_navAgent) m_navAgent->avoidancePriority = m_monster->m_isBoss ? 20 : 21;
+    TakeHPBar();
+    if (m_coreRenderer) m_coreRenderer->SetActive(Player::m_career == PlayerCareer::Archer);
+    if (!m_miniMapTag) m_miniMapTag = MiniMapTagCtrl::GenOne(*m_monster, m_transform)->object();
+    m_networkPos = m_transform->position();
+    m_networkRotation = m_transform->rotation();
+    list.push_back(this);
+}
+
+void CommonMonsterCtrl::OnDestroy() {
+    if (HUD_Blood* bar = m_hud.Get()) bar->Recycle();
+    m_hud.Reset(nullptr);
+    RecycleDurativeEffect();
+    RecycleSkillRange();
+    auto& list = GlobalCtrl::m_listMonsterCtrl;
+    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    if (UI_GameUI::m_targetMonsterCtrl == this) UI_GameUI::m_targetMonsterCtrl = nullptr;
+    for (auto it = m_dicColliderToMonster.begin(); it != m_dicColliderToMonster.end();)
+        it = it->second == this ? m_dicColliderToMonster.erase(it) : std::next(it);
+    for (auto& [icon, pool] : m_dicListMonsterCtrl) pool.erase(std::remove(pool.begin(), pool.end(), this), pool.end());
+}
+
+void CommonMonsterCtrl::Update() {
+    // A kind not built yet stands, regenerates, shows its bar and dies like any monster.
+    RunGate();
+}
+
+bool CommonMonsterCtrl::RunGate() {
+    if (IsDying()) return false;
+    if (!CommonUpdate()) return false;
+    return !EvadingArrow();
+}
+
+void CommonMonsterCtrl::SetAnimState(int state) {
+    if (m_animator) m_animator->SetInteger("AnimState", state);
+}
+
+void CommonMonsterCtrl::SetAnimSpeed(float speed) {
+    if (m_animator) m_animator->speed = speed;
+}
+
+float CommonMonsterCtrl::GetAnimSpeed() const { return m_animator ? m_animator->speed : 1; }
+
+void CommonMonsterCtrl::RefreshLook() {
+    if (!m_figure) return;
+    // A mutant is tinted violet; a dying monster fades out over its last second and a half.
+    engine::Color c = m_isMutant ? engine::Color(1, 0.72f, 0.95f, 1) : engine::Color::White();
+    if (m_isDying) c.a = std::clamp(m_dyingTime / 1.5f, 0.0f, 1.0f);
+    m_figure->tint = c;
+}
+

@@ -1,39 +1,224 @@
 #pragma once
-// The behaviour on a monster. Only what place loading calls is here (taking a monster of
-// a kind from its pool, placing it, recycling it); AI, attacks, HP and rewards come with
-// the monsters subsystem.
+// The behaviour under every monster kind: where a monster comes from (a pool per template in
+// single-player play, a network object in a room), its set-up from its definition, the shared
+// per-frame update (HP bar, timers, status effects, turning), targeting and movement, the
+// damage it takes, its death and rewards, and the state stream its room copies follow.
+// Waiting for other issues: warning decals (the skill cycle), black holes (hero skills: until
+// they register a check, a remote pull is refused), title checks (story engine).
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Math.h"
+#include "engine/resources/Templates.h"
+#include "game/core/Enums.h"
+#include "game/monsters/CMSkillState.h"
 
 class Monster;
 class PlayerUnit;
 class PosInfo;
+class HUD_Blood;
+class InstantEffectCtrl;
+class SkillRangeCtrl;
+namespace engine {
+class Animator;
+class NavMeshAgent;
+class Collider;
+class Figure;
+namespace net {
+class NetObject;
+class NetView;
+class StateWriter;
+class StateReader;
+struct CallInfo;
+}  // namespace net
+}  // namespace engine
 
 class CommonMonsterCtrl : public engine::Behaviour {
 public:
-    std::shared_ptr<Monster> m_monster;  // the definition
-    bool m_isAttackSide = false;
-    PlayerUnit* m_attackTarget = nullptr;
+    ZARN_BEHAVIOUR(CommonMonsterCtrl)
+    CommonMonsterCtrl();
+    ~CommonMonsterCtrl() override;
 
-    // A live monster of the kind: a parked one of its model's pool, else a new one from
-    // "MonsterPrefab/" + icon id. Throws for an id the monster table lacks. The caller lists
-    // and places it.
+    // ---- template values ----
+    std::string m_monsterID;  // room copies look their definition up by it
+    engine::Transform* m_transformCircle = nullptr;  // hit-shape origin; the object's own when unset
+    float m_radius = 1;
+    float m_radiusCore = 0.5f;
+    engine::Object* m_coreRenderer = nullptr;   // core markers, shown to archers
+    engine::Object* m_coreRenderer2 = nullptr;
+
+    // ---- found at set-up ----
+    engine::Animator* m_animator = nullptr;
+    engine::NavMeshAgent* m_navAgent = nullptr;
+    engine::Transform* m_transform = nullptr;
+
+    std::shared_ptr<Monster> m_monster;  // shared definition, never changed here
+    double m_hp = 100;
+    double m_hpLimit = 100;
+    float m_attackVal = 0;
+    bool m_isDying = false;
+    std::unique_ptr<CMSkillState> m_skillState;
+    float m_height = 0;
+    float m_attackTime = 0;  // busy/recovery seconds
+    bool m_isRotating = false;
+    engine::Vector3 m_rotateVec;
+    int m_specialType = 0;  // 0 ordinary, 1 called by another monster, 2 challenge monster
+    float m_battleJugeDis = 10;  // aggro distance
+    bool m_isMutant = false;
+    float m_backstabTime = 0;
+    int m_curAnimIndex = -1;  // -1 none, 0 idle, 1 move
+
+    // ---- spawning and pools ----
+    // A set-up monster, active, not placed and not in the live list (the caller places it
+    // and appends it). A missing id or template spawns nothing: null, with a log line.
     static CommonMonsterCtrl* GetOne(const std::string& monsterID, bool attackSide, PlayerUnit* attackTarget);
-    void SetPosition(engine::Vector3 pos) { transform().SetPosition(pos); }
-    void SetPosition(const PosInfo& info);
-    // An active monster is deactivated, parked at (0, -600, 0) and pooled; an inactive one
-    // is left alone.
+    static CommonMonsterCtrl* GetOne(const std::shared_ptr<Monster>& monster, bool attackSide,
+                                     PlayerUnit* attackTarget);
+    // The monster owning a collider that a projectile or trap touched, or null.
+    static CommonMonsterCtrl* GetOne(engine::Collider* collider);
+    void Init(const std::shared_ptr<Monster>& monster);
     virtual void Recycle();
-    // A monster that goes away (a room copy destroyed by a disconnect) leaves the live list.
+    void RecycleDurativeEffect();
+    void RecycleSkillRange();
+    void SetPosition(engine::Vector3 pos);
+    void SetPosition(const PosInfo& info);
+    // Whether a roll of 0..99 makes this definition a mutant: at most 15 (25 on Very Hard);
+    // never a boss, a demon or a robber.
+    static bool IsMutantRoll(const Monster& monster, int roll, GameDifficulty difficulty);
+    // Parked monsters per template name (tests and benchmarks read the counts).
+    static size_t PoolCount(const std::string& iconID);
+    // Forgets the pools and the collider cache (a test starting on an empty world).
+    static void ResetStatics();
+
+    // ---- update, targeting, movement ----
+    // The per-frame gate alone; each kind runs the gate and then its own behaviour.
+    void Update() override;
+    bool CommonUpdate();
+    bool IsDying();
+    void StartRotate(engine::Vector3 vec);
+    void PlayMoveAnimation();
+    void PlayIdleAnimation();
+    float GetMoveSpeed() const;
+    void SetDestination(engine::Vector3 des);
+    bool HasObstacle(engine::Vector3 pos);
+    void AddArrowEvade(float factor);
+    bool IsOwner() const;  // single-player play, or this member's copy runs the monster
+    // The HP bar's fill colour for an HP share, poisoned or not.
+    static engine::Color GetHPBarColor(float share, bool poisoned);
+
+    // ---- damage and status effects ----
+    void BeAttack(BattleAttribute battleAttribute, float attackVal, float poisonDamage, bool byPlayer, bool weaponRot,
+                  bool dragonSlayer, bool isCritical, bool isWeaponDamage, float directDamage);
+    void ReduceHP(double val, bool showHUD, bool byPlayer, bool isCritical);
+    void ReduceHPRPC(float damage, bool showHUD, bool byPlayer, bool isCritical);
+    float HitFactor(engine::Vector3 pos, engine::Vector3 vec, bool judgeRate, float judgeDis, bool isSuperArcher);
+    float GetAttackVal(bool isShow);
+    virtual float GetDefenceVal(bool weaponRot);
+    float GetPoisonResist() const;
+    void GenFollowEffect(const std::string& prefabName, float duration);
+    void SufferDizzy(float duration);
+    void SufferPush(float pushDis, engine::Vector3 vec);
+    void SufferPoisonSwamp(float duration, float damage, float moveFactor);
+    void SufferPoisonWeaken(float duration, float factor);
+    void SufferFrozen(float duration);
+    void SufferRot(float duration, float val);
+    void SufferIce(float duration);
+    void SufferBlackHole(float duration);
+    void SufferBlackHole(engine::Vector3 pos);
+    void SufferPoisonSkill(float leftTime, float damage);
+    void SufferBackStab();
+    void SufferTrap(float leftTime, float trapRate);
+    void SufferPoisonDamage(float poisonDamage);
+    void SufferAttributeDamage(BattleAttribute battleAttribute, float damage, bool isCritical);
+
+    // Hero skills that make black holes answer whether `actor` owns a live one within reach
+    // of `pos`; without one, a remote pull is refused.
+    static std::function<bool(int actor, engine::Vector3 pos)> m_blackHoleCheck;
+
+    // ---- state stream ----
+    virtual void WriteState(engine::net::StateWriter& w);
+    virtual void ReadState(engine::net::StateReader& r);
+    // Binds the remote calls and the stream of a monster's network object (the room's object
+    // factory calls it for every monster copy it makes).
+    static void BindNetwork(engine::Object& object, engine::net::NetObject& net);
+
+    // The look: a figure's tint for a mutant and the fade while dying.
+    void RefreshLook();
+
+    const CMSkillState& skillState() const { return *m_skillState; }
+    HUD_Blood* hud() const { return m_hud.Get(); }
+    float leftRotatingTime() const { return m_leftRotatingTime; }
+    bool isEvading() const { return m_isEvading; }
+    float dyingTime() const { return m_dyingTime; }
+    bool killedByPlayer() const { return m_killedByPlayer; }
+    float skillCD() const { return m_skillCD; }
+    int updateInteval() const { return m_updateInteval; }
+    float arrowEvade() const { return m_arrowEvade; }
+    float evadeCD() const { return m_evadeCD; }
+    int attackIndex() const { return m_attackIndex; }
+    engine::Object* miniMapTag() const { return m_miniMapTag; }
+
+protected:
+    friend struct MonsterTestAccess;  // tests reach the kinds' operations
+
+    InstantEffectCtrl* m_durativeEffect = nullptr;  // owned
+    int m_attackIndex = 0;
+    int m_updateInteval = 5;
+    float m_skillCD = 10;
+    float m_evadeCD = 0;
+    float m_arrowEvade = 0;
+    bool m_isEvading = false;
+    float m_leftEvadingTime = 2;
+    SkillRangeCtrl* m_skillRangeCtrl = nullptr;  // owned; decals come with the skill cycle
+
+    virtual void InitSpecial() {}
+    virtual bool ExecuteReborn() { return false; }
+    void GenHitEffect(PlayerUnit* target);
+    float GetAngle(engine::Vector3 targetPos) const;
+    PlayerUnit* GetAttackTarget();
+    void StartEvadeArrow(engine::Vector3 targetPosition, float evadeCD, float range);
+    bool EvadingArrow();
+    float GetCDFactor() const;
+    // The per-frame gate every kind runs: true when its behaviour may run this frame.
+    bool RunGate();
+    void SetAnimState(int state);
+    void SetAnimSpeed(float speed);
+    float GetAnimSpeed() const;
+
+    void OnEnable() override;
     void OnDestroy() override;
 
-    const char* ClassName() const override { return "CommonMonsterCtrl"; }
-
 private:
-    // Parked monsters by model (icon id).
-    static std::unordered_map<std::string, std::vector<engine::Weak<CommonMonsterCtrl>>> m_dicPool;
+    void InitComponent();
+    void RegisterCopy();
+    void Rotating(float dt);
+    void ExecuteDeath();
+    void StartDeath(bool byPlayer);
+    void AddHUDDamage(const std::string& damageStr, int fontSize, bool isCritical);
+    void ShowOnTargetPanel();
+    void TakeHPBar();
+    void TintLevelText();  // violet for a mutant, else white
+    void UpdateHPBar();
+    void FollowNetwork(float dt);
+    engine::net::NetView* netView() const;
+
+    engine::Vector3 m_networkPos;
+    engine::Quaternion m_networkRotation{0, 0, 0, 0};
+    float m_leftRotatingTime = 0;
+    float m_dyingTime = 5;
+    bool m_killedByPlayer = true;
+    bool m_isAttackSide = false;
+    PlayerUnit* m_attackTarget = nullptr;
+    double m_firstHitTime = -1;
+    engine::Weak<HUD_Blood> m_hud;  // owned; a handle, as the HUD canvas may go first
+    engine::Object* m_miniMapTag = nullptr;
+    engine::Figure* m_figure = nullptr;
+    std::string m_iconID;  // the pool this monster returns to
+
+    static std::unordered_map<engine::Collider*, CommonMonsterCtrl*> m_dicColliderToMonster;
+    static std::unordered_map<std::string, std::vector<CommonMonsterCtrl*>> m_dicListMonsterCtrl;
 };

@@ -25,4 +25,19 @@ public:
     static void CheckSeniorSummoner();
     static void CheckEmperorEngine();
     static void CheckSeniorAdventurer();
+    // Checks that a monster's death or an arrow hit runs. Awarding them waits for the story
+    // engine: each logs once when reached and awards nothing.
+    static void CheckBalrogKiller(const std::string& monsterID, float defeatTime);
+    static void CheckPitLordKiller(const std::string& monsterID, float defeatTime);
+    static void CheckDeathAngleKiller(const std::string& monsterID, float defeatTime);
+    static void CheckDragonSlayer();
+    static void CheckAdventureKing();
+    static void CheckTheWhite();
+    static void CheckHero();
+    static void CheckArcherA();
+    static void CheckArcherB();
+    static void CheckArcherC();
+    static void CheckSuperArcher();
+    static void CheckGourmet();
+    static void CheckWorker();
 };

@@ -37,3 +37,9 @@ bool MissionObject::IsComplete() const {
     if (m_mission && m_mission->m_type == GameMissionType::AdventureKill) return m_curKillNum >= m_targetNum;
     return Player::GetItemNum(m_itemID) >= m_targetNum;
 }
+
+void MissionObject::CheckKillNum(const std::string& monsterID) {
+    if (!m_mission || m_mission->m_type != GameMissionType::AdventureKill) return;
+    const auto& kills = m_mission->m_listKill;
+    if (std::find(kills.begin(), kills.end(), monsterID) != kills.end()) ++m_curKillNum;
+}

@@ -31,4 +31,6 @@ public:
     // Rewards and failure penalties come with the story engine: nothing happens yet.
     void ExecuteFinish() {}
     void ExecuteFail() {}
+    // A hunting mission whose kill list names the monster counts one more kill.
+    void CheckKillNum(const std::string& monsterID);
 };

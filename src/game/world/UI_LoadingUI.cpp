@@ -368,6 +368,7 @@ void UI_LoadingUI::PopulateCity(GamePlace& place) {
 
 void UI_LoadingUI::SpawnMonsterAt(const std::string& monsterID, const PosInfo& point) {
     CommonMonsterCtrl* m = CommonMonsterCtrl::GetOne(monsterID, false, nullptr);
+    if (!m) return;  // a missing id or body: the tip is shown, nothing spawns here
     m->SetPosition(point);
     GlobalCtrl::m_listMonsterCtrl.push_back(m);
 }

@@ -1,0 +1,191 @@
+// A monster in a co-op room: the owner's state stream, how the other copies follow it, the
+// remote calls every copy answers (each checked before it runs) and the owner's "AnimState"
+// sent to the copies so that their hit events fire with the owner's attacks.
+#include <algorithm>
+#include <cmath>
+
+#include "engine/anim/Animator.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/net/NetView.h"
+#include "engine/net/RoomClient.h"
+#include "engine/resources/Resources.h"
+#include "engine/resources/Templates.h"
+#include "engine/ui/Graphic.h"
+#include "game/core/GlobalCtrl.h"
+#include "game/hero/HUD_Blood.h"
+#include "game/monsters/CommonMonsterCtrl.h"
+
+using engine::Vector3;
+using engine::net::CallInfo;
+
+void CommonMonsterCtrl::WriteState(engine::net::StateWriter& w) {
+    w.Write(GetAnimSpeed());
+    w.Write(m_isDying);
+    w.Write(m_hp);
+    w.Write(m_hpLimit);
+    w.Write(m_attackVal);
+    w.Write((int32_t)m_attackIndex);
+    w.Write(m_isMutant);
+    w.Write(m_skillState->m_trapRate);
+    w.Write(m_skillState->m_rotVal);
+    w.Write(m_transform->position());
+    w.Write(m_transform->rotation());
+}
+
+void CommonMonsterCtrl::ReadState(engine::net::StateReader& r) {
+    float speed = r.Next<float>();
+    bool dying = r.Next<bool>();
+    double hp = r.Next<double>();
+    double hpLimit = r.Next<double>();
+    float attack = r.Next<float>();
+    int32_t attackIndex = r.Next<int32_t>();
+    bool mutant = r.Next<bool>();
+    float trapRate = r.Next<float>();
+    float rotVal = r.Next<float>();
+    Vector3 pos = r.Next<Vector3>();
+    engine::Quaternion rot = r.Next<engine::Quaternion>();
+    if (!r.Ok()) return;  // a short or mistyped state changes nothing
+    SetAnimSpeed(speed);
+    m_isDying = dying;
+    m_hp = hp;
+    m_hpLimit = hpLimit;
+    m_attackVal = attack;
+    m_attackIndex = attackIndex;
+    m_isMutant = mutant;
+    m_skillState->m_trapRate = trapRate;
+    m_skillState->m_rotVal = rotVal;
+    m_networkPos = pos;
+    m_networkRotation = rot;
+    if ((m_transform->position() - pos).SqrMagnitude() > 100) SetPosition(pos);
+}
+
+void CommonMonsterCtrl::FollowNetwork(float dt) {
+    Vector3 pos = m_transform->position();
+    if ((pos - m_networkPos).SqrMagnitude() > 400) return;  // stands until the next state moves it
+    float t = std::clamp(10 * dt, 0.0f, 1.0f);
+    SetPosition(pos + (m_networkPos - pos) * t);
+    engine::Quaternion target = m_networkRotation;
+    if (target.x == 0 && target.y == 0 && target.z == 0 && target.w == 0) target = m_transform->rotation();
+    m_transform->SetRotation(engine::Quaternion::Slerp(m_transform->rotation(), target, t));
+    if (engine::Time::frameCount % 200 == 0) TintLevelText();
+}
+
+namespace {
+bool Finite(float v) { return std::isfinite(v); }
+bool Amount(float v) { return std::isfinite(v) && v >= 0; }
+bool Finite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool Element(BattleAttribute a) { return (int)a >= 0 && (int)a <= 4; }
+
+// Damage and status calls come from every member's heroes, shots and skills; a sender the
+// room does not know, or a value that is not a finite amount, is refused with one log line
+// per call name.
+bool Accept(const CallInfo& info, bool valuesOk) {
+    bool member = info.local || engine::net::RoomClient::Main().FindMember(info.sender) != nullptr;
+    if (member && valuesOk) return true;
+    static std::vector<std::string> logged;
+    std::string name(info.method);
+    if (std::find(logged.begin(), logged.end(), name) == logged.end()) {
+        logged.push_back(name);
+        engine::LogWarning("monster call \"" + name + "\" from actor " + std::to_string(info.sender) + " refused: " +
+                           (member ? "a value out of range, or a pull with no black hole of the sender's" : "not a room member"));
+    }
+    return false;
+}
+}  // namespace
+
+void CommonMonsterCtrl::BindNetwork(engine::Object& object, engine::net::NetObject& net) {
+    CommonMonsterCtrl* m = object.GetComponent<CommonMonsterCtrl>();
+    if (!m) return;
+    engine::Weak<CommonMonsterCtrl> self(m);
+    auto run = [self](auto&& fn) {
+        if (CommonMonsterCtrl* c = self.Get()) fn(*c);
+    };
+    net.SetStateWriter([run](engine::net::StateWriter& w) { run([&](CommonMonsterCtrl& c) { c.WriteState(w); }); });
+    net.SetStateReader([run](engine::net::StateReader& r) { run([&](CommonMonsterCtrl& c) { c.ReadState(r); }); });
+
+    net.Bind("BeAttack", [run](const CallInfo& i, BattleAttribute a, float atk, float poison, bool byPlayer,
+                                bool weaponRot, bool dragonSlayer, bool isCritical, bool isWeaponDamage, float direct) {
+        if (Accept(i, Element(a) && Amount(atk) && Amount(poison) && Amount(direct)))
+            run([&](CommonMonsterCtrl& c) {
+                c.BeAttack(a, atk, poison, byPlayer, weaponRot, dragonSlayer, isCritical, isWeaponDamage, direct);
+            });
+    });
+    net.Bind("ReduceHPRPC", [run](const CallInfo& i, float damage, bool showHUD, bool byPlayer, bool isCritical) {
+        if (Accept(i, Amount(damage)))
+            run([&](CommonMonsterCtrl& c) { c.ReduceHPRPC(damage, showHUD, byPlayer, isCritical); });
+    });
+    net.Bind("AddArrowEvade", [run](const CallInfo& i, float factor) {
+        if (Accept(i, Amount(factor))) run([&](CommonMonsterCtrl& c) { c.AddArrowEvade(factor); });
+    });
+    net.Bind("GenFollowEffect", [run](const CallInfo& i, std::string name, float duration) {
+        bool known = engine::Resources::IsSafeName(name) && engine::Templates::Exists("Effect/" + name);
+        if (Accept(i, known && Amount(duration))) run([&](CommonMonsterCtrl& c) { c.GenFollowEffect(name, duration); });
+    });
+    net.Bind("SufferDizzy", [run](const CallInfo& i, float d) {
+        if (Accept(i, Amount(d))) run([&](CommonMonsterCtrl& c) { c.SufferDizzy(d); });
+    });
+    net.Bind("SufferPush", [run](const CallInfo& i, float dis, Vector3 vec) {
+        if (Accept(i, Amount(dis) && Finite(vec))) run([&](CommonMonsterCtrl& c) { c.SufferPush(dis, vec); });
+    });
+    net.Bind("SufferPoisonSwamp", [run](const CallInfo& i, float d, float damage, float factor) {
+        if (Accept(i, Amount(d) && Amount(damage) && Amount(factor)))
+            run([&](CommonMonsterCtrl& c) { c.SufferPoisonSwamp(d, damage, factor); });
+    });
+    net.Bind("SufferPoisonWeaken", [run](const CallInfo& i, float d, float factor) {
+        if (Accept(i, Amount(d) && Finite(factor))) run([&](CommonMonsterCtrl& c) { c.SufferPoisonWeaken(d, factor); });
+    });
+    net.Bind("SufferFrozen", [run](const CallInfo& i, float d) {
+        if (Accept(i, Amount(d))) run([&](CommonMonsterCtrl& c) { c.SufferFrozen(d); });
+    });
+    net.Bind("SufferRot", [run](const CallInfo& i, float d, float val) {
+        if (Accept(i, Amount(d) && Amount(val))) run([&](CommonMonsterCtrl& c) { c.SufferRot(d, val); });
+    });
+    net.Bind("SufferIce", [run](const CallInfo& i, float d) {
+        if (Accept(i, Amount(d))) run([&](CommonMonsterCtrl& c) { c.SufferIce(d); });
+    });
+    net.Bind("SufferBlackHole", [run](const CallInfo& i, float d) {
+        if (Accept(i, Amount(d))) run([&](CommonMonsterCtrl& c) { c.SufferBlackHole(d); });
+    });
+    net.Bind("SufferBlackHole", [run](const CallInfo& i, Vector3 pos) {
+        // A pull moves the monster only toward a live black hole of the sender's.
+        bool owns = Finite(pos) && m_blackHoleCheck && m_blackHoleCheck(i.sender, pos);
+        if (Accept(i, owns)) run([&](CommonMonsterCtrl& c) { c.SufferBlackHole(pos); });
+    });
+    net.Bind("SufferPoisonSkill", [run](const CallInfo& i, float t, float damage) {
+        if (Accept(i, Amount(t) && Amount(damage))) run([&](CommonMonsterCtrl& c) { c.SufferPoisonSkill(t, damage); });
+    });
+    net.Bind("SufferBackStab", [run](const CallInfo& i) {
+        if (Accept(i, true)) run([&](CommonMonsterCtrl& c) { c.SufferBackStab(); });
+    });
+    net.Bind("SufferTrap", [run](const CallInfo& i, float t, float rate) {
+        if (Accept(i, Amount(t) && Amount(rate))) run([&](CommonMonsterCtrl& c) { c.SufferTrap(t, rate); });
+    });
+    net.Bind("SufferPoisonDamage", [run](const CallInfo& i, float damage) {
+        if (Accept(i, Amount(damage))) run([&](CommonMonsterCtrl& c) { c.SufferPoisonDamage(damage); });
+    });
+    net.Bind("SufferAttributeDamage", [run](const CallInfo& i, BattleAttribute a, float damage, bool isCritical) {
+        if (Accept(i, Element(a) && Amount(damage)))
+            run([&](CommonMonsterCtrl& c) { c.SufferAttributeDamage(a, damage, isCritical); });
+    });
+
+    // The owner's animation state, so a copy plays (and fires the hit events of) the attack
+    // the owner started. Only the owner's word counts.
+    int owner = net.OwnerActor();
+    net.Bind("AnimState", [run, owner](const CallInfo& i, int32_t state) {
+        if (i.sender != owner && !i.local) return;
+        run([&](CommonMonsterCtrl& c) {
+            if (c.m_animator) c.m_animator->ApplyRemoteInteger("AnimState", state);
+        });
+    });
+    if (engine::Animator* anim = object.GetComponent<engine::Animator>()) {
+        std::weak_ptr<engine::net::NetObject> weakNet = engine::net::RoomClient::Main().Find(net.Id());
+        anim->onIntegerChanged = [weakNet](engine::Animator&, const std::string& name, int value) {
+            auto n = weakNet.lock();
+            if (n && name == "AnimState" && n->IsMine())
+                engine::net::RoomClient::Main().Call(*n, "AnimState", engine::net::Target::Others, (int32_t)value);
+        };
+    }
+    // A copy made active before its network object was known registers now.
+    if (!net.IsMine() && object.activeInHierarchy()) m->RegisterCopy();
+}
