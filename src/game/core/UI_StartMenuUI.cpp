@@ -194,20 +194,7 @@ Object* UI_StartMenuUI::Create(engine::Transform* parent) {
     }
 
     // The progress bar.
-    Image* bar = ui::CreateImage("SliderProgress", rt, {0, -400}, {1000, 26}, Color(0.08f, 0.08f, 0.12f, 0.8f));
-    RectTransform* fill = ui::CreateRect("Fill", &bar->transform(), {0, 0}, {0, 0});
-    fill->SetAnchors({0, 0}, {0, 1});
-    fill->SetPivot({0, 0.5f});
-    fill->SetSizeDelta({0, 0});
-    auto* fillImg = fill->object()->AddComponent<Image>();
-    fillImg->color = Color(0.95f, 0.78f, 0.35f, 1);
-    fillImg->raycastTarget = false;
-    s->m_sliderProgress = bar->object()->AddComponent<Slider>();
-    s->m_sliderProgress->fillRect = fill;
-    s->m_sliderProgress->SetRange(0, 100);
-    s->m_sliderProgress->SetInteractable(false);
-    s->m_sliderProgress->colors.disabled = Color::White();
-    s->m_sliderProgress->targetGraphic = bar;
+    s->m_sliderProgress = CreateProgressBar("SliderProgress", rt, {0, -400}, {1000, 26}, Color(0.08f, 0.08f, 0.12f, 0.8f), 100);
     s->m_textProgress = ui::CreateText("TextProgress", rt, "", 32, {0, -355}, {300, 48});
     s->m_textProgress->raycastTarget = false;
 
@@ -221,7 +208,7 @@ Object* UI_StartMenuUI::Create(engine::Transform* parent) {
     s->m_textError->color = Color(1, 0.9f, 0.85f, 1);
     s->m_textError->raycastTarget = false;
     s->m_partError->SetActive(false);
-    bar->object()->SetActive(false);
+    s->m_sliderProgress->object()->SetActive(false);
     s->m_textProgress->object()->SetActive(false);
 
     s->m_buttonContinue->onClick.AddListener([s] { s->ButtonContinuePress(); });

@@ -1,5 +1,6 @@
 // Death and rewards, and the bandit fought in the field.
 #include "MonsterFixture.h"
+#include "game/content/Drug.h"
 
 #include "game/world/BoxCtrl.h"
 
@@ -23,6 +24,13 @@ protected:
         auto k = Player::m_dicKillNum.find(id);
         return {Player::GetMoney(), Player::m_exp, Player::GetMagicStone(),
                 k == Player::m_dicKillNum.end() ? 0 : k->second};
+    }
+    // The dropped potion: a chest takes only items an item table holds.
+    void SetUp() override {
+        MonsterTest::SetUp();
+        auto drug = std::make_shared<Drug>();
+        drug->m_id = "DR1001";
+        GlobalCtrl::m_dicDrug["DR1001"] = drug;
     }
 };
 
