@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/Media.h"
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
@@ -21,7 +22,6 @@
 #include "engine/nav/NavMesh.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
-#include "engine/app/Media.h"
 #include "engine/app/WorldSystems.h"
 #include "engine/render/Window.h"
 #include "engine/resources/Resources.h"
@@ -70,6 +70,7 @@ protected:
         developer::NewGame(PlayerCareer::Warrior, GameDifficulty::Normal, false, "测试", 0);
     }
     void TearDown() override {
+        GlobalCtrl::JoinInitThread();  // the start screen, when a test ends there, builds the tables
         engine::SetLogSink(nullptr, nullptr);
         PosCtrl::ClearAll();
         engine::World::Clear();
