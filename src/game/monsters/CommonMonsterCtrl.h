@@ -201,7 +201,8 @@ private:
     void AddHUDDamage(const std::string& damageStr, int fontSize, bool isCritical);
     void ShowOnTargetPanel();
     void TakeHPBar();
-    void TintLevelText();  // violet for a mutant, else white
+    void TintLevelText();
+    void ShowBossRing();  // violet for a mutant, else white
     void UpdateHPBar();
     void FollowNetwork(float dt);
     engine::net::NetView* netView() const;

@@ -146,6 +146,18 @@ TEST_F(MonsterTest, HPBarSizeAndLevelText) {
     }
 }
 
+TEST_F(MonsterTest, BossesStandInARing) {
+    Define({MonsterRow("MON1", {{"isBoss", "1"}}), MonsterRow("MON2")});
+    CommonMonsterCtrl* boss = Spawn("MON1", kField);
+    engine::Transform* ring = boss->transform().Find("BossRing");
+    ASSERT_NE(ring, nullptr);
+    EXPECT_TRUE(ring->object()->activeSelf());
+    boss->Recycle();
+    CommonMonsterCtrl* plain = Spawn("MON2", kField);  // the same body from the pool
+    EXPECT_EQ(plain, boss);
+    EXPECT_FALSE(ring->object()->activeSelf());
+}
+
 TEST_F(MonsterTest, CoreMarkersOnlyForArchers) {
     Define({MonsterRow("MON1")});
     CommonMonsterCtrl* m = Spawn("MON1", kField);
