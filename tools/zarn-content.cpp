@@ -1,7 +1,8 @@
 // zarn-content [DIR]: loads the 33 content tables from DIR (default: the asset folder's
 // Json/; a mod folder works too) the way the game builds them, and prints one line per
-// table with its row count. On the first error it names the table, row, id and key and
-// exits with 1, so a mod author can find the broken cell.
+// table with its row count. Values that look wrong but play are warnings on stderr naming
+// the table, row, id and key (the exit code stays 0); on the first error it names them
+// and exits with 1, so a mod author can find the broken cell.
 #include <cstdio>
 #include <string>
 
@@ -37,6 +38,8 @@ int main(int argc, char** argv) {
     }
     for (const auto& source : GlobalCtrl::GetTableSources())
         std::printf("%-18s %zu rows\n", source.name, GlobalCtrl::GetTableRowCount(source));
-    std::printf("all %zu tables built from %s\n", GlobalCtrl::GetTableSources().size(), dir.c_str());
+    std::printf("all %zu tables built from %s", GlobalCtrl::GetTableSources().size(), dir.c_str());
+    if (size_t n = GlobalCtrl::m_contentWarnings.size()) std::printf(" with %zu warning%s (on stderr)", n, n == 1 ? "" : "s");
+    std::printf("\n");
     return 0;
 }

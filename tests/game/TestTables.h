@@ -1,6 +1,6 @@
 #pragma once
-// Helpers shared by the game tests: content rows written from key lists, and captured log
-// lines.
+// Helpers shared by the game tests: content rows written from key lists, the build's
+// warnings, and captured log lines.
 #include <string>
 #include <string_view>
 #include <utility>
@@ -8,6 +8,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/resources/Json.h"
+#include "game/content/TableRow.h"
+#include "game/core/GlobalCtrl.h"
 
 namespace testutil {
 
@@ -37,6 +39,13 @@ inline std::string Table(const std::vector<std::string>& rows) {
     std::string s = "[";
     for (size_t i = 0; i < rows.size(); ++i) s += (i ? "," : "") + rows[i];
     return s + "]";
+}
+
+// The last build's warning about `key` of row `row` in `table`, or null.
+inline const ContentError* FindWarning(std::string_view table, int row, std::string_view key) {
+    for (const ContentError& w : GlobalCtrl::m_contentWarnings)
+        if (w.m_table == table && w.m_row == row && w.m_key == key) return &w;
+    return nullptr;
 }
 
 // Collects log lines while alive.

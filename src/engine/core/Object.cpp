@@ -10,6 +10,8 @@ namespace engine {
 
 // ---- Transform ----
 
+uint64_t Transform::s_writes = 0;
+
 Vector3 Transform::position() const {
     return m_parent ? m_parent->TransformPoint(m_localPosition) : m_localPosition;
 }
@@ -24,10 +26,12 @@ Vector3 Transform::lossyScale() const {
 
 void Transform::SetPosition(Vector3 p) {
     m_localPosition = m_parent ? m_parent->InverseTransformPoint(p) : p;
+    Touch();
 }
 
 void Transform::SetRotation(Quaternion q) {
     m_localRotation = m_parent ? (m_parent->rotation().Inverse() * q).Normalized() : q;
+    Touch();
 }
 
 Vector3 Transform::TransformPoint(Vector3 local) const {
@@ -46,7 +50,7 @@ void Transform::LookAt(Vector3 target, Vector3 worldUp) {
     if (d.SqrMagnitude() > 1e-12f) SetRotation(Quaternion::LookRotation(d, worldUp));
 }
 
-void Transform::Rotate(Vector3 e) { m_localRotation = (m_localRotation * Quaternion::Euler(e)).Normalized(); }
+void Transform::Rotate(Vector3 e) { SetLocalRotation((m_localRotation * Quaternion::Euler(e)).Normalized()); }
 
 bool Transform::IsChildOf(const Transform* other) const {
     for (const Transform* t = this; t; t = t->m_parent)
@@ -72,13 +76,14 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     Vector3 scale = lossyScale();
     if (m_parent) std::erase(m_parent->m_children, this);
     m_parent = parent;
+    Touch();
     if (parent) parent->m_children.push_back(this);
     if (worldPositionStays) {
         SetPosition(pos);
         SetRotation(rot);
         Vector3 ps = parent ? parent->lossyScale() : Vector3::One();
         auto div = [](float a, float b) { return std::fabs(b) > 1e-9f ? a / b : a; };
-        m_localScale = {div(scale.x, ps.x), div(scale.y, ps.y), div(scale.z, ps.z)};
+        SetLocalScale({div(scale.x, ps.x), div(scale.y, ps.y), div(scale.z, ps.z)});
     }
     bool nowActive = m_object->activeInHierarchy();
     if (wasActive != nowActive) m_object->PropagateActive(nowActive);

@@ -2,6 +2,7 @@
 // Objects: a name, a tag, an active flag, a transform in a hierarchy, and components.
 // Objects live until Destroy (which takes effect at the end of the frame) or until a
 // scene load destroys every object not kept across loads.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -22,11 +23,20 @@ public:
     Vector3 localPosition() const { return m_localPosition; }
     Quaternion localRotation() const { return m_localRotation; }
     Vector3 localScale() const { return m_localScale; }
-    void SetLocalPosition(Vector3 p) { m_localPosition = p; }
-    void SetLocalRotation(Quaternion q) { m_localRotation = q; }
-    void SetLocalScale(Vector3 s) { m_localScale = s; }
+    void SetLocalPosition(Vector3 p) {
+        m_localPosition = p;
+        Touch();
+    }
+    void SetLocalRotation(Quaternion q) {
+        m_localRotation = q;
+        Touch();
+    }
+    void SetLocalScale(Vector3 s) {
+        m_localScale = s;
+        Touch();
+    }
     Vector3 localEulerAngles() const { return m_localRotation.EulerAngles(); }
-    void SetLocalEulerAngles(Vector3 e) { m_localRotation = Quaternion::Euler(e); }
+    void SetLocalEulerAngles(Vector3 e) { SetLocalRotation(Quaternion::Euler(e)); }
 
     Vector3 position() const;
     Quaternion rotation() const;
@@ -63,7 +73,19 @@ public:
     Transform* root();
     bool IsChildOf(const Transform* other) const;
 
+    // Every write of a local pose or a parent takes a fresh number from one counter, so a
+    // cache of a world pose (the physics broad phase) can tell whether anything on the
+    // chain to the root changed since it was taken: ChainStamp() > the count it took.
+    static uint64_t writes() { return s_writes; }
+    uint64_t ChainStamp() const {
+        uint64_t s = m_stamp;
+        for (const Transform* t = m_parent; t; t = t->m_parent) s = t->m_stamp > s ? t->m_stamp : s;
+        return s;
+    }
+
 private:
+    void Touch() { m_stamp = ++s_writes; }
+    static uint64_t s_writes;
     friend class Object;
     friend class World;
     Object* m_object;
@@ -72,6 +94,7 @@ private:
     Vector3 m_localPosition;
     Quaternion m_localRotation;
     Vector3 m_localScale = Vector3::One();
+    uint64_t m_stamp = 0;
 };
 
 class Component {

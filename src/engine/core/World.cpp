@@ -22,6 +22,10 @@ bool g_anyDestroyed = false;
 
 void World::Compact() {
     if (g_walking > 0 || g_holes == 0) return;
+    CompactNow();
+}
+
+void World::CompactNow() {
     size_t w = 0;
     for (Behaviour* b : g_enabled)
         if (b) {
@@ -96,7 +100,9 @@ void World::RemoveEnabled(Behaviour* b) {
         g_enabled[b->m_listIndex] = nullptr;
         ++g_holes;
     }
-    Compact();
+    // Holes are closed after each walk; outside walks only once they outnumber the live
+    // entries, so removing n behaviours costs O(n), not O(n) each.
+    if (g_walking == 0 && g_holes * 2 > g_enabled.size()) CompactNow();
 }
 
 void World::LogFailure(Behaviour* b, const char* callback, const char* what) {

@@ -19,7 +19,8 @@ public:
     static const std::vector<std::shared_ptr<Object>>& Objects();
 
     // Behaviour list in the order behaviours were enabled; disabled ones leave holes
-    // that are compacted between walks, so handlers may add or remove freely.
+    // that are compacted after each walk (and when they are half the list), so handlers
+    // may add or remove freely and a removal costs O(1).
     static void AddEnabled(Behaviour* b);
     static void RemoveEnabled(Behaviour* b);
 
@@ -58,6 +59,7 @@ public:
     static void Compact();
 
 private:
+    static void CompactNow();
     static void MarkDestroyed(Object* o);
     static void CallOnDestroy(Object* o);
 };

@@ -3,6 +3,7 @@
 #include <any>
 
 #include "engine/core/Log.h"
+#include "engine/net/NetBehaviour.h"
 #include "engine/resources/Templates.h"
 
 namespace engine::net {
@@ -24,6 +25,9 @@ void UseTemplatesForNetworkObjects(RoomClient& client,
         if (!view) view = obj->AddComponent<NetView>();
         view->m_net = client.Find(net.Id());
         net.userData = Weak<Object>(obj);
+        std::vector<NetBehaviour*> bound;
+        obj->GetComponentsInChildren(bound, true);
+        for (NetBehaviour* b : bound) b->OnNetworkCreated(net, own);
         if (onCreated) onCreated(*obj, net, own);
         return true;
     };

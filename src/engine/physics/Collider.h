@@ -57,6 +57,17 @@ struct WorldShape {
     Aabb bounds;
 };
 
+// The physics world's cached view of a moving collider in play (its broad phase).
+struct ColliderProxy {
+    WorldShape shape;
+    uint64_t stamp = 0;  // Transform::writes() when `shape` was taken
+    bool valid = false;  // shape taken since the collider came into play or changed
+    bool filed = false;  // in the grid, under cells x0..x1, z0..z1 (or the oversize list)
+    bool oversize = false;
+    int x0 = 0, x1 = 0, z0 = 0, z1 = 0;
+    uint32_t seen = 0;  // the last query that visited it
+};
+
 class Collider : public Behaviour {
 public:
     ~Collider() override;
@@ -114,6 +125,7 @@ private:
     Vector3 m_center;
     uint32_t m_id;
     size_t m_slot = 0;  // index in the physics world's list
+    ColliderProxy m_proxy;
 };
 
 class SphereCollider : public Collider {

@@ -12,25 +12,75 @@
 namespace engine {
 namespace {
 
-// Static colliders live in a uniform grid over the ground plane; huge ones in a side list.
-class StaticGrid {
+// A uniform grid over the ground plane (x, z). Colliders spanning more than
+// kMaxCellsPerCollider cells, or with bounds that are not finite, go to a side list that
+// every query visits.
+template <typename Id>
+class Grid {
 public:
-    static constexpr float kCell = 8.0f;
     static constexpr long kMaxCellsPerCollider = 4096;
+    struct Range {
+        int x0 = 0, x1 = 0, z0 = 0, z1 = 0;
+        bool oversize = false;
+        bool operator==(const Range&) const = default;
+    };
 
+    explicit Grid(float cell) : m_cell(cell) {}
+
+    Range RangeOf(const Aabb& b) const {
+        Range r;
+        if (!Finite(b)) {
+            r.oversize = true;
+            return r;
+        }
+        r.x0 = Cell(b.min.x), r.x1 = Cell(b.max.x), r.z0 = Cell(b.min.z), r.z1 = Cell(b.max.z);
+        r.oversize = (long)(r.x1 - r.x0 + 1) * (r.z1 - r.z0 + 1) > kMaxCellsPerCollider;
+        return r;
+    }
+    static bool Finite(const Aabb& b) {
+        return std::isfinite(b.min.x) && std::isfinite(b.min.z) && std::isfinite(b.max.x) && std::isfinite(b.max.z) &&
+               std::isfinite(b.min.y) && std::isfinite(b.max.y);
+    }
     void Clear() {
         for (auto& [k, v] : m_cells) v.clear();
         m_oversize.clear();
         m_any = false;
     }
-    void Insert(uint32_t idx, const Aabb& b) {
-        int x0 = Cell(b.min.x), x1 = Cell(b.max.x), z0 = Cell(b.min.z), z1 = Cell(b.max.z);
-        if ((long)(x1 - x0 + 1) * (z1 - z0 + 1) > kMaxCellsPerCollider) {
-            m_oversize.push_back(idx);
-        } else {
-            for (int x = x0; x <= x1; ++x)
-                for (int z = z0; z <= z1; ++z) m_cells[Key(x, z)].push_back(idx);
+    // Files `id` under its bounds and grows the extent to cover them (the static grid).
+    void Insert(Id id, const Aabb& b) {
+        Range r = RangeOf(b);
+        Insert(id, r);
+        if (!r.oversize) Grow(b);
+    }
+    void Insert(Id id, const Range& r) {
+        if (r.oversize) {
+            m_oversize.push_back(id);
+            return;
         }
+        for (int x = r.x0; x <= r.x1; ++x)
+            for (int z = r.z0; z <= r.z1; ++z) m_cells[Key(x, z)].push_back(id);
+    }
+    void Erase(Id id, const Range& r) {
+        auto drop = [id](std::vector<Id>& v) {
+            auto it = std::find(v.begin(), v.end(), id);
+            if (it == v.end()) return;
+            *it = v.back();
+            v.pop_back();
+        };
+        if (r.oversize) {
+            drop(m_oversize);
+            return;
+        }
+        for (int x = r.x0; x <= r.x1; ++x)
+            for (int z = r.z0; z <= r.z1; ++z)
+                if (auto it = m_cells.find(Key(x, z)); it != m_cells.end()) drop(it->second);
+    }
+    // The area queries look at (the moving grid sets it to what its colliders cover now).
+    void SetExtent(const Aabb& e, bool any) {
+        m_extent = e;
+        m_any = any;
+    }
+    void Grow(const Aabb& b) {
         if (!m_any) m_extent = b;
         m_extent.min = {std::min(m_extent.min.x, b.min.x), std::min(m_extent.min.y, b.min.y), std::min(m_extent.min.z, b.min.z)};
         m_extent.max = {std::max(m_extent.max.x, b.max.x), std::max(m_extent.max.y, b.max.y), std::max(m_extent.max.z, b.max.z)};
@@ -38,7 +88,7 @@ public:
     }
     template <typename F>
     void Query(const Aabb& b, F&& f) const {
-        for (uint32_t i : m_oversize) f(i);
+        for (Id i : m_oversize) f(i);
         if (!m_any || !b.Intersects(m_extent)) return;
         int x0 = Cell(std::max(b.min.x, m_extent.min.x)), x1 = Cell(std::min(b.max.x, m_extent.max.x));
         int z0 = Cell(std::max(b.min.z, m_extent.min.z)), z1 = Cell(std::min(b.max.z, m_extent.max.z));
@@ -46,14 +96,14 @@ public:
             for (int z = z0; z <= z1; ++z) {
                 auto it = m_cells.find(Key(x, z));
                 if (it != m_cells.end())
-                    for (uint32_t i : it->second) f(i);
+                    for (Id i : it->second) f(i);
             }
     }
-    // Visits the cells along a ray (unit direction) in order; f(idx) may lower `limit`, and
+    // Visits the cells along a ray (unit direction) in order; f(id) may lower `limit`, and
     // the walk stops once the next cell starts beyond it.
     template <typename F>
     void Ray(Vector3 o, Vector3 d, float& limit, F&& f) const {
-        for (uint32_t i : m_oversize) f(i);
+        for (Id i : m_oversize) f(i);
         if (!m_any) return;
         // Clip the ray to the grid's extent on the ground plane.
         float t0 = 0, t1 = limit;
@@ -75,18 +125,18 @@ public:
         int stepX = d.x > 0 ? 1 : -1, stepZ = d.z > 0 ? 1 : -1;
         auto next = [&](float p, float dir, int c) {
             if (std::fabs(dir) < 1e-9f) return Physics::kInfinity;
-            float edge = (dir > 0 ? (c + 1) : c) * kCell;
+            float edge = (dir > 0 ? (c + 1) : c) * m_cell;
             return t0 + (edge - p) / dir;
         };
         float tx = next(px, d.x, x), tz = next(pz, d.z, z);
-        float dtx = std::fabs(d.x) < 1e-9f ? Physics::kInfinity : kCell / std::fabs(d.x);
-        float dtz = std::fabs(d.z) < 1e-9f ? Physics::kInfinity : kCell / std::fabs(d.z);
+        float dtx = std::fabs(d.x) < 1e-9f ? Physics::kInfinity : m_cell / std::fabs(d.x);
+        float dtz = std::fabs(d.z) < 1e-9f ? Physics::kInfinity : m_cell / std::fabs(d.z);
         float tCell = t0;
         for (int guard = 0; guard < 100000; ++guard) {
             if (tCell > std::min(limit, t1)) return;
             auto it = m_cells.find(Key(x, z));
             if (it != m_cells.end())
-                for (uint32_t i : it->second) f(i);
+                for (Id i : it->second) f(i);
             if (tx < tz) {
                 tCell = tx;
                 tx += dtx;
@@ -101,10 +151,11 @@ public:
     }
 
 private:
-    static int Cell(float v) { return (int)std::floor(std::clamp(v, -1e7f, 1e7f) / kCell); }
+    int Cell(float v) const { return (int)std::floor(std::clamp(v, -1e7f, 1e7f) / m_cell); }
     static int64_t Key(int x, int z) { return ((int64_t)x << 32) ^ (uint32_t)z; }
-    std::unordered_map<int64_t, std::vector<uint32_t>> m_cells;
-    std::vector<uint32_t> m_oversize;
+    float m_cell;
+    std::unordered_map<int64_t, std::vector<Id>> m_cells;
+    std::vector<Id> m_oversize;
     Aabb m_extent;
     bool m_any = false;
 };
@@ -140,7 +191,10 @@ struct State {
     std::vector<uint32_t> staticStamp;  // last query that tested each static
     std::vector<WorldShape> movingShapes;
     std::vector<uint32_t> movingLive;  // indices into moving
-    StaticGrid grid;
+    Grid<uint32_t> grid{8.0f};         // statics by index, rebuilt when they change
+    Grid<Collider*> movingGrid{4.0f};  // moving colliders, refiled when they move
+    uint64_t syncedWrites = ~0ull;     // Transform::writes() at the last SyncMoving
+    bool movingChanged = true;         // a moving collider came into play or changed shape
     bool staticDirty = true;
     std::unordered_map<uint64_t, Pair> pairs;
     std::vector<PendingExit> pending;
@@ -233,24 +287,67 @@ void RebuildStatics() {
     }
 }
 
-// Calls f(collider, shape) for every collider in play that may touch `b` (statics by the
-// grid, moving ones by their fresh bounds).
+// Brings the moving colliders' cached shapes and grid cells up to date with their
+// transforms: only those whose transform chain was written since are recomputed, and
+// nothing at all when no transform was written.
+void SyncMoving() {
+    auto& st = S();
+    uint64_t w = Transform::writes();
+    if (w == st.syncedWrites && !st.movingChanged) return;
+    st.syncedWrites = w;
+    st.movingChanged = false;
+    Aabb extent{};
+    bool any = false;
+    for (Collider* c : st.moving) {
+        ColliderProxy& p = PhysicsWorld::Proxy(c);
+        if (!p.valid || c->object()->transform().ChainStamp() > p.stamp) {
+            p.shape = c->ComputeWorldShape();
+            p.stamp = w;
+            p.valid = true;
+            auto r = st.movingGrid.RangeOf(p.shape.bounds);
+            Grid<Collider*>::Range old{p.x0, p.x1, p.z0, p.z1, p.oversize};
+            if (!p.filed || !(r == old)) {
+                if (p.filed) st.movingGrid.Erase(c, old);
+                st.movingGrid.Insert(c, r);
+                p.filed = true;
+                p.x0 = r.x0, p.x1 = r.x1, p.z0 = r.z0, p.z1 = r.z1, p.oversize = r.oversize;
+            }
+        }
+        if (p.oversize) continue;
+        const Aabb& b = p.shape.bounds;
+        if (!any) extent = b;
+        extent.min = {std::min(extent.min.x, b.min.x), std::min(extent.min.y, b.min.y), std::min(extent.min.z, b.min.z)};
+        extent.max = {std::max(extent.max.x, b.max.x), std::max(extent.max.y, b.max.y), std::max(extent.max.z, b.max.z)};
+        any = true;
+    }
+    st.movingGrid.SetExtent(extent, any);
+}
+
+void Unfile(Collider* c) {
+    ColliderProxy& p = PhysicsWorld::Proxy(c);
+    if (p.filed) S().movingGrid.Erase(c, {p.x0, p.x1, p.z0, p.z1, p.oversize});
+    p.filed = false;
+    p.valid = false;
+}
+
+// Calls f(collider, shape) for every collider in play that may touch `b`.
 template <typename F>
 void ForCandidates(const Aabb& b, F&& f) {
     auto& st = S();
     RebuildStatics();
+    SyncMoving();
     uint32_t stamp = ++st.queryStamp;
     st.grid.Query(b, [&](uint32_t i) {
         if (st.staticStamp[i] == stamp) return;
         st.staticStamp[i] = stamp;
         if (st.staticShapes[i].bounds.Intersects(b)) f(st.statics[i], st.staticShapes[i]);
     });
-    std::vector<Collider*> moving = st.moving;  // callbacks cannot run here, but stay safe
-    for (Collider* c : moving) {
-        if (!c->IsLive()) continue;
-        WorldShape w = c->ComputeWorldShape();
-        if (w.bounds.Intersects(b)) f(c, w);
-    }
+    st.movingGrid.Query(b, [&](Collider* c) {
+        ColliderProxy& p = PhysicsWorld::Proxy(c);
+        if (p.seen == stamp) return;
+        p.seen = stamp;
+        if (c->IsLive() && p.shape.bounds.Intersects(b)) f(c, p.shape);
+    });
 }
 
 struct RayTest {
@@ -276,8 +373,13 @@ void ForRayHits(const RayTest& r, float& limit, F&& f) {
         st.staticStamp[i] = stamp;
         test(st.statics[i], st.staticShapes[i]);
     });
-    for (Collider* c : st.moving)
-        if (c->IsLive()) test(c, c->ComputeWorldShape());
+    SyncMoving();
+    st.movingGrid.Ray(r.o, r.d, limit, [&](Collider* c) {
+        ColliderProxy& p = PhysicsWorld::Proxy(c);
+        if (p.seen == stamp) return;
+        p.seen = stamp;
+        test(c, p.shape);
+    });
 }
 
 }  // namespace
@@ -291,7 +393,12 @@ void PhysicsWorld::Register(Collider* c) {
     c->m_slot = list.size();
     list.push_back(c);
     c->m_registered = true;
-    if (c->m_static) st.staticDirty = true;
+    if (c->m_static) {
+        st.staticDirty = true;
+    } else {
+        c->m_proxy = {};
+        st.movingChanged = true;
+    }
 }
 
 void PhysicsWorld::Unregister(Collider* c) {
@@ -306,6 +413,7 @@ void PhysicsWorld::Unregister(Collider* c) {
     }
     c->m_registered = false;
     if (c->m_static) st.staticDirty = true;
+    else Unfile(c);
     // Its contacts end; each side that got the enter hears of it at the next step.
     std::vector<std::pair<uint64_t, Pair>> ended;
     for (auto it = st.pairs.begin(); it != st.pairs.end();) {
@@ -328,7 +436,14 @@ void PhysicsWorld::Forget(Collider* c) {
     FlushPending(c);
 }
 
-void PhysicsWorld::StaticChanged() { S().staticDirty = true; }
+void PhysicsWorld::ShapeChanged(Collider* c) {
+    if (c->m_static) {
+        S().staticDirty = true;
+    } else {
+        c->m_proxy.valid = false;
+        S().movingChanged = true;
+    }
+}
 
 // ---- queries ----
 
@@ -441,13 +556,14 @@ void Physics::Step() {
     ++st.step;
     FlushPending();
     RebuildStatics();
+    SyncMoving();
 
     // Shapes of the moving colliders in play, and their order along x for the sweep.
     st.movingShapes.resize(st.moving.size());
     st.movingLive.clear();
     for (uint32_t i = 0; i < st.moving.size(); ++i) {
         if (!st.moving[i]->IsLive()) continue;
-        st.movingShapes[i] = st.moving[i]->ComputeWorldShape();
+        st.movingShapes[i] = PhysicsWorld::Proxy(st.moving[i]).shape;
         st.movingLive.push_back(i);
     }
     std::sort(st.movingLive.begin(), st.movingLive.end(),

@@ -10,7 +10,9 @@ struct PhysicsWorld {
     static void Unregister(Collider* c);
     // Being destroyed: exits queued about it are sent now; nothing refers to it afterwards.
     static void Forget(Collider* c);
-    static void StaticChanged();
+    // Its size, centre or axis changed.
+    static void ShapeChanged(Collider* c);
+    static ColliderProxy& Proxy(Collider* c) { return c->m_proxy; }
 };
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/physics/Shapes.h"
 
+#include "engine/physics/Physics.h"
+
 #include <cmath>
 
 namespace engine::shapes {
@@ -262,7 +264,9 @@ bool Ray(const WorldShape& s, Vector3 o, Vector3 d, float maxDist, float& t, Vec
             float baba = ba.SqrMagnitude();
             float r = s.radius;
             if ((o - ClosestOnSegment(s.a, s.b, o)).SqrMagnitude() <= r * r) return false;
-            float best = maxDist + 1;
+            // Nothing found yet; not maxDist + 1, which is no bound when maxDist is infinite.
+            float best = Physics::kInfinity;
+            bool found = false;
             Vector3 bestN;
             if (baba > kEps) {
                 // The cylinder part.
@@ -274,8 +278,9 @@ bool Ray(const WorldShape& s, Vector3 o, Vector3 d, float maxDist, float& t, Vec
                 if (qa > kEps && h >= 0) {
                     float tc = (-qb - std::sqrt(h)) / qa;
                     float y = baoa + tc * bard;
-                    if (tc >= 0 && y > 0 && y < baba) {
+                    if (tc >= 0 && y > 0 && y < baba && tc <= maxDist) {
                         best = tc;
+                        found = true;
                         Vector3 p = o + d * tc;
                         bestN = (p - (s.a + ba * (y / baba))).Normalized();
                     }
@@ -283,12 +288,13 @@ bool Ray(const WorldShape& s, Vector3 o, Vector3 d, float maxDist, float& t, Vec
             }
             for (Vector3 c : {s.a, s.b}) {
                 float tc;
-                if (RaySphere(c, r, o, d, maxDist, tc) && tc < best) {
+                if (RaySphere(c, r, o, d, maxDist, tc) && (!found || tc < best)) {
                     best = tc;
+                    found = true;
                     bestN = (o + d * tc - c).Normalized();
                 }
             }
-            if (best > maxDist) return false;
+            if (!found) return false;
             t = best;
             normal = bestN;
             return true;

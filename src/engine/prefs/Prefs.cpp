@@ -1,7 +1,11 @@
 #include "engine/prefs/Prefs.h"
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <map>
+#include <mutex>
+#include <thread>
 #include <variant>
 
 #include "engine/core/App.h"
@@ -68,6 +72,87 @@ bool Parse(const std::string& text, std::map<std::string, Value>& out, std::stri
     return true;
 }
 
+// The writer thread: the main thread hands it the newest text of the store and never waits
+// on the disk; it writes the latest text it holds (an older one not yet taken is dropped),
+// each write to a temporary file that is flushed and renamed into place.
+class Writer {
+public:
+    // Queues `text` for `file`, replacing any text not yet taken.
+    void Post(const std::string& file, std::string text) {
+        std::lock_guard l(m_m);
+        m_file = file;
+        m_text = std::move(text);
+        bool wake = !m_has;  // otherwise the thread is already busy or about to take it
+        m_has = true;
+        if (!m_thread.joinable()) m_thread = std::thread([this] { Loop(); });
+        if (wake) m_cv.notify_all();
+    }
+    // Waits until everything posted is on disk; false when the last write failed.
+    bool Drain() {
+        std::unique_lock l(m_m);
+        m_cv.wait(l, [&] { return !m_has && !m_busy; });
+        return m_lastOk;
+    }
+    // Writes `text` on the calling thread, after any write in progress; drops queued text
+    // (this one is newer).
+    bool WriteNow(const std::string& file, const std::string& text) {
+        {
+            std::unique_lock l(m_m);
+            m_cv.wait(l, [&] { return !m_busy; });
+            m_has = false;
+            m_busy = true;
+        }
+        bool ok = WriteFileAtomic(file, text, 0600);
+        std::lock_guard l(m_m);
+        m_busy = false;
+        m_lastOk = ok;
+        m_cv.notify_all();
+        return ok;
+    }
+    // Writes what is queued and ends the thread.
+    void Stop() {
+        {
+            std::lock_guard l(m_m);
+            m_stop = true;
+            m_cv.notify_all();
+        }
+        if (m_thread.joinable()) m_thread.join();
+        std::lock_guard l(m_m);
+        m_stop = false;
+    }
+
+private:
+    void Loop() {
+        std::unique_lock l(m_m);
+        for (;;) {
+            m_cv.wait(l, [&] { return (m_has && !m_busy) || m_stop; });
+            if (!m_has) return;
+            if (m_busy) continue;  // WriteNow runs; its text is newer
+            std::string file = m_file, text = std::move(m_text);
+            m_has = false;
+            m_busy = true;
+            l.unlock();
+            bool ok = WriteFileAtomic(file, text, 0600);
+            l.lock();
+            m_busy = false;
+            m_lastOk = ok;
+            m_cv.notify_all();
+        }
+    }
+
+    std::mutex m_m;
+    std::condition_variable m_cv;
+    std::thread m_thread;
+    std::string m_file, m_text;
+    bool m_has = false, m_busy = false, m_stop = false, m_lastOk = true;
+};
+
+// Never destroyed: a store still open at exit must not join a thread during static destruction.
+Writer& TheWriter() {
+    static Writer& w = *new Writer;
+    return w;
+}
+
 // The app opens the store in its data folder, flushes it after every frame and closes it.
 [[maybe_unused]] const bool g_registered =
     (App::SetStore([](const std::string& dataDir) { Prefs::Open(dataDir + "/prefs.json"); }, &Prefs::FlushIfDirty,
@@ -76,6 +161,7 @@ bool Parse(const std::string& text, std::map<std::string, Value>& out, std::stri
 }  // namespace
 
 void Prefs::Open(const std::string& file) {
+    Flush();  // the old store's last values, before reading any file
     g_file = file;
     g_values.clear();
     g_dirty = false;
@@ -93,7 +179,8 @@ void Prefs::Open(const std::string& file) {
 }
 
 void Prefs::Close() {
-    FlushIfDirty();
+    Flush();
+    TheWriter().Stop();
     g_file.clear();
 }
 
@@ -138,13 +225,34 @@ void Prefs::DeleteAll() {
 
 bool Prefs::Save() {
     if (g_file.empty()) return false;
-    if (!WriteFileAtomic(g_file, Serialize(), 0600)) return false;
+    if (!TheWriter().WriteNow(g_file, Serialize())) return false;
     g_dirty = false;
     return true;
 }
 
+namespace {
+// Changes are handed over at most this often (the text is built on the main thread), so a
+// store changing in every frame costs a few writes a second, and a crash loses at most the
+// last tenth of a second.
+constexpr auto kHandOverGap = std::chrono::milliseconds(100);
+std::chrono::steady_clock::time_point g_lastHandOver;
+
+void HandOver() {
+    TheWriter().Post(g_file, Serialize());
+    g_dirty = false;
+    g_lastHandOver = std::chrono::steady_clock::now();
+}
+}  // namespace
+
 void Prefs::FlushIfDirty() {
-    if (g_dirty) Save();
+    if (!g_dirty || g_file.empty()) return;
+    if (std::chrono::steady_clock::now() - g_lastHandOver < kHandOverGap) return;
+    HandOver();
+}
+
+bool Prefs::Flush() {
+    if (g_dirty && !g_file.empty()) HandOver();
+    return TheWriter().Drain();
 }
 
 bool Prefs::IsDirty() { return g_dirty; }

@@ -1,7 +1,10 @@
 #pragma once
 // Stored preferences: int, float and string values by key. A set takes effect at once in
-// memory; the store is written at the end of every frame in which it changed and on quit,
-// as one file in the data folder, written to a temporary file and renamed into place.
+// memory; at the end of a frame in which it changed the store's text is handed to a writer
+// thread, so the frame never waits on the disk. The writer writes the newest text (changes
+// that come close together go out as one write, so a crash loses at most the last tenth of
+// a second), as one file in the data folder, written to a temporary file, flushed and
+// renamed into place. Quit and Flush() wait until it is on disk.
 #include <string>
 
 namespace engine {
@@ -11,7 +14,7 @@ public:
     // Loads the store from `file` (a missing file is an empty store; a damaged one is
     // logged, kept aside as <file>.bad and replaced by an empty store).
     static void Open(const std::string& file);
-    static void Close();  // saves if changed
+    static void Close();  // writes what changed and waits for it
 
     static void SetInt(const std::string& key, int value);
     static int GetInt(const std::string& key, int defaultValue = 0);
@@ -23,9 +26,12 @@ public:
     static void DeleteKey(const std::string& key);
     static void DeleteAll();
 
-    static bool Save();          // writes now
-    static void FlushIfDirty();  // the app calls it at the end of each frame
-    static bool IsDirty();
+    static bool Save();          // writes now, on the calling thread
+    static void FlushIfDirty();  // the app calls it at the end of each frame: hands the change to the writer
+    // Hands any change to the writer and waits until everything is on disk (before a
+    // career save, at quit); false when the last write failed.
+    static bool Flush();
+    static bool IsDirty();  // changed since last handed to the writer
 };
 
 }  // namespace engine

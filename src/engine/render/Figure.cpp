@@ -54,7 +54,8 @@ const NameOf<FigureHair> kHair[] = {{"none", FigureHair::None}, {"short", Figure
 const NameOf<FigureClip> kClips[] = {{"idle", FigureClip::Idle},     {"walk", FigureClip::Walk},
                                     {"run", FigureClip::Run},       {"attack", FigureClip::Attack},
                                     {"cast", FigureClip::Cast},     {"hurt", FigureClip::Hurt},
-                                    {"death", FigureClip::Death},   {"sit", FigureClip::Sit}};
+                                    {"death", FigureClip::Death},   {"sit", FigureClip::Sit},
+                                    {"ready", FigureClip::Ready}};
 
 template <typename E, size_t N>
 void ReadEnum(JsonValue d, const char* key, const NameOf<E> (&table)[N], E& out, std::vector<std::string>& problems) {
@@ -78,7 +79,7 @@ void ReadNumber(JsonValue d, const char* key, float lo, float hi, float& out, st
 
 void ReadFlag(JsonValue d, const char* key, bool& out, std::vector<std::string>& problems) {
     if (!d.Has(key)) return;
-    if (!render3d::ReadBool(d.Get(key), out)) problems.push_back(std::string("\"") + key + "\" must be true or false");
+    if (!d.Get(key).ReadBool(out)) problems.push_back(std::string("\"") + key + "\" must be true or false");
 }
 
 struct Library {
@@ -130,7 +131,7 @@ void FigureLook::Read(JsonValue d, std::vector<std::string>& problems) {
                 size_t i = 0;
                 while (i < 9 && key != names[i]) ++i;
                 if (i == 9) problems.push_back("unknown colour \"" + std::string(key) + "\"");
-                else if (!render3d::ReadColor(value, *slots[i])) problems.push_back("bad colour \"" + std::string(key) + "\"");
+                else if (!value.ReadColor(*slots[i])) problems.push_back("bad colour \"" + std::string(key) + "\"");
             }
         }
     }
@@ -258,6 +259,26 @@ FigurePose Humanoid(FigureClip clip, const FigureLook& look, float t, float n, b
             p.wing = 8 + 6 * br;
             p.tail = 10 * std::sin(t * kTau / 2.4f);
             p.staffTilt = 8;
+            break;
+        }
+        case FigureClip::Ready: {
+            // Feet apart, knees bent, weapon up and forward, breathing faster than at rest.
+            float br = std::sin(t * kTau / 1.6f);
+            p.bob = -0.03f + 0.006f * br;
+            p.lean = 9;
+            p.legPitch = {18, -10};
+            p.knee = {26, 18};
+            p.armRoll = {14, 12};
+            p.armPitch = {34 + 3 * br, 46 + 3 * br};
+            p.elbow = {48, 58};
+            if (look.weapon == FigureWeapon::Bow) p.armPitch = {70, 40};
+            p.headPitch = -4;
+            p.twist = 10;
+            p.headYaw = -8;
+            p.glow = 0.25f + 0.1f * br;
+            p.staffTilt = 22;
+            p.wing = 14 + 8 * br;
+            p.tail = 16 * std::sin(t * kTau / 1.2f);
             break;
         }
         case FigureClip::Walk:
@@ -410,6 +431,7 @@ FigurePose Quadruped(FigureClip clip, const FigureLook&, float t, float n, bool 
     FigurePose p;
     switch (clip) {
         case FigureClip::Idle:
+        case FigureClip::Ready:
         case FigureClip::Sit: {
             float br = std::sin(t * kTau / 2.6f);
             p.bob = 0.006f * br;
@@ -493,6 +515,7 @@ FigurePose Blob(FigureClip clip, const FigureLook&, float t, float n, bool loop)
     FigurePose p;
     switch (clip) {
         case FigureClip::Idle:
+        case FigureClip::Ready:
         case FigureClip::Sit:
             p.squash = 0.05f * std::sin(t * kTau / 1.5f);
             p.tail = 15 * std::sin(t * kTau / 1.8f);
@@ -572,6 +595,7 @@ FigureClip Figure::ClipByName(std::string_view name) {
     if (has("run") || has("move") || has("chase") || has("sprint")) return FigureClip::Run;
     if (has("walk") || has("patrol") || has("wander")) return FigureClip::Walk;
     if (has("sit") || has("sleep") || has("rest")) return FigureClip::Sit;
+    if (has("battle") || has("ready") || has("guard")) return FigureClip::Ready;
     return FigureClip::Idle;
 }
 
@@ -818,6 +842,7 @@ void Figure::BuildHumanoid() {
 }
 
 void Figure::BuildWeapon() {
+    m_weaponFirst = m_parts.size();
     const float H = m_look.height;
     const FigureColors& c = m_look.colors;
     using P = PrimitiveType;
@@ -1074,6 +1099,22 @@ Vector3 Figure::HandPosition() const {
     return B[bone].MultiplyPoint3x4(m_handLocal);
 }
 
+Vector3 Figure::WeaponTip(int side) const {
+    std::array<Matrix4x4, kBoneCount> B;
+    Bones(CurrentPose(), B);
+    if (m_look.body != FigureBody::Humanoid) return HandPosition();
+    const float H = m_look.height;
+    bool blade = side == 0 ? m_look.weapon != FigureWeapon::None && m_look.weapon != FigureWeapon::Bow
+                           : m_look.weapon == FigureWeapon::Daggers;
+    float reach = !blade ? 0.0f
+                  : m_look.weapon == FigureWeapon::Dagger || m_look.weapon == FigureWeapon::Daggers ? 0.17f * H
+                  : m_look.weapon == FigureWeapon::Staff || m_look.weapon == FigureWeapon::Wand ? 0.2f * H
+                                                                                               : 0.42f * H;
+    Vector3 dir{0, std::sin(25 * kDeg2Rad), std::cos(25 * kDeg2Rad)};
+    Vector3 hand = side == 0 ? m_handLocal : Vector3{-m_handLocal.x, m_handLocal.y, m_handLocal.z};
+    return B[side == 0 ? kForeR : kForeL].MultiplyPoint3x4(hand + dir * reach);
+}
+
 Vector3 Figure::HeadTop() const {
     std::array<Matrix4x4, kBoneCount> B;
     Bones(CurrentPose(), B);
@@ -1101,7 +1142,9 @@ void Figure::Submit(RenderQueue& q) {
     Bones(pose, B);
     const bool tinted = !(tint == Color::White());
     const uint32_t flags = tint.a < 0.999f ? (uint32_t)kDrawTransparent : 0u;
-    for (const Part& p : m_parts) {
+    const size_t drawn = showWeapon ? m_parts.size() : m_weaponFirst;
+    for (size_t i = 0; i < drawn; ++i) {
+        const Part& p = m_parts[i];
         Color c = tinted ? Color{p.color.r * tint.r, p.color.g * tint.g, p.color.b * tint.b, p.color.a * tint.a} : p.color;
         q.AddMesh(p.mesh, Mul(B[p.bone], p.local), c, nullptr, flags | p.flags);
     }

@@ -1,8 +1,8 @@
 #pragma once
 // Figures: the characters' placeholder art, articulated bodies built from primitives and
 // posed by code. A look (body plan, sizes, colours, headwear, weapon) comes from template
-// data; each animation state is drawn by a procedural clip (idle, walk, run, attack, cast,
-// hurt, death, sit) chosen from the state's name, and cross-fades blend the two poses.
+// data; each animation state is drawn by a procedural clip (idle, ready, walk, run, attack,
+// cast, hurt, death, sit; ready is the guard stance of a fighter) chosen from the state's name, and cross-fades blend the two poses.
 //
 // The pose follows the object's animator when the world library is linked (it installs an
 // animation source); otherwise, or with no animator on the object, Play() sets the state
@@ -23,7 +23,7 @@
 //   "hair": "none"|"short"|"long",
 //   "skirt": false, "float": false, "wings": false, "tail": false, "shell": false,
 //   "ears": false, "tentacles": 0, "glow": false,      glow: the eyes shine (unlit)
-//   "clips": {"<state name>": "idle"|"walk"|"run"|"attack"|"cast"|"hurt"|"death"|"sit"},
+//   "clips": {"<state name>": "idle"|"ready"|"walk"|"run"|"attack"|"cast"|"hurt"|"death"|"sit"},
 //   "shadow": true}}
 // A bad value is a log line and keeps the look's value. A look of the library may start
 // from another one ("base": "Warrior") and change some of it.
@@ -40,7 +40,7 @@
 namespace engine {
 
 enum class FigureBody { Humanoid, Quadruped, Blob };
-enum class FigureClip { Idle, Walk, Run, Attack, Cast, Hurt, Death, Sit };
+enum class FigureClip { Idle, Walk, Run, Attack, Cast, Hurt, Death, Sit, Ready };
 enum class FigureWeapon { None, Sword, Greatsword, Axe, Spear, Bow, Staff, Wand, Dagger, Daggers, Scythe, Hammer, Claws };
 enum class FigureOffhand { None, Shield, Book, Flask, Orb };
 enum class FigureHeadwear { None, Hood, Wizard, Helmet, Horns, Crown, Cap, Halo };
@@ -153,6 +153,11 @@ public:
 
     // The world position of the weapon hand (effects start there) and of the head top.
     Vector3 HandPosition() const;
+    // The far end of the weapon in the right hand (side 0) or the left (side 1): where a
+    // blade trail is drawn from. The hand itself when the side holds no blade.
+    Vector3 WeaponTip(int side) const;
+    // Whether the weapon and off-hand item are drawn (sheathed in cities).
+    bool showWeapon = true;
     Vector3 HeadTop() const;
 
     Bounds worldBounds() const override;
@@ -186,6 +191,7 @@ private:
 
     FigureLook m_look;
     std::vector<Part> m_parts;
+    size_t m_weaponFirst = 0;  // parts from here on are the weapon and off-hand item
     Vector3 m_handLocal;  // in the right forearm's frame
     std::string m_state = "Idle";
     double m_stateStart = 0;

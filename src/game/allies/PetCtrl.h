@@ -7,6 +7,8 @@ class PetCtrl : public engine::Behaviour {
 public:
     // Deactivates the pet's object.
     void Recycle() { object()->SetActive(false); }
+    // Moves the pet (doors and teleports take it along with the hero).
+    void SetPosition(engine::Vector3 pos) { transform().SetPosition(pos); }
 
     const char* ClassName() const override { return "PetCtrl"; }
 };

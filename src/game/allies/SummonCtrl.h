@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/Behaviour.h"
+#include "game/core/GlobalCtrl.h"
 #include "game/core/PlayerUnit.h"
 
 class SummonCtrl : public engine::Behaviour, public PlayerUnit {
@@ -18,6 +19,8 @@ public:
     void Recycle() {
         if (object()->activeSelf()) object()->SetActive(false);
     }
+    // A summon that goes away (a room copy destroyed by a disconnect) leaves the live list.
+    void OnDestroy() override { GlobalCtrl::Unlist(GlobalCtrl::m_listSummonCtrl, this); }
     // Whether this client owns the summon; room copies come with summons.
     bool HasLocalAuthority() const { return true; }
 

@@ -8,7 +8,7 @@
 #include "game/core/GlobalCtrl.h"
 #include "game/player/Player.h"
 
-tsl::ordered_map<std::string, std::vector<std::string>> Drug::m_dicDrugSynthesis;
+engine::OrderedMap<std::string, std::vector<std::string>> Drug::m_dicDrugSynthesis;
 std::vector<std::string> Drug::m_tmpListStr;
 std::vector<int> Drug::m_tmpListInt;
 engine::JsonDocument Drug::m_jsonData;
@@ -23,9 +23,9 @@ void Drug::InitAll() {
         d->m_description = r.Info("description");
         d->m_iconID = r.Str("icon");
         d->m_sortType = r.Int("sortType");
-        d->m_rare = RowEnum<ItemRare>(r, "rare", 0, 4);
+        d->m_rare = RowEnumOrWarn<ItemRare>(r, "rare", 0, 4);
         d->m_price = r.Int("price");
-        d->m_type = RowEnum<DrugType>(r, "type", 0, 1);
+        d->m_type = RowEnumOrWarn<DrugType>(r, "type", 0, 1);  // using it does nothing
         d->m_canSynthesis = r.Bool("canSynthesis");
         d->m_duration = r.Float("duration");
         d->m_hpRecovery = r.Float("hpRecovery");

@@ -3,8 +3,7 @@
 #include <string>
 #include <vector>
 
-#include <tsl/ordered_map.h>
-
+#include "engine/core/OrderedMap.h"
 #include "engine/resources/Json.h"
 #include "game/content/CommonItem.h"
 #include "game/content/TextInfo.h"
@@ -48,7 +47,7 @@ public:
     float m_poisonResistLimit = 0;
 
     // Pair key drugID1 + drugID2 -> result entries "drugID/weight".
-    static tsl::ordered_map<std::string, std::vector<std::string>> m_dicDrugSynthesis;
+    static engine::OrderedMap<std::string, std::vector<std::string>> m_dicDrugSynthesis;
     static std::vector<std::string> m_tmpListStr;
     static std::vector<int> m_tmpListInt;
     static engine::JsonDocument m_jsonData;

@@ -19,21 +19,24 @@ void EnhanceMaterial::InitAll() {
         m->m_description = r.Info("description");
         m->m_iconID = r.Str("icon");
         m->m_price = r.Int("price");
-        m->m_type = RowEnum<MaterialType>(r, "type", 0, 4);
-        m->m_rare = RowEnum<ItemRare>(r, "rare", 0, 4);
-        m->m_enhanceRare = RowEnum<ItemRare>(r, "enhanceRare", 0, 4);
+        m->m_type = RowEnumOrWarn<MaterialType>(r, "type", 0, 4);  // fits no slot
+        m->m_rare = RowEnumOrWarn<ItemRare>(r, "rare", 0, 4);
+        m->m_enhanceRare = RowEnumOrWarn<ItemRare>(r, "enhanceRare", 0, 4);
         m->m_successRate = r.Int("successRate");
         m->m_effectFactor = r.Float("effectFactor");
         m->m_changeWeaponAttribute = r.Bool("changeWeaponAttribute");
         m->m_battleAttribute = RowEnum<BattleAttribute>(r, "battleAttribute", 0, 4);
         m->m_baseID = r.Str("baseID");
         m->m_baseNum = r.Int("baseNum");
-        // Every recipe takes at least one base piece: the product's slot comes from it.
-        if (!m->m_baseID.empty() && m->m_baseNum < 1) r.Fail("baseNum", "a material with a base needs at least 1 of it");
+        // A recipe of no base pieces makes the stone for the fee alone.
+        if (!m->m_baseID.empty() && m->m_baseNum < 1) r.Warn("baseNum", "a recipe that takes no base material");
         if (!GlobalCtrl::m_dicEnhanceMaterial.emplace(m->m_id, m).second) r.Fail("id", "duplicate id");
         if (!m->m_baseID.empty()) {
-            // The synthesis screen has 25 boxes.
-            if (UI_SynthesisStoneUI::m_listStone.size() >= 25) r.Fail("baseID", "more than 25 materials have a base");
+            // Every one is listed; the synthesis screen has boxes for the first 25.
+            if (UI_SynthesisStoneUI::m_listStone.size() == UI_SynthesisStoneUI::kBoxCount)
+                r.Warn("baseID", "more than " + std::to_string(UI_SynthesisStoneUI::kBoxCount) +
+                                     " materials have a recipe: the synthesis screen shows the first " +
+                                     std::to_string(UI_SynthesisStoneUI::kBoxCount));
             UI_SynthesisStoneUI::m_listStone.push_back(m);
         }
     });

@@ -33,13 +33,13 @@ void Equipment::InitAll() {
         e->m_iconID = r.Str("icon");
         e->m_forbidAds = r.Bool("forbidAds");
         e->m_sortType = r.Int("sortType");
-        e->m_rare = RowEnum<ItemRare>(r, "rare", 0, 4);
+        e->m_rare = RowEnumOrWarn<ItemRare>(r, "rare", 0, 4);
         e->m_price = r.Int("price");
         e->m_type = RowEnum<EquipType>(r, "equipType", 0, 3);
         e->m_battleAttribute = RowEnum<BattleAttribute>(r, "battleAttribute", 0, 4);
         e->m_attackDis = r.Float("attackDis");
-        e->m_career = RowEnum<EquipCareer>(r, "career", {0, 10, 20, 30, 40, 50, 60});
-        e->m_specialEffect = RowEnum<EquipEffect>(r, "specialEffect", 0, 8);
+        e->m_career = RowEnumOrWarn<EquipCareer>(r, "career", {0, 10, 20, 30, 40, 50, 60});  // fits nobody
+        e->m_specialEffect = RowEnumOrWarn<EquipEffect>(r, "specialEffect", 0, 8);  // no effect
         e->m_specialEffectVal = r.Float("specialEffectVal");
         e->m_attackVal = r.Float("attackVal");
         e->m_defenceVal = r.Float("defenceVal");

@@ -84,6 +84,8 @@ public:
     static engine::JsonDocument m_jsonDataEC;
 
     static void InitAll();
+    // Runs the pick-up EC list (story/ContentRunners.cpp); a piece from a chest calls it.
+    void ExecutePickEC() const;
 
     std::string GetCareerStr() const;
     int GetForgeFee() const;

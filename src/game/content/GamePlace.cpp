@@ -33,7 +33,7 @@ void GamePlace::InitAll() {
         p->m_name = r.Info("name");
         p->m_description = r.Info("description");
         p->m_unlockCondition = r.Info("unlockCondition");
-        p->m_type = RowEnum<PlaceType>(r, "type", 0, 2);
+        p->m_type = RowEnumOrWarn<PlaceType>(r, "type", 0, 2);  // neither city, field nor stronghold
         p->m_sceneName = r.Str("sceneName");
         // The scene name becomes resource paths ("ScenePos/" + name, the scene file).
         if (!p->m_sceneName.empty() && !engine::Resources::IsSafeName(p->m_sceneName))
@@ -59,7 +59,7 @@ std::string GamePlace::GetTagSpritePath(PlaceType type) {
     return "";
 }
 
-void GamePlace::ExecuteEvent() {
+void GamePlace::ExecuteEvent() const {
     for (const std::string& id : m_listEvent) {
         auto it = GlobalCtrl::m_dicEvent.find(id);
         if (it == GlobalCtrl::m_dicEvent.end()) throw std::runtime_error("事件ID<" + id + ">不存在");

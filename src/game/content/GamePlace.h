@@ -33,9 +33,11 @@ public:
     // Empties GlobalCtrl::m_dicPlace and adds one place per row.
     static void InitAll();
 
-    // Queues the arrival events in order. Throws for an id the event table lacks; the
-    // events before it stay queued.
-    void ExecuteEvent();
+    // Locked while its unlock conditions do not hold (story/ContentRunners.cpp).
+    bool IsLock() const;
+    // Queues the arrival events in order; place loading calls it when the place is in.
+    // Throws for an id the event table lacks; the events before it stay queued.
+    void ExecuteEvent() const;
 
     // The big-map tags: by type "Image/City", "Image/Field", "Image/Stronghold"; locked and
     // current places. The sprites themselves load with the renderer.

@@ -46,7 +46,7 @@ void Monster::InitAll() {
         m->m_iconID = r.Str("icon");
         m->m_info.ReadFromRow(r);
         m->m_battleAttribute = RowEnum<BattleAttribute>(r, "battleAttribute", 0, 4);
-        m->m_type = RowEnum<MonsterType>(r, "type", 0, 3);
+        m->m_type = RowEnumOrWarn<MonsterType>(r, "type", 0, 3);
         m->m_isDemon = r.Bool("isDemon");
         m->m_isBoss = r.Bool("isBoss");
         m->m_listDrop = r.List("drop");
@@ -167,11 +167,4 @@ std::string Monster::GetSpritePath() const {
         return "";
     }
     return "Image/MonsterCG/" + m_iconID;
-}
-
-void Monster::ExecuteDeathEC() const {
-    static bool logged = false;
-    if (m_listDeathEC.empty() || logged) return;
-    logged = true;
-    engine::LogInfo("monster death conditions wait for the story engine; none run (first: " + m_id + ")");
 }

@@ -45,6 +45,9 @@ public:
 
     // Rebuilds GlobalCtrl::m_dicMonster, then attaches the "MonsterEC" rows.
     static void InitAll();
+    // Runs the death EC list (story/ContentRunners.cpp); the end of a death calls it
+    // while the hero lives.
+    void ExecuteDeathEC() const;
 
     // The growth term g from the calendar day, the Plus flag and (bosses only) the hero's
     // kills of this monster.
@@ -69,9 +72,6 @@ public:
     const DicWeight& GetDicDrop() const;
     std::string GetDescription(bool isMutant) const;
     std::string GetTypeStr() const;
-    // Runs the death conditions and queues their events. Evaluating conditions waits for the
-    // story engine: until then it logs once (for a monster that has any) and queues nothing.
-    void ExecuteDeathEC() const;
     // "Image/MonsterCG/" + icon; empty for an unsafe name.
     std::string GetSpritePath() const;
 

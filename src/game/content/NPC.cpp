@@ -62,10 +62,10 @@ void NPC::InitAll() {
         n->m_iconID = r.Str("icon");
         n->m_info.ReadFromRow(r);
         n->m_battleAttribute = RowEnum<BattleAttribute>(r, "battleAttribute", 0, 4);
-        n->m_race = RowEnum<NPCRace>(r, "race", 0, 4);
-        n->m_career = RowEnum<NPCCareer>(r, "career", {0, 1, 2, 3, 4, 5, 6, 10, 20, 30, 40, 50, 60});
-        n->m_careerLevel = RowEnum<CareerLevel>(r, "careerLevel", 0, 5);
-        n->m_gender = RowEnum<NPCGender>(r, "gender", 0, 1);
+        n->m_race = RowEnumOrWarn<NPCRace>(r, "race", 0, 4);
+        n->m_career = RowEnumOrWarn<NPCCareer>(r, "career", {0, 1, 2, 3, 4, 5, 6, 10, 20, 30, 40, 50, 60});
+        n->m_careerLevel = RowEnumOrWarn<CareerLevel>(r, "careerLevel", 0, 5);
+        n->m_gender = RowEnumOrWarn<NPCGender>(r, "gender", 0, 1);
         n->m_growthFactor = r.Float("growthFactor");
         n->m_growthLimit = r.Float("growthLimit");
         n->m_placeID = r.Str("placeID");

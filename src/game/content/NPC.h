@@ -7,8 +7,7 @@
 #include <string>
 #include <vector>
 
-#include <tsl/ordered_map.h>
-
+#include "engine/core/OrderedMap.h"
 #include "engine/resources/Json.h"
 #include "game/content/NPCInfo.h"
 #include "game/content/TextInfo.h"
@@ -55,7 +54,7 @@ public:
     int32_t m_askForSkillNum = 0;      // today
     int32_t m_askForSkillTotalNum = 0;
     int32_t m_interactNum = 0;
-    tsl::ordered_map<std::string, int32_t> m_dicSelNum;  // items of its shop bought today
+    engine::OrderedMap<std::string, int32_t> m_dicSelNum;  // items of its shop bought today
     EquipmentObject* m_weapon = nullptr;                 // pooled piece the hero gave it
 
     static std::vector<std::string> m_listCommonOptionID;  // options every NPC offers, table order
@@ -65,6 +64,10 @@ public:
     // Rebuilds GlobalCtrl::m_dicNPC, adds each NPC to its place's list (the places must be
     // built), then attaches the "NPCEC" rows.
     static void InitAll();
+
+    // Runs the interaction EC list (story/ContentRunners.cpp); true when a row fired, in
+    // which case the interaction menu stays closed.
+    bool ExecuteInteractEC() const;
 
     void InitCareerStr();
     // Every runtime field back to its new-game value.

@@ -22,4 +22,9 @@ public:
     // Rebuilds GlobalCtrl::m_dicNPCOption and NPC::m_listCommonOptionID, attaches the
     // "NPCOptionEC" rows, then checks that every NPC's own option ids name an option.
     static void InitAll();
+
+    // Offered in the menu: its conditions hold (story/ContentRunners.cpp).
+    bool CanShow() const;
+    // Chosen in the menu: runs its EC list.
+    void ExecuteEC() const;
 };

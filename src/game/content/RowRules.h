@@ -1,29 +1,44 @@
 #pragma once
-// Row rules shared by the item tables. Enumerations read from a cell must be one of the
-// enumeration's values, so a mod cannot smuggle an out-of-range slot, rarity or career
-// into the game; counted item entries ("itemID/count") must have an integer count.
+// Row rules shared by the item tables. An enumeration that picks a slot or indexes a
+// table (RowEnum) must be one of its values, or a mod could make the game read out of
+// bounds; one the game only compares or names (RowEnumOrWarn) is kept with a warning,
+// as the game it was written for plays it. Counted item entries ("itemID/count") must
+// have an integer count.
 #include <initializer_list>
 #include <string>
 #include <vector>
 
 #include "game/content/TableRow.h"
 
+namespace rowrules {
+inline std::string OutsideRange(int v, int lowest, int highest) {
+    return std::to_string(v) + " is outside " + std::to_string(lowest) + ".." + std::to_string(highest);
+}
+}  // namespace rowrules
+
 template <typename E>
 E RowEnum(const TableRow& r, std::string_view key, int lowest, int highest) {
     int v = r.Int(key);
-    if (v < lowest || v > highest)
-        r.Fail(key, std::to_string(v) + " is outside " + std::to_string(lowest) + ".." + std::to_string(highest));
+    if (v < lowest || v > highest) r.Fail(key, rowrules::OutsideRange(v, lowest, highest));
     return static_cast<E>(v);
 }
 
 template <typename E>
-E RowEnum(const TableRow& r, std::string_view key, std::initializer_list<int> allowed) {
+E RowEnumOrWarn(const TableRow& r, std::string_view key, int lowest, int highest) {
+    int v = r.Int(key);
+    if (v < lowest || v > highest) r.Warn(key, rowrules::OutsideRange(v, lowest, highest));
+    return static_cast<E>(v);
+}
+
+template <typename E>
+E RowEnumOrWarn(const TableRow& r, std::string_view key, std::initializer_list<int> allowed) {
     int v = r.Int(key);
     for (int a : allowed)
         if (a == v) return static_cast<E>(v);
     std::string list;
     for (int a : allowed) list += (list.empty() ? "" : ", ") + std::to_string(a);
-    r.Fail(key, std::to_string(v) + " is not one of " + list);
+    r.Warn(key, std::to_string(v) + " is not one of " + list);
+    return static_cast<E>(v);
 }
 
 // Each entry is "itemID/count" (or a bare "itemID" when `countOptional`) with a count of 0

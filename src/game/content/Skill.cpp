@@ -47,10 +47,9 @@ void Skill::InitAll() {
         s->m_isCommon = r.Bool("isCommon");
         int career = r.Int("career");
         bool known = career == 10 || career == 20 || career == 30 || career == 40 || career == 50 || career == 60;
-        if (known)
-            s->m_career = (PlayerCareer)career;
-        else if (!s->m_isCommon)  // a common skill's career is never read
-            r.Fail("career", std::to_string(career) + " is not a career (10, 20, 30, 40, 50, 60)");
+        s->m_career = (PlayerCareer)career;  // an unknown one is no career's skill
+        if (!known && !s->m_isCommon)  // a common skill's career is never read
+            r.Warn("career", std::to_string(career) + " is not a career (10, 20, 30, 40, 50, 60)");
         auto toFloat = [&](const char* key) { return [&r, key](const std::string& t) { return r.ToFloat(key, t); }; };
         ReadLevels(r, "cd", s->m_cd, kLevelNum, toFloat("cd"));
         ReadLevels(r, "mp", s->m_mp, kLevelNum, toFloat("mp"));

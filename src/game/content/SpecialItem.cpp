@@ -8,6 +8,7 @@
 #include "game/core/GlobalCtrl.h"
 #include "game/player/EquipmentObject.h"
 #include "game/player/Player.h"
+#include "game/story/GameCondition.h"
 
 engine::JsonDocument SpecialItem::m_jsonData;
 engine::JsonDocument SpecialItem::m_jsonDataEC;
@@ -21,8 +22,8 @@ void SpecialItem::InitAll() {
         s->m_description = r.Info("description");
         s->m_iconID = r.Str("icon");
         s->m_price = r.Int("price");
-        s->m_rare = RowEnum<ItemRare>(r, "rare", 0, 4);
-        s->m_type = RowEnum<SpecialItemType>(r, "type", 0, 9);
+        s->m_rare = RowEnumOrWarn<ItemRare>(r, "rare", 0, 4);
+        s->m_type = RowEnumOrWarn<SpecialItemType>(r, "type", 0, 9);  // no kind of its own
         s->m_farmType = RowEnum<FarmType>(r, "farmType", 0, 4);
         s->m_value = r.Int("value");
         s->m_value2 = r.Int("value2");
@@ -68,7 +69,5 @@ bool SpecialItem::CanUse() const {
         const EquipmentObject* worn = Player::m_wearingEquip[m_value];
         return worn && worn->m_equip && (int)worn->m_equip->m_rare <= m_value2;
     }
-    // The condition list is read by the story's condition language, which is not here
-    // yet: until then only unconditioned items can be used.
-    return m_canEat && m_listCondition.empty();
+    return m_canEat && GameCondition::MeetConditionSafe(m_listCondition, "SpecialItem " + m_id);
 }

@@ -34,6 +34,11 @@ public:
 
     static void InitAll();
 
+    // Runs the use EC list (story/ContentRunners.cpp): the tip "错误：" + name +
+    // "的条件事件为空" for an empty list; a first eaten food joins the hero's food record.
+    // The caller consumes the item.
+    void ExecuteUse() const;
+
     std::string GetID() const override { return m_id; }
     std::string GetName() const override { return m_name.GetStr(); }
     int GetPrice(float factor) const override;

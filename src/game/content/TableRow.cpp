@@ -1,5 +1,6 @@
 #include "game/content/TableRow.h"
 
+#include "engine/core/Log.h"
 #include "game/core/GlobalCtrl.h"
 
 namespace {
@@ -28,6 +29,13 @@ TableRow::TableRow(engine::JsonValue row, std::string_view table, int index)
 
 void TableRow::Fail(std::string_view key, std::string reason) const {
     throw ContentError(m_table, m_index, m_id, std::string(key), std::move(reason));
+}
+
+void TableRow::Warn(std::string_view key, std::string reason) const {
+    ContentError w(m_table, m_index, m_id, std::string(key), std::move(reason));
+    engine::LogWarning(std::string("content warning: ") + w.what());
+    // Written by the build only; read after it has finished (the flag orders them).
+    GlobalCtrl::m_contentWarnings.push_back(std::move(w));
 }
 
 std::string_view TableRow::Text(std::string_view key) const {

@@ -2,7 +2,9 @@
 // Reads one row of a content table by the row rules every table shares: every value is
 // read as text, integers and reals convert from it, a boolean is true only for "1",
 // lists split at '@', and a text is the key triple key/keyTc/keyEn. A missing key or a
-// text that does not convert throws ContentError naming the table, row, id and key.
+// text that does not convert throws ContentError naming the table, row, id and key; a
+// value that only looks wrong is a warning with the same names.
+#include <atomic>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -44,6 +46,9 @@ public:
     double ToDouble(std::string_view key, std::string_view text) const;
 
     [[noreturn]] void Fail(std::string_view key, std::string reason) const;
+    // A value the game can play with although it looks wrong: logged and kept for the
+    // checker, and the row goes on with it.
+    void Warn(std::string_view key, std::string reason) const;
     const std::string& Id() const { return m_id; }
     int Index() const { return m_index; }
     const std::string& Table() const { return m_table; }
@@ -56,12 +61,19 @@ private:
     std::string m_id;
 };
 
+// Thrown out of a table walk when the build was asked to stop (the program is quitting):
+// not an error of the content.
+struct ContentBuildStopped {};
+// Set by the main thread to stop a running build at its next row.
+inline std::atomic<bool> g_stopContentBuild{false};
+
 // Walks the rows of a table document: throws when it is not an array of objects.
 template <typename F>
 void ForEachRow(const engine::JsonDocument& doc, std::string_view table, F&& f) {
     engine::JsonValue root = doc.Root();
     if (!root.IsArray()) throw ContentError(std::string(table), -1, "", "", "the table is not an array of rows");
     for (size_t i = 0; i < root.Size(); ++i) {
+        if (g_stopContentBuild.load(std::memory_order_relaxed)) throw ContentBuildStopped{};
         engine::JsonValue row = root[i];
         if (!row.IsObject()) throw ContentError(std::string(table), (int)i, "", "", "the row is not an object");
         f(TableRow(row, table, (int)i));

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <limits>
 
+#include "engine/core/App.h"
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/resources/Resources.h"
@@ -73,11 +74,13 @@ std::shared_ptr<GameTrigger> GlobalCtrl::m_curTrigger;
 std::unique_ptr<std::thread> GlobalCtrl::m_threadInitJson;
 std::atomic<bool> GlobalCtrl::m_finishInitJson{false};
 std::optional<ContentError> GlobalCtrl::m_contentError;
+std::vector<ContentError> GlobalCtrl::m_contentWarnings;
 
 namespace {
-// A worker still joinable when the program ends would abort it: join it on the way out.
+// Last resort for programs that end without App::Shutdown (the tools, tests): a worker
+// still joinable at exit would abort the program.
 struct InitThreadJoiner {
-    ~InitThreadJoiner() { GlobalCtrl::JoinInitThread(); }
+    ~InitThreadJoiner() { GlobalCtrl::StopInitThread(); }
 } g_initThreadJoiner;
 }  // namespace
 
@@ -169,6 +172,9 @@ void GlobalCtrl::InitAllDictionary(bool isDeleteMod) {
     if (isDeleteMod) {
         InitAllDictionaryThread();
     } else {
+        // Whatever way the program ends (Escape, the window closed, a cancelled login, the
+        // frame limit), the worker stops before the tables and the log it uses go away.
+        engine::App::AddHook(engine::FramePhase::Shutdown, &GlobalCtrl::StopInitThread);
         m_threadInitJson = std::make_unique<std::thread>(&GlobalCtrl::InitAllDictionaryThread);
     }
 }
@@ -200,12 +206,16 @@ void GlobalCtrl::InitAllDictionaryThread() {
         {"number texts", &GlobalCtrl::InitListNumStr},
     };
     m_contentError.reset();
+    m_contentWarnings.clear();
     const char* step = "";
     try {
         for (const auto& [name, build] : steps) {
+            if (g_stopContentBuild.load(std::memory_order_relaxed)) throw ContentBuildStopped{};
             step = name;
             build();
         }
+    } catch (const ContentBuildStopped&) {
+        return;  // the program is quitting: nothing failed and nothing is finished
     } catch (const ContentError& e) {
         RecordBuildError(e);
     } catch (const std::exception& e) {
@@ -215,6 +225,13 @@ void GlobalCtrl::InitAllDictionaryThread() {
     }
     // Last write of the build: everything above is visible to whoever sees the flag.
     m_finishInitJson.store(true, std::memory_order_release);
+}
+
+void GlobalCtrl::StopInitThread() {
+    if (!m_threadInitJson) return;
+    g_stopContentBuild.store(true, std::memory_order_relaxed);
+    JoinInitThread();
+    g_stopContentBuild.store(false, std::memory_order_relaxed);
 }
 
 void GlobalCtrl::JoinInitThread() {

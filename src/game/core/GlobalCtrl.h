@@ -2,6 +2,7 @@
 // The global controller: content dictionaries, the content build, lookups and labels,
 // number texts, language and the shared state every subsystem reads. Content
 // dictionaries keep table order.
+#include <algorithm>
 #include <atomic>
 #include <deque>
 #include <functional>
@@ -11,10 +12,9 @@
 #include <thread>
 #include <vector>
 
-#include <tsl/ordered_map.h>
-
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/core/OrderedMap.h"
 #include "game/content/TableRow.h"
 #include "game/core/Enums.h"
 
@@ -42,6 +42,7 @@ class NPCCtrl;
 class InteractCtrl;
 class CommonMonsterCtrl;
 class BoxCtrl;
+class ObstacleCtrl;
 class CommonEffect;
 class SummonCtrl;
 class UI_Base;
@@ -55,9 +56,9 @@ class Outline;
 }  // namespace engine
 
 template <typename T>
-using Dic = tsl::ordered_map<std::string, std::shared_ptr<T>>;
+using Dic = engine::OrderedMap<std::string, std::shared_ptr<T>>;
 // Result text -> weight; the empty text stands for "no result".
-using DicWeight = tsl::ordered_map<std::string, int>;
+using DicWeight = engine::OrderedMap<std::string, int>;
 
 class GlobalCtrl {
 public:
@@ -114,6 +115,8 @@ public:
     static std::atomic<bool> m_finishInitJson;  // release by the builder, acquire by readers
     // The first error of the last content load or build, for the start screen and checker.
     static std::optional<ContentError> m_contentError;
+    // Values of the last build that look wrong but play (each also logged as a warning).
+    static std::vector<ContentError> m_contentWarnings;
 
     // The 33 content tables in load order, with the holder each is parsed into.
     struct TableSource {
@@ -133,6 +136,9 @@ public:
     static void InitAllDictionaryThread();
     // Main thread: waits for the worker, if any, and forgets its handle.
     static void JoinInitThread();
+    // Main thread, on the way out: asks a running build to stop at its next row, waits for
+    // it and forgets it. A stopped build records no error and leaves the flag unset.
+    static void StopInitThread();
     // Row count of each table holder, in load order (the checker prints them).
     static size_t GetTableRowCount(const TableSource& source);
 
@@ -184,6 +190,14 @@ public:
     static std::vector<BoxCtrl*> m_listBoxCtrl;
     static std::vector<CommonEffect*> m_listCommonEffect;
     static std::vector<SummonCtrl*> m_listSummonCtrl;
+    // Road blocks of the current scene by id (the story engine shows and hides them).
+    static engine::OrderedMap<std::string, engine::Weak<ObstacleCtrl>> m_dicObstacle;
+    // Takes a live-list entry out when its object goes away (a room copy destroyed by a
+    // disconnect), so no later recycling touches it.
+    template <typename T>
+    static void Unlist(std::vector<T*>& list, T* entry) {
+        list.erase(std::remove(list.begin(), list.end(), entry), list.end());
+    }
 
     // Damage and hit shapes (GlobalCtrlCombat.cpp).
     static std::vector<PlayerUnit*> m_tmpListPlayerUnit;

@@ -15,7 +15,7 @@
 using engine::NextFrame;
 
 float GlobalUpdateCtrl::m_timeSinceStart = 0;
-std::function<void(GameEvent&)> GlobalUpdateCtrl::m_executeEvent;
+std::function<void(GameEvent&)> GlobalUpdateCtrl::m_executeEvent = [](GameEvent& e) { e.ExecuteEvent(); };
 GlobalUpdateCtrl::OverlapUnits GlobalUpdateCtrl::m_monsterUnits;
 GlobalUpdateCtrl::OverlapUnits GlobalUpdateCtrl::m_summonUnits;
 

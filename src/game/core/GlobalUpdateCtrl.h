@@ -21,7 +21,7 @@ public:
     // Real seconds since "Continue" or "New Game" was last pressed on the start screen.
     static float m_timeSinceStart;
 
-    // Runs one story event. Set by the story engine; until it is, events stay queued.
+    // Runs one story event: GameEvent::ExecuteEvent. While it is empty, events stay queued.
     static std::function<void(GameEvent&)> m_executeEvent;
 
     // What the de-overlap pass needs of one kind of unit (monsters, summons); filled by the

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "engine/net/NetView.h"
 #include "engine/net/RoomClient.h"
 #include "game/hero/PlayerCtrl.h"
 #include "game/player/Player.h"
@@ -31,4 +32,11 @@ void NetworkPlayer::SetNetworkBool(const std::string& key, bool val) {
 
 bool NetworkPlayer::IsMasterOrSingle() {
     return !m_isMultiPlayer || engine::net::RoomClient::Main().IsMasterClient();
+}
+
+void NetworkPlayer::InstallObjectHooks() {
+    static bool installed = false;
+    if (installed) return;
+    installed = true;
+    engine::net::UseTemplatesForNetworkObjects(engine::net::RoomClient::Main());
 }

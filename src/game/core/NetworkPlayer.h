@@ -33,4 +33,7 @@ public:
     // Single-player play, or this client is the room's master client (the service decides
     // who that is; no member's own claim counts).
     static bool IsMasterOrSingle();
+    // Network objects of the room are made from the game's templates (once per run; the
+    // objects' network behaviours bind their calls and streams as they are made).
+    static void InstallObjectHooks();
 };

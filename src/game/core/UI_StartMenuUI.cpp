@@ -30,6 +30,8 @@
 #include "game/core/SoundManager.h"
 #include "game/core/UI_ManageModUI.h"
 #include "game/core/UI_Widgets.h"
+#include "game/screens/menus/UI_ContinueUI.h"
+#include "game/screens/menus/UI_NewGameUI.h"
 
 using engine::NextFrame;
 using engine::Object;
@@ -357,8 +359,10 @@ engine::Routine UI_StartMenuUI::LoadAllResource() {
 
     if (Object* h = hud.Get()) h->SetActive(false);
 
-    // Only the variant that runs the login waits for it; a disabled game has its answer.
-    while (m_versionType == 1 && !m_isFinishLogin && m_disableMessage.empty() && !m_afterStartUp) {
+    // Only the variant that runs the login waits for it. A login that failed keeps start-up
+    // here at 100 %, behind its error panel, until the program ends.
+    // A developer start has no login to wait for.
+    while (m_versionType == 1 && !m_isFinishLogin && !m_afterStartUp) {
         SetProgress(100);
         co_await NextFrame{};
     }
@@ -447,13 +451,13 @@ void UI_StartMenuUI::CheckShowAboutGame() { engine::Prefs::SetString("VersionTag
 void UI_StartMenuUI::ButtonContinuePress() {
     if (ModManager::m_state == 3) return;
     GlobalUpdateCtrl::m_timeSinceStart = 0;
-    // The save-slot screen opens here once it exists.
+    UI_ContinueUI::OpenUI();
 }
 
 void UI_StartMenuUI::ButtonNewGamePress() {
     if (ModManager::m_state == 3) return;
     GlobalUpdateCtrl::m_timeSinceStart = 0;
-    // The new-game screen opens here once it exists.
+    UI_NewGameUI::OpenUI();
 }
 
 // The settings and help screens open here once they exist.

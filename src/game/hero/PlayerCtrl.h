@@ -1,50 +1,150 @@
 #pragma once
-// The behaviour on the hero's body. This holds what the player model calls; movement,
-// attacks, skills, death and the body's pool come with the hero controller.
-#include "engine/core/Behaviour.h"
+// The behaviour on the hero's body and the base of the six career controllers: the body's
+// pool, placement and facing, auto aim and target picking, the locomotion states, the
+// per-frame common update, and the hero's presence in a co-op room (the room's hero list,
+// the state stream, the remote calls and a member leaving).
+// Waiting for later classes: the career controllers (attacks and skills), the hero's
+// damage and death (BeAttack, ReduceHP, StartDeath, ExecuteDeath), the skill preview
+// and the place loading that sends a client home when the host leaves; each such call
+// logs once when reached.
+#include <map>
+#include <string>
+
+#include "engine/core/Math.h"
+#include "engine/net/NetBehaviour.h"
+#include "engine/resources/Templates.h"
 #include "game/core/Enums.h"
 #include "game/core/NetworkPlayer.h"
 #include "game/core/PlayerUnit.h"
 
+namespace engine {
+class Animator;
+class NavMeshAgent;
+class Trail;
+class Decal;
+class Figure;
+namespace net {
+class StateWriter;
+class StateReader;
+struct Member;
+}  // namespace net
+}  // namespace engine
+class CommonMonsterCtrl;
+class InstantEffectCtrl;
 class PosInfo;
+class Skill;
 
-class PlayerCtrl : public engine::Behaviour, public PlayerUnit {
+class PlayerCtrl : public engine::net::NetBehaviour, public PlayerUnit {
 public:
-    static bool m_isAutoAim;  // auto-aim mode
-    static bool m_isAttackPressing;  // the attack area is held (closing a screen clears it)
-
-    NetworkPlayer m_network;  // the values the hero's co-op copies need
-
-    PlayerCareer m_career = PlayerCareer::Warrior;
-    engine::Object* m_weapon = nullptr;   // weapon objects of the body, where it has them
+    // ---- set in the body's template ----
+    engine::Object* m_weapon = nullptr;  // weapon in the hand, where the body has one
+    engine::Trail* m_weaponTrail = nullptr;
     engine::Object* m_weapon2 = nullptr;
-    engine::Object* m_circleRender = nullptr;  // the ground circle under the hero, where the body has one
+    engine::Trail* m_weaponTrail2 = nullptr;
+    engine::Object* m_circleRender = nullptr;           // the ground circle (a decal)
+    engine::Transform* m_transformArrowBase = nullptr;  // pivot of the aim arrow: its forward is the aim
+    engine::Decal* m_arrowProjector = nullptr;          // the arrow on the ground
+    PlayerCareer m_career = PlayerCareer::Warrior;
 
-    // Called once when the hero's HP reaches 0. The revive stone, the dying countdown and
-    // the goddess screen come with the hero controller; until then nothing happens here.
-    virtual void StartDeath() {}
+    // ---- looked up by InitComponent ----
+    engine::Animator* m_animator = nullptr;
+    engine::NavMeshAgent* m_navAgent = nullptr;
+    engine::Transform* m_transform = nullptr;
+
+    int m_attackState = 0;   // 1 while an attack or skill animation runs
+    NetworkPlayer m_network;  // the values the hero's co-op copies need
+    int m_curAnimIndex = -1;  // -1 none, 0 idle, 1 walk, 2 run, 3 battle idle
+    std::shared_ptr<Skill> m_executeSkill;
+    int m_executeSkillLevel = 0;
+    float m_resetAttackTime = 0;  // attack cool-down, seconds
+    InstantEffectCtrl* m_effectInvisible = nullptr;
+    float m_tmpDyingTime = 0;
+    engine::Vector3 m_networkPos;  // last position received in the stream
+    float m_dyingTime = 0;
+
+    static bool m_isAutoAim;         // auto-aim mode
+    static bool m_isAttackPressing;  // the attack area, a trigger or an attack key is held
+    static int m_fellowBehavior;     // 0 follow me, 1 seek enemies, 2 hold position
+    // The kept single-player body of each career.
+    static std::map<PlayerCareer, PlayerCtrl*> m_dicPlayerCtrl;
+
+    // ---- pool ----
+    // The body for a career ("Warrior" for any value but 20-60); in a room a new network
+    // object owned by this client. Null when the body cannot be made.
+    static PlayerCtrl* GetOne(PlayerCareer career);
+    static const char* GetCareerName(PlayerCareer career);
+    void InitComponent();
+    static void RecycleAll();
     // Deactivates the hero and parks it at (0, -600, 0).
     void Recycle();
-    // A hero body of the career from the pool; null until the hero controller's pool exists.
-    static PlayerCtrl* GetOne(PlayerCareer career);
-    // Returns every hero body to the pool.
-    static void RecycleAll() {}
-    virtual void PlayIdleAnimation() {}
-    virtual void PlayBattleIdleAnimation() {}
 
-    // Placement: the point's position and rotation; a position (the camera follows with the
-    // hero controller); the body's forward on the ground.
-    void SetPosition(const PosInfo& info);
+    // ---- placement ----
+    // Also the remote call "SetPosition", which only the owner of the body may send.
     void SetPosition(engine::Vector3 pos, bool updateCamera);
+    // Place arrival: a helper in a room stands a unit to the side by its place in the room.
+    void SetPosition(const PosInfo& info);
+    // Also the remote call "SetForward". A zero vector leaves the facing as it is.
     void SetForward(engine::Vector3 vec);
 
+    // ---- aim and targets ----
+    void AutoAim(bool hasError, float minSqrtDis, bool ignoreObstacle);
+    engine::Vector3 GetAutoAimVec(bool ignoreObstacle);
+    CommonMonsterCtrl* GetClosestMonster(float dis);
+    bool HasObstacle(engine::Vector3 pos);
+    void UpdateArrow();
+    BattleAttribute GetBattleAttribute();
+    // The nearest living monster strictly below the squared distance `bound` (obstacles
+    // tested unless ignored); the first found keeps a tie. Null when none.
+    CommonMonsterCtrl* FindNearestMonster(float bound, bool ignoreObstacle);
+
+    // ---- effects and texts ----
+    void GenEffect(const std::string& prefabName, engine::Vector3 pos);
+    void GenHitEffect(engine::Vector3 monsterPos, float radius);
+    void AddHUDDamage(const std::string& damageStr, int fontSize);
+    void PlayMoveSound(int type);
+
+    // ---- animation ----
+    virtual void PlayWalkAnimation();
+    virtual void PlayRunAnimation();
+    virtual void PlayIdleAnimation();
+    virtual void PlayBattleIdleAnimation();
+    virtual void StartAttack() {}
+    virtual void ExecuteSkill();
+    virtual void ExecuteSkill(std::shared_ptr<Skill> skill);
+    virtual void ExecutePotion();
+    void StartSkill(int animVal);
+    void AutoAttack();
+    // Called once when the hero's HP reaches 0 (revive stone, dying and death come with
+    // the hero's damage rules).
+    virtual void StartDeath();
+    void ExecuteDeath();
+    void LostInvisible() {}
+
+    // ---- per frame ----
+    void CommonUpdate();
+
+    // ---- room ----
+    void InitNetworkData();
+    void UpdateNetworkData();
+    void WriteState(engine::net::StateWriter& w);
+    void ReadState(engine::net::StateReader& r);
+    // A member left the room: runs once per client, whichever heroes exist (see the .cpp).
+    static void OnPlayerLeftRoom(const engine::net::Member& member, bool wasMaster);
+
+    // ---- PlayerUnit ----
     float GetRadius() override { return 0.38f; }
     engine::Transform* GetTransform() override { return &transform(); }
-    // Hits on the hero come with the hero controller; nothing rebounds until then.
-    float BeAttack(BattleAttribute /*battleAttribute*/, float /*attackVal*/, float /*poisonDamage*/) override {
-        return 0;
-    }
-    void ReduceHP(double /*damage*/, bool /*showHUD*/) override {}
+    float BeAttack(BattleAttribute battleAttribute, float attackVal, float poisonDamage) override;
+    void ReduceHP(double damage, bool showHUD) override;
 
-    const char* ClassName() const override { return "PlayerCtrl"; }
+    void OnNetworkCreated(engine::net::NetObject& net, bool own) override;
+    void Update() override { CommonUpdate(); }
+    void OnDestroy() override;
+
+    ZARN_BEHAVIOUR(PlayerCtrl)
+
+private:
+    void SetAnim(int state);
+    void TrailsOff();
+    void SetArrowProjector(bool on);
 };

@@ -2,6 +2,11 @@
 
 #include "engine/render/Window.h"
 #include "engine/ui/UI.h"
+#include "game/content/GamePlace.h"
+#include "game/core/NetworkPlayer.h"
+#include "game/player/Player.h"
+#include "game/hero/HeroControls.h"
+#include "game/hero/WaitingCalls.h"
 
 UI_GameUI* UI_GameUI::m_UI = nullptr;
 CommonMonsterCtrl* UI_GameUI::m_targetMonsterCtrl = nullptr;
@@ -18,6 +23,7 @@ const bool kRegistered = [] {
 engine::Object* UI_GameUI::Create(engine::Transform* parent) {
     engine::Object* o = engine::ui::CreateCanvas("GameUI", 10, parent);
     o->AddComponent<UI_GameUI>();
+    BuildHeroControls(&o->transform());
     return o;
 }
 
@@ -47,5 +53,16 @@ void UI_GameUI::HideUI() {
     if (m_UI) m_UI->object()->SetActive(false);
 }
 
-void UI_GameUI::RefreshStatic() {}
+void UI_GameUI::RefreshStatic() { RefreshOutdoorParts(); }
+
+void UI_GameUI::RefreshOutdoorParts() {
+    if (!m_UI) return;
+    bool outdoors = !Player::m_isIndoor;
+    bool city = Player::m_curPlace && Player::m_curPlace->m_type == PlaceType::City;
+    if (m_UI->m_partMiniMap) m_UI->m_partMiniMap->SetActive(outdoors);
+    if (m_UI->m_partBigMapButton) m_UI->m_partBigMapButton->SetActive(outdoors && !NetworkPlayer::m_isMultiPlayer);
+    if (m_UI->m_buttonNavigate) m_UI->m_buttonNavigate->SetActive(outdoors && city);
+}
 void UI_GameUI::RefreshDynamic() {}
+
+void UI_GameUI::ButtonSkillPress(int /*index*/) { ZARN_WAITING("UI_GameUI::ButtonSkillPress (the HUD's skill buttons)"); }

@@ -14,6 +14,11 @@ public:
     static CommonMonsterCtrl* m_targetMonsterCtrl;
     static float m_targetMonsterTime;
 
+    // Parts that only show outdoors (null until the HUD's panels are laid out).
+    engine::Object* m_partMiniMap = nullptr;
+    engine::Object* m_partBigMapButton = nullptr;
+    engine::Object* m_buttonNavigate = nullptr;
+
     int GetSortOrder() const override { return 10; }
 
     // Activates the HUD and makes it the current screen.
@@ -21,7 +26,14 @@ public:
     // Deactivates the HUD.
     static void HideUI();
     static void RefreshStatic();
+    // The HUD's rules for the outdoor parts: the minimap while not indoors, the big-map
+    // button while not indoors and not in a room, the navigation button only in a city and
+    // not indoors. Going through a door applies them.
+    static void RefreshOutdoorParts();
     static void RefreshDynamic();
+    // The skill button of worn slot `index` (0-5): the HUD's buttons, the pad and the keys
+    // 1-6 press it. Waits for the HUD's skill panel.
+    static void ButtonSkillPress(int index);
 
     void Awake() override;
     void Start() override;

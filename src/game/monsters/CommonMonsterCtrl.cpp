@@ -327,8 +327,8 @@ void CommonMonsterCtrl::RecycleSkillRange() {
 }
 
 void CommonMonsterCtrl::SetPosition(engine::Vector3 pos) {
-    if (m_navAgent && m_navAgent->enabled() && object()->activeInHierarchy()) {
-        m_navAgent->Warp(pos);
+    // A point off the mesh still places the body; its agent then stays off the mesh.
+    if (m_navAgent && m_navAgent->enabled() && object()->activeInHierarchy() && m_navAgent->Warp(pos)) {
         m_navAgent->SetDestination(pos);
     } else {
         m_transform->SetPosition(pos);
@@ -336,8 +336,8 @@ void CommonMonsterCtrl::SetPosition(engine::Vector3 pos) {
 }
 
 void CommonMonsterCtrl::SetPosition(const PosInfo& info) {
-    if (m_navAgent && m_navAgent->enabled()) m_navAgent->Warp(info.m_pos);
-    else m_transform->SetPosition(info.m_pos);
+    if (!(m_navAgent && m_navAgent->isActiveAndEnabled() && m_navAgent->Warp(info.m_pos)))
+        m_transform->SetPosition(info.m_pos);
     m_transform->SetRotation(info.m_quat);
 }
 
@@ -442,3 +442,4 @@ void CommonMonsterCtrl::RefreshLook() {
     if (m_isDying) c.a = std::clamp(m_dyingTime / 1.5f, 0.0f, 1.0f);
     m_figure->tint = c;
 }
+

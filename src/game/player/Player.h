@@ -11,11 +11,10 @@
 #include <string>
 #include <vector>
 
-#include <tsl/ordered_map.h>
-
 #include "engine/core/Binary.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/core/OrderedMap.h"
 #include "game/allies/PetInfo.h"
 #include "game/content/NPCInfo.h"
 #include "game/core/Enums.h"
@@ -46,7 +45,7 @@ public:
     template <typename T>
     using Bag = std::array<T, kBagSlotNum>;
     template <typename T>
-    using Map = tsl::ordered_map<std::string, T>;
+    using Map = engine::OrderedMap<std::string, T>;
 
     // ---- the model, in declaration order ----
     static std::string m_playerName;

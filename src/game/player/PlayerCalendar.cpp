@@ -20,6 +20,7 @@
 #include "game/story/MissionObject.h"
 #include "game/story/UI_ConversationUI.h"
 #include "game/world/BoxCtrl.h"
+#include "game/story/GameEvent.h"
 #include "game/world/FarmObject.h"
 #include "game/world/InteractCtrl.h"
 #include "game/world/NPCCtrl.h"
@@ -160,6 +161,8 @@ void Player::QuitToStartMenu(bool isCity) {
     RecycleList(GlobalCtrl::m_listBoxCtrl);
     RecycleList(GlobalCtrl::m_listCommonEffect);
     RecycleList(GlobalCtrl::m_listSummonCtrl);
+    // Events still queued belong to this game, not to the start screen or the next one.
+    GameEvent::ClearQueue();
     engine::SceneManager::LoadScene("StartMenu");
 }
 

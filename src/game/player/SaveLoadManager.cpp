@@ -14,9 +14,11 @@
 #include "engine/core/Binary.h"
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
+#include "engine/prefs/Prefs.h"
 #include "game/content/GamePlace.h"
 #include "game/content/ModManager.h"
 #include "game/content/NPC.h"
+#include "game/core/CameraCtrl.h"
 #include "game/core/GlobalCtrl.h"
 #include "game/hero/PlayerCtrl.h"
 #include "game/player/BagItem.h"
@@ -173,6 +175,9 @@ void SaveLoadManager::Save(bool isCity) {
         return;
     }
     engine::MakeDirectories(folder);
+    // The stored preferences (money, lives, stones) reach the disk first, so a crash after
+    // the save never pairs the new save with older counters.
+    engine::Prefs::Flush();
     // Written beside the old file and renamed over it only once it is on disk.
     if (!engine::WriteFileAtomic(GetFilePath(Player::m_career), bytes, 0600)) {
         int err = errno;
@@ -182,7 +187,39 @@ void SaveLoadManager::Save(bool isCity) {
     RemoveStaleTemporaries(folder, file);
 }
 
-bool SaveLoadManager::Load(PlayerCareer career) { return LoadFile(GetFilePath(career), career); }
+bool SaveLoadManager::Load(PlayerCareer career) {
+    // The readers fill the model as they go, so a file that fails part-way would leave it
+    // half overwritten: the model is kept as bytes first and put back after a failure.
+    std::string before;
+    try {
+        before = WriteCareerFile(false);
+    } catch (const std::exception& e) {
+        engine::LogWarning(std::string("the model could not be kept before a load: ") + e.what());
+    }
+    // What a home save does not keep as it is.
+    const std::shared_ptr<GamePlace> place = Player::m_curPlace;
+    const bool indoor = Player::m_isIndoor;
+    const engine::Vector3 pos = Player::m_tmpPos, forward = Player::m_tmpForward;
+    const float cameraDis = CameraCtrl::m_cameraDis;
+    const engine::Quaternion focus = CameraCtrl::m_focus ? CameraCtrl::m_focus->rotation() : engine::Quaternion{};
+    if (LoadFile(GetFilePath(career), career)) return true;
+    if (before.empty()) return false;
+    // The counters never changed, and the failed file's header stays the last attempt's.
+    const SaveInfo attempt = m_tmpInfo;
+    const bool restored = ReadCareerBytes(before, std::nullopt, "the model kept before the load", false);
+    m_tmpInfo = attempt;
+    if (!restored) {
+        engine::LogError("the model could not be put back after a failed load");
+        return false;
+    }
+    Player::m_curPlace = place;
+    Player::m_isIndoor = indoor;
+    Player::m_tmpPos = pos;
+    Player::m_tmpForward = forward;
+    CameraCtrl::m_cameraDis = cameraDis;
+    if (CameraCtrl::m_focus) CameraCtrl::m_focus->SetRotation(focus);
+    return false;
+}
 
 bool SaveLoadManager::LoadFile(const std::string& path, std::optional<PlayerCareer> career) {
     if (!engine::FileExists(path)) {
@@ -203,6 +240,11 @@ bool SaveLoadManager::LoadFile(const std::string& path, std::optional<PlayerCare
 }
 
 bool SaveLoadManager::LoadBytes(const std::string& bytes, std::optional<PlayerCareer> career, const std::string& name) {
+    return ReadCareerBytes(bytes, career, name, true);
+}
+
+bool SaveLoadManager::ReadCareerBytes(const std::string& bytes, std::optional<PlayerCareer> career,
+                                      const std::string& name, bool publishCounters) {
     // Only the readers fill slots from here on: the pools may check held instances cheaply.
     EquipmentObject::LoadScope pieceScope;
     BagItem::LoadScope stackScope;
@@ -259,6 +301,7 @@ bool SaveLoadManager::LoadBytes(const std::string& bytes, std::optional<PlayerCa
         return false;
     }
     // The whole file has been read: only now do the device-wide counters change.
+    if (!publishCounters) return true;
     Player::SetLife(m_readCounters.life);
     Player::SetMoney(m_readCounters.money);
     Player::SetMagicStone(m_readCounters.magicStone);

@@ -36,7 +36,7 @@ public:
     // while the dying countdown runs or without a hero.
     static void Save(bool isCity);
     // Fills the model from that career's file; false with a tip when it cannot (no tip
-    // when the file holds another career).
+    // when the file holds another career), and the model is then as it was before.
     static bool Load(PlayerCareer career);
     // Re-reads the six previews; unreadable or incompatible files give empty slots.
     static void RefreshAllSaveInfo();
@@ -57,6 +57,9 @@ public:
     static bool LoadFile(const std::string& path, std::optional<PlayerCareer> career);
     // The same for the bytes of a file; `name` names it in the log.
     static bool LoadBytes(const std::string& bytes, std::optional<PlayerCareer> career, const std::string& name);
+    // LoadBytes, with the read counters written to the stored preferences or not.
+    static bool ReadCareerBytes(const std::string& bytes, std::optional<PlayerCareer> career, const std::string& name,
+                                bool publishCounters);
     // The preview of one file, as the refresh reads each slot.
     static void ReadSaveInfo(const std::string& path, SaveInfo& info);
 };

@@ -19,4 +19,7 @@ public:
 
     // Rebuilds GlobalCtrl::m_dicDialogOption, then appends the "DialogOptionEC" rows.
     static void InitAll();
+
+    // Picked: runs its EC list (ContentRunners.cpp).
+    void ExecuteEC() const;
 };

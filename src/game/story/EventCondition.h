@@ -38,8 +38,20 @@ public:
         });
     }
 
-    // Draws a new m_eventRandomVal (evaluation rule comes with the story engine).
+    // Draws a new m_eventRandomVal, uniform in 0..99.
     static void ExecuteRandom();
+
+    // Runs an EC list by the rule every owner shares, row by row: a refreshRandom row draws
+    // first (also when it is then skipped); an else row is skipped while the last result
+    // (GlobalCtrl::m_curConditionResult, never reset between lists) is true; any other row
+    // is evaluated and its result stored; a row that holds has fired and queues its events
+    // in order. Returns whether any row fired. An event id no event has throws StoryError
+    // at that row, the events before it staying queued; `fired` then tells whether a row
+    // had fired.
+    static bool ExecuteList(const std::vector<EventCondition>& list, bool* fired = nullptr);
+    // For callers outside the story event queue: a StoryError ends the run with a log line
+    // naming `where`; returns whether a row had fired.
+    static bool ExecuteListSafe(const std::vector<EventCondition>& list, std::string_view where);
 };
 
 using ListEC = std::vector<EventCondition>;

@@ -58,8 +58,31 @@ public:
     // The event is known to have an executor (types 0..16).
     bool HasKnownType() const;
 
+    // The queue holds its records: a content rebuild cannot leave it pointing at discarded
+    // ones. It is emptied (and the running flag cleared) on a return to the start screen and
+    // when a mod is loaded or removed.
     static void AddToQueue(const std::shared_ptr<GameEvent>& event) { m_queueEvent.push_back(event); }
     // This event onto the queue (records are always owned by a shared_ptr).
     void AddToQueue() { m_queueEvent.push_back(shared_from_this()); }
     static void EndExecuting() { m_isExecuting = false; }
+    static void ClearQueue();
+
+    // Sets the running flag and runs the executor of the event's type. Every executor but
+    // the black screen clears the flag first. A type outside 0..16 clears it and throws
+    // StoryError, as an executor does on bad content; the queue shows the failure.
+    void ExecuteEvent();
+
+    // The executors (GameEventExecute.cpp).
+    void ExecutePlayerValueChange();  // 0
+    void ExecuteGetItem();            // 4
+    void ExecuteSkillChange();        // 7
+    void ExecuteJumpConversation();   // 8
+    void ExecutePlotStateChange();    // 9
+    void ExecuteNPCChange();          // 10
+    void ExecuteLostItem();           // 11
+    void ExecuteScreenBlack();        // 15
+    void ExecuteSwitchObstacle();     // 16
+    // Screen-opening and common events (1, 2, 3, 5, 6, 12, 13, 14) come with their screens:
+    // until then they log once and end at once, showing nothing.
+    void ExecuteWaiting();
 };

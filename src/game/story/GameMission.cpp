@@ -27,7 +27,7 @@ void GameMission::InitAll() {
         if (type < 0 || type > 2) r.Fail("type", "must be 0 (NPC), 1 (gather) or 2 (kill)");
         m->m_type = (GameMissionType)type;
         int level = r.Int("level");
-        if (level < 0 || level > 5) r.Fail("level", "must be 0 (E) .. 5 (S)");
+        if (level < 0 || level > 5) r.Warn("level", "is not 0 (E) .. 5 (S)");
         m->m_level = (CareerLevel)level;
         m->m_listCondition = r.List("condition");
         m->m_listClient = r.List("client");

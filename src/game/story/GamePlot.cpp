@@ -1,6 +1,10 @@
 #include "game/story/GamePlot.h"
 
+#include <algorithm>
+
 #include "game/core/GlobalCtrl.h"
+#include "game/player/Player.h"
+#include "game/story/GameCondition.h"
 
 engine::JsonDocument GamePlot::m_jsonData;
 engine::JsonDocument GamePlot::m_jsonDataEC;
@@ -20,4 +24,11 @@ void GamePlot::InitAll() {
         auto it = dic.find(id);
         return it == dic.end() ? nullptr : &it.value()->m_listEC;
     });
+}
+
+bool GamePlot::CanActive() const {
+    const auto& running = Player::m_listExecutingPlot;
+    if (std::find(running.begin(), running.end(), m_id) != running.end()) return false;
+    if (Player::m_dicPlotResult.count(m_id)) return false;
+    return GameCondition::MeetCondition(m_listCondition);
 }

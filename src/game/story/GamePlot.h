@@ -21,4 +21,7 @@ public:
 
     // Rebuilds GlobalCtrl::m_dicPlot from "Plot", then appends the "PlotEC" rows.
     static void InitAll();
+
+    // Neither running nor finished, and its start conditions hold.
+    bool CanActive() const;
 };

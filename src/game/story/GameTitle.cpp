@@ -16,7 +16,7 @@ void GameTitle::InitAll() {
         title->m_description = r.Info("description");
         title->m_condition = r.Info("condition");
         int career = r.Int("career");
-        if (career < 0 || career > 60 || career % 10 != 0) r.Fail("career", "must be 0 or a career 10..60");
+        if (career < 0 || career > 60 || career % 10 != 0) r.Warn("career", "is not 0 or a career 10..60");
         title->m_career = (EquipCareer)career;
         if (!dic.emplace(title->m_id, title).second) r.Fail("id", "duplicate id");
         GlobalCtrl::m_listTitle.push_back(title);

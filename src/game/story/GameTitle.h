@@ -38,4 +38,6 @@ public:
     static void CheckArcherB();
     static void CheckArcherC();
     static void CheckSuperArcher();
+    static void CheckGourmet();
+    static void CheckWorker();
 };

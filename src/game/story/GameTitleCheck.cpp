@@ -3,6 +3,7 @@
 #include "game/story/GameTitle.h"
 
 #include "engine/core/Log.h"
+#include "game/story/StoryWait.h"
 
 void GameTitle::CheckSenior() {}
 void GameTitle::CheckSeniorSummoner() {}
@@ -35,3 +36,5 @@ ZARN_TITLE_WAITS(CheckArcherB)
 ZARN_TITLE_WAITS(CheckArcherC)
 ZARN_TITLE_WAITS(CheckSuperArcher)
 #undef ZARN_TITLE_WAITS
+void GameTitle::CheckGourmet() { LogWaitingOnce("GameTitle::CheckGourmet"); }
+void GameTitle::CheckWorker() { LogWaitingOnce("GameTitle::CheckWorker"); }

@@ -1,6 +1,9 @@
 #include "game/story/GameTrigger.h"
 
+#include <algorithm>
+
 #include "game/core/GlobalCtrl.h"
+#include "game/player/Player.h"
 
 engine::JsonDocument GameTrigger::m_jsonData;
 engine::JsonDocument GameTrigger::m_jsonDataEC;
@@ -23,4 +26,24 @@ void GameTrigger::InitAll() {
 
 void GameTrigger::ClearRuntimeData() {
     for (auto& [id, trigger] : GlobalCtrl::m_dicTrigger) trigger->m_triggerNum = 0;
+}
+
+bool GameTrigger::ExecuteEC(bool* fired) {
+    GlobalCtrl::m_curTrigger = shared_from_this();
+    return EventCondition::ExecuteList(m_listEC, fired);
+}
+
+std::vector<std::string>* GameTrigger::GetSpentList() const {
+    switch (m_type) {
+        case 1: return &Player::m_listTriggerDayOnce;
+        case 2: return &Player::m_listTriggerOnce;
+        case 3: return &Player::m_listTriggerPlaceOnce;
+        default: return nullptr;
+    }
+}
+
+bool GameTrigger::IsSpent(const std::string& id) {
+    for (const auto* list : {&Player::m_listTriggerDayOnce, &Player::m_listTriggerOnce, &Player::m_listTriggerPlaceOnce})
+        if (std::find(list->begin(), list->end(), id) != list->end()) return true;
+    return false;
 }

@@ -6,9 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include <tsl/ordered_map.h>
-
 #include "engine/core/Behaviour.h"
+#include "engine/core/OrderedMap.h"
 #include "engine/resources/Templates.h"
 #include "game/world/PosInfo.h"
 
@@ -25,7 +24,7 @@ public:
     PosType m_type = PosType::NPC;
     std::string m_id;
 
-    using DicPos = tsl::ordered_map<std::string, PosInfo*>;
+    using DicPos = engine::OrderedMap<std::string, PosInfo*>;
     static DicPos m_dicPlayerPos;  // hero arrivals: "P1" outside, "P2" indoors
     static DicPos m_dicNPCPos;     // NPC and boss points
     static DicPos m_dicTransPos;   // door targets

@@ -34,6 +34,7 @@
 #include "game/world/InteractCtrl.h"
 #include "game/world/NPCCtrl.h"
 #include "game/world/PosCtrl.h"
+#include "game/world/TransferCtrl.h"
 
 UI_LoadingUI* UI_LoadingUI::m_UI = nullptr;
 std::shared_ptr<GamePlace> UI_LoadingUI::m_place;
@@ -46,6 +47,7 @@ std::vector<PosInfo*> UI_LoadingUI::m_tmpListPos;
 std::vector<int> UI_LoadingUI::m_progressHistory;
 std::function<void()> UI_LoadingUI::m_onLoaded;
 UI_LoadingUI::LoadStats UI_LoadingUI::m_lastStats;
+bool UI_LoadingUI::m_isWaiting = false;
 
 namespace {
 const bool kRegistered = [] {
@@ -224,6 +226,8 @@ void UI_LoadingUI::EmptyWorld() {
     GlobalCtrl::m_listCommonEffect.clear();
     for (SummonCtrl* s : GlobalCtrl::m_listSummonCtrl) s->Recycle();
     GlobalCtrl::m_listSummonCtrl.clear();
+    GlobalCtrl::m_dicObstacle.clear();
+    TransferCtrl::m_listTransferCtrl.clear();
     GameCanyonTargetCtrl::m_targetCtrl = nullptr;
 }
 
@@ -258,7 +262,11 @@ engine::Routine UI_LoadingUI::Load() {
             SetProgress(0.1f);
         });
         if (ok) co_await engine::NextFrame{};
-        if (ok && leavingNonCity) co_await wait(kWaitForSecond5);
+        if (ok && leavingNonCity) {
+            m_isWaiting = true;
+            co_await wait(kWaitForSecond5);
+            m_isWaiting = false;
+        }
         if (ok) ok = work([&] {
             Player::m_curNPC.clear();
             Player::m_curPlace = m_place;
@@ -283,7 +291,9 @@ engine::Routine UI_LoadingUI::Load() {
         if (ok && NetworkPlayer::m_isMultiPlayer) {
             NetworkPlayer::SetNetworkState(2);
             double until = engine::Time::realtimeSinceStartup + kRoomWaitLimit;
+            m_isWaiting = true;
             while (!RoomCaughtUp(1) && engine::Time::realtimeSinceStartup < until) co_await wait(kWaitForSecond5);
+            m_isWaiting = false;
             if (!RoomCaughtUp(1)) engine::LogWarning("loading: a room member did not load the scene in time; going on");
         }
         if (ok) ok = work([&] {
@@ -295,7 +305,9 @@ engine::Routine UI_LoadingUI::Load() {
         if (ok && NetworkPlayer::m_isMultiPlayer) {
             NetworkPlayer::SetNetworkState(3);
             double until = engine::Time::realtimeSinceStartup + kRoomWaitLimit;
+            m_isWaiting = true;
             while (!RoomCaughtUp(2) && engine::Time::realtimeSinceStartup < until) co_await wait(kWaitForSecond5);
+            m_isWaiting = false;
             if (!RoomCaughtUp(2)) engine::LogWarning("loading: a room member did not place its hero in time; going on");
         }
         if (ok) co_await engine::NextFrame{};

@@ -1,3 +1,4 @@
+#include <functional>
 #include <stdexcept>
 
 #include "Fixture.h"
@@ -109,6 +110,53 @@ TEST_F(EngineTest, ObjectsMadeOrRemovedDuringAWalk) {
     j.clear();
     Frames();
     EXPECT_EQ(j, (Journal{"s:Start", "s:Update"}));
+}
+
+// Removals leave holes that are closed later, in batches: whatever the mix of removals,
+// re-enables and destroys (outside and inside a walk), the walk keeps enable order.
+class OrderedUpdates : public Behaviour {
+public:
+    OrderedUpdates(std::vector<std::string>* j, std::string n) : journal(j), tag(std::move(n)) {}
+    void Update() override {
+        journal->push_back(tag);
+        if (onUpdate) onUpdate();
+    }
+    std::vector<std::string>* journal;
+    std::string tag;
+    std::function<void()> onUpdate;
+};
+
+TEST_F(EngineTest, WalkKeepsEnableOrderThroughBatchedRemovals) {
+    std::vector<Object*> objs;
+    for (int i = 0; i < 12; ++i) {
+        objs.push_back(Object::Create("O" + std::to_string(i)));
+        objs.back()->AddComponent<OrderedUpdates>(&j, std::to_string(i));
+    }
+    Frames();
+    // Outside a walk: most go (the list compacts part-way), two come back in a new order.
+    for (int i = 0; i < 10; ++i) objs[i]->SetActive(false);
+    objs[7]->SetActive(true);
+    objs[2]->SetActive(true);
+    Object::Destroy(objs[11]);
+    j.clear();
+    Frames();
+    EXPECT_EQ(j, (Journal{"10", "11", "7", "2"}));
+    // Inside a walk: the first one disables a later one and re-enables an earlier one, which
+    // moves to the end and is not walked again this frame.
+    objs[10]->GetComponent<OrderedUpdates>()->onUpdate = [&] {
+        objs[2]->SetActive(false);
+        objs[3]->SetActive(true);
+        objs[7]->SetActive(false);
+        objs[7]->SetActive(true);
+    };
+    j.clear();
+    Frames();
+    EXPECT_EQ(j, (Journal{"10"}));
+    objs[10]->GetComponent<OrderedUpdates>()->onUpdate = nullptr;
+    j.clear();
+    Frames();
+    EXPECT_EQ(j, (Journal{"10", "3", "7"}));
+    EXPECT_EQ(World::EnabledCount(), 3u);
 }
 
 TEST_F(EngineTest, WeakHandlesReadEmptyAfterDestruction) {

@@ -7,6 +7,7 @@
 #include "engine/core/Object.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/Shapes.h"
 #include "engine/resources/Templates.h"
 
 using namespace engine;
@@ -436,3 +437,136 @@ TEST_F(PhysicsTest, BroadPhaseFindsWhatBruteForceFinds) {
 }
 
 }  // namespace
+
+namespace {
+std::set<Collider*> AsSet(const std::vector<Collider*>& v) { return {v.begin(), v.end()}; }
+std::set<Collider*> AsSet(const std::vector<RaycastHit>& v) {
+    std::set<Collider*> s;
+    for (auto& h : v) s.insert(h.collider);
+    return s;
+}
+}  // namespace
+
+// The moving colliders' grid must answer exactly as testing every collider does, wherever
+// the colliders are now: moved by themselves or by a parent, between queries and without a
+// physics step, resized, huge, far away, deactivated or destroyed.
+TEST_F(PhysicsTest, MovingBroadPhaseAnswersAsBruteForceDoes) {
+    struct Case {
+        unsigned seed;
+        float spread;      // half the side of the field
+        float parented;    // share of colliders under a moving parent
+        bool stepBetween;  // a physics step between moving and querying
+    };
+    const Case cases[] = {{1, 40, 0, true}, {2, 40, 0.5f, false}, {3, 8, 0.3f, false}, {4, 300, 0.2f, true}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE("seed " + std::to_string(k.seed));
+        World::Clear();
+        std::mt19937 rng(k.seed);
+        std::uniform_real_distribution<float> pos(-k.spread, k.spread), size(0.2f, 3), unit(0, 1), turn(0, 360);
+        std::vector<Collider*> all;
+        std::vector<Object*> movers, parents;
+        for (int i = 0; i < 5; ++i) {
+            parents.push_back(Object::Create("P" + std::to_string(i)));
+            parents.back()->transform().SetPosition({pos(rng), 0, pos(rng)});
+        }
+        for (int i = 0; i < 40; ++i) {
+            Object* o = Wall(("W" + std::to_string(i)).c_str(), {pos(rng), 0, pos(rng)}, {size(rng), 2, size(rng)});
+            all.push_back(o->GetComponent<Collider>());
+        }
+        for (int i = 0; i < 150; ++i) {
+            Transform* parent = unit(rng) < k.parented ? &parents[i % parents.size()]->transform() : nullptr;
+            Object* o = Object::Create("M" + std::to_string(i), parent);
+            o->transform().SetPosition({pos(rng), unit(rng) * 2, pos(rng)});
+            o->transform().SetEulerAngles({0, turn(rng), 0});
+            Collider* c = nullptr;
+            switch (i % 3) {
+                case 0: c = o->AddComponent<SphereCollider>(); static_cast<SphereCollider*>(c)->SetRadius(size(rng) * 0.5f); break;
+                case 1: c = o->AddComponent<BoxCollider>(); static_cast<BoxCollider*>(c)->SetSize({size(rng), size(rng), size(rng)}); break;
+                default: {
+                    auto* cap = o->AddComponent<CapsuleCollider>();
+                    cap->SetRadius(size(rng) * 0.3f);
+                    cap->SetHeight(size(rng) * 2);
+                    cap->SetDirection(i % 2 ? 0 : 2);
+                    c = cap;
+                }
+            }
+            c->SetTrigger(i % 4 == 0);
+            all.push_back(c);
+            movers.push_back(o);
+        }
+        // One collider larger than the grid files by cells.
+        Object* huge = Ball("Huge", {0, 0, 0}, 1, false, false);
+        static_cast<SphereCollider*>(huge->GetComponent<Collider>())->SetRadius(400);
+        all.push_back(huge->GetComponent<Collider>());
+
+        auto live = [&](Collider* c) { return c->IsLive(); };
+        for (int round = 0; round < 6; ++round) {
+            SCOPED_TRACE("round " + std::to_string(round));
+            if (k.stepBetween) Steps(1);
+            for (int q = 0; q < 40; ++q) {
+                Vector3 o{pos(rng), unit(rng) * 2, pos(rng)};
+                Vector3 d = Vector3{pos(rng), (unit(rng) - 0.5f) * k.spread * 0.2f, pos(rng)}.Normalized();
+                float len = q % 5 == 0 ? Physics::kInfinity : unit(rng) * k.spread;
+                float best = Physics::kInfinity;
+                Collider* bestC = nullptr;
+                std::set<Collider*> along;
+                for (Collider* c : all) {
+                    RaycastHit h;
+                    if (!live(c) || !c->Raycast(o, d, len, h)) continue;
+                    along.insert(c);
+                    if (h.distance < best) best = h.distance, bestC = c;
+                }
+                RaycastHit hit;
+                bool any = Physics::Raycast(o, d, hit, len);
+                ASSERT_EQ(any, bestC != nullptr) << q;
+                if (any) EXPECT_NEAR(hit.distance, best, 1e-4) << q;
+                EXPECT_EQ(AsSet(Physics::RaycastAll(o, d, len)), along) << q;
+
+                float r = unit(rng) * 4;
+                Vector3 half{size(rng), size(rng), size(rng)};
+                Quaternion rot = Quaternion::Euler({0, turn(rng), 0});
+                WorldShape sphere = shapes::MakeSphere(o, r), box = shapes::MakeBox(o, half, rot);
+                std::set<Collider*> inSphere, inBox;
+                for (Collider* c : all) {
+                    if (!live(c)) continue;
+                    WorldShape w = c->ComputeWorldShape();
+                    if (shapes::Overlap(sphere, w)) inSphere.insert(c);
+                    if (shapes::Overlap(box, w)) inBox.insert(c);
+                }
+                EXPECT_EQ(AsSet(Physics::OverlapSphere(o, r)), inSphere) << q;
+                EXPECT_EQ(AsSet(Physics::OverlapBox(o, half, rot)), inBox) << q;
+            }
+            // Move things around for the next round, in every way that changes a pose or a shape.
+            for (size_t i = 0; i < movers.size(); ++i) {
+                Transform& t = movers[i]->transform();
+                switch ((i + round) % 5) {
+                    case 0: t.Translate({pos(rng) * 0.1f, 0, pos(rng) * 0.1f}); break;
+                    case 1: t.SetLocalPosition({pos(rng), 0, pos(rng)}); break;  // a jump across the field
+                    case 2: t.Rotate({0, turn(rng), 0}); break;
+                    case 3: t.SetLocalScale({1 + unit(rng), 1, 1 + unit(rng)}); break;
+                    default: break;
+                }
+            }
+            for (Object* p : parents) p->transform().Translate({pos(rng) * 0.2f, 0, pos(rng) * 0.2f});
+            parents[round % parents.size()]->transform().Rotate({0, 45, 0});
+            for (size_t i = round; i < movers.size(); i += 25)
+                if (auto* s = movers[i]->GetComponent<SphereCollider>()) s->SetRadius(size(rng) * 2);
+            movers[round * 7 + 1]->SetActive(false);
+            movers[round * 7 + 2]->GetComponent<Collider>()->SetEnabled(false);
+            movers[round * 7 + 3]->transform().SetParent(&parents[0]->transform());
+            if (round == 2) {
+                movers[0]->SetActive(false);
+                movers[0]->SetActive(true);
+                movers[4]->transform().SetPosition({k.spread * 50, 0, k.spread * 50});  // far outside the rest
+            }
+            if (round == 3) {
+                // Destroyed (at the frame's end) and gone from the list the oracle walks.
+                Collider* gone = movers[10]->GetComponent<Collider>();
+                Object::Destroy(movers[10]);
+                Frames(1, 0.001);
+                std::erase(all, gone);
+                movers.erase(movers.begin() + 10);
+            }
+        }
+    }
+}

@@ -103,9 +103,8 @@ TEST_F(Items, EquipmentRowErrorsNameTheCell) {
         const char* key;
         const char* reasonPart;
     } cases[] = {
-        {{{"rare", "5"}}, "rare", "outside 0..4"},
-        {{{"career", "15"}}, "career", "is not one of"},
-        {{{"equipType", "-1"}}, "equipType", "outside 0..3"},
+        {{{"equipType", "-1"}}, "equipType", "outside 0..3"},  // picks the bag and the worn slot
+        {{{"battleAttribute", "5"}}, "battleAttribute", "outside 0..4"},  // indexes the masteries
         {{{"price", "12.5"}}, "price", "is not an integer"},
         {{{"attackVal", "abc"}}, "attackVal", "is not a number"},
         {{{"material", "SI1031"}}, "material", "is not an item id, '/' and a count"},
@@ -390,9 +389,57 @@ TEST_F(Items, MaterialDescriptionStonesAndFit) {
         }
 }
 
-TEST_F(Items, MaterialWithABaseNeedsACount) {
-    test::Build({{"EnhanceMaterial", Table({MatRow({{"id", "EM1"}, {"baseID", "EM9"}, {"baseNum", "0"}})})}});
-    ExpectError("EnhanceMaterial", "EM1", "baseNum", "at least 1");
+// Values the game can play with are kept, with a warning naming the cell: a mod written
+// for them still loads.
+TEST_F(Items, ValuesThatPlayAreWarningsNotErrors) {
+    struct Case {
+        const char* table;
+        std::string row;  // the second row of the table; the first is a plain one
+        const char* key;
+        const char* reasonPart;
+    } cases[] = {
+        {"Equipment", EquipRow({{"id", "X2"}, {"rare", "5"}}), "rare", "outside 0..4"},
+        {"Equipment", EquipRow({{"id", "X2"}, {"career", "15"}}), "career", "is not one of"},
+        {"Equipment", EquipRow({{"id", "X2"}, {"specialEffect", "9"}}), "specialEffect", "outside 0..8"},
+        {"Drug", DrugRow({{"id", "X2"}, {"type", "2"}}), "type", "outside 0..1"},
+        {"EnhanceMaterial", MatRow({{"id", "X2"}, {"type", "5"}}), "type", "outside 0..4"},
+        {"EnhanceMaterial", MatRow({{"id", "X2"}, {"enhanceRare", "-1"}}), "enhanceRare", "outside 0..4"},
+        {"EnhanceMaterial", MatRow({{"id", "X2"}, {"baseID", "X1"}, {"baseNum", "0"}}), "baseNum", "no base"},
+        {"SpecialItem", SIRow({{"id", "X2"}, {"type", "10"}}), "type", "outside 0..9"},
+    };
+    for (const Case& c : cases) {
+        std::string first = c.table == std::string("Equipment") ? EquipRow({{"id", "X1"}})
+                            : c.table == std::string("Drug")    ? DrugRow({{"id", "X1"}, {"duration", "1"}})
+                            : c.table == std::string("EnhanceMaterial") ? MatRow({{"id", "X1"}})
+                                                                        : SIRow({{"id", "X1"}});
+        test::Build({{c.table, Table({first, c.row})}});
+        ASSERT_FALSE(GlobalCtrl::m_contentError) << c.table << "." << c.key << ": " << GlobalCtrl::m_contentError->what();
+        const ContentError* w = testutil::FindWarning(c.table, 1, c.key);
+        ASSERT_TRUE(w) << "no warning for " << c.table << "." << c.key;
+        EXPECT_EQ(w->m_id, "X2");
+        EXPECT_NE(w->m_reason.find(c.reasonPart), std::string::npos) << w->m_reason;
+        EXPECT_EQ(GlobalCtrl::m_contentWarnings.size(), 1u) << c.table << "." << c.key;
+        EXPECT_TRUE(GlobalCtrl::GetCommonItem("X2")) << "the row was built: " << c.table;
+    }
+    // The row goes on with the value as written.
+    test::Build({{"Drug", Table({DrugRow({{"id", "X1"}, {"type", "2"}})})}});
+    EXPECT_EQ((int)GlobalCtrl::m_dicDrug.at("X1")->m_type, 2);
+}
+
+// The synthesis screen has 25 boxes; a 26th recipe is listed too, with a warning.
+TEST_F(Items, MoreStonesThanBoxesAreListedWithAWarning) {
+    std::vector<std::string> rows{MatRow({{"id", "EM0"}})};
+    for (int i = 1; i <= 26; ++i) rows.push_back(MatRow({{"id", "EM" + std::to_string(i)}, {"baseID", "EM0"}, {"baseNum", "2"}}));
+    test::Build({{"EnhanceMaterial", Table(rows)}});
+    ASSERT_FALSE(GlobalCtrl::m_contentError) << GlobalCtrl::m_contentError->what();
+    EXPECT_EQ(UI_SynthesisStoneUI::m_listStone.size(), 26u);
+    ASSERT_EQ(GlobalCtrl::m_contentWarnings.size(), 1u);
+    EXPECT_EQ(GlobalCtrl::m_contentWarnings[0].m_row, 26);
+    EXPECT_EQ(GlobalCtrl::m_contentWarnings[0].m_id, "EM26");
+    EXPECT_EQ(GlobalCtrl::m_contentWarnings[0].m_key, "baseID");
+    rows.pop_back();  // 25 fit without a word
+    test::Build({{"EnhanceMaterial", Table(rows)}});
+    EXPECT_TRUE(GlobalCtrl::m_contentWarnings.empty());
 }
 
 // ---- Special items -----------------------------------------------------------------------
@@ -437,8 +484,6 @@ TEST_F(Items, SpecialItemDescriptionsAndRules) {
 
     test::Build({{"SpecialItem", Table({SIRow({{"id", "SI5"}, {"type", "7"}, {"value", "5"}})})}});
     ExpectError("SpecialItem", "SI5", "value", "0 to 4");
-    test::Build({{"SpecialItem", Table({SIRow({{"id", "SI5"}, {"type", "10"}})})}});
-    ExpectError("SpecialItem", "SI5", "type", "outside 0..9");
     test::Build({{"SpecialItem", Table({SIRow({{"id", "SI5"}, {"ingredient", "SI1/two"}})})}});
     ExpectError("SpecialItem", "SI5", "ingredient", "is not an integer");
     test::Build({{"SpecialItem", Table({SIRow({{"id", "SI5"}})})},

@@ -191,7 +191,9 @@ TEST(Monster, DuplicateIdAndBadEnumerations) {
     ContentError dup = BuildFails(Table({MonsterRow("MON1"), MonsterRow("MON1")}));
     EXPECT_EQ(dup.m_key, "id");
     EXPECT_EQ(dup.m_reason, "duplicate id");
-    EXPECT_EQ(BuildFails(Table({MonsterRow("MON1", {{"type", "4"}})})).m_key, "type");
+    GlobalCtrl::m_contentWarnings.clear();
+    EXPECT_EQ(BuildOne(MonsterRow("MON1", {{"type", "4"}})).GetTypeStr(), "");  // a kind with no name
+    EXPECT_TRUE(testutil::FindWarning("Monster", 0, "type"));
     EXPECT_EQ(BuildFails(Table({MonsterRow("MON1", {{"battleAttribute", "5"}})})).m_key, "battleAttribute");
     EXPECT_EQ(BuildFails(Table({MonsterRow("MON1", {{"level", "1.5"}})})).m_key, "level");
 }

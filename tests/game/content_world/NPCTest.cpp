@@ -77,8 +77,7 @@ TEST(NPC, RowErrorsNameTheCell) {
         Cells cells;
         const char* key;
     } cases[] = {
-        {{{"career", "7"}}, "career"},       {{{"race", "5"}}, "race"},
-        {{{"careerLevel", "6"}}, "careerLevel"}, {{{"gender", "2"}}, "gender"},
+        {{{"battleAttribute", "5"}}, "battleAttribute"},
         {{{"showPossibility", "x"}}, "showPossibility"}, {{{"immune4", "<drop>"}}, "immune4"},
         {{{"id", "NPC1"}}, "id"},
     };
@@ -87,6 +86,20 @@ TEST(NPC, RowErrorsNameTheCell) {
         EXPECT_EQ(e.m_row, 1) << c.key;
         EXPECT_EQ(e.m_key, c.key);
     }
+}
+
+// Labels the game only shows or compares: an unknown value is shown as no label.
+TEST(NPC, UnknownLabelsAreWarnings) {
+    for (const char* key : {"career", "race", "careerLevel", "gender"}) {
+        GlobalCtrl::m_contentWarnings.clear();
+        BuildPlacesAndNPCs({NPCRow("NPC1"), NPCRow("NPC2", {{key, "77"}})});
+        const ContentError* w = testutil::FindWarning("NPC", 1, key);
+        ASSERT_TRUE(w) << key;
+        EXPECT_EQ(w->m_id, "NPC2");
+        EXPECT_EQ(GlobalCtrl::m_contentWarnings.size(), 1u) << key;
+        EXPECT_TRUE(GlobalCtrl::m_dicNPC.count("NPC2")) << key;
+    }
+    EXPECT_EQ(GlobalCtrl::GetGenderStr(GlobalCtrl::m_dicNPC.at("NPC2")->m_gender, false), "");  // gender 77
 }
 
 TEST(NPC, InteractionReactionsAttach) {

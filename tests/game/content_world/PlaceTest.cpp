@@ -69,7 +69,6 @@ TEST(GamePlace, BadCellsAreNamed) {
         Cells cells;
         const char* key;
     } cases[] = {
-        {{{"type", "3"}}, "type"},
         {{{"sceneName", "../Saves/x"}}, "sceneName"},
         {{{"sceneName", "Scenes/GP1"}}, "sceneName"},
         {{{"strengthCost", "1.5"}}, "strengthCost"},
@@ -87,6 +86,16 @@ TEST(GamePlace, BadCellsAreNamed) {
         EXPECT_EQ(e.m_row, 1) << c.key;
         EXPECT_EQ(e.m_key, c.key);
     }
+}
+
+TEST(GamePlace, AnUnknownTypeIsAWarning) {
+    GlobalCtrl::m_contentWarnings.clear();
+    GamePlace::m_jsonData = Doc(Table({PlaceRow("GP1"), PlaceRow("GP2", {{"type", "3"}})}));
+    GamePlace::InitAll();
+    const ContentError* w = testutil::FindWarning("GamePlace", 1, "type");
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->m_id, "GP2");
+    EXPECT_EQ(GlobalCtrl::m_dicPlace.at("GP2")->GetTagSpritePath(), "");  // neither city, field nor stronghold
 }
 
 TEST(GamePool, SeasonLists) {

@@ -47,7 +47,6 @@ TEST(Skill, BadArraysAndCareersNameTheCell) {
         {{{"valueB", "1/2/3/4/5/6/7/8/9"}}, "valueB"},  // nine of ten
         {{{"upgrade", "1/2/3/4/5/6/7/8"}}, "upgrade"},  // eight of nine
         {{{"mp", "1/2/3/x/5/6/7/8/9/10"}}, "mp"},
-        {{{"career", "7"}}, "career"},
     };
     for (const auto& c : cases) {
         Skill::m_jsonData = Doc(Table({SkillRow("SK1"), SkillRow("SK2", c.cells)}));
@@ -61,9 +60,19 @@ TEST(Skill, BadArraysAndCareersNameTheCell) {
             EXPECT_EQ(e.m_key, c.key);
         }
     }
-    // A common skill's career is never read, so any number is fine there.
+    // A career skill of no known career belongs to nobody: a warning. A common skill's
+    // career is never read, so any number is fine there.
+    GlobalCtrl::m_contentWarnings.clear();
+    Skill::m_jsonData = Doc(Table({SkillRow("SK1"), SkillRow("SK2", {{"career", "7"}})}));
+    Skill::InitAll();
+    const ContentError* w = testutil::FindWarning("Skill", 1, "career");
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->m_id, "SK2");
+    EXPECT_EQ((int)GlobalCtrl::m_dicSkill.at("SK2")->m_career, 7);
+    GlobalCtrl::m_contentWarnings.clear();
     const Skill& common = BuildOne(SkillRow("SK3", {{"isCommon", "1"}, {"career", "0"}}));
     EXPECT_TRUE(common.m_isCommon);
+    EXPECT_TRUE(GlobalCtrl::m_contentWarnings.empty());
 }
 
 TEST(Skill, LevelFromExperience) {

@@ -154,3 +154,21 @@ TEST_F(SavesTest, ReservedRowsAreZero) {
     std::memcpy(&money, b.data() + 64, 4);
     EXPECT_EQ(money, Player::GetMoney());
 }
+
+// Counters kept as stored preferences are on disk before the career file is replaced, even
+// when the end-of-frame hand-over has not yet passed them to the writer.
+TEST_F(SavesTest, ACareerSaveWaitsForTheStoredPreferences) {
+    NewGame(PlayerCareer::Archer);
+    const std::string prefs = dir + "/prefs.json";
+    engine::Prefs::Open(prefs);
+    engine::Prefs::SetInt("SaveTestMoney", 1);
+    engine::Prefs::FlushIfDirty();
+    engine::Prefs::SetInt("SaveTestMoney", 2);
+    engine::Prefs::FlushIfDirty();  // within the hand-over gap: still only in memory
+    SaveLoadManager::Save(true);
+    ASSERT_EQ(TipCount(), 0u) << LastTip();
+    auto text = engine::ReadFile(prefs);
+    ASSERT_TRUE(text.has_value());
+    EXPECT_NE(text->find("\"SaveTestMoney\": [\"i\", \"2\"]"), std::string::npos) << *text;
+    engine::Prefs::Close();
+}

@@ -1,5 +1,6 @@
 // Play scripts that need assets of their own: zarn runs them headless with the asset folder
 // pointed at a copy (links to the real assets, with the tables a script changes).
+#include <fcntl.h>
 #include <spawn.h>
 #include <stdlib.h>
 #include <sys/wait.h>
@@ -34,24 +35,49 @@ void LinkAssets(const std::string& root, const std::vector<std::string>& replace
     }
 }
 
-// Runs zarn on a script; returns its exit code (-1 when it could not run).
-int RunZarn(const std::string& script, const std::string& assets, const std::string& dataDir) {
+// Starts zarn with `args` (after the program name), its asset folder at `assets` when one
+// is given, its output to `output` when one is given; returns its pid, or -1.
+pid_t SpawnZarn(const std::vector<std::string>& args, const std::string& assets, const std::string& output = "") {
     std::string zarn = std::string(ZARN_BIN_DIR) + "/zarn";
-    std::vector<std::string> env{"ZARN_ASSETS=" + assets};
+    std::vector<std::string> env;
+    if (!assets.empty()) env.push_back("ZARN_ASSETS=" + assets);
     for (char** e = environ; *e; ++e)
-        if (std::string(*e).rfind("ZARN_ASSETS=", 0) != 0) env.emplace_back(*e);
+        if (assets.empty() || std::string(*e).rfind("ZARN_ASSETS=", 0) != 0) env.emplace_back(*e);
     std::vector<char*> envp;
     for (auto& s : env) envp.push_back(s.data());
     envp.push_back(nullptr);
-    std::vector<std::string> args{zarn, "--headless", "--script", script, "--data-dir", dataDir};
+    std::vector<std::string> all{zarn};
+    all.insert(all.end(), args.begin(), args.end());
     std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
+    for (auto& a : all) argv.push_back(a.data());
     argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (!output.empty()) {
+        posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    }
     pid_t pid = 0;
-    if (posix_spawn(&pid, zarn.c_str(), nullptr, nullptr, argv.data(), envp.data()) != 0) return -1;
+    int rc = posix_spawn(&pid, zarn.c_str(), &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    return rc == 0 ? pid : -1;
+}
+
+// Waits for a spawned zarn; returns its exit code (-1 when it did not exit normally).
+int WaitZarn(pid_t pid) {
     int status = 0;
-    if (waitpid(pid, &status, 0) != pid) return -1;
+    if (pid <= 0 || waitpid(pid, &status, 0) != pid) return -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Runs zarn on a script; returns its exit code (-1 when it could not run).
+int RunZarn(const std::string& script, const std::string& assets, const std::string& dataDir) {
+    return WaitZarn(SpawnZarn({"--headless", "--script", script, "--data-dir", dataDir}, assets));
+}
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 class ScenarioTest : public ::testing::Test {
@@ -77,4 +103,54 @@ TEST_F(ScenarioTest, ABrokenContentTableShowsTheErrorAndBlocksContinueAndNewGame
         << R"([{"id": "GV1001", "exp": "100", "score": "1", "godTrail": "", "difficulty": "1/1/1/1@1/1/1/1@1/1/1/1@1/1/1/1"}])";
     std::string script = std::string(ZARN_TEST_DIR) + "/scenarios/broken_table/start.json";
     EXPECT_EQ(RunZarn(script, dir + "/assets", dir + "/data"), 0) << "the play script failed (its log is above)";
+}
+
+// The content tables build on a worker while the progress bar runs; quitting at any of
+// those frames must stop it before the tables go away: a clean exit (the sanitizer build
+// turns a read of freed memory into a failure) and no build error that never happened.
+TEST_F(ScenarioTest, QuittingAtAnyEarlyFrameEndsCleanly) {
+    constexpr int kFrames = 30, kAtOnce = 6;
+    for (int first = 1; first <= kFrames; first += kAtOnce) {
+        std::vector<pid_t> runs;
+        for (int n = first; n < first + kAtOnce && n <= kFrames; ++n) {
+            const std::string data = dir + "/data" + std::to_string(n);
+            runs.push_back(SpawnZarn({"--headless", "--frames", std::to_string(n), "--data-dir", data}, "",
+                                     dir + "/out" + std::to_string(n)));
+        }
+        for (size_t i = 0; i < runs.size(); ++i) {
+            const int n = first + (int)i;
+            EXPECT_EQ(WaitZarn(runs[i]), 0) << "quit at frame " << n << ":\n" << ReadAll(dir + "/out" + std::to_string(n));
+        }
+    }
+    for (int n = 1; n <= kFrames; ++n) {
+        const std::string said = ReadAll(dir + "/out" + std::to_string(n)) +
+                                 ReadAll(dir + "/data" + std::to_string(n) + "/zarn.log");
+        EXPECT_EQ(said.find("content build failed"), std::string::npos) << "quit at frame " << n << ":\n" << said;
+    }
+}
+
+// A value that still plays (a stone recipe of no base pieces) is a warning naming the
+// cell, and the checker passes the tables.
+TEST_F(ScenarioTest, TheCheckerPrintsWarningsAndPasses) {
+    const std::string tool = std::string(ZARN_BIN_DIR) + "/zarn-content";
+    if (access(tool.c_str(), X_OK) != 0) GTEST_SKIP() << "zarn-content is not built";
+    LinkAssets(dir + "/assets", {"EnhanceMaterial.json"});
+    std::string table = ReadAll(engine::Resources::Root() + "/Json/EnhanceMaterial.json");
+    const std::string recipe = R"("baseID": "EM1001", "baseNum": 3)";
+    const size_t at = table.find(recipe);
+    ASSERT_NE(at, std::string::npos) << "the shipped EnhanceMaterial table no longer has this recipe";
+    table.replace(at, recipe.size(), R"("baseID": "EM1001", "baseNum": 0)");
+    std::ofstream(dir + "/assets/Json/EnhanceMaterial.json") << table;
+
+    FILE* p = popen((tool + " " + dir + "/assets/Json 2>&1").c_str(), "r");
+    ASSERT_TRUE(p);
+    std::string out;
+    char buf[4096];
+    for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
+    int status = pclose(p);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
+    EXPECT_NE(out.find(R"(content warning: table "EnhanceMaterial", row 1 (id "EM1002"), key "baseNum")"),
+              std::string::npos)
+        << out;
+    EXPECT_NE(out.find("with 1 warning"), std::string::npos) << out;
 }

@@ -118,12 +118,10 @@ TEST_F(WorldUpdateTest, OneStoryEventStartsPerFrameAndAFailureDoesNotBlock) {
     EXPECT_EQ(ShownTips(), "<GE_bad>事件执行异常:broken row");
 }
 
-TEST_F(WorldUpdateTest, ARunningEventHoldsTheQueueAndEventsWaitForTheStoryEngine) {
+TEST_F(WorldUpdateTest, ARunningEventHoldsTheQueue) {
     auto e1 = std::make_shared<GameEvent>();
     e1->m_id = "GE1";
     GameEvent::AddToQueue(e1);
-    Frames(3);
-    EXPECT_EQ(GameEvent::m_queueEvent.size(), 1u) << "no story engine yet: the event waits";
     int runs = 0;
     GlobalUpdateCtrl::m_executeEvent = [&](GameEvent&) {
         ++runs;

@@ -8,6 +8,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/resources/Json.h"
+#include "game/TestTables.h"
 #include "game/core/GlobalCtrl.h"
 #include "game/story/Conversation.h"
 #include "game/story/DialogOption.h"
@@ -444,12 +445,8 @@ TEST(StoryTableErrors, NameTheCell) {
          GameMission::InitAll, "Mission", 0, "killNum2"},
         {"mission type out of range", [] { GameMission::m_jsonData = Doc(Table({Mission("MS1", "3")})); },
          GameMission::InitAll, "Mission", 0, "type"},
-        {"mission level out of range", [] { GameMission::m_jsonData = Doc(Table({Mission("MS1", "1", "6")})); },
-         GameMission::InitAll, "Mission", 0, "level"},
         {"duplicate mission", [] { GameMission::m_jsonData = Doc(Table({Mission("MS1", "1"), Mission("MS1", "2")})); },
          GameMission::InitAll, "Mission", 1, "id"},
-        {"title career not a career", [] { GameTitle::m_jsonData = Doc(Table({Title("GT1001", "15")})); },
-         GameTitle::InitAll, "GameTitle", 0, "career"},
         {"duplicate title", [] { GameTitle::m_jsonData = Doc(Table({Title("GT1001"), Title("GT1001")})); },
          GameTitle::InitAll, "GameTitle", 1, "id"},
         {"canyon wave without monsters",
@@ -475,4 +472,18 @@ TEST(StoryTableErrors, NameTheCell) {
             EXPECT_NE(std::string(e.what()).find(c.key), std::string::npos) << e.what();
         }
     }
+}
+
+// A level or career the game only compares is kept, with a warning naming the cell.
+TEST(StoryTableWarnings, NameTheCell) {
+    GlobalCtrl::m_contentWarnings.clear();
+    GameMission::m_jsonData = Doc(Table({Mission("MS1", "1", "6")}));
+    GameMission::InitAll();
+    EXPECT_TRUE(testutil::FindWarning("Mission", 0, "level"));
+    EXPECT_EQ((int)GlobalCtrl::m_dicMission.at("MS1")->m_level, 6);
+    GameTitle::m_jsonData = Doc(Table({Title("GT1001", "15")}));
+    GameTitle::InitAll();
+    EXPECT_TRUE(testutil::FindWarning("GameTitle", 0, "career"));
+    EXPECT_TRUE(GlobalCtrl::m_dicTitle.count("GT1001"));
+    EXPECT_EQ(GlobalCtrl::m_contentWarnings.size(), 2u);
 }

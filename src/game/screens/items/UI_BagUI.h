@@ -4,4 +4,7 @@
 class UI_BagUI {
 public:
     static void RefreshDynamic();
+    // The repair sound and effect at the worn weapon slot while the bag screen is the
+    // current screen; until the screen exists it never is, so nothing.
+    static void GenEquipedWeaponEffect() {}
 };

@@ -1,0 +1,144 @@
+// The hero in a co-op room: the room's hero list, the nine-field state stream, the hero's
+// remote calls (each checked against its sender) and a member leaving the room.
+#include <algorithm>
+#include <cmath>
+
+#include "engine/anim/Animator.h"
+#include "engine/core/Log.h"
+#include "engine/net/RoomClient.h"
+#include "engine/render/Effects.h"
+#include "game/core/GlobalCtrl.h"
+#include "game/hero/InstantEffectCtrl.h"
+#include "game/hero/PlayerCtrl.h"
+#include "game/hero/WaitingCalls.h"
+#include "game/player/Player.h"
+
+using engine::Quaternion;
+using engine::Vector3;
+using engine::net::CallInfo;
+
+namespace {
+
+bool Finite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+// One listener per client, so a member leaving is handled once however many heroes exist.
+class PlayerLeftListener : public engine::net::RoomListener {
+public:
+    void OnMemberLeft(const engine::net::Member& member) override {
+        auto& client = engine::net::RoomClient::Main();
+        // The service still names a leaving master here; no member's own claim counts.
+        PlayerCtrl::OnPlayerLeftRoom(member, member.actor == client.MasterActor());
+    }
+};
+PlayerLeftListener g_leftListener;
+bool g_listening = false;
+bool g_hostLeftHandled = false;  // once per room session
+
+void LogRefused(const char* call, const CallInfo& info) {
+    engine::LogWarning(std::string("hero call ") + call + " from actor " + std::to_string(info.sender) +
+                       " refused: only the hero's owner may send it");
+}
+
+}  // namespace
+
+void PlayerCtrl::OnNetworkCreated(engine::net::NetObject& net, bool own) {
+    if (!g_listening) {
+        engine::net::RoomClient::Main().AddListener(&g_leftListener);
+        g_listening = true;
+    }
+    if (own) g_hostLeftHandled = false;  // a new hero of ours: a new session in a room
+    auto& list = NetworkPlayer::m_listPlayerCtrl;
+    if (std::none_of(list.begin(), list.end(), [this](const engine::Weak<PlayerCtrl>& h) { return h.Get() == this; }))
+        list.emplace_back(this);
+    InitComponent();
+    if (own) InitNetworkData();
+    m_networkPos = transform().position();
+    if (!own) {
+        if (m_transformArrowBase) m_transformArrowBase->object()->SetActive(false);
+        if (m_circleRender) m_circleRender->SetActive(false);
+    }
+
+    net.Bind("SetPosition", [this](const CallInfo& info, Vector3 pos, bool updateCamera) {
+        if (!FromOwner(info)) return LogRefused("SetPosition", info);
+        if (!Finite(pos)) return;
+        SetPosition(pos, updateCamera && HasLocalAuthority());
+    });
+    net.Bind("SetForward", [this](const CallInfo& info, Vector3 vec) {
+        if (!FromOwner(info)) return LogRefused("SetForward", info);
+        SetForward(vec);
+    });
+    net.Bind("GenEffect", [this](const CallInfo& info, std::string name, Vector3 pos) {
+        if (!FromOwner(info)) return LogRefused("GenEffect", info);
+        // A peer's name would become a resource path: only effects that exist play.
+        if (!InstantEffectCtrl::IsKnownEffect(name)) {
+            engine::LogWarning("hero call GenEffect: no effect \"" + name + "\"");
+            return;
+        }
+        if (Finite(pos)) GenEffect(name, pos);
+    });
+    net.Bind("GenHitEffect", [this](const CallInfo& info, Vector3 monsterPos, float radius) {
+        if (!FromOwner(info)) return LogRefused("GenHitEffect", info);
+        if (Finite(monsterPos) && std::isfinite(radius)) GenHitEffect(monsterPos, radius);
+    });
+    net.SetStateWriter([this](engine::net::StateWriter& w) { WriteState(w); });
+    net.SetStateReader([this](engine::net::StateReader& r) { ReadState(r); });
+}
+
+void PlayerCtrl::WriteState(engine::net::StateWriter& w) {
+    w.Write(m_animator ? m_animator->speed : 1.0f);
+    w.Write((int32_t)(m_animator ? m_animator->GetInteger("AnimState") : 0));
+    w.Write((int32_t)m_network.m_battleAttribute);
+    w.Write(m_network.m_isRebound);
+    w.Write(m_network.m_defenceVal);
+    w.Write(m_network.m_invisibleTime);
+    w.Write(m_network.m_hasEmperorEngine);
+    w.Write(transform().position());
+    w.Write(transform().rotation());
+}
+
+void PlayerCtrl::ReadState(engine::net::StateReader& r) {
+    auto speed = r.Next<float>();
+    auto animState = r.Next<int32_t>();
+    auto attribute = r.Next<int32_t>();
+    auto rebound = r.Next<bool>();
+    auto defence = r.Next<float>();
+    auto invisible = r.Next<float>();
+    auto emperor = r.Next<bool>();
+    auto pos = r.Next<Vector3>();
+    auto rot = r.Next<Quaternion>();
+    // A short or malformed packet, or values no hero can have, change nothing.
+    if (!r.Ok() || !std::isfinite(speed) || !std::isfinite(defence) || !std::isfinite(invisible) || !Finite(pos) ||
+        animState < 0 || animState > 14 || attribute < 0 || attribute > 4)
+        return;
+    if (m_animator) {
+        m_animator->speed = std::clamp(speed, 0.0f, 10.0f);
+        m_animator->ApplyRemoteInteger("AnimState", animState);
+    }
+    m_network.m_battleAttribute = (BattleAttribute)attribute;
+    m_network.m_isRebound = rebound;
+    m_network.m_defenceVal = defence;
+    m_network.m_invisibleTime = invisible;
+    m_network.m_hasEmperorEngine = emperor;
+    m_networkPos = pos;
+    if ((transform().position() - pos).SqrMagnitude() > 100) SetPosition(pos, false);
+    Quaternion q = rot.Normalized();
+    if (std::isfinite(q.w) && std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z)) transform().SetRotation(q);
+}
+
+void PlayerCtrl::OnPlayerLeftRoom(const engine::net::Member& member, bool wasMaster) {
+    if (!NetworkPlayer::m_isMultiPlayer) return;
+    if (wasMaster) {
+        if (g_hostLeftHandled) return;
+        g_hostLeftHandled = true;
+        GlobalCtrl::HideAllUI();
+        engine::net::RoomClient::Main().Disconnect();
+        ZARN_WAITING("UI_LoadingUI::LoadPlace (back to GP1001 alone)");
+        GlobalCtrl::ShowCenterTips(
+            GlobalCtrl::Lang3("与服务器失去连接", "與服務器失去連接", "Disconnected from the server."), 2, false);
+        return;
+    }
+    std::string name = engine::net::GetProperty<std::string>(member.properties, "PlayerName").value_or("");
+    GlobalCtrl::ShowCenterTips(GlobalCtrl::EscapeRichText(name) +
+                                   GlobalCtrl::Lang3("已离开游戏", "已離開遊戲", " has left the game."),
+                               2, false);
+}
