@@ -1,6 +1,8 @@
 // Death and rewards, and the bandit fought in the field.
 #include "MonsterFixture.h"
 
+#include "game/story/GameMission.h"
+#include "game/story/MissionObject.h"
 #include "game/world/BoxCtrl.h"
 
 namespace monsters {
@@ -10,6 +12,11 @@ const engine::Vector3 kField{-12, 0, -60};
 
 class DeathTest : public MonsterTest {
 protected:
+    void SetUp() override {
+        MonsterTest::SetUp();
+        GlobalCtrl::InitAllDictionary(true);  // the demo items monsters drop
+        ASSERT_FALSE(GlobalCtrl::m_contentError);
+    }
     // Kills the monster and plays its three seconds of dying.
     void Kill(CommonMonsterCtrl* m, bool byPlayer) {
         m->ReduceHP(m->m_hp + 1, false, byPlayer, false);
@@ -91,6 +98,21 @@ TEST_F(DeathTest, MutantDropFactorIsThirty) {
         EXPECT_EQ(GlobalCtrl::m_listBoxCtrl.size() - boxes, mutant ? 1u : 0u);
         if (mutant) EXPECT_EQ(GlobalCtrl::m_listBoxCtrl.back()->m_itemID, "DR1001");
     }
+}
+
+TEST_F(DeathTest, ADropTheTablesLackStillCountsTheKill) {
+    Define({MonsterRow("MON1", {{"drop", "DR9999/1"}})});
+    CommonMonsterCtrl* m = Spawn("MON1", kField);
+    auto mission = std::make_shared<MissionObject>();
+    mission->m_mission = std::make_shared<GameMission>();
+    mission->m_mission->m_type = GameMissionType::AdventureKill;
+    mission->m_mission->m_listKill = {"MON1"};
+    Player::m_listMissionObject = {mission};
+    size_t boxes = GlobalCtrl::m_listBoxCtrl.size();
+    Kill(m, true);
+    EXPECT_EQ(GlobalCtrl::m_listBoxCtrl.size(), boxes);
+    EXPECT_EQ(mission->m_curKillNum, 1);
+    EXPECT_TRUE(Logged("drops nothing"));
 }
 
 TEST_F(DeathTest, DyingTakesThreeSecondsAndFades) {

@@ -2,7 +2,7 @@
 #include "MonsterFixture.h"
 
 #include "engine/ui/Graphic.h"
-#include "game/hero/HUD_Blood.h"
+#include "game/hero/HUD_Widgets.h"
 
 namespace monsters {
 namespace {
@@ -140,7 +140,7 @@ TEST_F(MonsterTest, HPBarSizeAndLevelText) {
         CommonMonsterCtrl* m = Spawn(k.id, kField);
         ASSERT_NE(m->hud(), nullptr);
         EXPECT_EQ(m->hud()->m_textLevel->text(), k.text);
-        EXPECT_EQ(m->hud()->m_isSmall, k.small) << k.id;
+        EXPECT_EQ(m->hud()->m_index, k.small ? 1 : 0) << k.id;
         m->Recycle();
         EXPECT_EQ(m->hud(), nullptr);
     }
