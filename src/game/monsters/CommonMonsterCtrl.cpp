@@ -90,7 +90,8 @@ const char* kDefaultClips = R"({"default": "Idle", "states": [
    "events": [{"time": 0.45, "function": "ExecuteAttack"}, {"time": 0.95, "function": "EndAttack"}]}]})";
 
 // A monster's body: its template file, else its figure look of the same name with the
-// kind's controller ("M_" + icon + "Ctrl" when that kind exists) and the default clips.
+// kind's controller ("M_" + icon + "Ctrl", the bandit's until that kind exists) and the
+// default clips.
 // Null when the name has neither.
 engine::Object* MakeMonsterBody(const std::string& icon) {
     std::string path = "MonsterPrefab/" + icon;
@@ -112,8 +113,9 @@ engine::Object* MakeMonsterBody(const std::string& icon) {
     auto* data = obj->AddComponent<MonsterTemplateData>();
     data->circle = "Circle";
     data->radius = shape.radius + 0.1f;
+    // A kind whose class is not built yet fights with the bandit's sword cycle meanwhile.
     std::unique_ptr<engine::Behaviour> kind = engine::Templates::CreateBehaviour("M_" + icon + "Ctrl");
-    if (!dynamic_cast<CommonMonsterCtrl*>(kind.get())) kind = std::make_unique<CommonMonsterCtrl>();
+    if (!dynamic_cast<CommonMonsterCtrl*>(kind.get())) kind = engine::Templates::CreateBehaviour("M_BanditCtrl");
     obj->AddComponent(std::unique_ptr<engine::Component>(std::move(kind)));
     obj->SetActive(true);
     return obj;
