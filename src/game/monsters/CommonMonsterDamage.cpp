@@ -16,7 +16,6 @@
 #include "game/hero/PlayerCtrl.h"
 #include "game/hero/UI_GameUI.h"
 #include "game/monsters/CommonMonsterCtrl.h"
-#include "game/monsters/MonsterNet.h"
 #include "game/player/Player.h"
 #include "game/story/GameTitle.h"
 #include "game/world/GameCanyonTargetCtrl.h"
@@ -118,7 +117,7 @@ float CommonMonsterCtrl::HitFactor(Vector3 pos, Vector3 vec, bool judgeRate, flo
     else if (d < m_radiusCore) factor = autoAim ? 1.5f : 2;
     if (isSuperArcher) factor *= 2;
     if (m_evadeCD <= 0) {
-        if (!NetworkPlayer::m_isMultiPlayer || !monster_net::CallAll(object(), "AddArrowEvade", factor))
+        if (!NetworkPlayer::m_isMultiPlayer || !Rpc("AddArrowEvade", engine::net::Target::All, factor))
             AddArrowEvade(factor);
     }
     if (judgeRate && !autoAim) {

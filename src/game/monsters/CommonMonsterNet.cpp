@@ -104,6 +104,8 @@ bool Accept(const CallInfo& info, bool valuesOk) {
 }
 }  // namespace
 
+void CommonMonsterCtrl::OnNetworkCreated(engine::net::NetObject& net, bool /*own*/) { BindNetwork(*object(), net); }
+
 void CommonMonsterCtrl::BindNetwork(engine::Object& object, engine::net::NetObject& net) {
     CommonMonsterCtrl* m = object.GetComponent<CommonMonsterCtrl>();
     if (!m) return;
