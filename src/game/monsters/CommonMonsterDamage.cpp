@@ -35,9 +35,8 @@ void CommonMonsterCtrl::ShowOnTargetPanel() {
 }
 
 void CommonMonsterCtrl::AddHUDDamage(const std::string& damageStr, int fontSize, bool isCritical) {
-    // A critical number is recoloured orange once HUD_Damage has its text slots.
-    (void)isCritical;
-    HUD_Damage::GetOne(m_transform, damageStr, fontSize, m_height * 0.5f, 0, 2);
+    HUD_Damage* hud = HUD_Damage::GetOne(m_transform, damageStr, fontSize, m_height * 0.5f, 0, 2);
+    if (hud && isCritical && hud->m_text[0]) hud->m_text[0]->color = engine::Color(1, 0.3f, 0, 1);
 }
 
 void CommonMonsterCtrl::BeAttack(BattleAttribute battleAttribute, float attackVal, float poisonDamage, bool byPlayer,
