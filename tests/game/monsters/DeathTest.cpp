@@ -1,6 +1,7 @@
 // Death and rewards, and the bandit fought in the field.
 #include "MonsterFixture.h"
 
+#include "game/story/GameEvent.h"
 #include "game/story/GameMission.h"
 #include "game/story/MissionObject.h"
 #include "game/world/BoxCtrl.h"
@@ -113,6 +114,20 @@ TEST_F(DeathTest, ADropTheTablesLackStillCountsTheKill) {
     EXPECT_EQ(GlobalCtrl::m_listBoxCtrl.size(), boxes);
     EXPECT_EQ(mission->m_curKillNum, 1);
     EXPECT_TRUE(Logged("drops nothing"));
+}
+
+TEST_F(DeathTest, NoDeathConditionsWhileTheHeroIsDying) {
+    Monster::m_jsonData = world::Doc(testutil::Table({MonsterRow("MON1")}));
+    Monster::m_jsonDataEC = world::Doc(
+        R"([{"monsterID": "MON1", "else": "0", "refreshRandom": "0", "condition": "", "event": "EV1406"}])");
+    Monster::InitAll();
+    for (bool dying : {true, false}) {
+        GameEvent::m_queueEvent.clear();
+        Player::m_isDying = dying;
+        Kill(Spawn("MON1", kField), true);
+        EXPECT_EQ(GameEvent::m_queueEvent.size(), dying ? 0u : 1u) << "hero dying " << dying;
+    }
+    Player::m_isDying = false;
 }
 
 TEST_F(DeathTest, DyingTakesThreeSecondsAndFades) {
