@@ -7,7 +7,7 @@
 #include "engine/nav/NavMeshAgent.h"
 #include "game/content/Monster.h"
 #include "game/core/GlobalCtrl.h"
-#include "game/hero/HUD_Widgets.h"
+#include "game/hero/HUD_Blood.h"
 #include "game/hero/UI_GameUI.h"
 #include "game/monsters/CommonMonsterCtrl.h"
 #include "game/player/Player.h"

@@ -13,7 +13,7 @@
 #include "engine/resources/Templates.h"
 #include "engine/ui/Graphic.h"
 #include "game/core/GlobalCtrl.h"
-#include "game/hero/HUD_Widgets.h"
+#include "game/hero/HUD_Blood.h"
 #include "game/monsters/CommonMonsterCtrl.h"
 
 using engine::Vector3;

@@ -15,6 +15,7 @@
 #include "game/core/CameraCtrl.h"
 #include "game/core/GlobalCtrl.h"
 #include "game/core/NetworkPlayer.h"
+#include "game/hero/HUD_Blood.h"
 #include "game/hero/HUD_Widgets.h"
 #include "game/hero/PlayerCtrl.h"
 #include "game/monsters/CommonMonsterCtrl.h"

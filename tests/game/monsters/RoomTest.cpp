@@ -7,7 +7,7 @@
 
 #include "engine/net/NetTestUtil.h"
 #include "engine/net/NetView.h"
-#include "game/hero/HUD_Widgets.h"
+#include "game/hero/HUD_Blood.h"
 
 namespace monsters {
 namespace {

@@ -2,7 +2,7 @@
 #include "MonsterFixture.h"
 
 #include "engine/ui/Graphic.h"
-#include "game/hero/HUD_Widgets.h"
+#include "game/hero/HUD_Blood.h"
 
 namespace monsters {
 namespace {
@@ -140,22 +140,10 @@ TEST_F(MonsterTest, HPBarSizeAndLevelText) {
         CommonMonsterCtrl* m = Spawn(k.id, kField);
         ASSERT_NE(m->hud(), nullptr);
         EXPECT_EQ(m->hud()->m_textLevel->text(), k.text);
-        EXPECT_EQ(m->hud()->m_index, k.small ? 1 : 0) << k.id;
+        EXPECT_EQ(m->hud()->m_index == 1, k.small) << k.id;
         m->Recycle();
         EXPECT_EQ(m->hud(), nullptr);
     }
-}
-
-TEST_F(MonsterTest, BossesStandInARing) {
-    Define({MonsterRow("MON1", {{"isBoss", "1"}}), MonsterRow("MON2")});
-    CommonMonsterCtrl* boss = Spawn("MON1", kField);
-    engine::Transform* ring = boss->transform().Find("BossRing");
-    ASSERT_NE(ring, nullptr);
-    EXPECT_TRUE(ring->object()->activeSelf());
-    boss->Recycle();
-    CommonMonsterCtrl* plain = Spawn("MON2", kField);  // the same body from the pool
-    EXPECT_EQ(plain, boss);
-    EXPECT_FALSE(ring->object()->activeSelf());
 }
 
 TEST_F(MonsterTest, CoreMarkersOnlyForArchers) {

@@ -1,4 +1,4 @@
-#include "game/hero/MarkerCtrl.h"
+#include "game/hero/MiniMapTagCtrl.h"
 
 #include <algorithm>
 
