@@ -16,6 +16,7 @@
 #include "engine/ui/UI.h"
 #include "engine/viewer/SceneViewer.h"
 #include "game/core/GameProbes.h"
+#include "game/hero/HeroProbes.h"
 #include "game/core/UI_StartMenuUI.h"
 #include "game/world/DeveloperStart.h"
 #include "game/story/StoryProbes.h"
@@ -52,6 +53,7 @@ int main(int argc, char** argv) {
     UI_StartMenuUI::ApplyServiceConfig();
     RegisterGameProbes();
     RegisterWorldProbes();
+    RegisterHeroProbes();
     RegisterStoryProbes();
     if (DeveloperStart::Requested()) {
         DeveloperStart::Install(!options.script.empty());  // the script waits for the place

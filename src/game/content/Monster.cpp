@@ -168,4 +168,3 @@ std::string Monster::GetSpritePath() const {
     }
     return "Image/MonsterCG/" + m_iconID;
 }
-

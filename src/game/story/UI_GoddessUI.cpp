@@ -12,6 +12,7 @@
 #include "game/player/SaveLoadManager.h"
 #include "game/screens/menus/MenuLayout.h"
 #include "game/world/PosCtrl.h"
+#include "game/world/UI_LoadingUI.h"
 
 using engine::Color;
 using engine::Object;
@@ -39,13 +40,12 @@ Object* UI_GoddessUI::Create(engine::Transform* parent) {
     auto* s = root->AddComponent<UI_GoddessUI>();
     Transform* rt = &root->transform();
     menus::MakeBackdrop(rt);
-    // A soft halo behind her.
-    Image* halo = ui::CreateImage("Halo", rt, {-430, 90}, {900, 900});
+    // Her picture over a soft halo; both leave while the skills are shown.
+    s->m_partGoddess = ui::CreateRect("PartGoddess", rt, {-430, 110}, {560, 840})->object();
+    Image* halo = ui::CreateImage("Halo", &s->m_partGoddess->transform(), {0, -20}, {900, 900});
     halo->SetSprite("Image/PlayerCG/Halo");
     halo->raycastTarget = false;
-
-    s->m_partGoddess = ui::CreateRect("PartGoddess", rt, {-430, 110}, {560, 840})->object();
-    s->m_imageGoddess = s->m_partGoddess->AddComponent<RawImage>();
+    s->m_imageGoddess = ui::CreateStretched("ImageGoddess", &s->m_partGoddess->transform())->object()->AddComponent<RawImage>();
     s->m_imageGoddess->raycastTarget = false;
 
     // The dialogue frame: a button the size of the box.
@@ -63,17 +63,18 @@ Object* UI_GoddessUI::Create(engine::Transform* parent) {
                                     menus::kMuted);
 
     // The three starting skills.
-    Image* skills = menus::MakePanel("PartSkill", rt, {0, -60}, {1560, 620}, Color(0.06f, 0.05f, 0.11f, 0.9f));
+    Image* skills = menus::MakePanel("PartSkill", rt, {0, 0}, {1560, 480}, Color(0.06f, 0.05f, 0.11f, 0.9f));
     s->m_partSkill = skills->object();
     Transform* kt = &skills->transform();
     for (int i = 0; i < 3; ++i) {
         std::string n = std::to_string(i);
-        UI_MyButton* b = menus::MakeButton("ButtonSkill" + n, kt, "", {-500.0f + 500 * i, 0}, {440, 540});
+        UI_MyButton* b = menus::MakeButton("ButtonSkill" + n, kt, "", {-500.0f + 500 * i, 0}, {440, 400});
         Transform* bt = &b->transform();
-        s->m_textSkillName[i] = menus::MakeText("TextSkillName", bt, "", 44, {0, 170}, {380, 80},
+        s->m_textSkillName[i] = menus::MakeText("TextSkillName", bt, "", 46, {0, 110}, {380, 80},
                                                 TextAnchor::MiddleCenter, menus::kGold);
-        s->m_textSkillDescription[i] = menus::MakeText("TextSkillDescription", bt, "", 32, {0, -40}, {360, 300},
-                                                       TextAnchor::UpperCenter);
+        ui::CreateImage("Rule", bt, {0, 62}, {260, 2}, Color(0.78f, 0.62f, 0.32f, 0.6f))->raycastTarget = false;
+        s->m_textSkillDescription[i] = menus::MakeText("TextSkillDescription", bt, "", 32, {0, -50}, {360, 200},
+                                                       TextAnchor::MiddleCenter);
         b->onClick.AddListener([s, i] { s->ButtonSkillPress(i); });
     }
     press->onClick.AddListener([s] { s->ButtonDialogPress(); });
@@ -269,11 +270,8 @@ void UI_GoddessUI::ButtonSkillPress(int index) {
 }
 
 void UI_GoddessUI::SendHome() {
-    static bool logged = false;
-    if (!logged) {
-        logged = true;
-        engine::LogInfo("the goddess sends the hero to " + m_placeID + " once place loading is in the game");
-    }
+    // Indoors at home, alone; the place's arrival events run from there.
+    UI_LoadingUI::LoadPlace(GlobalCtrl::m_dicPlace[m_placeID], 1, false);
 }
 
 void UI_GoddessUI::ReturnToStart() {

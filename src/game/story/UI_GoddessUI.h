@@ -3,9 +3,6 @@
 // the hero home (type 0), or revives a fallen hero at home while lives remain and ends
 // the run when none are left (type 1). Her lines are typed out; a click on the frame goes
 // on once a line is complete. Escape does nothing here.
-//
-// Waits: the home place loads through UI_LoadingUI::LoadPlace once place loading is in the
-// game; until then the last click closes the screen and logs once.
 #include <string>
 
 #include "engine/core/Routine.h"

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <string>
 
+#include "engine/app/WorldSystems.h"
 #include "engine/core/Files.h"
 #include "engine/resources/Scene.h"
 #include "engine/prefs/Prefs.h"
@@ -22,6 +23,7 @@ class MenusTest : public GameTest {
 protected:
     void SetUp() override {
         GameTest::SetUp();
+        engine::InstallWorldSystems();  // places load with their navmesh and physics
         UI_StartMenuUI::m_versionType = 0;
         engine::SceneManager::LoadScene("StartMenu");
         ASSERT_TRUE(RunUntil([] { return UI_StartMenuUI::m_menuShownMs >= 0; })) << "the menu never showed";

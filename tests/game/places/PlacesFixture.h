@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/Media.h"
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
@@ -26,7 +27,6 @@
 #include "engine/resources/Resources.h"
 #include "engine/resources/Templates.h"
 #include "engine/ui/EventSystem.h"
-#include "engine/app/Media.h"
 #include "engine/ui/UI.h"
 #include "game/content/GamePlace.h"
 #include "game/content/ModManager.h"
@@ -70,6 +70,7 @@ protected:
         developer::NewGame(PlayerCareer::Warrior, GameDifficulty::Normal, false, "测试", 0);
     }
     void TearDown() override {
+        GlobalCtrl::JoinInitThread();  // the start screen, when a test ends there, builds the tables
         engine::SetLogSink(nullptr, nullptr);
         PosCtrl::ClearAll();
         engine::World::Clear();

@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/Media.h"
 #include "engine/core/App.h"
 #include "engine/app/WorldSystems.h"
 #include "engine/render/Window.h"
 #include "engine/resources/Templates.h"
-#include "engine/app/Media.h"
 #include "engine/ui/UI.h"
 #include "game/core/UI_TipsCenterRowUI.h"
 

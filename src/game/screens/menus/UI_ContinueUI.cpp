@@ -1,12 +1,12 @@
 #include "game/screens/menus/UI_ContinueUI.h"
 
-#include "engine/core/Log.h"
 #include "game/content/ModManager.h"
 #include "game/core/GlobalCtrl.h"
 #include "game/player/HeroName.h"
 #include "game/player/Player.h"
 #include "game/player/SaveLoadManager.h"
 #include "game/screens/menus/MenuLayout.h"
+#include "game/world/UI_LoadingUI.h"
 
 using engine::Color;
 using engine::Object;
@@ -142,12 +142,8 @@ void UI_ContinueUI::ContinueGame(PlayerCareer career) {
     // A failed load has shown its tip; the screen stays for another choice.
     if (!SaveLoadManager::Load(career)) return;
     GlobalCtrl::HideUI(object());
-    static bool logged = false;
-    if (!logged) {
-        logged = true;
-        engine::LogInfo("continuing " + SaveLoadManager::GetFileName(career) +
-                        ": its place is entered once place loading is in the game");
-    }
+    // Where the save was made, alone.
+    UI_LoadingUI::LoadPlace(Player::m_curPlace, 2, false);
 }
 
 void UI_ContinueUI::ButtonClosePress() { GlobalCtrl::HideUI(object()); }

@@ -1,9 +1,6 @@
 #pragma once
 // The save-slot picker of the start screen's Continue: the six career saves three at a
 // time on two pages; the one pressed continues where it was saved.
-//
-// Waits: a continued save enters its place through UI_LoadingUI::LoadPlace once place
-// loading is in the game; until then the screen closes on a good load and logs once.
 #include <string>
 
 #include "engine/ui/Widgets.h"

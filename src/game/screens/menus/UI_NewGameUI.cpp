@@ -101,6 +101,7 @@ Object* UI_NewGameUI::Create(engine::Transform* parent) {
     toggle->targetGraphic = box;
     toggle->graphic = check;
     toggle->SetIsOnWithoutNotify(false);
+    check->SetEnabled(false);  // off until switched on
     s->m_togglePlus = toggle;
     s->m_textPlus = menus::MakeText("TextPlus", st, "Plus", 40, {30, -70}, {160, 64}, TextAnchor::MiddleLeft);
 
@@ -184,7 +185,9 @@ void UI_NewGameUI::RefreshDynamic(bool refreshHero) {
             m_imagePreview->texture = rig->m_camera->targetTexture;
         }
         m_imageCG->SetSprite(Player::GetSpritePath(m_career));
-        m_imageCG->color = Color(1, 1, 1, 0.55f);
+        // The portrait stays behind a hero on the stand, and shows in full without one.
+        const bool hero = PlayerDisplayCtrl::m_instance && PlayerDisplayCtrl::m_instance->m_playerCtrl;
+        m_imageCG->color = Color(1, 1, 1, hero ? 0.45f : 1);
     }
     m_textCareerName->SetText(Player::GetCareerStr(m_career, false));
     m_textCareerDescription->SetText(Player::GetCareerDescription(m_career));
