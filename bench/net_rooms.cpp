@@ -8,6 +8,7 @@
 // so the figure is the service's and not the frame's. Goal: p99 under 2 ms, server under 5 % of
 // one core.
 #include <benchmark/benchmark.h>
+#include <enet/enet.h>
 #include <pthread.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -18,9 +19,11 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/net/EnetInit.h"
 #include "engine/net/RoomClient.h"
 #include "engine/net/RoomServer.h"
 
@@ -159,7 +162,7 @@ void BM_NetRooms(benchmark::State& state) {
     std::thread serverThread([&] {
         pthread_setname_np(pthread_self(), "room-server");
         while (!stop.load()) {
-            server.Poll(5);
+            server.Poll(server.NextWaitMs());
             if (markWanted.load() > 0) {
                 std::lock_guard<std::mutex> g(markLock);
                 long sw = 0;
@@ -282,6 +285,178 @@ void BM_NetRooms(benchmark::State& state) {
 }
 
 BENCHMARK(BM_NetRooms)->Iterations(1)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+// A server with nobody connected, for three seconds: how often it wakes and what that costs.
+// Argument 0 polls every 5 ms (the loop the server had), 1 sleeps as RoomServer::Run does.
+void BM_IdleServer(benchmark::State& state) {
+    SetStderrLevel(LogLevel::Warning);
+    RoomServer server;
+    ServerConfig cfg;
+    cfg.bindAddress = "127.0.0.1";
+    cfg.appId = kApp;
+    bool started = false;
+    for (int i = 0; i < 50 && !started; ++i) {
+        cfg.port = static_cast<uint16_t>(45000 + (getpid() * 13 + i * 101) % 20000);
+        started = server.Start(cfg);
+    }
+    if (!started) {
+        state.SkipWithError("no port for the server");
+        return;
+    }
+    const bool sleeps = state.range(0) != 0;
+    for (auto _ : state) {
+        double cpu = 0, wall = 0;
+        long wakes = 0;
+        std::thread t([&] {
+            long sw0 = 0, sw1 = 0;
+            double c0 = ThreadCpuSeconds(&sw0), t0 = Now();
+            while (Now() - t0 < 3) server.Poll(sleeps ? std::min(server.NextWaitMs(), int((3 - (Now() - t0)) * 1000) + 1) : 5);
+            cpu = ThreadCpuSeconds(&sw1) - c0;
+            wall = Now() - t0;
+            wakes = sw1 - sw0;
+        });
+        t.join();
+        state.SetIterationTime(wall);
+        state.counters["server_wakeups_per_s"] = wakes / wall;
+        state.counters["server_cpu_pct"] = cpu / wall * 100;
+    }
+}
+BENCHMARK(BM_IdleServer)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+// The yardstick for the server's CPU: the same traffic (ten groups of three, each member
+// sending a 50-byte state at 20 Hz and a 40-byte reliable call at 50 Hz, serviced once per
+// 60 Hz frame) through a bare ENet relay that forwards every packet to the other two
+// members of its group and knows nothing of rooms. Compare server_cpu_pct with BM_NetRooms.
+void BM_BareRelay(benchmark::State& state) {
+    if (!engine::net::detail::EnsureEnet()) {
+        state.SkipWithError("ENet could not be initialised");
+        return;
+    }
+    ENetHost* host = nullptr;
+    ENetAddress addr{};
+    enet_address_set_host_ip(&addr, "127.0.0.1");
+    for (int i = 0; i < 50 && !host; ++i) {
+        addr.port = static_cast<uint16_t>(43000 + (getpid() * 31 + i * 89) % 20000);
+        host = enet_host_create(&addr, 64, 2, 0, 0);
+    }
+    if (!host) {
+        state.SkipWithError("no port for the relay");
+        return;
+    }
+    std::atomic<bool> stop{false};
+    std::atomic<int> markWanted{0};
+    std::mutex markLock;
+    double lastCpu = 0;
+    uint64_t in = 0, out = 0, lastIn = 0, lastOut = 0;
+    std::thread relay([&] {
+        std::vector<ENetPeer*> peers;  // connection order; groups of three
+        while (!stop.load()) {
+            ENetEvent ev;
+            int r = enet_host_service(host, &ev, 5);
+            while (r > 0) {
+                if (ev.type == ENET_EVENT_TYPE_CONNECT) {
+                    ev.peer->data = reinterpret_cast<void*>(static_cast<uintptr_t>(peers.size()));
+                    peers.push_back(ev.peer);
+                } else if (ev.type == ENET_EVENT_TYPE_RECEIVE) {
+                    // The received packet itself goes on to the others, as the room server
+                    // sends one packet to every recipient.
+                    size_t me = reinterpret_cast<uintptr_t>(ev.peer->data), g = me / kPerRoom * kPerRoom;
+                    for (size_t k = g; k < g + kPerRoom && k < peers.size(); ++k)
+                        if (k != me) enet_peer_send(peers[k], ev.channelID, ev.packet);
+                    if (ev.packet->referenceCount == 0) enet_packet_destroy(ev.packet);
+                }
+                r = enet_host_check_events(host, &ev);
+            }
+            enet_host_flush(host);
+            in += host->totalReceivedPackets;
+            out += host->totalSentPackets;
+            host->totalReceivedPackets = host->totalSentPackets = 0;
+            if (markWanted.load() > 0) {
+                std::lock_guard<std::mutex> g(markLock);
+                lastCpu = ThreadCpuSeconds();
+                lastIn = in;
+                lastOut = out;
+                --markWanted;
+            }
+        }
+    });
+    auto takeMark = [&] {
+        ++markWanted;
+        while (markWanted.load() > 0) std::this_thread::sleep_for(std::chrono::microseconds(100));
+        std::lock_guard<std::mutex> g(markLock);
+        return std::make_tuple(lastCpu, lastIn, lastOut);
+    };
+
+    for (auto _ : state) {
+        std::atomic<bool> done{false};
+        std::atomic<int> connected{0};
+        std::vector<std::thread> threads;
+        for (int r = 0; r < kRooms; ++r) {
+            threads.emplace_back([&, r] {
+                struct Member {
+                    ENetHost* h;
+                    ENetPeer* p;
+                };
+                std::vector<Member> ms;
+                for (int i = 0; i < kPerRoom; ++i) {
+                    ENetHost* h = enet_host_create(nullptr, 1, 2, 0, 0);
+                    ms.push_back({h, enet_host_connect(h, &addr, 2, 0)});
+                    // Connect one at a time, so the relay's groups are this thread's members.
+                    ENetEvent ev;
+                    while (enet_host_service(h, &ev, 5) <= 0 || ev.type != ENET_EVENT_TYPE_CONNECT) {
+                    }
+                }
+                ++connected;
+                const uint8_t stateBytes[50] = {1}, callBytes[40] = {2};
+                double frame = Now();
+                std::vector<double> nextCall(kPerRoom), nextState(kPerRoom);
+                for (int i = 0; i < kPerRoom; ++i) nextCall[i] = nextState[i] = frame + (r * kPerRoom + i) * 0.0007;
+                while (!done) {
+                    double now = Now();
+                    for (int i = 0; i < kPerRoom; ++i) {
+                        while (now >= nextCall[i]) {
+                            nextCall[i] += 1.0 / kCallsPerSecond;
+                            enet_peer_send(ms[i].p, 0, enet_packet_create(callBytes, sizeof callBytes, ENET_PACKET_FLAG_RELIABLE));
+                        }
+                        while (now >= nextState[i]) {
+                            nextState[i] += 1.0 / 20;
+                            enet_peer_send(ms[i].p, 1, enet_packet_create(stateBytes, sizeof stateBytes, 0));
+                        }
+                        ENetEvent ev;
+                        while (enet_host_service(ms[i].h, &ev, 0) > 0)
+                            if (ev.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(ev.packet);
+                    }
+                    frame += kFrame;
+                    std::this_thread::sleep_until(std::chrono::steady_clock::time_point(
+                        std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(frame))));
+                }
+                for (auto& m : ms) {
+                    enet_peer_disconnect_now(m.p, 0);
+                    enet_host_flush(m.h);
+                    enet_host_destroy(m.h);
+                }
+            });
+            // Groups form in order: the next thread connects once this one is in.
+            while (connected.load() <= r) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        auto [cpu0, in0, out0] = takeMark();
+        double t0 = Now();
+        std::this_thread::sleep_for(std::chrono::duration<double>(kSeconds));
+        auto [cpu1, in1, out1] = takeMark();
+        double wall = Now() - t0;
+        done = true;
+        for (auto& t : threads) t.join();
+        state.SetIterationTime(wall);
+        state.counters["server_cpu_pct"] = (cpu1 - cpu0) / wall * 100;
+        state.counters["datagrams_in_per_s"] = (double)(in1 - in0) / wall;
+        state.counters["datagrams_out_per_s"] = (double)(out1 - out0) / wall;
+    }
+    stop = true;
+    relay.join();
+    enet_host_destroy(host);
+}
+BENCHMARK(BM_BareRelay)->Iterations(1)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 }  // namespace
 

@@ -2,15 +2,19 @@
 // home's three and three houses'), a 100-entry diary and 329 NPC records (every other one
 // holding a weapon). Saving is
 // measured as the bytes alone, as a file written and renamed without the flush, and as
-// SaveLoadManager::Save with its flush to disk; loading reads the file back.
+// SaveLoadManager::Save with its flush to disk (these two also as the median and p99 of
+// single saves); loading reads the file back.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "../tests/game/saves/LateGame.h"
 #include "engine/core/Files.h"
@@ -76,26 +80,42 @@ void BM_SaveBytes(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveBytes)->Unit(benchmark::kMicrosecond);
 
+// Times each single save and reports the median and the 99th percentile beside the mean:
+// the flush's cost lives in its tail.
+template <typename F>
+void TimeSingleSaves(benchmark::State& state, F&& save) {
+    std::vector<double> us;
+    for (auto _ : state) {
+        auto t0 = std::chrono::steady_clock::now();
+        save();
+        us.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+    }
+    std::sort(us.begin(), us.end());
+    auto at = [&](double p) { return us[std::min(us.size() - 1, (size_t)(p * (double)(us.size() - 1) + 0.5))]; };
+    state.counters["median_us"] = at(0.5);
+    state.counters["p99_us"] = at(0.99);
+}
+
 // The same temporary-file-and-rename as a save, without the flush to disk.
 void BM_SaveWithoutFlush(benchmark::State& state) {
     SetUpLateGame();
     const std::string path = g_dir + "/NoFlush.dat";
-    for (auto _ : state) {
+    TimeSingleSaves(state, [&] {
         std::string bytes = SaveLoadManager::WriteCareerFile(true);
         {
             std::ofstream out(path + ".tmp", std::ios::binary | std::ios::trunc);
             out.write(bytes.data(), (std::streamsize)bytes.size());
         }
         std::rename((path + ".tmp").c_str(), path.c_str());
-    }
+    });
 }
-BENCHMARK(BM_SaveWithoutFlush)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SaveWithoutFlush)->Unit(benchmark::kMicrosecond)->Iterations(300);
 
 void BM_SaveWithFlush(benchmark::State& state) {
     SetUpLateGame();
-    for (auto _ : state) SaveLoadManager::Save(true);
+    TimeSingleSaves(state, [] { SaveLoadManager::Save(true); });
 }
-BENCHMARK(BM_SaveWithFlush)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SaveWithFlush)->Unit(benchmark::kMicrosecond)->Iterations(300);
 
 void BM_Load(benchmark::State& state) {
     SetUpLateGame();

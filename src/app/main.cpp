@@ -16,8 +16,10 @@
 #include "engine/ui/UI.h"
 #include "engine/viewer/SceneViewer.h"
 #include "game/core/GameProbes.h"
+#include "game/hero/HeroProbes.h"
 #include "game/core/UI_StartMenuUI.h"
 #include "game/world/DeveloperStart.h"
+#include "game/story/StoryProbes.h"
 #include "game/world/WorldProbes.h"
 
 int main(int argc, char** argv) {
@@ -51,6 +53,8 @@ int main(int argc, char** argv) {
     UI_StartMenuUI::ApplyServiceConfig();
     RegisterGameProbes();
     RegisterWorldProbes();
+    RegisterHeroProbes();
+    RegisterStoryProbes();
     if (DeveloperStart::Requested()) {
         DeveloperStart::Install(!options.script.empty());  // the script waits for the place
     } else if (!options.script.empty()) {

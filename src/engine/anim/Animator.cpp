@@ -100,17 +100,6 @@ int AnimatorController::FindStateByHash(int hash) const {
 
 namespace {
 constexpr size_t kMaxStates = 256, kMaxEvents = 64, kMaxTransitions = 1024;
-
-bool Float(JsonValue v, float& out) {
-    float f;
-    if (!v.IsValid() || !cell::ParseFloat(v.Text(), f) || !std::isfinite(f)) return false;
-    out = f;
-    return true;
-}
-bool Bool(JsonValue v, bool def) {
-    if (!v.IsValid()) return def;
-    return v.Text() == "true" || v.Text() == "1";
-}
 }  // namespace
 
 std::shared_ptr<const AnimatorController> AnimatorController::Parse(JsonValue d, std::string& error) {
@@ -123,7 +112,7 @@ std::shared_ptr<const AnimatorController> AnimatorController::Parse(JsonValue d,
     JsonValue states = d.Get("states");
     if (!states.IsArray() || states.Size() == 0) return fail("the animator has no \"states\"");
     if (states.Size() > kMaxStates) return fail("too many states");
-    if (d.Has("fade") && (!Float(d.Get("fade"), c->defaultFade) || c->defaultFade < 0)) return fail("bad \"fade\"");
+    if (d.Has("fade") && (!d.Get("fade").ReadFloat(c->defaultFade) || c->defaultFade < 0)) return fail("bad \"fade\"");
     for (auto& [name, value] : d.Get("parameters").Members()) {
         int v;
         if (!cell::ParseInt(value.Text(), v)) return fail("parameter \"" + std::string(name) + "\" is not an integer");
@@ -148,15 +137,15 @@ std::shared_ptr<const AnimatorController> AnimatorController::Parse(JsonValue d,
         AnimStateDef& st = c->states[i];
         const std::string where = "state \"" + st.name + "\": ";
         st.clip = s.Has("clip") ? s.Get("clip").Str() : st.name;
-        if (s.Has("length") && (!Float(s.Get("length"), st.length) || st.length <= 0)) return fail(where + "bad \"length\"");
-        st.loop = Bool(s.Get("loop"), true);
-        if (s.Has("speed") && (!Float(s.Get("speed"), st.speed) || st.speed < 0)) return fail(where + "bad \"speed\"");
+        if (s.Has("length") && (!s.Get("length").ReadFloat(st.length) || st.length <= 0)) return fail(where + "bad \"length\"");
+        st.loop = s.Get("loop").BoolOr(true);
+        if (s.Has("speed") && (!s.Get("speed").ReadFloat(st.speed) || st.speed < 0)) return fail(where + "bad \"speed\"");
         if (s.Has("next")) {
             st.next = c->FindState(s.Get("next").Text());
             if (st.next < 0) return fail(where + "\"next\" names no state");
-            if (s.Has("exitTime") && (!Float(s.Get("exitTime"), st.exitTime) || st.exitTime <= 0))
+            if (s.Has("exitTime") && (!s.Get("exitTime").ReadFloat(st.exitTime) || st.exitTime <= 0))
                 return fail(where + "bad \"exitTime\"");
-            if (s.Has("fade") && (!Float(s.Get("fade"), st.nextFade) || st.nextFade < 0)) return fail(where + "bad \"fade\"");
+            if (s.Has("fade") && (!s.Get("fade").ReadFloat(st.nextFade) || st.nextFade < 0)) return fail(where + "bad \"fade\"");
         }
         JsonValue events = s.Get("events");
         if (events.IsValid() && !events.IsArray()) return fail(where + "\"events\" is not a list");
@@ -166,7 +155,7 @@ std::shared_ptr<const AnimatorController> AnimatorController::Parse(JsonValue d,
             AnimEventDef ev;
             if (!e.IsObject() || e.Get("function").Text().empty()) return fail(where + "an event has no \"function\"");
             ev.function = e.Get("function").Str();
-            if (!Float(e.Get("time"), ev.time) || ev.time < 0 || ev.time > st.length)
+            if (!e.Get("time").ReadFloat(ev.time) || ev.time < 0 || ev.time > st.length)
                 return fail(where + "event \"" + ev.function + "\" has a time outside its clip");
             if (e.Has("int") && !cell::ParseInt(e.Get("int").Text(), ev.intParameter))
                 return fail(where + "event \"" + ev.function + "\" has a bad \"int\"");
@@ -201,7 +190,7 @@ std::shared_ptr<const AnimatorController> AnimatorController::Parse(JsonValue d,
             td.parameter = t.Has("parameter") ? t.Get("parameter").Str() : "AnimState";
             if (!cell::ParseInt(t.Get("value").Text(), td.value)) return fail(where + "bad \"value\"");
         }
-        if (t.Has("fade") && (!Float(t.Get("fade"), td.fade) || td.fade < 0)) return fail(where + "bad \"fade\"");
+        if (t.Has("fade") && (!t.Get("fade").ReadFloat(td.fade) || td.fade < 0)) return fail(where + "bad \"fade\"");
         c->transitions.push_back(td);
     }
     if (d.Has("default")) {

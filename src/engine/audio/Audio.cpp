@@ -224,11 +224,11 @@ void Audio::Init(bool nullDevice) {
         Templates::RegisterComponentReader("AudioSource", [](Object& obj, JsonValue d) {
             auto* s = obj.AddComponent<AudioSource>();
             float f;
-            if (cell::ParseFloat(d.Get("volume").Text(), f)) s->SetVolume(f);
-            if (cell::ParseFloat(d.Get("spatialBlend").Text(), f)) s->spatialBlend = std::clamp(f, 0.0f, 1.0f);
-            if (cell::ParseFloat(d.Get("minDistance").Text(), f) && f > 0) s->minDistance = f;
-            if (cell::ParseFloat(d.Get("maxDistance").Text(), f) && f > 0) s->maxDistance = f;
-            s->loop = d.Get("loop").Text() == "true";
+            if (d.Get("volume").ReadFloat(f)) s->SetVolume(f);
+            if (d.Get("spatialBlend").ReadFloat(f)) s->spatialBlend = std::clamp(f, 0.0f, 1.0f);
+            if (d.Get("minDistance").ReadFloat(f) && f > 0) s->minDistance = f;
+            if (d.Get("maxDistance").ReadFloat(f) && f > 0) s->maxDistance = f;
+            s->loop = d.Get("loop").BoolOr(false);
         });
         Templates::RegisterComponentReader("AudioListener", [](Object& obj, JsonValue) { obj.AddComponent<AudioListener>(); });
     }

@@ -150,6 +150,7 @@ bool App::Init(const AppOptions& options) {
         return false;
     }
     SetLogFile(g_dataPath + "/zarn.log");
+    RemoveStaleTemporaries(g_dataPath);  // a save, the settings or the prefs killed mid-write
     if (g_storeOpen) g_storeOpen(g_dataPath);
     if (options.hasSeed) Random::Seed(options.seed);
     return true;

@@ -1,6 +1,7 @@
 #include "engine/core/Files.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 
 #include "engine/core/Log.h"
 
@@ -22,6 +24,39 @@ std::optional<std::string> ReadFile(const std::string& path) {
     ss << in.rdbuf();
     if (in.bad()) return std::nullopt;
     return std::move(ss).str();
+}
+
+namespace {
+std::string FileError(const std::string& path, int err) {
+    if (err == EACCES || err == EPERM) return "access to the path \"" + path + "\" is denied";
+    return "cannot read \"" + path + "\": " + std::strerror(err);
+}
+}  // namespace
+
+std::string ReadFileBounded(const std::string& path, size_t maxBytes) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) throw std::runtime_error(FileError(path, errno));
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) throw std::runtime_error(FileError(path, errno));
+    if (!S_ISREG(st.st_mode)) throw std::runtime_error("\"" + path + "\" is not a file");
+    if ((uint64_t)st.st_size > maxBytes)
+        throw std::runtime_error("\"" + path + "\" is larger than " + std::to_string(maxBytes >> 20) + " MiB");
+    std::string out;
+    out.resize((size_t)st.st_size);
+    size_t done = 0;
+    while (done < out.size()) {
+        ssize_t n = ::read(fd, out.data() + done, out.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) throw std::runtime_error(FileError(path, errno));
+        if (n == 0) break;  // shrank while we read
+        done += (size_t)n;
+    }
+    out.resize(done);
+    return out;
 }
 
 namespace {
@@ -69,7 +104,34 @@ bool WriteFileAtomic(const std::string& path, std::string_view bytes, unsigned m
         LogError("cannot replace " + path + ": " + std::strerror(err));
         return FailWith(err, -1, tmp);
     }
+    // The rename is only durable once the folder's entry is on disk too. The new file is
+    // in place either way, so a folder that cannot be flushed is a warning, not a failure.
+    std::string folder = std::filesystem::path(path).parent_path().string();
+    if (folder.empty()) folder = ".";
+    int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0 || ::fsync(dir) != 0) LogWarning("cannot flush the folder " + folder + ": " + std::strerror(errno));
+    if (dir >= 0) ::close(dir);
     return true;
+}
+
+int RemoveStaleTemporaries(const std::string& folder) {
+    int removed = 0;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(folder, ec)) {
+        const std::string name = e.path().filename().string();
+        const size_t at = name.rfind(".tmp");
+        if (at == std::string::npos || at == 0 || at + 4 == name.size()) continue;
+        const std::string digits = name.substr(at + 4);
+        if (digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos) continue;
+        const pid_t pid = (pid_t)std::stol(digits);
+        // This process, or another running copy of the game, may be writing it now.
+        if (pid == ::getpid() || ::kill(pid, 0) == 0 || errno == EPERM) continue;
+        std::error_code rm;
+        if (!e.is_regular_file(rm) || !std::filesystem::remove(e.path(), rm)) continue;
+        LogInfo("removed " + e.path().string() + ", left by a write that never finished");
+        ++removed;
+    }
+    return removed;
 }
 
 bool MakeDirectories(const std::string& path) {

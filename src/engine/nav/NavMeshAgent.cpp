@@ -475,7 +475,7 @@ const bool g_reader = [] {
         auto num = [&](const char* key, float& out) {
             if (!d.Has(key)) return;
             float f;
-            if (!cell::ParseFloat(d.Get(key).Text(), f) || !std::isfinite(f) || f < 0)
+            if (!d.Get(key).ReadFloat(f) || f < 0)
                 throw std::runtime_error(std::string("navigation agent \"") + key + "\" is not valid");
             out = f;
         };

@@ -23,37 +23,6 @@ State& S() {
     return s;
 }
 
-bool ReadFloat(JsonValue v, float& out) {
-    float f;
-    if (!v.IsValid() || !cell::ParseFloat(v.Text(), f) || !std::isfinite(f)) return false;
-    out = f;
-    return true;
-}
-
-bool ReadVec3(JsonValue v, Vector3& out) {
-    if (!v.IsArray() || v.Size() != 3) return false;
-    float f[3];
-    for (size_t i = 0; i < 3; ++i)
-        if (!ReadFloat(v[i], f[i])) return false;
-    out = {f[0], f[1], f[2]};
-    return true;
-}
-
-bool ReadColor(JsonValue v, Color& out) {
-    if (!v.IsArray() || (v.Size() != 3 && v.Size() != 4)) return false;
-    float f[4] = {1, 1, 1, 1};
-    for (size_t i = 0; i < v.Size(); ++i)
-        if (!ReadFloat(v[i], f[i]) || f[i] < 0 || f[i] > 1) return false;
-    out = {f[0], f[1], f[2], f[3]};
-    return true;
-}
-
-bool Flag(JsonValue e, const char* key, bool def) {
-    if (!e.Has(key)) return def;
-    auto t = e.Get(key).Text();
-    return t == "true" || t == "1";
-}
-
 struct Entry {
     std::string name;
     SceneShapeKind kind = SceneShapeKind::Box;
@@ -75,21 +44,21 @@ bool ReadEntry(JsonValue e, const std::string& group, Entry& out, std::string& w
     else if (shape == "sphere") out.kind = SceneShapeKind::Sphere;
     else return why = "unknown shape \"" + shape + "\"", false;
     if (group != "props" && out.kind != SceneShapeKind::Box) return why = "ground and walls are boxes", false;
-    if (!ReadVec3(e.Get("center"), out.center)) return why = "bad or missing \"center\"", false;
+    if (!e.Get("center").ReadVec3(out.center)) return why = "bad or missing \"center\"", false;
     if (out.kind == SceneShapeKind::Box) {
-        if (!ReadVec3(e.Get("size"), out.size) || out.size.x <= 0 || out.size.y <= 0 || out.size.z <= 0)
+        if (!e.Get("size").ReadVec3(out.size) || out.size.x <= 0 || out.size.y <= 0 || out.size.z <= 0)
             return why = "bad or missing \"size\"", false;
     } else {
-        if (!ReadFloat(e.Get("radius"), out.radius) || out.radius <= 0) return why = "bad or missing \"radius\"", false;
+        if (!e.Get("radius").ReadFloat(out.radius) || out.radius <= 0) return why = "bad or missing \"radius\"", false;
         if (out.kind == SceneShapeKind::Cylinder) {
-            if (!ReadFloat(e.Get("height"), out.height) || out.height <= 0) return why = "bad or missing \"height\"", false;
+            if (!e.Get("height").ReadFloat(out.height) || out.height <= 0) return why = "bad or missing \"height\"", false;
             out.size = {2 * out.radius, out.height, 2 * out.radius};
         } else {
             out.size = {2 * out.radius, 2 * out.radius, 2 * out.radius};
         }
     }
-    if (e.Has("rotation") && !ReadVec3(e.Get("rotation"), out.rotation)) return why = "bad \"rotation\"", false;
-    if (e.Has("color") && !ReadColor(e.Get("color"), out.color)) return why = "bad \"color\"", false;
+    if (e.Has("rotation") && !e.Get("rotation").ReadVec3(out.rotation)) return why = "bad \"rotation\"", false;
+    if (e.Has("color") && !e.Get("color").ReadColor(out.color)) return why = "bad \"color\"", false;
     if (e.Has("tag")) out.tag = e.Get("tag").Str();
     if (e.Has("layer")) {
         JsonValue l = e.Get("layer");
@@ -98,8 +67,8 @@ bool ReadEntry(JsonValue e, const std::string& group, Entry& out, std::string& w
         else if ((n = Layers::NameToLayer(l.Text())) >= 0) out.layer = n;
         else return why = "unknown layer \"" + l.Str() + "\"", false;
     }
-    out.walkable = group == "ground" ? Flag(e, "walkable", true) : Flag(e, "walkable", false);
-    out.solid = group == "props" ? Flag(e, "solid", true) : true;
+    out.walkable = e.Get("walkable").BoolOr(group == "ground");
+    out.solid = group != "props" || e.Get("solid").BoolOr(true);
     return true;
 }
 
@@ -171,7 +140,7 @@ void ReadSettings(JsonValue v, NavMeshBuildSettings& s, const std::string& where
     for (auto& k : keys) {
         if (!v.Has(k.name)) continue;
         float f;
-        if (ReadFloat(v.Get(k.name), f) && f >= k.lo && f <= k.hi) *k.field = f;
+        if (v.Get(k.name).ReadFloat(f) && f >= k.lo && f <= k.hi) *k.field = f;
         else LogWarning(where + ": navmesh \"" + k.name + "\" is not valid; the default is used");
     }
 }
@@ -183,12 +152,12 @@ void ReadLights(JsonValue v, SceneLighting& l, const std::string& where) {
         LogWarning(where + ": \"lights\" is not an object");
         return;
     }
-    if (v.Has("ambient") && !ReadColor(v.Get("ambient"), l.ambient)) LogWarning(where + ": bad ambient light");
+    if (v.Has("ambient") && !v.Get("ambient").ReadColor(l.ambient)) LogWarning(where + ": bad ambient light");
     JsonValue sun = v.Get("sun");
     if (!sun.IsObject()) return;
-    if (sun.Has("rotation") && !ReadVec3(sun.Get("rotation"), l.sunRotation)) LogWarning(where + ": bad sun rotation");
-    if (sun.Has("color") && !ReadColor(sun.Get("color"), l.sunColor)) LogWarning(where + ": bad sun colour");
-    if (sun.Has("intensity") && (!ReadFloat(sun.Get("intensity"), l.sunIntensity) || l.sunIntensity < 0)) {
+    if (sun.Has("rotation") && !sun.Get("rotation").ReadVec3(l.sunRotation)) LogWarning(where + ": bad sun rotation");
+    if (sun.Has("color") && !sun.Get("color").ReadColor(l.sunColor)) LogWarning(where + ": bad sun colour");
+    if (sun.Has("intensity") && (!sun.Get("intensity").ReadFloat(l.sunIntensity) || l.sunIntensity < 0)) {
         l.sunIntensity = 1;
         LogWarning(where + ": bad sun intensity");
     }

@@ -29,7 +29,31 @@ RoomLogic::RoomLogic(ServerTransport& transport, std::string appId)
 
 RoomLogic::~RoomLogic() = default;
 
+void RoomLogic::RefillLog() {
+    m_logTokens = std::min(kLogBurst, m_logTokens + (m_now - m_logRefilled) * kLogPerSecond);
+    m_logRefilled = m_now;
+}
+
+bool RoomLogic::MayLog() {
+    RefillLog();
+    if (m_logTokens < 1) {
+        ++m_logHeld;
+        return false;
+    }
+    m_logTokens -= 1;
+    ReportHeldLines();
+    return true;
+}
+
+void RoomLogic::ReportHeldLines() {
+    if (m_logHeld == 0) return;
+    LogInfo("[server] " + std::to_string(m_logHeld) + " lines about peers held back (more than " +
+            std::to_string((int)kLogPerSecond) + " a second)");
+    m_logHeld = 0;
+}
+
 void RoomLogic::Connected(PeerId id, double now) {
+    m_now = now;
     Peer& p = m_peers[id];
     p = Peer{};
     p.id = id;
@@ -44,11 +68,20 @@ void RoomLogic::Disconnected(PeerId id) {
 }
 
 void RoomLogic::Tick(double now) {
+    m_now = now;
     if (now < m_nextTick) return;
     m_nextTick = now + 0.25;
+    if (m_logHeld > 0) {
+        // Report what was held back as soon as the budget allows, even if nothing more comes.
+        RefillLog();
+        if (m_logTokens >= 1) {
+            m_logTokens -= 1;
+            ReportHeldLines();
+        }
+    }
     for (auto& [id, p] : m_peers) {
         if (!p.welcomed && !p.closing && now > p.helloDeadline) {
-            LogInfo("[server] " + PeerName(id, 0) + " sent no hello; disconnecting");
+            if (MayLog()) LogInfo("[server] " + PeerName(id, 0) + " sent no hello; disconnecting");
             p.closing = true;
             m_transport.Disconnect(id);
         }
@@ -58,7 +91,7 @@ void RoomLogic::Tick(double now) {
 void RoomLogic::Drop(Peer& peer, const std::string& why) {
     ++m_stats.dropped;
     ++peer.drops;
-    if (peer.drops <= 10 || peer.drops % 1000 == 0)
+    if ((peer.drops <= 10 || peer.drops % 1000 == 0) && MayLog())
         LogWarning("[server] dropped from " + PeerName(peer.id, peer.actor) + ": " + why +
                    (peer.drops > 10 ? " (" + std::to_string(peer.drops) + " dropped so far)" : ""));
 }
@@ -66,7 +99,7 @@ void RoomLogic::Drop(Peer& peer, const std::string& why) {
 // Room changes are worth a line each, but a peer that hops rooms in a loop must not flood the log.
 void RoomLogic::LogRoom(Peer& peer, const std::string& what) {
     ++peer.roomLogs;
-    if (peer.roomLogs <= 20 || peer.roomLogs % 1000 == 0)
+    if ((peer.roomLogs <= 20 || peer.roomLogs % 1000 == 0) && MayLog())
         LogInfo("[server] " + PeerName(peer.id, peer.actor) + " " + what +
                 (peer.roomLogs > 20 ? " (room change " + std::to_string(peer.roomLogs) + ")" : ""));
 }
@@ -88,7 +121,7 @@ size_t RoomLogic::SendToRoom(Room& room, int exceptActor, const std::vector<uint
 }
 
 void RoomLogic::Refuse(Peer& peer, NetError code, const std::string& message) {
-    LogInfo("[server] refusing " + PeerName(peer.id, 0) + ": " + message);
+    if (MayLog()) LogInfo("[server] refusing " + PeerName(peer.id, 0) + ": " + message);
     SendTo(peer, wire::Encode(wire::Refused{code, message}));
     peer.closing = true;
     m_transport.Disconnect(peer.id);
@@ -178,7 +211,8 @@ void RoomLogic::RemoveMember(Peer& peer) {
     }
 }
 
-void RoomLogic::Received(PeerId id, std::span<const uint8_t> bytes, double) {
+void RoomLogic::Received(PeerId id, std::span<const uint8_t> bytes, double now) {
+    m_now = now;
     auto it = m_peers.find(id);
     if (it == m_peers.end()) return;
     ++m_stats.received;

@@ -49,6 +49,12 @@ public:
     size_t PeerCount() const { return m_peers.size(); }
 
     static constexpr double kHelloSeconds = 5.0;
+    // Lines about single peers (drops, refusals, room changes) share one budget across all
+    // connections, on top of each peer's own limits, so reconnecting clients cannot flood
+    // the log: a burst of kLogBurst lines, then kLogPerSecond; the rest are counted and the
+    // count is logged once lines may be written again.
+    static constexpr double kLogBurst = 50;     // [lines]
+    static constexpr double kLogPerSecond = 5;  // [lines / s]
     static constexpr size_t kMaxGrantsKept = 4;
 
 private:
@@ -102,6 +108,10 @@ private:
     size_t SendToRoom(Room& room, int exceptActor, const std::vector<uint8_t>& bytes, bool reliable = true);
     void Drop(Peer& peer, const std::string& why);
     void LogRoom(Peer& peer, const std::string& what);
+    // Takes one line from the shared budget; false (and counted) when it is spent.
+    bool MayLog();
+    void RefillLog();
+    void ReportHeldLines();
 
     ServerTransport& m_transport;
     std::string m_appId;
@@ -109,6 +119,9 @@ private:
     std::unordered_map<std::string, std::unique_ptr<Room>> m_rooms;  // key: region + '\n' + name
     ServerStats m_stats;
     double m_nextTick = 0;
+    double m_now = 0;  // the time of the event being handled [s]
+    double m_logTokens = kLogBurst, m_logRefilled = 0;
+    uint64_t m_logHeld = 0;
 };
 
 }  // namespace engine::net

@@ -2,6 +2,10 @@
 
 #include <enet/enet.h>
 
+#include <malloc.h>
+
+#include <cerrno>
+#include <cstddef>
 #include <cstring>
 
 #include "engine/core/Log.h"
@@ -12,6 +16,42 @@ namespace engine::net {
 
 namespace {
 PeerId IdOf(ENetPeer* p) { return static_cast<PeerId>(reinterpret_cast<uintptr_t>(p->data)); }
+
+// The transport makes room for a fragmented packet's whole length when its first fragment
+// arrives, up to the host's packet limit, which must stay large for what the server sends.
+// No client message is longer than kMaxClientMessage, so a datagram announcing a longer one
+// is dropped before the transport reads it: a peer can make the server hold no more than
+// its waiting-data allowance.
+int DropOversizeFragments(ENetHost* host, ENetEvent*) {
+    const uint8_t* d = host->receivedData;
+    size_t n = host->receivedDataLength, at = 0;
+    auto u16 = [&](size_t o) { return static_cast<uint16_t>((d[o] << 8) | d[o + 1]); };
+    auto u32 = [&](size_t o) {
+        return (static_cast<uint32_t>(d[o]) << 24) | (static_cast<uint32_t>(d[o + 1]) << 16) |
+               (static_cast<uint32_t>(d[o + 2]) << 8) | d[o + 3];
+    };
+    if (n < 2) return 0;
+    at = (u16(0) & ENET_PROTOCOL_HEADER_FLAG_SENT_TIME) ? sizeof(ENetProtocolHeader) : 2;
+    if (u16(0) & ENET_PROTOCOL_HEADER_FLAG_COMPRESSED) return 0;  // refused by the transport itself
+    while (at + sizeof(ENetProtocolCommandHeader) <= n) {
+        uint8_t command = d[at] & ENET_PROTOCOL_COMMAND_MASK;
+        size_t size = enet_protocol_command_size(command);
+        if (size == 0 || at + size > n) return 0;  // the transport refuses the rest
+        switch (command) {
+            case ENET_PROTOCOL_COMMAND_SEND_FRAGMENT:
+            case ENET_PROTOCOL_COMMAND_SEND_UNRELIABLE_FRAGMENT:
+                if (u32(at + offsetof(ENetProtocolSendFragment, totalLength)) > limits::kMaxClientMessage) return 1;
+                size += u16(at + offsetof(ENetProtocolSendFragment, dataLength));
+                break;
+            case ENET_PROTOCOL_COMMAND_SEND_RELIABLE: size += u16(at + offsetof(ENetProtocolSendReliable, dataLength)); break;
+            case ENET_PROTOCOL_COMMAND_SEND_UNRELIABLE: size += u16(at + offsetof(ENetProtocolSendUnreliable, dataLength)); break;
+            case ENET_PROTOCOL_COMMAND_SEND_UNSEQUENCED: size += u16(at + offsetof(ENetProtocolSendUnsequenced, dataLength)); break;
+            default: break;
+        }
+        at += size;
+    }
+    return 0;
+}
 }  // namespace
 
 RoomServer::RoomServer() = default;
@@ -39,9 +79,12 @@ bool RoomServer::Start(const ServerConfig& config, std::string* error) {
     addr.port = config.port;
     m_host = enet_host_create(&addr, config.maxClients, wire::kChannelCount, 0, 0);
     if (!m_host) return fail("cannot open UDP port " + std::to_string(config.port) + " (in use?)");
-    // Bounds what one peer can make the server hold; client messages are checked again, smaller.
+    // The largest packet the server sends; what it takes in is bounded smaller below.
     m_host->maximumPacketSize = limits::kMaxServerMessage;
-    m_host->maximumWaitingData = 1024 * 1024;
+    // What one peer can make the server hold: a few messages waiting to be handled, and no
+    // fragmented packet longer than a client message.
+    m_host->maximumWaitingData = 4 * limits::kMaxClientMessage;
+    m_host->intercept = DropOversizeFragments;
     m_port = config.port;
     m_peerTimeoutMs = config.peerTimeoutMs < 200 ? 200 : config.peerTimeoutMs;
     m_logic = std::make_unique<RoomLogic>(static_cast<ServerTransport&>(*this), config.appId);
@@ -78,6 +121,7 @@ void RoomServer::Poll(int waitMs) {
                 if (id != 0) {
                     m_peers.erase(id);
                     m_logic->Disconnected(id);
+                    m_peerLeft = true;
                 }
                 break;
             }
@@ -87,9 +131,16 @@ void RoomServer::Poll(int waitMs) {
         // then leave together in one flush, one datagram per peer.
         r = enet_host_check_events(m_host, &ev);
     }
-    if (r < 0) LogWarning("[server] network wait failed");
+    if (r < 0 && errno != EINTR) LogWarning("[server] network wait failed");
     m_logic->Tick(now);
     enet_host_flush(m_host);
+    // What departed peers held goes back to the system, not only to the heap (at most once
+    // a second: trimming walks the heap).
+    if (m_peerLeft && now >= m_nextTrim) {
+        m_peerLeft = false;
+        m_nextTrim = now + 1.0;
+        malloc_trim(0);
+    }
     // ENet's counters are 32 bits and left to the user to reset.
     m_datagramsIn += m_host->totalReceivedPackets;
     m_datagramsOut += m_host->totalSentPackets;
@@ -97,8 +148,14 @@ void RoomServer::Poll(int waitMs) {
     m_host->totalReceivedData = m_host->totalSentData = 0;
 }
 
+int RoomServer::NextWaitMs() const {
+    // With peers, the transport's own timers (resends, pings, time-outs) need a regular
+    // service; without any, nothing is due until a packet comes (a signal ends the wait too).
+    return m_peers.empty() ? kIdleWaitMs : kPeerWaitMs;
+}
+
 void RoomServer::Run(const std::atomic<bool>& stop) {
-    while (!stop.load(std::memory_order_relaxed)) Poll(5);
+    while (!stop.load(std::memory_order_relaxed)) Poll(NextWaitMs());
 }
 
 void RoomServer::Send(std::span<const PeerId> to, uint8_t channel, bool reliable, std::span<const uint8_t> bytes) {

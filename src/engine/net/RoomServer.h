@@ -34,8 +34,13 @@ public:
     bool Start(const ServerConfig& config, std::string* error = nullptr);
     // Waits up to `waitMs` for traffic, handles everything that arrived and sends the answers.
     void Poll(int waitMs);
-    // Polls until `stop` becomes true.
+    // Polls until `stop` becomes true, each time waiting NextWaitMs().
     void Run(const std::atomic<bool>& stop);
+    // How long the next poll may sleep: until a packet comes, and no longer than the
+    // transport's timers allow while peers are connected.
+    int NextWaitMs() const;
+    static constexpr int kIdleWaitMs = 1000;  // [ms] no peers: only a packet (or the stop flag) matters
+    static constexpr int kPeerWaitMs = 20;    // [ms] peers: resends and pings are due within this
 
     uint16_t Port() const { return m_port; }
     // UDP datagrams through the socket so far (the transport's own acknowledgements included).
@@ -55,6 +60,8 @@ private:
     std::unordered_map<PeerId, _ENetPeer*> m_peers;
     PeerId m_nextPeer = 1;
     uint64_t m_datagramsIn = 0, m_datagramsOut = 0;
+    bool m_peerLeft = false;
+    double m_nextTrim = 0;
 };
 
 }  // namespace engine::net

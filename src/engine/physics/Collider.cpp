@@ -128,42 +128,22 @@ bool Collider::Raycast(Vector3 origin, Vector3 direction, float maxDistance, Ray
 // ---- template data ----
 
 namespace {
-bool ReadVec3(JsonValue v, Vector3& out) {
-    if (!v.IsArray() || v.Size() != 3) return false;
-    float f[3];
-    for (size_t i = 0; i < 3; ++i)
-        if (!cell::ParseFloat(v[i].Text(), f[i]) || !std::isfinite(f[i])) return false;
-    out = {f[0], f[1], f[2]};
-    return true;
-}
-
-bool ReadFloat(JsonValue v, float& out) {
-    float f;
-    if (!cell::ParseFloat(v.Text(), f) || !std::isfinite(f)) return false;
-    out = f;
-    return true;
-}
-
 void ReadOne(Object& obj, JsonValue d) {
     if (!d.IsObject()) throw std::runtime_error("a collider is not an object");
     auto bad = [&](const char* key) { throw std::runtime_error(std::string("collider \"") + key + "\" is not valid"); };
     auto num = [&](const char* key, float def) {
         if (!d.Has(key)) return def;
         float f;
-        if (!ReadFloat(d.Get(key), f) || f < 0) bad(key);
+        if (!d.Get(key).ReadFloat(f) || f < 0) bad(key);
         return f;
     };
     auto vec = [&](const char* key, Vector3 def) {
         if (!d.Has(key)) return def;
         Vector3 v;
-        if (!ReadVec3(d.Get(key), v)) bad(key);
+        if (!d.Get(key).ReadVec3(v)) bad(key);
         return v;
     };
-    auto flag = [&](const char* key, bool def) {
-        if (!d.Has(key)) return def;
-        auto t = d.Get(key).Text();
-        return t == "true" || t == "1";
-    };
+    auto flag = [&](const char* key, bool def) { return d.Get(key).BoolOr(def); };
     // Everything is checked before the collider is made.
     std::string shape = d.Has("shape") ? d.Get("shape").Str() : "box";
     Vector3 center = vec("center", {});

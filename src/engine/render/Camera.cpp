@@ -157,7 +157,7 @@ void ReadCamera(Object& obj, JsonValue d) {
         else if (k == "nothing") c->clearFlags = CameraClearFlags::Nothing;
         else Need(false, "unknown \"clear\"");
     }
-    if (d.Has("background")) Need(ReadColor(d.Get("background"), c->backgroundColor), "bad \"background\"");
+    if (d.Has("background")) Need(d.Get("background").ReadColor(c->backgroundColor), "bad \"background\"");
     if (d.Has("cullingMask")) {
         JsonValue m = d.Get("cullingMask");
         if (m.Text() == "everything") {
@@ -173,9 +173,9 @@ void ReadCamera(Object& obj, JsonValue d) {
             c->cullingMask = mask;
         }
     }
-    if (d.Has("orthographic")) Need(ReadBool(d.Get("orthographic"), c->orthographic), "bad \"orthographic\"");
+    if (d.Has("orthographic")) Need(d.Get("orthographic").ReadBool(c->orthographic), "bad \"orthographic\"");
     if (d.Has("size")) Need(ReadFloatIn(d.Get("size"), 0.001f, 1e5f, c->orthographicSize), "bad \"size\"");
-    if (d.Has("headlight")) Need(ReadBool(d.Get("headlight"), c->headlight), "bad \"headlight\"");
+    if (d.Has("headlight")) Need(d.Get("headlight").ReadBool(c->headlight), "bad \"headlight\"");
     if (JsonValue t = d.Get("targetTexture"); t.IsValid()) {
         int w = 0, h = 0;
         Need(t.IsObject() && t.Has("name"), "\"targetTexture\" needs a name");

@@ -401,7 +401,7 @@ void ReadParticles(Object& obj, JsonValue d) {
     auto* p = obj.AddComponent<ParticleEmitter>();
     Color c{1, 1, 1, 1};
     bool hasColor = d.Has("color");
-    if (hasColor) Need(ReadColor(d.Get("color"), c), "bad particle \"color\"");
+    if (hasColor) Need(d.Get("color").ReadColor(c), "bad particle \"color\"");
     std::string preset = d.Has("preset") ? d.Get("preset").Str() : "burst";
     if (preset == "fire") p->settings = ParticleSettings::Fire();
     else if (preset == "sparks") p->settings = hasColor ? ParticleSettings::Sparks(c) : ParticleSettings::Sparks();
@@ -415,7 +415,7 @@ void ReadParticles(Object& obj, JsonValue d) {
         p->settings.endColor = {c.r, c.g, c.b, 0};
     }
     ParticleSettings& s = p->settings;
-    if (d.Has("endColor")) Need(ReadColor(d.Get("endColor"), s.endColor), "bad particle \"endColor\"");
+    if (d.Has("endColor")) Need(d.Get("endColor").ReadColor(s.endColor), "bad particle \"endColor\"");
     if (d.Has("rate")) Need(ReadFloatIn(d.Get("rate"), 0, 2000, p->rate), "particle \"rate\" must be 0 to 2000");
     if (d.Has("burst")) {
         int n = 0;
@@ -435,11 +435,11 @@ void ReadParticles(Object& obj, JsonValue d) {
                  ReadFloatIn(z[1], 0, 1000, s.endSize),
              "particle \"size\" must be [start, end]");
     }
-    if (d.Has("additive")) Need(ReadBool(d.Get("additive"), s.additive), "bad particle \"additive\"");
-    if (d.Has("unscaled")) Need(ReadBool(d.Get("unscaled"), p->useUnscaledTime), "bad particle \"unscaled\"");
+    if (d.Has("additive")) Need(d.Get("additive").ReadBool(s.additive), "bad particle \"additive\"");
+    if (d.Has("unscaled")) Need(d.Get("unscaled").ReadBool(p->useUnscaledTime), "bad particle \"unscaled\"");
     ReadShape(d, s.shape, s.texture);
     bool play = true;
-    if (d.Has("playOnStart")) Need(ReadBool(d.Get("playOnStart"), play), "bad particle \"playOnStart\"");
+    if (d.Has("playOnStart")) Need(d.Get("playOnStart").ReadBool(play), "bad particle \"playOnStart\"");
     if (play) p->Play();
 }
 
@@ -450,11 +450,11 @@ void ReadTrail(Object& obj, JsonValue d) {
     if (d.Has("width")) Need(ReadFloatIn(d.Get("width"), 0, 100, t->width), "bad trail \"width\"");
     if (d.Has("endWidth")) Need(ReadFloatIn(d.Get("endWidth"), 0, 100, t->endWidth), "bad trail \"endWidth\"");
     if (d.Has("color")) {
-        Need(ReadColor(d.Get("color"), t->color), "bad trail \"color\"");
+        Need(d.Get("color").ReadColor(t->color), "bad trail \"color\"");
         t->endColor = {t->color.r, t->color.g, t->color.b, 0};
     }
-    if (d.Has("endColor")) Need(ReadColor(d.Get("endColor"), t->endColor), "bad trail \"endColor\"");
-    if (d.Has("additive")) Need(ReadBool(d.Get("additive"), t->additive), "bad trail \"additive\"");
+    if (d.Has("endColor")) Need(d.Get("endColor").ReadColor(t->endColor), "bad trail \"endColor\"");
+    if (d.Has("additive")) Need(d.Get("additive").ReadBool(t->additive), "bad trail \"additive\"");
 }
 
 void ReadDecal(Object& obj, JsonValue d) {
@@ -462,8 +462,8 @@ void ReadDecal(Object& obj, JsonValue d) {
     auto* c = obj.AddComponent<Decal>();
     if (d.Has("size")) Need(ReadFloatIn(d.Get("size"), 0, 1000, c->size), "bad decal \"size\"");
     if (d.Has("aspect")) Need(ReadFloatIn(d.Get("aspect"), 0.001f, 1000, c->aspect), "bad decal \"aspect\"");
-    if (d.Has("color")) Need(ReadColor(d.Get("color"), c->color), "bad decal \"color\"");
-    if (d.Has("additive")) Need(ReadBool(d.Get("additive"), c->additive), "bad decal \"additive\"");
+    if (d.Has("color")) Need(d.Get("color").ReadColor(c->color), "bad decal \"color\"");
+    if (d.Has("additive")) Need(d.Get("additive").ReadBool(c->additive), "bad decal \"additive\"");
     ReadShape(d, c->shape, c->texture);
 }
 
@@ -475,10 +475,10 @@ void ReadBillboard(Object& obj, JsonValue d) {
         Need(z.IsArray() && z.Size() == 2 && ReadFloatIn(z[0], 0, 1000, b->size.x) && ReadFloatIn(z[1], 0, 1000, b->size.y),
              "billboard \"size\" must be [width, height]");
     }
-    if (d.Has("offset")) Need(ReadVec3(d.Get("offset"), b->offset), "bad billboard \"offset\"");
-    if (d.Has("color")) Need(ReadColor(d.Get("color"), b->color), "bad billboard \"color\"");
-    if (d.Has("upright")) Need(ReadBool(d.Get("upright"), b->upright), "bad billboard \"upright\"");
-    if (d.Has("additive")) Need(ReadBool(d.Get("additive"), b->additive), "bad billboard \"additive\"");
+    if (d.Has("offset")) Need(d.Get("offset").ReadVec3(b->offset), "bad billboard \"offset\"");
+    if (d.Has("color")) Need(d.Get("color").ReadColor(b->color), "bad billboard \"color\"");
+    if (d.Has("upright")) Need(d.Get("upright").ReadBool(b->upright), "bad billboard \"upright\"");
+    if (d.Has("additive")) Need(d.Get("additive").ReadBool(b->additive), "bad billboard \"additive\"");
     ReadShape(d, b->shape, b->texture);
 }
 

@@ -79,7 +79,7 @@ void ReadNumber(JsonValue d, const char* key, float lo, float hi, float& out, st
 
 void ReadFlag(JsonValue d, const char* key, bool& out, std::vector<std::string>& problems) {
     if (!d.Has(key)) return;
-    if (!render3d::ReadBool(d.Get(key), out)) problems.push_back(std::string("\"") + key + "\" must be true or false");
+    if (!d.Get(key).ReadBool(out)) problems.push_back(std::string("\"") + key + "\" must be true or false");
 }
 
 struct Library {
@@ -131,7 +131,7 @@ void FigureLook::Read(JsonValue d, std::vector<std::string>& problems) {
                 size_t i = 0;
                 while (i < 9 && key != names[i]) ++i;
                 if (i == 9) problems.push_back("unknown colour \"" + std::string(key) + "\"");
-                else if (!render3d::ReadColor(value, *slots[i])) problems.push_back("bad colour \"" + std::string(key) + "\"");
+                else if (!value.ReadColor(*slots[i])) problems.push_back("bad colour \"" + std::string(key) + "\"");
             }
         }
     }

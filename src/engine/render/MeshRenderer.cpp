@@ -47,11 +47,11 @@ void ReadMesh(Object& obj, JsonValue d) {
     std::string shape = d.Has("shape") ? d.Get("shape").Str() : "box";
     if (!ShapeByName(shape, type)) throw std::runtime_error("unknown mesh shape \"" + shape + "\"");
     auto* r = obj.AddComponent<MeshRenderer>(Mesh::Primitive(type));
-    if (d.Has("size") && !ReadVec3(d.Get("size"), r->localScale)) throw std::runtime_error("bad mesh \"size\"");
-    if (d.Has("offset") && !ReadVec3(d.Get("offset"), r->localOffset)) throw std::runtime_error("bad mesh \"offset\"");
-    if (d.Has("color") && !ReadColor(d.Get("color"), r->color)) throw std::runtime_error("bad mesh \"color\"");
+    if (d.Has("size") && !d.Get("size").ReadVec3(r->localScale)) throw std::runtime_error("bad mesh \"size\"");
+    if (d.Has("offset") && !d.Get("offset").ReadVec3(r->localOffset)) throw std::runtime_error("bad mesh \"offset\"");
+    if (d.Has("color") && !d.Get("color").ReadColor(r->color)) throw std::runtime_error("bad mesh \"color\"");
     bool flag = false;
-    if (ReadBool(d.Get("unlit"), flag) && flag) r->flags |= kDrawUnlit;
+    if (d.Get("unlit").ReadBool(flag) && flag) r->flags |= kDrawUnlit;
     if (r->color.a < 0.999f) r->flags |= kDrawTransparent;
     if (d.Has("texture")) r->texture = RenderAssets::LoadTexture(d.Get("texture").Str());
 }

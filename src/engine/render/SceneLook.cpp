@@ -104,7 +104,9 @@ void DressUp(Object* o, Dress dress, Vector3 size, Color color) {
         case Dress::House: {
             // A pitched roof: a box turned 45 degrees about the long axis, half above the walls.
             bool alongX = size.x >= size.z;
-            float span = alongX ? size.z : size.x, len = (alongX ? size.x : size.z) * 1.04f;
+            // A little shorter than the walls: the half of the turned box below the eaves stays inside
+            // the house instead of showing as a diamond at each gable end.
+            float span = alongX ? size.z : size.x, len = (alongX ? size.x : size.z) * 0.98f;
             float side = span * 0.7071f * 1.02f;
             Vector3 scale = alongX ? Vector3{len, side, side} : Vector3{side, side, len};
             Vector3 euler = alongX ? Vector3{45, 0, 0} : Vector3{0, 0, 45};
@@ -145,29 +147,29 @@ bool ReadEntry(JsonValue e, const std::string& group, Entry& out, std::string& w
     else if (shape == "sphere") out.type = PrimitiveType::Sphere;
     else return why = "unknown shape \"" + shape + "\"", false;
     if (group != "props" && out.type != PrimitiveType::Box) return why = "ground and walls are boxes", false;
-    if (!ReadVec3(e.Get("center"), out.center)) return why = "bad or missing \"center\"", false;
+    if (!e.Get("center").ReadVec3(out.center)) return why = "bad or missing \"center\"", false;
     if (out.type == PrimitiveType::Box) {
-        if (!ReadVec3(e.Get("size"), out.size) || out.size.x <= 0 || out.size.y <= 0 || out.size.z <= 0)
+        if (!e.Get("size").ReadVec3(out.size) || out.size.x <= 0 || out.size.y <= 0 || out.size.z <= 0)
             return why = "bad or missing \"size\"", false;
     } else {
         float r = 0, h = 0;
-        if (!ReadFloat(e.Get("radius"), r) || r <= 0) return why = "bad or missing \"radius\"", false;
+        if (!e.Get("radius").ReadFloat(r) || r <= 0) return why = "bad or missing \"radius\"", false;
         if (out.type == PrimitiveType::Cylinder) {
-            if (!ReadFloat(e.Get("height"), h) || h <= 0) return why = "bad or missing \"height\"", false;
+            if (!e.Get("height").ReadFloat(h) || h <= 0) return why = "bad or missing \"height\"", false;
             out.size = {2 * r, h, 2 * r};
         } else {
             out.size = {2 * r, 2 * r, 2 * r};
         }
     }
-    if (e.Has("rotation") && !ReadVec3(e.Get("rotation"), out.rotation)) return why = "bad \"rotation\"", false;
-    if (e.Has("color") && !ReadColor(e.Get("color"), out.color)) return why = "bad \"color\"", false;
+    if (e.Has("rotation") && !e.Get("rotation").ReadVec3(out.rotation)) return why = "bad \"rotation\"", false;
+    if (e.Has("color") && !e.Get("color").ReadColor(out.color)) return why = "bad \"color\"", false;
     if (e.Has("layer")) {
         int n = -1;
         if (cell::ParseInt(e.Get("layer").Text(), n) && n >= 0 && n < 32) out.layer = n;
         else if (e.Get("layer").Text() == "Ground") out.layer = kGroundLayer;
         // Other named layers are the physics side's business; drawing keeps the default.
     }
-    if (e.Has("visible") && !ReadBool(e.Get("visible"), out.visible)) return why = "bad \"visible\"", false;
+    if (e.Has("visible") && !e.Get("visible").ReadBool(out.visible)) return why = "bad \"visible\"", false;
     out.dress = GuessDress(out.name);
     if (e.Has("look") && !DressByName(e.Get("look").Text(), out.dress))
         return why = "unknown look \"" + e.Get("look").Str() + "\"", false;
@@ -181,16 +183,16 @@ void ReadLights(JsonValue v, const std::string& where) {
         LogWarning(where + ": \"lights\" is not an object");
         return;
     }
-    if (v.Has("ambient") && !ReadColor(v.Get("ambient"), RenderSettings::ambientLight))
+    if (v.Has("ambient") && !v.Get("ambient").ReadColor(RenderSettings::ambientLight))
         LogWarning(where + ": bad ambient light");
     JsonValue sun = v.Get("sun");
     if (!sun.IsObject()) return;
     Vector3 rot;
     if (sun.Has("rotation")) {
-        if (ReadVec3(sun.Get("rotation"), rot)) RenderSettings::SetSunRotation(rot);
+        if (sun.Get("rotation").ReadVec3(rot)) RenderSettings::SetSunRotation(rot);
         else LogWarning(where + ": bad sun rotation");
     }
-    if (sun.Has("color") && !ReadColor(sun.Get("color"), RenderSettings::sunColor)) LogWarning(where + ": bad sun colour");
+    if (sun.Has("color") && !sun.Get("color").ReadColor(RenderSettings::sunColor)) LogWarning(where + ": bad sun colour");
     if (sun.Has("intensity") && !ReadFloatIn(sun.Get("intensity"), 0, 8, RenderSettings::sunIntensity))
         LogWarning(where + ": bad sun intensity");
 }
@@ -203,7 +205,7 @@ void SceneLook::Build(const std::string& sceneName, JsonValue root) {
     if (Object* old = st.root.Get(); old && !old->IsDestroyPending()) Object::Destroy(old);
     ReadLights(root.Get("lights"), where);
     st.sky = kDefaultSky;
-    if (root.Has("sky") && !ReadColor(root.Get("sky"), st.sky)) LogWarning(where + ": bad \"sky\"");
+    if (root.Has("sky") && !root.Get("sky").ReadColor(st.sky)) LogWarning(where + ": bad \"sky\"");
 
     Object* look = Object::Create("LevelLook");
     st.root.Reset(look);

@@ -17,7 +17,7 @@ std::unordered_map<std::string, std::shared_ptr<Sprite>>& Cache() {
 
 bool ReadNumber(JsonValue v, float& out) {
     float f;
-    if (!cell::ParseFloat(v.Text(), f) || !std::isfinite(f) || f < 0) return false;
+    if (!v.ReadFloat(f) || f < 0) return false;
     out = f;
     return true;
 }
@@ -62,7 +62,7 @@ std::shared_ptr<Sprite> Sprite::Load(std::string_view path) {
     if (!Resources::IsSafePath(path)) {
         LogError("refused sprite path \"" + key + "\"");
     } else if (auto file = Resources::Resolve(path, {".png"})) {
-        if (auto tex = Texture::LoadFile(*file)) {
+        if (auto tex = Texture::LoadFileWhenNeeded(*file)) {
             SpriteBorder border;
             float ppu = 100;
             ReadSideFile(path, border, ppu);

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/core/Utf8.h"
 
 namespace engine {
 
@@ -84,12 +85,7 @@ private:
 
 // ---- Pieces of the layout, exposed for tests and text editing ----
 
-// Decodes UTF-8: one code point per well-formed sequence, one U+FFFD for each invalid
-// byte or broken sequence (the longest valid start of one: overlong forms, surrogates,
-// values past U+10FFFF, truncated sequences). `offsets`, when given, receives each code
-// point's byte offset.
-std::u32string DecodeUtf8(std::string_view text, std::vector<size_t>* offsets = nullptr);
-void AppendUtf8(std::string& out, char32_t cp);
+// DecodeUtf8 and AppendUtf8 are in engine/core/Utf8.h.
 
 struct RichChar {
     char32_t cp;

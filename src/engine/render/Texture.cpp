@@ -1,13 +1,13 @@
 #include "engine/render/Texture.h"
 
-#include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
 #include <epoxy/gl.h>
+#include <png.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cstring>
 
+#include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/render/GLState.h"
 
@@ -15,40 +15,56 @@ namespace engine {
 namespace {
 constexpr int kMaxSide = 8192;  // pictures from mods are bounded
 
-std::shared_ptr<Texture> FromSurface(SDL_Surface* loaded, const std::string& name) {
-    if (!loaded) {
-        LogError("cannot decode the picture " + name + ": " + IMG_GetError());
-        return nullptr;
-    }
-    if (loaded->w <= 0 || loaded->h <= 0 || loaded->w > kMaxSide || loaded->h > kMaxSide) {
-        LogError("picture " + name + " has a bad size " + std::to_string(loaded->w) + "x" +
-                 std::to_string(loaded->h) + " (at most " + std::to_string(kMaxSide) + " a side)");
-        SDL_FreeSurface(loaded);
-        return nullptr;
-    }
-    // ABGR8888 is the byte order R, G, B, A in memory on little-endian machines.
-    SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    if (!s) {
-        LogError("cannot convert the picture " + name + ": " + SDL_GetError());
-        return nullptr;
-    }
-    std::vector<uint8_t> px((size_t)s->w * s->h * 4);
-    SDL_LockSurface(s);
-    for (int y = 0; y < s->h; ++y)
-        std::memcpy(&px[(size_t)y * s->w * 4], (const uint8_t*)s->pixels + (size_t)y * s->pitch, (size_t)s->w * 4);
-    SDL_UnlockSurface(s);
-    auto t = Texture::Create(s->w, s->h, TextureFormat::RGBA8, px.data(), name);
-    SDL_FreeSurface(s);
-    return t;
-}
+// The largest picture file read (a mod's pictures are far smaller).
+constexpr size_t kMaxFileBytes = 64u << 20;
 
-void InitImage() {
-    static bool done = false;
-    if (!done) {
-        done = true;
-        if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0) LogWarning(std::string("SDL_image PNG: ") + IMG_GetError());
+// Decodes PNG bytes with reads bounded by the bytes held: a chunk that claims more than
+// the file has, or a file cut anywhere, fails at once with a log line instead of being
+// read past (a decoder that ignored short reads spun on such files for ever).
+std::shared_ptr<Texture> DecodePng(const std::string& bytes, const std::string& name) {
+    static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (bytes.size() < 8 || std::memcmp(bytes.data(), kSignature, 8) != 0) {
+        LogError("picture " + name + " is not a PNG");
+        return nullptr;
     }
+    // Every chunk must lie inside the file, up to and with its IEND.
+    for (size_t at = 8;;) {
+        if (bytes.size() - at < 12) {
+            LogError("picture " + name + " ends before its IEND chunk");
+            return nullptr;
+        }
+        const auto* p = reinterpret_cast<const unsigned char*>(bytes.data() + at);
+        const uint32_t length = ((uint32_t)p[0] << 24) | ((uint32_t)p[1] << 16) | ((uint32_t)p[2] << 8) | p[3];
+        const std::string type = bytes.substr(at + 4, 4);
+        if (length > bytes.size() - at - 12) {
+            LogError("picture " + name + ": its " + type + " chunk claims " + std::to_string(length) +
+                     " bytes, more than the file holds");
+            return nullptr;
+        }
+        at += 12 + (size_t)length;
+        if (type == "IEND") break;
+    }
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) {
+        LogError("cannot decode the picture " + name + ": " + image.message);
+        png_image_free(&image);
+        return nullptr;
+    }
+    if (image.width == 0 || image.height == 0 || image.width > (uint32_t)kMaxSide || image.height > (uint32_t)kMaxSide) {
+        LogError("picture " + name + " has a bad size " + std::to_string(image.width) + "x" +
+                 std::to_string(image.height) + " (at most " + std::to_string(kMaxSide) + " a side)");
+        png_image_free(&image);
+        return nullptr;
+    }
+    image.format = PNG_FORMAT_RGBA;  // straight alpha, rows top to bottom
+    std::vector<uint8_t> px(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, px.data(), 0, nullptr)) {
+        LogError("cannot decode the picture " + name + ": " + image.message);
+        png_image_free(&image);
+        return nullptr;
+    }
+    return Texture::Create((int)image.width, (int)image.height, TextureFormat::RGBA8, px.data(), name);
 }
 }  // namespace
 
@@ -85,43 +101,63 @@ const std::shared_ptr<Texture>& Texture::White() {
 }
 
 std::shared_ptr<Texture> Texture::LoadFile(const std::string& path) {
-    InitImage();
-    SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
-    if (!rw) {
-        LogError("missing picture " + path);
+    std::string bytes;
+    try {
+        bytes = ReadFileBounded(path, kMaxFileBytes);
+    } catch (const std::exception& e) {
+        LogError(std::string("missing picture ") + path + " (" + e.what() + ")");
         return nullptr;
     }
-    if (!IMG_isPNG(rw)) {
-        SDL_RWclose(rw);
-        LogError("picture " + path + " is not a PNG");
-        return nullptr;
-    }
-    SDL_Surface* surface = IMG_LoadPNG_RW(rw);  // does not close the stream
-    SDL_RWclose(rw);
-    return FromSurface(surface, path);
+    return DecodePng(bytes, path);
 }
 
-std::shared_ptr<Texture> Texture::LoadMemory(const std::string& bytes, const std::string& name) {
-    InitImage();
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), (int)std::min<size_t>(bytes.size(), 0x7fffffff));
-    if (!rw) {
-        LogError("cannot read the picture " + name);
-        return nullptr;
-    }
-    std::shared_ptr<Texture> t;
-    if (!IMG_isPNG(rw)) LogError("picture " + name + " is not a PNG");
-    else t = FromSurface(IMG_LoadPNG_RW(rw), name);
-    SDL_RWclose(rw);
+std::shared_ptr<Texture> Texture::LoadFileWhenNeeded(const std::string& path) {
+    if (glstate::Current()) return LoadFile(path);
+    // The size from the PNG's header (the signature, then the IHDR chunk), and its last
+    // chunk, which must be IEND: a file cut short is decoded now, so that it is refused now.
+    unsigned char h[24] = {}, end[12] = {};
+    FILE* f = std::fopen(path.c_str(), "rb");
+    size_t got = f ? std::fread(h, 1, sizeof h, f) : 0;
+    size_t gotEnd = f && std::fseek(f, -(long)sizeof end, SEEK_END) == 0 ? std::fread(end, 1, sizeof end, f) : 0;
+    if (f) std::fclose(f);
+    static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    static const unsigned char kEnd[12] = {0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xae, 0x42, 0x60, 0x82};
+    auto be32 = [&](int at) { return (uint32_t)h[at] << 24 | (uint32_t)h[at + 1] << 16 | (uint32_t)h[at + 2] << 8 | h[at + 3]; };
+    if (got < sizeof h || std::memcmp(h, kSignature, 8) != 0 || std::memcmp(h + 12, "IHDR", 4) != 0 ||
+        gotEnd < sizeof end || std::memcmp(end, kEnd, sizeof end) != 0)
+        return LoadFile(path);  // not a whole plain PNG: decoded now, with its own messages
+    uint32_t w = be32(16), ht = be32(20);
+    if (w == 0 || ht == 0 || w > 16384 || ht > 16384) return LoadFile(path);
+    std::shared_ptr<Texture> t(new Texture((int)w, (int)ht, TextureFormat::RGBA8, path));
+    t->m_deferredPath = path;
     return t;
 }
 
+void Texture::Decode() const {
+    std::string path = std::move(m_deferredPath);
+    m_deferredPath.clear();
+    auto full = LoadFile(path);
+    if (full && full->m_width == m_width && full->m_height == m_height) {
+        m_pixels = std::move(full->m_pixels);
+    } else {
+        if (full) LogError("picture " + path + " is not the size its header gave; drawn transparent");
+        m_pixels.assign((size_t)m_width * m_height * 4, 0);
+    }
+}
+
+std::shared_ptr<Texture> Texture::LoadMemory(const std::string& bytes, const std::string& name) {
+    return DecodePng(bytes, name);
+}
+
 float Texture::GetAlpha(int x, int y) const {
+    if (!m_deferredPath.empty()) Decode();
     if (m_pixels.empty() || x < 0 || y < 0 || x >= m_width || y >= m_height) return 1;
     size_t i = (size_t)y * m_width + x;
     return (m_format == TextureFormat::RGBA8 ? m_pixels[i * 4 + 3] : m_pixels[i]) / 255.0f;
 }
 
 void Texture::SetPixels(int x, int y, int w, int h, const uint8_t* src) {
+    if (!m_deferredPath.empty()) Decode();
     if (!src || m_pixels.empty()) return;
     const int bpp = m_format == TextureFormat::RGBA8 ? 4 : 1;
     int x0 = std::max(x, 0), y0 = std::max(y, 0);
@@ -142,6 +178,7 @@ void Texture::SetPixels(int x, int y, int w, int h, const uint8_t* src) {
 unsigned Texture::GLHandle() {
     uint64_t ctx = glstate::Current();
     if (!ctx) return 0;
+    if (!m_deferredPath.empty()) Decode();
     const bool alpha = m_format == TextureFormat::Alpha8;
     if (m_glContext != ctx || !m_gl) {
         m_gl = 0;

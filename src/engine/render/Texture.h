@@ -25,6 +25,12 @@ public:
     // Decodes a PNG file at an absolute or working-folder path (mod pictures). A missing or
     // undecodable file is null and a log line.
     static std::shared_ptr<Texture> LoadFile(const std::string& path);
+    // The game's own pictures (sprites by resource path): with a GL context the same as
+    // LoadFile; without one (headless) only the size is read now, and the pixels are
+    // decoded the first time something reads them (an alpha hit test), so a headless run
+    // decodes no picture it never looks into. A picture that then fails to decode logs a
+    // line and reads as transparent.
+    static std::shared_ptr<Texture> LoadFileWhenNeeded(const std::string& path);
     // Decodes PNG bytes held in memory; `name` is for logs.
     static std::shared_ptr<Texture> LoadMemory(const std::string& bytes, const std::string& name);
     // A texture of the given pixels (rows top to bottom; RGBA8: w*h*4 bytes, Alpha8: w*h).
@@ -42,7 +48,12 @@ public:
     uint64_t id() const { return m_id; }
 
     // Pixels, rows top to bottom. Empty for a render texture.
-    const std::vector<uint8_t>& pixels() const { return m_pixels; }
+    const std::vector<uint8_t>& pixels() const {
+        if (!m_deferredPath.empty()) Decode();
+        return m_pixels;
+    }
+    // Whether the pixels are still to be decoded (headless sprites nobody looked into).
+    bool pixelsDeferred() const { return !m_deferredPath.empty(); }
     // Alpha in [0, 1] at a pixel (origin top-left), 1 outside or when no pixels are kept.
     float GetAlpha(int x, int y) const;
     // Replaces a block of pixels (same format, rows top to bottom); clipped to the texture.
@@ -64,7 +75,9 @@ protected:
     TextureFormat m_format = TextureFormat::RGBA8;
     std::string m_name;
     uint64_t m_id = 0;
-    std::vector<uint8_t> m_pixels;
+    mutable std::vector<uint8_t> m_pixels;
+    mutable std::string m_deferredPath;  // a picture whose pixels are decoded on first read
+    void Decode() const;
     // Rows [m_dirtyY0, m_dirtyY1) changed since the last upload.
     int m_dirtyY0 = 0, m_dirtyY1 = 0;
     unsigned m_gl = 0;

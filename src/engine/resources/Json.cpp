@@ -1,31 +1,57 @@
 #include "engine/resources/Json.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
+#include <rapidjson/document.h>
 #include <rapidjson/error/en.h>
 
 namespace engine {
 
+namespace {
+const rapidjson::Value* V(const void* node) { return static_cast<const rapidjson::Value*>(node); }
+}  // namespace
+
+struct JsonDocument::Doc {
+    rapidjson::Document d;
+};
+
+JsonValue JsonValue::Wrap(const void* node) {
+    JsonValue v;
+    v.m_v = static_cast<const Node*>(node);
+    return v;
+}
+
+JsonValue JsonDocument::Root() const { return m_doc ? JsonValue::Wrap(&m_doc->d) : JsonValue(); }
+
+bool JsonValue::IsNull() const { return !m_v || V(m_v)->IsNull(); }
+bool JsonValue::IsObject() const { return m_v && V(m_v)->IsObject(); }
+bool JsonValue::IsArray() const { return m_v && V(m_v)->IsArray(); }
+bool JsonValue::IsText() const { return m_v && V(m_v)->IsString(); }
+bool JsonValue::IsBool() const { return m_v && V(m_v)->IsBool(); }
+
 std::string_view JsonValue::Text() const {
     if (!m_v) return {};
-    if (m_v->IsString()) return {m_v->GetString(), m_v->GetStringLength()};
-    if (m_v->IsBool()) return m_v->GetBool() ? "true" : "false";
+    const rapidjson::Value& v = *V(m_v);
+    if (v.IsString()) return {v.GetString(), v.GetStringLength()};
+    if (v.IsBool()) return v.GetBool() ? "true" : "false";
     return {};
 }
 
 size_t JsonValue::Size() const {
     if (!m_v) return 0;
-    if (m_v->IsArray()) return m_v->Size();
-    if (m_v->IsObject()) return m_v->MemberCount();
+    const rapidjson::Value& v = *V(m_v);
+    if (v.IsArray()) return v.Size();
+    if (v.IsObject()) return v.MemberCount();
     return 0;
 }
 
 JsonValue JsonValue::operator[](size_t i) const {
-    if (!IsArray() || i >= m_v->Size()) return JsonValue();
-    return JsonValue(&(*m_v)[(rapidjson::SizeType)i]);
+    if (!IsArray() || i >= V(m_v)->Size()) return JsonValue();
+    return Wrap(&(*V(m_v))[(rapidjson::SizeType)i]);
 }
 
 bool JsonValue::Has(std::string_view key) const { return Get(key).IsValid(); }
@@ -33,19 +59,100 @@ bool JsonValue::Has(std::string_view key) const { return Get(key).IsValid(); }
 JsonValue JsonValue::Get(std::string_view key) const {
     if (!IsObject()) return JsonValue();
     rapidjson::Value k(rapidjson::StringRef(key.data(), (rapidjson::SizeType)key.size()));
-    auto it = m_v->FindMember(k);
-    if (it == m_v->MemberEnd()) return JsonValue();
-    return JsonValue(&it->value);
+    auto it = V(m_v)->FindMember(k);
+    if (it == V(m_v)->MemberEnd()) return JsonValue();
+    return Wrap(&it->value);
 }
 
 std::vector<std::pair<std::string_view, JsonValue>> JsonValue::Members() const {
     std::vector<std::pair<std::string_view, JsonValue>> out;
     if (!IsObject()) return out;
-    out.reserve(m_v->MemberCount());
-    for (auto it = m_v->MemberBegin(); it != m_v->MemberEnd(); ++it)
-        out.emplace_back(std::string_view(it->name.GetString(), it->name.GetStringLength()),
-                         JsonValue(&it->value));
+    const rapidjson::Value& v = *V(m_v);
+    out.reserve(v.MemberCount());
+    for (auto it = v.MemberBegin(); it != v.MemberEnd(); ++it)
+        out.emplace_back(std::string_view(it->name.GetString(), it->name.GetStringLength()), Wrap(&it->value));
     return out;
+}
+
+bool JsonValue::ReadFloat(float& out) const { return cell::ParseFloat(Text(), out); }
+
+bool JsonValue::ReadFloats(float* out, size_t n) const {
+    if (!IsArray() || Size() != n) return false;
+    float small[16];
+    std::vector<float> large;
+    float* f = n <= 16 ? small : (large.resize(n), large.data());
+    for (size_t i = 0; i < n; ++i)
+        if (!(*this)[i].ReadFloat(f[i])) return false;
+    std::copy(f, f + n, out);
+    return true;
+}
+
+bool JsonValue::ReadVec2(Vector2& out) const {
+    float f[2];
+    if (!ReadFloats(f, 2)) return false;
+    out = {f[0], f[1]};
+    return true;
+}
+
+bool JsonValue::ReadVec3(Vector3& out) const {
+    float f[3];
+    if (!ReadFloats(f, 3)) return false;
+    out = {f[0], f[1], f[2]};
+    return true;
+}
+
+namespace {
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+}  // namespace
+
+bool JsonValue::ReadColor(Color& out) const {
+    float c[4] = {1, 1, 1, 1};
+    std::string_view t = Text();
+    if (IsText() && !t.empty() && t[0] == '#') {
+        t.remove_prefix(1);
+        if (t.size() != 6 && t.size() != 8) return false;
+        for (size_t i = 0; i < t.size() / 2; ++i) {
+            int hi = HexDigit(t[i * 2]), lo = HexDigit(t[i * 2 + 1]);
+            if (hi < 0 || lo < 0) return false;
+            c[i] = (hi * 16 + lo) / 255.0f;
+        }
+    } else {
+        if (!IsArray() || (Size() != 3 && Size() != 4)) return false;
+        for (size_t i = 0; i < Size(); ++i)
+            if (!(*this)[i].ReadFloat(c[i]) || c[i] < 0 || c[i] > 1) return false;
+    }
+    out = {c[0], c[1], c[2], c[3]};
+    return true;
+}
+
+bool JsonValue::ReadBool(bool& out) const {
+    std::string_view t = Text();
+    if (t == "true" || t == "1") out = true;
+    else if (t == "false" || t == "0") out = false;
+    else return false;
+    return true;
+}
+
+float JsonValue::FloatOr(float def) const {
+    ReadFloat(def);
+    return def;
+}
+Vector3 JsonValue::Vec3Or(Vector3 def) const {
+    ReadVec3(def);
+    return def;
+}
+Color JsonValue::ColorOr(Color def) const {
+    ReadColor(def);
+    return def;
+}
+bool JsonValue::BoolOr(bool def) const {
+    ReadBool(def);
+    return def;
 }
 
 namespace {
@@ -78,14 +185,14 @@ JsonDocument JsonDocument::Parse(std::string_view text, std::string* error) {
             *error = "offset " + std::to_string(at) + ": nested deeper than " + std::to_string(kMaxDepth) + " levels";
         return JsonDocument();
     }
-    auto doc = std::make_shared<rapidjson::Document>();
+    auto doc = std::make_shared<Doc>();
     constexpr unsigned flags = rapidjson::kParseNumbersAsStringsFlag | rapidjson::kParseValidateEncodingFlag;
-    doc->Parse<flags>(text.data(), text.size());
+    doc->d.Parse<flags>(text.data(), text.size());
     JsonDocument out;
-    if (doc->HasParseError()) {
+    if (doc->d.HasParseError()) {
         if (error)
-            *error = "offset " + std::to_string(doc->GetErrorOffset()) + ": " +
-                     rapidjson::GetParseError_En(doc->GetParseError());
+            *error = "offset " + std::to_string(doc->d.GetErrorOffset()) + ": " +
+                     rapidjson::GetParseError_En(doc->d.GetParseError());
         return out;
     }
     out.m_doc = std::move(doc);

@@ -1,6 +1,7 @@
 #pragma once
 // JSON documents whose values keep their text exactly as written: numbers are read as
-// their source text, so 10 and "10" both read "10", and 1e2 stays "1e2".
+// their source text, so 10 and "10" both read "10", and 1e2 stays "1e2". The parser's own
+// types stay inside Json.cpp: a value is an opaque handle to a node of its document.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -8,22 +9,21 @@
 #include <string_view>
 #include <vector>
 
-#include <rapidjson/document.h>
+#include "engine/core/Math.h"
 
 namespace engine {
 
 class JsonValue {
 public:
     JsonValue() = default;
-    explicit JsonValue(const rapidjson::Value* v) : m_v(v) {}
 
     bool IsValid() const { return m_v != nullptr; }
-    bool IsNull() const { return !m_v || m_v->IsNull(); }
-    bool IsObject() const { return m_v && m_v->IsObject(); }
-    bool IsArray() const { return m_v && m_v->IsArray(); }
+    bool IsNull() const;
+    bool IsObject() const;
+    bool IsArray() const;
     // Strings and numbers (both are text here).
-    bool IsText() const { return m_v && m_v->IsString(); }
-    bool IsBool() const { return m_v && m_v->IsBool(); }
+    bool IsText() const;
+    bool IsBool() const;
 
     // The value's text: a string's or number's source text, "true"/"false" for the
     // literals, "" for null, objects, arrays and missing values.
@@ -37,10 +37,26 @@ public:
     // Members of an object in file order.
     std::vector<std::pair<std::string_view, JsonValue>> Members() const;
 
-    const rapidjson::Value* Raw() const { return m_v; }
+    // Readers of template, scene and script data. Each returns false and leaves `out`
+    // alone when the value is missing or does not convert.
+    bool ReadFloat(float& out) const;               // a decimal number (finite)
+    bool ReadFloats(float* out, size_t n) const;    // an array of exactly n numbers
+    bool ReadVec2(Vector2& out) const;              // [x, y]
+    bool ReadVec3(Vector3& out) const;              // [x, y, z]
+    // [r, g, b] or [r, g, b, a] with components in 0..1, or "#rrggbb" / "#rrggbbaa".
+    bool ReadColor(Color& out) const;
+    bool ReadBool(bool& out) const;                 // true, false, 1 or 0
+    // The same with a default for a missing or bad value.
+    float FloatOr(float def) const;
+    Vector3 Vec3Or(Vector3 def) const;
+    Color ColorOr(Color def) const;
+    bool BoolOr(bool def) const;
 
 private:
-    const rapidjson::Value* m_v = nullptr;
+    friend class JsonDocument;
+    struct Node;  // the parser's value; only Json.cpp knows it
+    static JsonValue Wrap(const void* node);
+    const Node* m_v = nullptr;
 };
 
 // A parsed document; cheap to copy (shared, immutable after parsing).
@@ -51,10 +67,11 @@ public:
     // "offset N: reason".
     static JsonDocument Parse(std::string_view text, std::string* error = nullptr);
     bool IsValid() const { return m_doc != nullptr; }
-    JsonValue Root() const { return m_doc ? JsonValue(m_doc.get()) : JsonValue(); }
+    JsonValue Root() const;
 
 private:
-    std::shared_ptr<const rapidjson::Document> m_doc;
+    struct Doc;  // the parser's document; only Json.cpp knows it
+    std::shared_ptr<const Doc> m_doc;
 };
 
 // Cell conversions of the content tables. Each returns false when the text does not

@@ -20,15 +20,6 @@ Registry& Reg() {
     return r;
 }
 
-bool ReadVec3(JsonValue v, Vector3& out) {
-    if (!v.IsArray() || v.Size() != 3) return false;
-    float f[3];
-    for (size_t i = 0; i < 3; ++i)
-        if (!cell::ParseFloat(v[i].Text(), f[i])) return false;
-    out = {f[0], f[1], f[2]};
-    return true;
-}
-
 const int kMaxDepth = 32;
 
 Object* BuildNode(JsonValue node, Transform* parent, const std::string& where, int depth);
@@ -41,15 +32,15 @@ void Fill(Object* obj, JsonValue node, const std::string& where, int depth) {
     }
     Vector3 v;
     if (node.Has("position")) {
-        if (ReadVec3(node.Get("position"), v)) obj->transform().SetLocalPosition(v);
+        if (node.Get("position").ReadVec3(v)) obj->transform().SetLocalPosition(v);
         else LogWarning(where + ": bad position of " + obj->name());
     }
     if (node.Has("rotation")) {
-        if (ReadVec3(node.Get("rotation"), v)) obj->transform().SetLocalEulerAngles(v);
+        if (node.Get("rotation").ReadVec3(v)) obj->transform().SetLocalEulerAngles(v);
         else LogWarning(where + ": bad rotation of " + obj->name());
     }
     if (node.Has("scale")) {
-        if (ReadVec3(node.Get("scale"), v)) obj->transform().SetLocalScale(v);
+        if (node.Get("scale").ReadVec3(v)) obj->transform().SetLocalScale(v);
         else LogWarning(where + ": bad scale of " + obj->name());
     }
     JsonValue comps = node.Get("components");
@@ -94,9 +85,9 @@ Object* BuildNode(JsonValue node, Transform* parent, const std::string& where, i
         if (!obj) return nullptr;
         if (auto n = node.Get("name"); n.IsValid()) obj->SetName(n.Str());
         Vector3 v;
-        if (ReadVec3(node.Get("position"), v)) obj->transform().SetLocalPosition(v);
-        if (ReadVec3(node.Get("rotation"), v)) obj->transform().SetLocalEulerAngles(v);
-        if (ReadVec3(node.Get("scale"), v)) obj->transform().SetLocalScale(v);
+        if (node.Get("position").ReadVec3(v)) obj->transform().SetLocalPosition(v);
+        if (node.Get("rotation").ReadVec3(v)) obj->transform().SetLocalEulerAngles(v);
+        if (node.Get("scale").ReadVec3(v)) obj->transform().SetLocalScale(v);
         if (auto a = node.Get("active"); a.IsValid()) obj->SetActive(a.Text() != "false" && a.Text() != "0");
         return obj;
     }

@@ -95,9 +95,8 @@ int PadButton(JsonValue v) {
 }
 
 bool IsPoint(JsonValue v) {
-    float x, y;
-    return v.IsArray() && v.Size() == 2 && cell::ParseFloat(v[0].Text(), x) && cell::ParseFloat(v[1].Text(), y) &&
-           std::isfinite(x) && std::isfinite(y);
+    Vector2 p;
+    return v.ReadVec2(p);
 }
 bool IsPathOrPoint(JsonValue v) { return (v.IsText() && !v.Text().empty()) || IsPoint(v); }
 
@@ -107,7 +106,7 @@ bool IsCount(JsonValue v, int min) {
 }
 bool IsNumber(JsonValue v) {
     float f;
-    return v.IsText() && cell::ParseFloat(v.Text(), f) && std::isfinite(f);
+    return v.ReadFloat(f);
 }
 
 std::string StepText(JsonValue v) {
@@ -251,11 +250,6 @@ void Push(K kind, int code = 0, Vector2 pos = {}, float value = 0, std::string t
     Input::Push(std::move(e));
 }
 
-float Num(JsonValue v, float fallback) {
-    float f = fallback;
-    if (!cell::ParseFloat(v.Text(), f) || !std::isfinite(f)) return fallback;
-    return f;
-}
 int Count(JsonValue v, int fallback) {
     int n = fallback;
     return cell::ParseInt(v.Text(), n) ? n : fallback;
@@ -270,7 +264,7 @@ int MouseButtonOf(JsonValue step) {
 // point as given.
 bool Where(JsonValue v, bool mustTakePointer, Vector2& out, std::string& why) {
     if (v.IsArray()) {
-        out = {Num(v[0], 0), Num(v[1], 0)};
+        out = {v[0].FloatOr(0), v[1].FloatOr(0)};
         return true;
     }
     std::string path = v.Str();
@@ -364,7 +358,7 @@ Result RunStep() {
                 if (!Where(s.Get("to"), false, g.to, why)) return Fail(1, why);
             } else {
                 JsonValue by = s.Get("by");
-                g.to = g.from + Vector2{Num(by[0], 0), Num(by[1], 0)};
+                g.to = g.from + Vector2{by[0].FloatOr(0), by[1].FloatOr(0)};
             }
             g.frames = Count(s.Get("frames"), 10);
             Push(K::MouseMove, 0, g.from);
@@ -381,13 +375,13 @@ Result RunStep() {
     if (a == "stick" || a == "axis") {
         std::vector<std::pair<std::string, float>> axes;
         if (a == "axis") {
-            axes.push_back({v.Str(), Num(s.Get("value"), 0)});
+            axes.push_back({v.Str(), s.Get("value").FloatOr(0)});
         } else {
             std::string_view n = v.Text();
             const char* h = n == "left" ? "LeftStickHorizontal" : n == "right" ? "RightStickHorizontal_Android" : "DPadHorizontal_Android";
             const char* vv = n == "left" ? "LeftStickVertical" : n == "right" ? "RightStickVertical_Android" : "DPadVertical_Android";
-            axes.push_back({h, Num(s.Get("x"), 0)});
-            axes.push_back({vv, Num(s.Get("y"), 0)});
+            axes.push_back({h, s.Get("x").FloatOr(0)});
+            axes.push_back({vv, s.Get("y").FloatOr(0)});
         }
         int frames = Count(s.Get("frames"), 1);
         if (f == 0)

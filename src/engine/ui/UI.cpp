@@ -10,34 +10,6 @@ namespace engine::ui {
 // --- template readers -----------------------------------------------------------------
 
 namespace {
-bool ReadFloat(JsonValue v, float& out) { return cell::ParseFloat(v.Text(), out); }
-
-bool ReadVec2(JsonValue v, Vector2& out) {
-    if (!v.IsArray() || v.Size() != 2) return false;
-    Vector2 r;
-    if (!ReadFloat(v[0], r.x) || !ReadFloat(v[1], r.y)) return false;
-    out = r;
-    return true;
-}
-
-bool ReadColor(JsonValue v, Color& out) {
-    if (!v.IsArray() || (v.Size() != 3 && v.Size() != 4)) return false;
-    Color c;
-    if (!ReadFloat(v[0], c.r) || !ReadFloat(v[1], c.g) || !ReadFloat(v[2], c.b)) return false;
-    if (v.Size() == 4 && !ReadFloat(v[3], c.a)) return false;
-    out = c;
-    return true;
-}
-
-bool ReadBool(JsonValue v, bool& out) {
-    if (!v.IsValid()) return false;
-    std::string_view t = v.Text();
-    if (t == "true" || t == "1") out = true;
-    else if (t == "false" || t == "0") out = false;
-    else return false;
-    return true;
-}
-
 TextAnchor ReadAnchor(std::string_view s, TextAnchor fallback) {
     static const char* names[] = {"UpperLeft",  "UpperCenter",  "UpperRight", "MiddleLeft", "MiddleCenter",
                                   "MiddleRight", "LowerLeft", "LowerCenter", "LowerRight"};
@@ -52,8 +24,8 @@ RectTransform* EnsureRect(Object& o) {
 }
 
 void ReadGraphic(Graphic& g, JsonValue d) {
-    ReadColor(d.Get("color"), g.color);
-    ReadBool(d.Get("raycastTarget"), g.raycastTarget);
+    d.Get("color").ReadColor(g.color);
+    d.Get("raycastTarget").ReadBool(g.raycastTarget);
 }
 }  // namespace
 
@@ -62,31 +34,31 @@ void RegisterComponentReaders() {
         RectTransform* r = EnsureRect(o);
         Vector2 v;
         Vector2 amin = r->anchorMin(), amax = r->anchorMax();
-        if (ReadVec2(d.Get("anchorMin"), v)) amin = v;
-        if (ReadVec2(d.Get("anchorMax"), v)) amax = v;
+        if (d.Get("anchorMin").ReadVec2(v)) amin = v;
+        if (d.Get("anchorMax").ReadVec2(v)) amax = v;
         r->SetAnchors(amin, amax);
-        if (ReadVec2(d.Get("pivot"), v)) r->SetPivot(v);
-        if (ReadVec2(d.Get("sizeDelta"), v)) r->SetSizeDelta(v);
-        if (ReadVec2(d.Get("anchoredPosition"), v)) r->SetAnchoredPosition(v);
+        if (d.Get("pivot").ReadVec2(v)) r->SetPivot(v);
+        if (d.Get("sizeDelta").ReadVec2(v)) r->SetSizeDelta(v);
+        if (d.Get("anchoredPosition").ReadVec2(v)) r->SetAnchoredPosition(v);
     });
     Templates::RegisterComponentReader("Canvas", [](Object& o, JsonValue d) {
         EnsureRect(o);
         auto* c = o.AddComponent<Canvas>();
         int order = 0;
         if (cell::ParseInt(d.Get("sortOrder").Text(), order)) c->SetSortOrder(order);
-        ReadBool(d.Get("overrideSorting"), c->overrideSorting);
+        d.Get("overrideSorting").ReadBool(c->overrideSorting);
     });
     Templates::RegisterComponentReader("CanvasScaler", [](Object& o, JsonValue d) {
         auto* s = o.AddComponent<CanvasScaler>();
-        ReadVec2(d.Get("referenceResolution"), s->referenceResolution);
-        ReadFloat(d.Get("matchWidthOrHeight"), s->matchWidthOrHeight);
+        d.Get("referenceResolution").ReadVec2(s->referenceResolution);
+        d.Get("matchWidthOrHeight").ReadFloat(s->matchWidthOrHeight);
     });
     Templates::RegisterComponentReader("CanvasGroup", [](Object& o, JsonValue d) {
         auto* g = o.AddComponent<CanvasGroup>();
-        ReadFloat(d.Get("alpha"), g->alpha);
-        ReadBool(d.Get("interactable"), g->interactable);
-        ReadBool(d.Get("blocksRaycasts"), g->blocksRaycasts);
-        ReadBool(d.Get("ignoreParentGroups"), g->ignoreParentGroups);
+        d.Get("alpha").ReadFloat(g->alpha);
+        d.Get("interactable").ReadBool(g->interactable);
+        d.Get("blocksRaycasts").ReadBool(g->blocksRaycasts);
+        d.Get("ignoreParentGroups").ReadBool(g->ignoreParentGroups);
     });
     Templates::RegisterComponentReader("GraphicRaycaster", [](Object& o, JsonValue) { o.AddComponent<GraphicRaycaster>(); });
     Templates::RegisterComponentReader("RectMask", [](Object& o, JsonValue) {
@@ -105,9 +77,9 @@ void RegisterComponentReaders() {
         if (fill == "Vertical") img->fillMethod = Image::FillMethod::Vertical;
         else if (fill == "Radial360") img->fillMethod = Image::FillMethod::Radial360;
         cell::ParseInt(d.Get("fillOrigin").Text(), img->fillOrigin);
-        ReadFloat(d.Get("fillAmount"), img->fillAmount);
-        ReadBool(d.Get("preserveAspect"), img->preserveAspect);
-        ReadFloat(d.Get("alphaHitTestMinimumThreshold"), img->alphaHitTestMinimumThreshold);
+        d.Get("fillAmount").ReadFloat(img->fillAmount);
+        d.Get("preserveAspect").ReadBool(img->preserveAspect);
+        d.Get("alphaHitTestMinimumThreshold").ReadFloat(img->alphaHitTestMinimumThreshold);
     });
     Templates::RegisterComponentReader("Text", [](Object& o, JsonValue d) {
         EnsureRect(o);
@@ -116,27 +88,27 @@ void RegisterComponentReaders() {
         t->SetText(d.Get("text").Str());
         cell::ParseInt(d.Get("fontSize").Text(), t->fontSize);
         t->alignment = ReadAnchor(d.Get("alignment").Text(), t->alignment);
-        ReadBool(d.Get("richText"), t->richText);
+        d.Get("richText").ReadBool(t->richText);
     });
     Templates::RegisterComponentReader("Button", [](Object& o, JsonValue d) {
         auto* b = o.AddComponent<Button>();
         bool v = true;
-        if (ReadBool(d.Get("interactable"), v)) b->SetInteractable(v);
+        if (d.Get("interactable").ReadBool(v)) b->SetInteractable(v);
     });
     Templates::RegisterComponentReader("Toggle", [](Object& o, JsonValue d) {
         auto* t = o.AddComponent<Toggle>();
         bool v = false;
-        if (ReadBool(d.Get("isOn"), v)) t->SetIsOnWithoutNotify(v);
+        if (d.Get("isOn").ReadBool(v)) t->SetIsOnWithoutNotify(v);
     });
     Templates::RegisterComponentReader("Slider", [](Object& o, JsonValue d) {
         auto* s = o.AddComponent<Slider>();
         float lo = 0, hi = 1, v = 0;
-        ReadFloat(d.Get("minValue"), lo);
-        ReadFloat(d.Get("maxValue"), hi);
+        d.Get("minValue").ReadFloat(lo);
+        d.Get("maxValue").ReadFloat(hi);
         s->SetRange(lo, hi);
         bool whole = false;
-        if (ReadBool(d.Get("wholeNumbers"), whole)) s->SetWholeNumbers(whole);
-        if (ReadFloat(d.Get("value"), v)) s->SetValueWithoutNotify(v);
+        if (d.Get("wholeNumbers").ReadBool(whole)) s->SetWholeNumbers(whole);
+        if (d.Get("value").ReadFloat(v)) s->SetValueWithoutNotify(v);
     });
 }
 

@@ -51,7 +51,7 @@ void SceneViewer::StartPose(JsonValue scene, Vector3& position, Vector3& euler) 
     JsonValue ground = scene.Get("ground");
     for (size_t i = 0; i < ground.Size(); ++i) {
         Vector3 c, s;
-        if (!ReadVec3(ground[i].Get("center"), c) || !ReadVec3(ground[i].Get("size"), s)) continue;
+        if (!ground[i].Get("center").ReadVec3(c) || !ground[i].Get("size").ReadVec3(s)) continue;
         if (c.y < -30) continue;  // rooms below the map
         lo = {std::min(lo.x, c.x - s.x / 2), std::min(lo.y, c.y + s.y / 2), std::min(lo.z, c.z - s.z / 2)};
         hi = {std::max(hi.x, c.x + s.x / 2), std::max(hi.y, c.y + s.y / 2), std::max(hi.z, c.z + s.z / 2)};
@@ -62,7 +62,7 @@ void SceneViewer::StartPose(JsonValue scene, Vector3& position, Vector3& euler) 
     JsonValue points = scene.Get("points");
     for (size_t i = 0; i < points.Size(); ++i) {
         Vector3 p;
-        if (points[i].Get("type").Text() != "Player" || !ReadVec3(points[i].Get("position"), p)) continue;
+        if (points[i].Get("type").Text() != "Player" || !points[i].Get("position").ReadVec3(p)) continue;
         // Above the arrival point, looking across the ground's middle.
         Vector3 mid{(lo.x + hi.x) / 2, p.y, (lo.z + hi.z) / 2};
         Vector3 dir = mid - p;

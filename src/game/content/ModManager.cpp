@@ -13,6 +13,7 @@
 #include <stdexcept>
 
 #include "engine/core/App.h"
+#include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
@@ -46,41 +47,6 @@ constexpr const char* kReadFailure = "读取失败，请检查文件读取权限
 constexpr size_t kMaxDescriptorBytes = 1u << 20;
 constexpr size_t kMaxTableBytes = 64u << 20;
 
-// The message of a failed file operation. A refused permission says "is denied", which
-// the start screen answers with its hint about file permissions.
-std::string FileError(const std::string& path, int err) {
-    if (err == EACCES || err == EPERM) return "access to the path \"" + path + "\" is denied";
-    return "cannot read \"" + path + "\": " + std::strerror(err);
-}
-
-// Reads a whole file, opened read-only. Throws std::runtime_error with the reason.
-std::string ReadBounded(const std::string& path, size_t maxBytes) {
-    // Non-blocking, so a named pipe in a mod folder cannot hang the game at open.
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) throw std::runtime_error(FileError(path, errno));
-    struct Closer {
-        int fd;
-        ~Closer() { ::close(fd); }
-    } closer{fd};
-    struct stat st {};
-    if (::fstat(fd, &st) != 0) throw std::runtime_error(FileError(path, errno));
-    if (!S_ISREG(st.st_mode)) throw std::runtime_error("\"" + path + "\" is not a file");
-    if ((uint64_t)st.st_size > maxBytes)
-        throw std::runtime_error("\"" + path + "\" is larger than " + std::to_string(maxBytes >> 20) + " MiB");
-    std::string out;
-    out.resize((size_t)st.st_size);
-    size_t done = 0;
-    while (done < out.size()) {
-        ssize_t n = ::read(fd, out.data() + done, out.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) throw std::runtime_error(FileError(path, errno));
-        if (n == 0) break;  // shrank while we read
-        done += (size_t)n;
-    }
-    out.resize(done);
-    return out;
-}
-
 bool IsFile(const std::string& path) {
     std::error_code ec;
     return fs::is_regular_file(path, ec);
@@ -89,7 +55,7 @@ bool IsFile(const std::string& path) {
 // The descriptor's name and version: the last row wins; 202207180 (older mod tools) is 101.
 void ReadDescriptor(const std::string& modPath, std::string& name, int& version) {
     const std::string file = modPath + kDescriptor;
-    std::string text = ReadBounded(file, kMaxDescriptorBytes);
+    std::string text = engine::ReadFileBounded(file, kMaxDescriptorBytes);
     std::string error;
     engine::JsonDocument doc = engine::JsonDocument::Parse(text, &error);
     if (!doc.IsValid()) throw std::runtime_error(std::string(kDescriptor) + " is not valid JSON (" + error + ")");
@@ -137,7 +103,7 @@ bool ModManager::GetModInfo(const std::string& modPath, std::string& name, int& 
 std::optional<engine::JsonDocument> ModManager::ReadData(const std::string& fileName) {
     std::error_code ec;
     if (!fs::exists(fileName, ec)) return std::nullopt;
-    std::string text = ReadBounded(fileName, kMaxTableBytes);
+    std::string text = engine::ReadFileBounded(fileName, kMaxTableBytes);
     std::string error;
     engine::JsonDocument doc = engine::JsonDocument::Parse(text, &error);
     if (!doc.IsValid())
@@ -338,7 +304,7 @@ std::string ModManager::GetDownloadPage() {
     if (!IsFile(file)) return "";
     try {
         std::string error;
-        engine::JsonDocument doc = engine::JsonDocument::Parse(ReadBounded(file, kMaxDescriptorBytes), &error);
+        engine::JsonDocument doc = engine::JsonDocument::Parse(engine::ReadFileBounded(file, kMaxDescriptorBytes), &error);
         if (!doc.IsValid()) throw std::runtime_error("not valid JSON (" + error + ")");
         engine::JsonValue page = doc.Root().Get("downloadPage");
         if (!page.IsValid()) return "";
@@ -355,7 +321,7 @@ std::string ModManager::GetDownloadPage() {
 std::shared_ptr<engine::Sprite> ModManager::LoadPicture(const std::string& file) {
     std::string bytes;
     try {
-        bytes = ReadBounded(file, kMaxPictureBytes);
+        bytes = engine::ReadFileBounded(file, kMaxPictureBytes);
     } catch (const std::exception& e) {
         engine::LogWarning(std::string("mod picture refused: ") + e.what());
         return nullptr;

@@ -191,7 +191,7 @@ public:
     static std::vector<CommonEffect*> m_listCommonEffect;
     static std::vector<SummonCtrl*> m_listSummonCtrl;
     // Road blocks of the current scene by id (the story engine shows and hides them).
-    static tsl::ordered_map<std::string, engine::Weak<ObstacleCtrl>> m_dicObstacle;
+    static engine::OrderedMap<std::string, engine::Weak<ObstacleCtrl>> m_dicObstacle;
     // Takes a live-list entry out when its object goes away (a room copy destroyed by a
     // disconnect), so no later recycling touches it.
     template <typename T>

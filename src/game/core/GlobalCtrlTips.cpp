@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/core/Utf8.h"
 #include "engine/resources/Templates.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/UI.h"
@@ -164,7 +165,10 @@ void GlobalCtrl::InitCenterTips() {
     m_canvasHUD2.Reset(hud2 ? hud2->GetComponent<engine::Canvas>() : nullptr);
 }
 
-void GlobalCtrl::ShowCenterTips(const std::string& str, float /*duration*/, bool addToLog) {
+void GlobalCtrl::ShowCenterTips(const std::string& text, float /*duration*/, bool addToLog) {
+    // Tips quote names and ids from saves and mods, which may be damaged: shown and logged
+    // (the game log is saved) as valid text, never as raw bytes.
+    const std::string str = engine::SanitizeUtf8(text);
     if (std::this_thread::get_id() != g_mainThread) {
         std::lock_guard<std::mutex> lock(g_offThreadMutex);
         g_offThreadTips.emplace_back(str, addToLog);

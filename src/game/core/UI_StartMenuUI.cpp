@@ -344,8 +344,10 @@ engine::Routine UI_StartMenuUI::LoadAllResource() {
 
     if (Object* h = hud.Get()) h->SetActive(false);
 
-    // Only the variant that runs the login waits for it; a disabled game has its answer.
-    while (m_versionType == 1 && !m_isFinishLogin && m_disableMessage.empty() && !m_afterStartUp) {
+    // Only the variant that runs the login waits for it. A login that failed keeps start-up
+    // here at 100 %, behind its error panel, until the program ends.
+    // A developer start has no login to wait for.
+    while (m_versionType == 1 && !m_isFinishLogin && !m_afterStartUp) {
         SetProgress(100);
         co_await NextFrame{};
     }

@@ -141,11 +141,16 @@ Object* BuildBody(const CareerBody& b, engine::Transform* parent) {
     root->SetTag("Player");
     engine::FigureLook look;
     if (!engine::FigureLook::Named(b.name, look)) engine::LogWarning(std::string("no figure look ") + b.name);
-    auto* figure = root->AddComponent<engine::Figure>(look);
-
     static std::shared_ptr<const AnimatorController> melee = Controller("Attack"), quick = Controller("Attack1");
+    const auto& controller = std::string(b.attackState) == "Attack1" ? quick : melee;
+    // Each state draws the clip its controller names.
+    for (const AnimStateDef& s : controller->states) {
+        engine::FigureClip clip;
+        if (engine::Figure::ParseClip(s.clip, clip)) look.clips.emplace_back(s.name, clip);
+    }
+    auto* figure = root->AddComponent<engine::Figure>(look);
     auto* animator = root->AddComponent<engine::Animator>();
-    animator->SetController(std::string(b.attackState) == "Attack1" ? quick : melee);
+    animator->SetController(controller);
 
     auto* agent = root->AddComponent<engine::NavMeshAgent>();
     agent->radius = 0.38f;
@@ -168,12 +173,12 @@ Object* BuildBody(const CareerBody& b, engine::Transform* parent) {
     ctrl->m_circleRender = AddDecal("Circle", tf, {}, 0, 0.62f, 1, b.circle, engine::EffectShape::Ring)->object();
     Object* pivot = Object::Create("ArrowBase", tf);
     ctrl->m_transformArrowBase = &pivot->transform();
-    Color arrow{1, 0.92f, 0.55f, 0.75f};
+    Color arrow{1, 0.72f, 0.18f, 0.9f};
     ctrl->m_arrowProjector =
-        AddDecal("Arrow", &pivot->transform(), {0, 0, 1.15f}, 0, 0.4f, 0.16f, arrow, engine::EffectShape::Square);
+        AddDecal("Arrow", &pivot->transform(), {0, 0, 1.2f}, 0, 0.45f, 0.2f, arrow, engine::EffectShape::Square);
     engine::Transform* shaft = &ctrl->m_arrowProjector->transform();
-    AddDecal("Tip", shaft, {-0.1f, 0, 0.38f}, 40, 0.2f, 0.22f, arrow, engine::EffectShape::Square);
-    AddDecal("Tip2", shaft, {0.1f, 0, 0.38f}, -40, 0.2f, 0.22f, arrow, engine::EffectShape::Square);
+    AddDecal("Tip", shaft, {-0.12f, 0, 0.42f}, 40, 0.24f, 0.26f, arrow, engine::EffectShape::Square);
+    AddDecal("Tip2", shaft, {0.12f, 0, 0.42f}, -40, 0.24f, 0.26f, arrow, engine::EffectShape::Square);
     ctrl->m_arrowProjector->object()->SetActive(false);
 
     // Weapon markers (shown outside cities) and the trails at the blade tips.

@@ -267,8 +267,7 @@ void CommonMonsterCtrl::Init(const std::shared_ptr<Monster>& monster) {
     m_hp = m_hpLimit;
     if (m_navAgent) m_navAgent->avoidancePriority = monster->m_isBoss ? 20 : 21;
     TakeHPBar();
-    if (m_hud && m_hud->m_textLevel)
-        m_hud->m_textLevel->color = m_isMutant ? engine::Color(1, 0.3f, 0.8f, 1) : engine::Color::White();
+    TintLevelText();
     if (m_coreRenderer) m_coreRenderer->SetActive(Player::m_career == PlayerCareer::Archer);
     m_skillState->Clear();
     RefreshLook();
@@ -280,19 +279,24 @@ bool CommonMonsterCtrl::IsMutantRoll(const Monster& monster, int roll, GameDiffi
     return roll <= (difficulty == GameDifficulty::VeryHard ? 25 : 15);
 }
 
+void CommonMonsterCtrl::TintLevelText() {
+    if (HUD_Blood* bar = m_hud.Get())
+        bar->m_textLevel->color = m_isMutant ? engine::Color(1, 0.3f, 0.8f, 1) : engine::Color::White();
+}
+
 void CommonMonsterCtrl::TakeHPBar() {
     if (!m_monster) return;
     const NPCInfo& info = m_monster->m_info;
     bool small = m_radius <= 0.61f && !m_monster->m_isBoss && info.m_level < 20;
     std::string level = info.m_level < 100 ? GlobalCtrl::GetNumStr(info.m_level) : "M";
-    if (m_hud) m_hud->Recycle();
-    m_hud = HUD_Blood::GetOne(small, level);
+    if (HUD_Blood* old = m_hud.Get()) old->Recycle();
+    m_hud.Reset(HUD_Blood::GetOne(small, level));
 }
 
 void CommonMonsterCtrl::Recycle() {
     if (netView() && NetworkPlayer::m_isMultiPlayer) {
-        if (m_hud) m_hud->Recycle();
-        m_hud = nullptr;
+        if (HUD_Blood* bar = m_hud.Get()) bar->Recycle();
+        m_hud.Reset(nullptr);
         RecycleDurativeEffect();
         RecycleSkillRange();
         if (auto net = netView()->net()) engine::net::RoomClient::Main().Destroy(*net);
@@ -300,8 +304,8 @@ void CommonMonsterCtrl::Recycle() {
     }
     if (!object()->activeSelf()) return;  // parked already: never pooled twice
     object()->SetActive(false);
-    if (m_hud) m_hud->Recycle();
-    m_hud = nullptr;
+    if (HUD_Blood* bar = m_hud.Get()) bar->Recycle();
+    m_hud.Reset(nullptr);
     RecycleSkillRange();
     if (m_navAgent) m_navAgent->SetEnabled(true);
     RecycleDurativeEffect();
@@ -321,8 +325,8 @@ void CommonMonsterCtrl::RecycleSkillRange() {
 }
 
 void CommonMonsterCtrl::SetPosition(engine::Vector3 pos) {
-    if (m_navAgent && m_navAgent->enabled() && object()->activeInHierarchy()) {
-        m_navAgent->Warp(pos);
+    // A point off the mesh still places the body; its agent then stays off the mesh.
+    if (m_navAgent && m_navAgent->enabled() && object()->activeInHierarchy() && m_navAgent->Warp(pos)) {
         m_navAgent->SetDestination(pos);
     } else {
         m_transform->SetPosition(pos);
@@ -330,8 +334,8 @@ void CommonMonsterCtrl::SetPosition(engine::Vector3 pos) {
 }
 
 void CommonMonsterCtrl::SetPosition(const PosInfo& info) {
-    if (m_navAgent && m_navAgent->enabled()) m_navAgent->Warp(info.m_pos);
-    else m_transform->SetPosition(info.m_pos);
+    if (!(m_navAgent && m_navAgent->isActiveAndEnabled() && m_navAgent->Warp(info.m_pos)))
+        m_transform->SetPosition(info.m_pos);
     m_transform->SetRotation(info.m_quat);
 }
 
@@ -356,7 +360,17 @@ void CommonMonsterCtrl::RegisterCopy() {
     auto& list = GlobalCtrl::m_listMonsterCtrl;
     if (std::find(list.begin(), list.end(), this) != list.end()) return;
     InitComponent();
+    if (!m_monster && m_monsterID.empty()) {
+        // A body made from a figure look names no definition: the first of its model.
+        auto net = netView() ? netView()->net() : nullptr;
+        for (const auto& [id, def] : GlobalCtrl::m_dicMonster)
+            if (net && def->m_iconID == net->TemplateName()) {
+                m_monster = def;
+                break;
+            }
+    }
     if (!m_monster) return;
+    m_iconID = m_monster->m_iconID;
     if (m_navAgent) m_navAgent->avoidancePriority = m_monster->m_isBoss ? 20 : 21;
     TakeHPBar();
     if (m_coreRenderer) m_coreRenderer->SetActive(Player::m_career == PlayerCareer::Archer);
@@ -367,8 +381,8 @@ void CommonMonsterCtrl::RegisterCopy() {
 }
 
 void CommonMonsterCtrl::OnDestroy() {
-    if (m_hud) m_hud->Recycle();
-    m_hud = nullptr;
+    if (HUD_Blood* bar = m_hud.Get()) bar->Recycle();
+    m_hud.Reset(nullptr);
     RecycleDurativeEffect();
     RecycleSkillRange();
     auto& list = GlobalCtrl::m_listMonsterCtrl;

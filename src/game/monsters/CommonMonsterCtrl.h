@@ -150,7 +150,7 @@ public:
     void RefreshLook();
 
     const CMSkillState& skillState() const { return *m_skillState; }
-    HUD_Blood* hud() const { return m_hud; }
+    HUD_Blood* hud() const { return m_hud.Get(); }
     float leftRotatingTime() const { return m_leftRotatingTime; }
     bool isEvading() const { return m_isEvading; }
     float dyingTime() const { return m_dyingTime; }
@@ -201,6 +201,7 @@ private:
     void AddHUDDamage(const std::string& damageStr, int fontSize, bool isCritical);
     void ShowOnTargetPanel();
     void TakeHPBar();
+    void TintLevelText();  // violet for a mutant, else white
     void UpdateHPBar();
     void FollowNetwork(float dt);
     engine::net::NetView* netView() const;
@@ -213,7 +214,7 @@ private:
     bool m_isAttackSide = false;
     PlayerUnit* m_attackTarget = nullptr;
     double m_firstHitTime = -1;
-    HUD_Blood* m_hud = nullptr;
+    engine::Weak<HUD_Blood> m_hud;  // owned; a handle, as the HUD canvas may go first
     engine::Object* m_miniMapTag = nullptr;
     engine::Figure* m_figure = nullptr;
     std::string m_iconID;  // the pool this monster returns to

@@ -18,8 +18,8 @@ void CommonMonsterCtrl::StartDeath(bool byPlayer) {
     m_killedByPlayer = byPlayer;
     RecycleDurativeEffect();
     if (UI_GameUI::m_targetMonsterCtrl == this) UI_GameUI::m_targetMonsterCtrl = nullptr;
-    if (m_hud) m_hud->Recycle();
-    m_hud = nullptr;
+    if (HUD_Blood* bar = m_hud.Get()) bar->Recycle();
+    m_hud.Reset(nullptr);
     m_isDying = true;
     m_dyingTime = 3;
     if (m_navAgent) m_navAgent->SetEnabled(false);

@@ -68,8 +68,7 @@ void CommonMonsterCtrl::FollowNetwork(float dt) {
     engine::Quaternion target = m_networkRotation;
     if (target.x == 0 && target.y == 0 && target.z == 0 && target.w == 0) target = m_transform->rotation();
     m_transform->SetRotation(engine::Quaternion::Slerp(m_transform->rotation(), target, t));
-    if (engine::Time::frameCount % 200 == 0 && m_hud && m_hud->m_textLevel)
-        m_hud->m_textLevel->color = m_isMutant ? engine::Color(1, 0.3f, 0.8f, 1) : engine::Color::White();
+    if (engine::Time::frameCount % 200 == 0) TintLevelText();
 }
 
 namespace {
@@ -89,7 +88,7 @@ bool Accept(const CallInfo& info, bool valuesOk) {
     if (std::find(logged.begin(), logged.end(), name) == logged.end()) {
         logged.push_back(name);
         engine::LogWarning("monster call \"" + name + "\" from actor " + std::to_string(info.sender) + " refused: " +
-                           (member ? "bad value" : "not a room member"));
+                           (member ? "a value out of range, or a pull with no black hole of the sender's" : "not a room member"));
     }
     return false;
 }

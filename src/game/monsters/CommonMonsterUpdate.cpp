@@ -51,7 +51,8 @@ engine::Color CommonMonsterCtrl::GetHPBarColor(float share, bool poisoned) {
 }
 
 void CommonMonsterCtrl::UpdateHPBar() {
-    if (!m_hud) return;
+    HUD_Blood* bar = m_hud.Get();
+    if (!bar) return;
     PlayerCtrl* hero = Player::m_playerCtrl.Get();
     engine::Camera* cam = CameraCtrl::m_camera;
     Vector3 pos = m_transform->position();
@@ -62,13 +63,13 @@ void CommonMonsterCtrl::UpdateHPBar() {
         shown = (pos - heroPos).SqrMagnitude() < 900 && Vector3::Dot(camPos - pos, camPos - heroPos) > 0;
     }
     if (!shown) {
-        m_hud->SetScreenPosition({5000, 5000, 0});
+        bar->SetScreenPosition({5000, 5000, 0});
         return;
     }
-    m_hud->SetScreenPosition(cam->WorldToScreenPoint(pos + Vector3{0, m_height, 0}));
+    bar->SetScreenPosition(cam->WorldToScreenPoint(pos + Vector3{0, m_height, 0}));
     float share = m_hpLimit > 0 ? (float)std::clamp(m_hp / m_hpLimit, 0.0, 1.0) : 0;
-    m_hud->m_slider->fillAmount = share;
-    m_hud->m_image->color = GetHPBarColor(share, m_skillState->m_poisonLeftTime > 0);
+    bar->m_slider->fillAmount = share;
+    bar->m_image->color = GetHPBarColor(share, m_skillState->m_poisonLeftTime > 0);
 }
 
 bool CommonMonsterCtrl::CommonUpdate() {

@@ -1,8 +1,7 @@
 // The story event executors that change game state directly. Each clears the running flag
 // as it begins, except the black screen, whose overlay ends the event when it has faded
 // back. Bad content (an NPC id no NPC has, a broken item list) throws StoryError, which
-// the queue reports. Waits: NPCCtrl::GetOne (NPC bodies) for the bring-beside and
-// send-back changes; the dialogue screen for jumps into a conversation.
+// the queue reports. Waits: the dialogue screen for jumps into a conversation.
 #include <algorithm>
 #include <climits>
 #include <cstdint>
@@ -339,11 +338,8 @@ void GameEvent::ExecuteNPCChange() {
             break;
         case 6: {
             PlayerCtrl* hero = Player::m_playerCtrl.Get();
-            NPCCtrl* body = hero ? NPCCtrl::GetOne(npc) : nullptr;
-            if (!body) {
-                LogWaitingOnce("NPCCtrl::GetOne (bring an NPC beside the hero)");
-                break;
-            }
+            if (!hero) break;  // no hero to stand beside
+            NPCCtrl* body = NPCCtrl::GetOne(npc);
             const engine::Transform& h = hero->transform();
             engine::Vector3 pos = h.position() + h.forward() * 2.0f;
             if (v == 2) pos = h.position() + h.forward() * 1.6f - h.right() * 1.5f;
@@ -357,10 +353,6 @@ void GameEvent::ExecuteNPCChange() {
         }
         case 7: {
             NPCCtrl* body = NPCCtrl::GetOne(npc);
-            if (!body) {
-                LogWaitingOnce("NPCCtrl::GetOne (send an NPC back)");
-                break;
-            }
             const auto& place = Player::m_curPlace;
             if (!place || npc->m_placeID != place->m_id || !npc->m_isShow) {
                 body->Recycle();

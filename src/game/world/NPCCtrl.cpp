@@ -103,8 +103,10 @@ float NPCCtrl::GetJudgeAngle(float dis) const {
 void NPCCtrl::ExecuteInteract() {
     Player::m_curNPC = m_npc->m_id;
     if (Player::CheckMissionComplete()) return;
-    static bool logged = false;
-    LogOnce(logged, "NPC talk: interaction conditions and the NPC menu come with the story screens");
+    if (!m_npc->ExecuteInteractEC()) {
+        static bool logged = false;
+        LogOnce(logged, "NPC talk: the NPC menu (UI_InteractUI) comes with the story screens");
+    }
     m_npc->m_interactNum += 1;
 }
 

@@ -4,8 +4,8 @@
 // parked at height -600 when recycled and kept across scene loads.
 //
 // Calls that wait for later classes: the mission marker (`MissionTagCtrl`) and minimap
-// marker (`MiniMapTagCtrl`) of the HUD, the NPC's interaction conditions
-// (`NPC::ExecuteInteractEC`) and its menu (`UI_InteractUI::OpenUI`); each logs once.
+// marker (`MiniMapTagCtrl`) of the HUD and the NPC menu (`UI_InteractUI::OpenUI`, opened
+// when no interaction condition fired); each logs once.
 #include <memory>
 #include <string>
 #include <unordered_map>

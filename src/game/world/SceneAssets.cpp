@@ -6,13 +6,6 @@
 #include "game/world/PosInfo.h"
 
 namespace {
-bool ReadFloats(engine::JsonValue v, float* out, size_t n) {
-    if (!v.IsArray() || v.Size() != n) return false;
-    for (size_t i = 0; i < n; ++i)
-        if (!engine::cell::ParseFloat(v[i].Text(), out[i]) || !std::isfinite(out[i])) return false;
-    return true;
-}
-
 bool TypeOf(std::string_view t, int32_t& out) {
     static const std::pair<const char*, PosType> names[] = {
         {"NPC", PosType::NPC},       {"BOSS", PosType::BOSS},         {"Robber", PosType::Robber},
@@ -47,13 +40,13 @@ bool ReadScenePoints(engine::JsonValue root, std::vector<ScenePoint>& out, std::
         if (!sp.id.empty()) where += " (\"" + sp.id + "\")";
         if (!TypeOf(p.Get("type").Text(), sp.type)) return error = where + ": unknown type \"" + p.Get("type").Str() + "\"", false;
         float f[4];
-        if (!ReadFloats(p.Get("position"), f, 3)) return error = where + ": bad or missing \"position\"", false;
+        if (!p.Get("position").ReadFloats(f, 3)) return error = where + ": bad or missing \"position\"", false;
         sp.position = {f[0], f[1], f[2]};
         if (p.Has("quaternion")) {
-            if (!ReadFloats(p.Get("quaternion"), f, 4)) return error = where + ": bad \"quaternion\"", false;
+            if (!p.Get("quaternion").ReadFloats(f, 4)) return error = where + ": bad \"quaternion\"", false;
             sp.rotation = {f[0], f[1], f[2], f[3]};
         } else if (p.Has("rotation")) {
-            if (!ReadFloats(p.Get("rotation"), f, 3)) return error = where + ": bad \"rotation\"", false;
+            if (!p.Get("rotation").ReadFloats(f, 3)) return error = where + ": bad \"rotation\"", false;
             sp.rotation = engine::Quaternion::Euler(f[0], f[1], f[2]);
         }
         out.push_back(std::move(sp));

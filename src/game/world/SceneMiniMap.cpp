@@ -46,18 +46,6 @@ std::string SceneMiniMap::ToBytes() const {
     return w.bytes();
 }
 
-namespace {
-bool Floats(engine::JsonValue v, float* out, size_t n) {
-    if (!v.IsArray() || v.Size() != n) return false;
-    for (size_t i = 0; i < n; ++i)
-        if (!engine::cell::ParseFloat(v[i].Text(), out[i]) || !std::isfinite(out[i])) return false;
-    return true;
-}
-bool Float(engine::JsonValue v, float& out) {
-    return v.IsValid() && engine::cell::ParseFloat(v.Text(), out) && std::isfinite(out);
-}
-}  // namespace
-
 bool SceneMiniMap::FromScene(engine::JsonValue root, SceneMiniMap& out, std::string& error) {
     out = {};
     out.m_rotation = engine::Quaternion::Euler(90, 0, 0);  // straight down
@@ -67,16 +55,16 @@ bool SceneMiniMap::FromScene(engine::JsonValue root, SceneMiniMap& out, std::str
     if (m.IsValid()) {
         if (!m.IsObject()) return error = "\"minimap\" is not an object", false;
         float f[3];
-        if (!Floats(m.Get("position"), f, 3)) return error = "minimap: bad or missing \"position\"", false;
+        if (!m.Get("position").ReadFloats(f, 3)) return error = "minimap: bad or missing \"position\"", false;
         out.m_position = {f[0], f[1], f[2]};
         if (m.Has("rotation")) {
-            if (!Floats(m.Get("rotation"), f, 3)) return error = "minimap: bad \"rotation\"", false;
+            if (!m.Get("rotation").ReadFloats(f, 3)) return error = "minimap: bad \"rotation\"", false;
             out.m_rotation = engine::Quaternion::Euler(f[0], f[1], f[2]);
         }
-        if (!Float(m.Get("size"), out.m_orthographicSize) || out.m_orthographicSize <= 0)
+        if (!m.Get("size").ReadFloat(out.m_orthographicSize) || out.m_orthographicSize <= 0)
             return error = "minimap: bad or missing \"size\"", false;
-        if (m.Has("near") && !Float(m.Get("near"), out.m_nearClipPlane)) return error = "minimap: bad \"near\"", false;
-        if (m.Has("far") && !Float(m.Get("far"), out.m_farClipPlane)) return error = "minimap: bad \"far\"", false;
+        if (m.Has("near") && !m.Get("near").ReadFloat(out.m_nearClipPlane)) return error = "minimap: bad \"near\"", false;
+        if (m.Has("far") && !m.Get("far").ReadFloat(out.m_farClipPlane)) return error = "minimap: bad \"far\"", false;
         if (!(out.m_farClipPlane > out.m_nearClipPlane)) return error = "minimap: \"far\" is not beyond \"near\"", false;
         return true;
     }
@@ -86,7 +74,7 @@ bool SceneMiniMap::FromScene(engine::JsonValue root, SceneMiniMap& out, std::str
     float lo[3] = {0, 0, 0}, hi[3] = {0, 0, 0};
     for (size_t i = 0; i < ground.Size(); ++i) {
         float c[3], s[3];
-        if (!Floats(ground[i].Get("center"), c, 3) || !Floats(ground[i].Get("size"), s, 3)) continue;
+        if (!ground[i].Get("center").ReadFloats(c, 3) || !ground[i].Get("size").ReadFloats(s, 3)) continue;
         for (int k = 0; k < 3; ++k) {
             float a = c[k] - s[k] / 2, b = c[k] + s[k] / 2;
             lo[k] = any ? std::min(lo[k], a) : a;

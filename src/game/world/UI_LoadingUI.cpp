@@ -47,6 +47,7 @@ std::vector<PosInfo*> UI_LoadingUI::m_tmpListPos;
 std::vector<int> UI_LoadingUI::m_progressHistory;
 std::function<void()> UI_LoadingUI::m_onLoaded;
 UI_LoadingUI::LoadStats UI_LoadingUI::m_lastStats;
+bool UI_LoadingUI::m_isWaiting = false;
 
 namespace {
 const bool kRegistered = [] {
@@ -261,7 +262,11 @@ engine::Routine UI_LoadingUI::Load() {
             SetProgress(0.1f);
         });
         if (ok) co_await engine::NextFrame{};
-        if (ok && leavingNonCity) co_await wait(kWaitForSecond5);
+        if (ok && leavingNonCity) {
+            m_isWaiting = true;
+            co_await wait(kWaitForSecond5);
+            m_isWaiting = false;
+        }
         if (ok) ok = work([&] {
             Player::m_curNPC.clear();
             Player::m_curPlace = m_place;
@@ -286,7 +291,9 @@ engine::Routine UI_LoadingUI::Load() {
         if (ok && NetworkPlayer::m_isMultiPlayer) {
             NetworkPlayer::SetNetworkState(2);
             double until = engine::Time::realtimeSinceStartup + kRoomWaitLimit;
+            m_isWaiting = true;
             while (!RoomCaughtUp(1) && engine::Time::realtimeSinceStartup < until) co_await wait(kWaitForSecond5);
+            m_isWaiting = false;
             if (!RoomCaughtUp(1)) engine::LogWarning("loading: a room member did not load the scene in time; going on");
         }
         if (ok) ok = work([&] {
@@ -298,7 +305,9 @@ engine::Routine UI_LoadingUI::Load() {
         if (ok && NetworkPlayer::m_isMultiPlayer) {
             NetworkPlayer::SetNetworkState(3);
             double until = engine::Time::realtimeSinceStartup + kRoomWaitLimit;
+            m_isWaiting = true;
             while (!RoomCaughtUp(2) && engine::Time::realtimeSinceStartup < until) co_await wait(kWaitForSecond5);
+            m_isWaiting = false;
             if (!RoomCaughtUp(2)) engine::LogWarning("loading: a room member did not place its hero in time; going on");
         }
         if (ok) co_await engine::NextFrame{};

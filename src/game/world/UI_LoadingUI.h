@@ -68,6 +68,9 @@ public:
         bool fellBack = false;  // the place failed and the home city was loaded instead
     };
     static LoadStats m_lastStats;
+    // The routine is in one of its waits (0.5 s, room members); benchmarks leave such
+    // frames out of the work they time.
+    static bool m_isWaiting;
 
     // Population, also for tests: a city's NPC bodies; a field's bosses and monsters.
     static void PopulateCity(GamePlace& place);

@@ -10,6 +10,7 @@
 #include "engine/core/Binary.h"
 #include "engine/core/Files.h"
 #include "engine/core/Random.h"
+#include "engine/core/Utf8.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/resources/Json.h"
 #include "engine/resources/Resources.h"
@@ -54,6 +55,78 @@ TEST(Json, CellConversions) {
     EXPECT_EQ(i, -42);
     EXPECT_TRUE(cell::ParseBool("1"));
     for (const char* t : {"true", "0", "01", "", "yes"}) EXPECT_FALSE(cell::ParseBool(t)) << t;
+}
+
+// The shared readers of template, scene and script data: a good value is read, a bad or
+// missing one leaves the target alone (so the *Or forms give their default).
+TEST(Json, SmallReadersTakeGoodValuesAndLeaveBadOnesAlone) {
+    std::string err;
+    auto doc = JsonDocument::Parse(R"({
+        "f": 2.5, "fs": "-1e-3", "fbig": 1e39, "ftext": "abc", "fbool": true,
+        "v3": [1, 2, 3], "v3short": [1, 2], "v3bad": [1, "x", 3], "v2": [0.5, -4],
+        "rgb": [1, 0.5, 0], "rgba": [0, 0, 0, 0.25], "over": [1.5, 0, 0], "under": [0, -0.1, 0],
+        "hex": "#ff8000", "hexa": "#FF800080", "hexshort": "#ff80", "hexbad": "#gg0000", "c2": [1, 1],
+        "t": true, "one": 1, "zero": "0", "no": false, "yes": "yes"
+    })", &err);
+    ASSERT_TRUE(doc.IsValid()) << err;
+    JsonValue r = doc.Root();
+
+    struct FloatCase { const char* key; bool ok; float value; } floats[] = {
+        {"f", true, 2.5f}, {"fs", true, -0.001f}, {"fbig", false, 0}, {"ftext", false, 0},
+        {"fbool", false, 0}, {"v3", false, 0}, {"missing", false, 0},
+    };
+    for (auto& c : floats) {
+        float out = 7;
+        EXPECT_EQ(r.Get(c.key).ReadFloat(out), c.ok) << c.key;
+        EXPECT_FLOAT_EQ(out, c.ok ? c.value : 7) << c.key;
+        EXPECT_FLOAT_EQ(r.Get(c.key).FloatOr(7), c.ok ? c.value : 7) << c.key;
+    }
+
+    Vector3 v{9, 9, 9};
+    EXPECT_TRUE(r.Get("v3").ReadVec3(v));
+    EXPECT_EQ(v, Vector3(1, 2, 3));
+    for (const char* key : {"v3short", "v3bad", "rgba", "f", "missing"}) {
+        EXPECT_FALSE(r.Get(key).ReadVec3(v)) << key;
+        EXPECT_EQ(v, Vector3(1, 2, 3)) << key;
+    }
+    float three[3] = {9, 9, 9};
+    EXPECT_FALSE(r.Get("v3bad").ReadFloats(three, 3));  // the good first element is not kept
+    EXPECT_FLOAT_EQ(three[0], 9);
+    EXPECT_EQ(r.Get("v3short").Vec3Or({4, 5, 6}), Vector3(4, 5, 6));
+    Vector2 p;
+    EXPECT_TRUE(r.Get("v2").ReadVec2(p));
+    EXPECT_FLOAT_EQ(p.y, -4);
+    EXPECT_FALSE(r.Get("v3").ReadVec2(p));
+
+    struct ColorCase { const char* key; bool ok; Color value; } colors[] = {
+        {"rgb", true, {1, 0.5f, 0, 1}},          {"rgba", true, {0, 0, 0, 0.25f}},
+        {"hex", true, {1, 128 / 255.0f, 0, 1}},  {"hexa", true, {1, 128 / 255.0f, 0, 128 / 255.0f}},
+        {"over", false, {}}, {"under", false, {}}, {"hexshort", false, {}}, {"hexbad", false, {}},
+        {"c2", false, {}},   {"f", false, {}},     {"missing", false, {}},
+    };
+    const Color kept{0.1f, 0.2f, 0.3f, 0.4f};
+    for (auto& c : colors) {
+        Color out = kept;
+        EXPECT_EQ(r.Get(c.key).ReadColor(out), c.ok) << c.key;
+        Color want = c.ok ? c.value : kept;
+        EXPECT_FLOAT_EQ(out.r, want.r) << c.key;
+        EXPECT_FLOAT_EQ(out.g, want.g) << c.key;
+        EXPECT_FLOAT_EQ(out.b, want.b) << c.key;
+        EXPECT_FLOAT_EQ(out.a, want.a) << c.key;
+    }
+
+    struct BoolCase { const char* key; bool ok; bool value; } bools[] = {
+        {"t", true, true}, {"one", true, true}, {"zero", true, false}, {"no", true, false},
+        {"yes", false, false}, {"f", false, false}, {"v3", false, false}, {"missing", false, false},
+    };
+    for (auto& c : bools) {
+        for (bool def : {false, true}) {
+            bool out = def;
+            EXPECT_EQ(r.Get(c.key).ReadBool(out), c.ok) << c.key;
+            EXPECT_EQ(out, c.ok ? c.value : def) << c.key;
+            EXPECT_EQ(r.Get(c.key).BoolOr(def), c.ok ? c.value : def) << c.key;
+        }
+    }
 }
 
 TEST(Resources, PathsFromDataAreChecked) {
@@ -231,4 +304,24 @@ TEST(Files, AFailedWriteKeepsItsReason) {
     errno = 0;
     EXPECT_FALSE(WriteFileAtomic("/nonexistent-folder-zarn/x.dat", "data"));
     EXPECT_EQ(errno, ENOENT);
+}
+
+TEST(Utf8, SanitizeReplacesEveryBrokenSequence) {
+    const std::string r = "\xEF\xBF\xBD";  // U+FFFD
+    const struct {
+        std::string in, out;
+    } cases[] = {
+        {"", ""},
+        {"plain ascii", "plain ascii"},
+        {"存档 ✓ \xF0\x9F\x90\x89", "存档 ✓ \xF0\x9F\x90\x89"},  // valid text is untouched
+        {"a\xFF" "b", "a" + r + "b"},                        // a byte that never starts one
+        {"\x80\x80", r + r},                                 // stray continuation bytes
+        {"x\xE5\xAD", "x" + r},                              // cut at the end
+        {"\xE5\xAD" "A", r + "A"},                           // cut before another character
+        {"\xC0\xAF", r + r},                                 // overlong '/'
+        {"\xED\xA0\x80", r + r + r},                         // a surrogate
+        {"\xF4\x90\x80\x80", r + r + r + r},                 // past U+10FFFF
+        {std::string("a\0b", 3), std::string("a\0b", 3)},    // NUL is a character
+    };
+    for (const auto& c : cases) EXPECT_EQ(engine::SanitizeUtf8(c.in), c.out) << c.in;
 }

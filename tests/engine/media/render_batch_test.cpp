@@ -248,8 +248,11 @@ TEST_F(RenderSprites, LoadsByPathLazilyAndCaches) {
     EXPECT_TRUE(s->border().IsZero());
     EXPECT_EQ(s->uv(), kUV);
     EXPECT_EQ(Sprite::Load("Image/Box"), s);
+    // Headless, the size came from the header; nothing is decoded until the pixels are read.
+    EXPECT_TRUE(s->texture()->pixelsDeferred());
     // Pixels come through in order: rows top to bottom, RGBA.
     const auto& px = s->texture()->pixels();
+    EXPECT_FALSE(s->texture()->pixelsDeferred());
     ASSERT_EQ(px.size(), 8u * 4 * 4);
     EXPECT_EQ(px[(3 * 8 + 0) * 4 + 1], 3);
     EXPECT_FLOAT_EQ(s->AlphaAt({0.1f, 0.5f}), 1);
@@ -284,6 +287,30 @@ TEST_F(RenderSprites, MissingRefusedAndBrokenPicturesAreNullWithALogLine) {
     EXPECT_EQ(errors.size(), 5u);
 }
 
+// A whole-looking picture damaged inside is only found out when its pixels are first read
+// (headless): one log line, and it reads as transparent instead of crashing a hit test.
+TEST_F(RenderSprites, APictureDamagedInsideReadsTransparentWithALogLine) {
+    WritePng(dir / "whole.png", 16, 16);
+    std::string bytes;
+    {
+        std::ifstream in(dir / "whole.png", std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    for (size_t i = 40; i + 12 < bytes.size(); ++i) bytes[i] = (char)0x5a;  // IDAT gone, IEND kept
+    {
+        std::ofstream out(dir / "Image/Inside.png", std::ios::binary);
+        out << bytes;
+    }
+    auto s = Sprite::Load("Image/Inside");
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->size(), (Vector2{16, 16}));
+    EXPECT_TRUE(errors.empty());
+    EXPECT_FLOAT_EQ(s->AlphaAt({0.1f, 0.5f}), 0);
+    EXPECT_EQ(errors.size(), 1u);
+    EXPECT_FLOAT_EQ(s->AlphaAt({0.2f, 0.5f}), 0);
+    EXPECT_EQ(errors.size(), 1u);
+}
+
 TEST_F(RenderSprites, ModPicturesFromAbsolutePathsAndMemory) {
     WritePng(dir / "mod.png", 6, 2);
     auto t = Texture::LoadFile((dir / "mod.png").string());
@@ -299,6 +326,67 @@ TEST_F(RenderSprites, ModPicturesFromAbsolutePathsAndMemory) {
     ASSERT_TRUE(m);
     EXPECT_EQ(m->pixels(), t->pixels());
     EXPECT_NE(m->id(), t->id());
+}
+
+// PNG chunks as the format writes them: length, type, data, CRC of type and data.
+std::string PngChunk(const std::string& type, const std::string& data, uint32_t claimedLength) {
+    auto be32 = [](uint32_t v) {
+        return std::string{(char)(v >> 24), (char)(v >> 16), (char)(v >> 8), (char)v};
+    };
+    uint32_t crc = 0xffffffffu;
+    for (unsigned char c : type + data) {
+        crc ^= c;
+        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1)));
+    }
+    return be32(claimedLength) + type + data + be32(~crc);
+}
+
+// A picture from outside is read within its bytes: a file cut anywhere, or one whose
+// ancillary chunk claims more bytes than the file holds, is refused with a log line at
+// once (the decoder used to spin on those for ever).
+TEST_F(RenderSprites, CutAndLyingPicturesAreRefusedAtOnce) {
+    WritePng(dir / "whole.png", 16, 16);
+    std::string whole;
+    {
+        std::ifstream in(dir / "whole.png", std::ios::binary);
+        whole.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    ASSERT_TRUE(Texture::LoadMemory(whole, "whole"));
+    const size_t afterHeader = 8 + 25;  // the signature and the IHDR chunk
+    ASSERT_EQ(whole.compare(12, 4, "IHDR"), 0);
+    for (size_t n = 0; n < whole.size(); ++n) {
+        errors.clear();
+        ASSERT_EQ(Texture::LoadMemory(whole.substr(0, n), "cut"), nullptr) << n;
+        ASSERT_EQ(errors.size(), 1u) << n;
+    }
+    const struct {
+        const char* type;
+        std::string data;
+    } ancillary[] = {{"gAMA", std::string("\0\0\xb1\x8f", 4)}, {"tEXt", std::string("Title\0zarn", 10)},
+                     {"bKGD", std::string(6, '\0')}, {"tRNS", std::string(6, '\0')}, {"tIME", std::string(7, '\1')}};
+    for (const auto& a : ancillary) {
+        for (uint32_t claimed : {(uint32_t)a.data.size() + 1, 1000u, 0x7fffffffu}) {
+            // The lying chunk after the header, with the rest of the file, and as the end.
+            for (bool rest : {true, false}) {
+                std::string bytes = whole.substr(0, afterHeader) + PngChunk(a.type, a.data, claimed);
+                if (rest) bytes += whole.substr(afterHeader);
+                errors.clear();
+                EXPECT_EQ(Texture::LoadMemory(bytes, "lying"), nullptr) << a.type << " claims " << claimed;
+                EXPECT_EQ(errors.size(), 1u) << a.type << " claims " << claimed;
+            }
+        }
+        // Told the truth, the same chunk is fine.
+        std::string honest = whole.substr(0, afterHeader) + PngChunk(a.type, a.data, (uint32_t)a.data.size()) +
+                             whole.substr(afterHeader);
+        EXPECT_TRUE(Texture::LoadMemory(honest, "honest")) << a.type;
+    }
+    // Through a file, the same.
+    std::string lying = whole.substr(0, afterHeader) + PngChunk("tEXt", "Title", 0x00ffffff);
+    WriteText(dir / "lying.png", lying);
+    std::ofstream(dir / "lying.png", std::ios::binary) << lying;
+    errors.clear();
+    EXPECT_EQ(Texture::LoadFile((dir / "lying.png").string()), nullptr);
+    EXPECT_EQ(errors.size(), 1u);
 }
 
 TEST_F(RenderSprites, SideFileGivesBordersAndScale) {

@@ -9,6 +9,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <string>
@@ -34,12 +36,21 @@ inline double Now() {
 // the next one while the port is taken.
 class ServerProcess {
 public:
-    explicit ServerProcess(std::vector<std::string> extra = {}) {
+    // `logFile`: where the server's log (its standard error) goes; empty: the test's own.
+    explicit ServerProcess(std::vector<std::string> extra = {}, std::string logFile = {}) : m_logFile(std::move(logFile)) {
         static int counter = 0;
         for (int attempt = 0; attempt < 40 && pid <= 0; ++attempt) {
             uint16_t p = static_cast<uint16_t>(20000 + (getpid() * 131 + (counter++) * 977 + attempt * 7919) % 40000);
             TryStart(p, extra);
         }
+    }
+    // The resident memory of the server process in KiB (0 when it cannot be read).
+    long ResidentKiB() const {
+        std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+        std::string line;
+        while (std::getline(in, line))
+            if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
+        return 0;
     }
     ~ServerProcess() { Stop(); }
     ServerProcess(const ServerProcess&) = delete;
@@ -73,6 +84,10 @@ private:
         pid_t child = fork();
         if (child == 0) {
             dup2(fds[1], 1);
+            if (!m_logFile.empty()) {
+                int log = open(m_logFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+                if (log >= 0) dup2(log, 2);
+            }
             close(fds[0]);
             close(fds[1]);
             std::vector<char*> argv;
@@ -107,6 +122,7 @@ private:
         pid = child;
         port = p;
     }
+    std::string m_logFile;
 };
 
 // A client that records every notification as a short line, every object its factory made and
@@ -278,6 +294,13 @@ public:
         return false;
     }
     bool Connected() const { return m_connected; }
+    // Says goodbye and waits (briefly) for the server to take it.
+    void Disconnect() {
+        if (!m_connected) return;
+        enet_peer_disconnect(m_peer, 0);
+        double deadline = Now() + 0.5;
+        while (m_connected && Now() < deadline) Service(5);
+    }
     void Send(const std::vector<uint8_t>& bytes, bool reliable = true, uint8_t channel = wire::kChannelReliable) {
         if (!m_connected) return;
         ENetPacket* p = enet_packet_create(bytes.data(), bytes.size(), reliable ? ENET_PACKET_FLAG_RELIABLE : 0);

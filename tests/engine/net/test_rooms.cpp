@@ -4,6 +4,8 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 
+#include <atomic>
+#include <cstdio>
 #include <random>
 
 #include "NetTestUtil.h"
@@ -578,6 +580,85 @@ TEST_F(RoomService, AHostileClientLeavesTheServerUpAndTheRoomUntouched) {
     Enter(c, "safe", {&a, &b}, false);
     EXPECT_EQ(c.client.LocalActor(), 3);
     ASSERT_TRUE(PumpUntil({&a, &b, &c}, [&] { return c.seen[hero->Id()] == a.own[hero->Id()]; }));
+}
+
+}  // namespace
+
+namespace {
+
+// Hostile clients that connect, make a room full of objects, send oversized and broken
+// messages and leave (half of them by vanishing), over and over.
+class Churn : public ::testing::Test {
+protected:
+    Churn() : server({"--peer-timeout", "800"}, LogPath()) {}
+    static std::string LogPath() { return "/tmp/zarn-churn-" + std::to_string(getpid()) + ".log"; }
+    void SetUp() override { ASSERT_TRUE(server.Running()) << "zarn-server did not start"; }
+    void TearDown() override {
+        server.Stop();
+        std::remove(LogPath().c_str());
+    }
+    size_t LogLines() {
+        std::ifstream in(LogPath());
+        size_t n = 0;
+        for (std::string line; std::getline(in, line);) ++n;
+        return n;
+    }
+
+    // One hostile visit; returns whether it got in.
+    static bool Visit(uint16_t port, int who, int round, std::mt19937& rng) {
+        RawPeer p;
+        if (!p.Connect(port) || !p.Greet()) return false;
+        p.Send(wire::Encode(wire::CreateRoom{"churn-" + std::to_string(who) + "-" + std::to_string(round), 16, {}}));
+        p.WaitFor(wire::Msg::RoomEntered);
+        for (uint32_t id = 1; id <= 30; ++id)
+            p.Send(wire::Encode(wire::Spawn{id, false, "Effect/Churn" + std::string(100, 'x'), {}, {}}));
+        std::vector<uint8_t> big(200 * 1024, 7);  // under the transport's limit, over a message's
+        p.Send(big);
+        p.Send(big, true, wire::kChannelState);
+        for (int i = 0; i < 30; ++i) p.Send(std::vector<uint8_t>(1 + rng() % 40, uint8_t(rng())));
+        p.Service(5);
+        if (round % 2) p.Disconnect();  // otherwise it vanishes and times out
+        return true;
+    }
+
+    ServerProcess server;
+};
+
+TEST_F(Churn, MemoryPerPeerIsBoundedAndReturnedAndTheLogIsRateLimited) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    const long base = server.ResidentKiB();
+    ASSERT_GT(base, 0);
+    const size_t baseLines = LogLines();
+    std::atomic<long> peak{0};
+    std::atomic<int> visits{0};
+    std::vector<std::thread> hostile;
+    const double end = Now() + 4;
+    for (int who = 0; who < 20; ++who)
+        hostile.emplace_back([&, who] {
+            std::mt19937 rng(who);
+            for (int round = 0; Now() < end; ++round) {
+                if (Visit(server.port, who, round, rng)) ++visits;
+                long rss = server.ResidentKiB();
+                for (long seen = peak.load(); rss > seen && !peak.compare_exchange_weak(seen, rss);) {
+                }
+            }
+        });
+    for (auto& t : hostile) t.join();
+    // Everyone has gone; the vanished ones time out, and the server gives the memory back.
+    long after = server.ResidentKiB();
+    for (double until = Now() + 5; after - base >= 3 * 1024 && Now() < until; after = server.ResidentKiB())
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    const size_t lines = LogLines() - baseLines;
+    EXPECT_TRUE(server.Alive());
+    ASSERT_GT(visits.load(), 100) << "too few visits to show anything";
+    // Each peer holds a bounded share (its room, a few messages in the transport) and gives
+    // it back when it goes.
+    EXPECT_LT(peak.load() - base, 16 * 1024) << "base " << base << " KiB, peak " << peak.load() << " KiB";
+    EXPECT_LT(after - base, 3 * 1024) << "base " << base << " KiB, after " << after << " KiB";
+    // A few lines a second, not a couple of dozen per visit.
+    EXPECT_LT(lines, 200u) << lines << " log lines for " << visits.load() << " visits";
+    std::printf("churn: %d visits; resident %ld KiB at start, %ld at peak, %ld after; %zu log lines\n", visits.load(),
+                base, peak.load(), after, lines);
 }
 
 }  // namespace

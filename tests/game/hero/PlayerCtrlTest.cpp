@@ -190,3 +190,4 @@ TEST_F(HeroFixture, RemoteCopyClosesInNearAndHoldsFarUntilAPacket) {
     EXPECT_LT(Vector3::Distance(HeroPos(), start), 1e-3f) << "beyond 20 units it waits";
     NetworkPlayer::m_isMultiPlayer = false;
 }
+

@@ -360,7 +360,7 @@ TEST_F(ModLoading, ModPicturesAndHostileIconNames) {
     }
 }
 
-TEST_F(ModWorld, PicturesTooLargeOrNotPNGShowTheDefault) {
+TEST_F(ModWorld, PicturesTooLargeBrokenOrNotPNGShowTheDefault) {
     const std::string png = ReadText(FixtureMod() / "Pic/ModPotion.png");
     // The default picture: 2x2 pixels, told apart from the 4x4 mod pictures by its size.
     fs::create_directories(m_root / "assets/Image/Default");
@@ -375,12 +375,16 @@ TEST_F(ModWorld, PicturesTooLargeOrNotPNGShowTheDefault) {
         big << png;
     }
     fs::resize_file(m_root / "Pic/Big.png", ModManager::kMaxPictureBytes + 1);
+    // A gAMA chunk after the header that claims 4000 bytes; and the picture cut short.
+    WriteText(m_root / "Pic/Lying.png", png.substr(0, 33) + std::string("\0\0\x0f\xa0gAMA\0\0\xb1\x8f", 12) + png.substr(33));
+    WriteText(m_root / "Pic/Cut.dat", png.substr(0, png.size() - 5));
 
     struct Case {
         const char* file;
         const char* logPart;
     } cases[] = {{"Wide.png", "5000x4"}, {"Text.dat", "not a PNG"}, {"Big.png", "larger than 16 MiB"},
-                 {"Missing.png", "Missing.png"}};
+                 {"Missing.png", "Missing.png"}, {"Lying.png", "gAMA chunk claims 4000 bytes"},
+                 {"Cut.dat", "ends before its IEND"}};
     for (const Case& c : cases) {
         LogCapture log;
         const std::string file = (m_root / "Pic" / c.file).string();

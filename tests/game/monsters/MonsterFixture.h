@@ -19,6 +19,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/app/WorldSystems.h"
 #include "engine/resources/Templates.h"
+#include "engine/world/WorldFixture.h"
 #include "game/TestTables.h"
 #include "game/allies/SummonCtrl.h"
 #include "game/content/GameValue.h"
@@ -91,23 +92,12 @@ inline std::string MonsterRow(const std::string& id, testutil::Cells more = {}) 
     return testutil::Row(world::MonsterKeys(), cells + more);
 }
 
-class MonsterTest : public ::testing::Test {
+class MonsterTest : public WorldTest {
 protected:
     void SetUp() override {
-        engine::World::Clear();
-        engine::App::ClearHooks();
-        engine::SceneManager::ClearHooks();
-        engine::Time::Reset();
-        engine::Physics::Reset();
-        engine::NavMesh::Clear();
-        engine::InstallWorldSystems();
+        WorldTest::SetUp();
         engine::Random::Seed(18);
         Player::SeedRandomQueues(18);
-        engine::SetLogSink(
-            [](engine::LogLevel, std::string_view m, void* self) {
-                static_cast<MonsterTest*>(self)->logs.emplace_back(m);
-            },
-            this);
         static const bool registered = [] {
             engine::Templates::RegisterBuilder("MonsterPrefab/Bandit", [](engine::Transform* parent) {
                 std::string err;
@@ -129,15 +119,9 @@ protected:
         Frames(1);
     }
     void TearDown() override {
-        engine::SetLogSink(nullptr, nullptr);
         GlobalCtrl::m_listMonsterCtrl.clear();
         GlobalCtrl::m_listSummonCtrl.clear();
-        engine::World::Clear();
-        engine::NavMesh::Clear();
-    }
-
-    static void Frames(int n = 1, double dt = 1.0 / 60) {
-        for (int i = 0; i < n; ++i) engine::App::Frame(dt);
+        WorldTest::TearDown();
     }
     static void Define(const std::vector<std::string>& rows) {
         Monster::m_jsonData = world::Doc(testutil::Table(rows));
@@ -170,11 +154,11 @@ protected:
         return u;
     }
     bool Logged(const std::string& part) const {
-        for (const auto& l : logs)
-            if (l.find(part) != std::string::npos) return true;
+        for (const auto* list : {&warnings, &errors})
+            for (const auto& l : *list)
+                if (l.find(part) != std::string::npos) return true;
         return false;
     }
-    std::vector<std::string> logs;
 };
 
 }  // namespace monsters

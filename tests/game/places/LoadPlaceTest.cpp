@@ -178,3 +178,29 @@ TEST_F(PlacesTest, AnNPCWhosePointTheSceneLacksGetsTheTipAndStaysListed) {
     EXPECT_EQ(GlobalCtrl::m_listNPCCtrl.back()->transform().position().y, 0);  // not moved: a new body stays where it was made
 }
 }  // namespace
+
+namespace {
+TEST_F(PlacesTest, EveryPlaceOfTheTableLoadsWithItsPointsAndPopulation) {
+    for (const auto& [id, place] : GlobalCtrl::m_dicPlace) {
+        if (place->m_sceneName.empty()) continue;
+        SCOPED_TRACE(id);
+        errors.clear();
+        GlobalCtrl::m_listCenterTipsWaiting.clear();
+        Load(place, 0);
+        ASSERT_EQ(Player::m_curPlace, place);
+        EXPECT_FALSE(UI_LoadingUI::m_lastStats.fellBack);
+        EXPECT_TRUE(PosCtrl::m_dicPlayerPos.count("P1"));
+        EXPECT_EQ(Tips().find("错误"), std::string::npos) << Tips();
+        if (place->m_type == PlaceType::City) {
+            EXPECT_FALSE(GlobalCtrl::m_listNPCCtrl.empty());
+        } else {
+            EXPECT_EQ(GlobalCtrl::m_listMonsterCtrl.empty(), place->m_listMonster.empty() && place->m_listBoss.empty());
+        }
+        for (const std::string& boss : place->m_listBoss) {
+            auto parts = GlobalCtrl::TranStringToList(boss, '/');
+            EXPECT_TRUE(PosCtrl::m_dicNPCPos.count(parts[1])) << boss;
+        }
+        EXPECT_TRUE(errors.empty()) << errors.front();
+    }
+}
+}  // namespace

@@ -22,6 +22,7 @@
 #include "engine/nav/NavMesh.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "engine/app/Media.h"
 #include "engine/app/WorldSystems.h"
 #include "engine/render/Window.h"
 #include "engine/resources/Resources.h"
@@ -70,6 +71,7 @@ protected:
         developer::NewGame(PlayerCareer::Warrior, GameDifficulty::Normal, false, "测试", 0);
     }
     void TearDown() override {
+        GlobalCtrl::JoinInitThread();  // the start screen, when a test ends there, builds the tables
         engine::SetLogSink(nullptr, nullptr);
         PosCtrl::ClearAll();
         engine::World::Clear();

@@ -110,7 +110,7 @@ TEST_F(SpawnTest, BossesByPercentAndErrorsEndTheBlockWithATip) {
     };
     for (const Case& c : {Case{{"MON1002/1/0"}, {"MON1001/B9/100"}, "错误：首领点位<B9>不存在"},
                           Case{{"MON1002/1/0", "MON1002/2/0"}, {}, "错误：怪物<MON1002>在同一层级中重复"},
-                          Case{{"MON9999/1/0"}, {}, "错误：怪物ID<MON9999>不存在"},
+                          Case{{"MON9999/1/0"}, {}, "错误：怪物<MON9999>不存在"},
                           Case{{"MON1002/x/0"}, {}, "错误：条目<MON1002/x/0>的数值<x>不是整数"}}) {
         SCOPED_TRACE(c.tip);
         GlobalCtrl::m_listCenterTipsWaiting.clear();

@@ -178,6 +178,8 @@ TEST_F(SavesTest, ModOfTheSaveMustMatch) {
         {0, "", 1, "A", false, "当前存档为原版数据，无法用Mod运行"},
         {0, "", 0, "", true, ""},
         {3, "X", 2, "", true, ""},
+        // A damaged name is quoted as valid text: each broken byte becomes U+FFFD.
+        {1, "A\xFF\xC3", 0, "", false, "当前存档使用了Mod<A\xEF\xBF\xBD\xEF\xBF\xBD>，需要使用了相同Mod的游戏才能运行"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.saveState) + c.saveMod + "/" + std::to_string(c.gameState) + c.gameMod);

@@ -227,7 +227,14 @@ TEST_P(LoginMatrix, Case) {
         s->m_buttonLogin->Press();
     }
     collect(MenuShown, 120);
-    EXPECT_EQ(MenuShown(), c.menu) << "never a hang: either the menu or the login button";
+    EXPECT_EQ(MenuShown(), c.menu) << "never a hang: the menu, the login button or the error panel";
+    EXPECT_EQ(s->m_partButton->activeSelf(), c.menu);
+    if (!c.menu) {
+        // Start-up stays at 100 %, behind the login button or the error panel.
+        EXPECT_TRUE(Reached100());
+        EXPECT_TRUE(s->m_sliderProgress->object()->activeSelf());
+        EXPECT_EQ(s->m_textProgress->text(), "100%");
+    }
     EXPECT_EQ(s->m_partLogin->activeSelf(), c.panel);
     EXPECT_EQ(engine::App::quitRequested(), c.quits);
     EXPECT_EQ(UI_StartMenuUI::m_disableMessage.rfind(c.disabled, 0), 0u) << UI_StartMenuUI::m_disableMessage;
@@ -254,13 +261,13 @@ INSTANTIATE_TEST_SUITE_P(
                       c.loginErrorCode = 80002;
                       c.loginErrorMessage = "user cancelled";
                   }),
-                  true, false, true, "encounter exception:80002 message:user cancelled\n", 0, ""},
+                  false, false, true, "encounter exception:80002 message:user cancelled\n", 0, ""},
         LoginCase{"APlatformErrorDisablesTheGame", 0, 0, true,
                   With([](ServiceConfig& c) {
                       c.loginErrorCode = 70001;
                       c.loginErrorMessage = "network";
                   }),
-                  true, false, false, "encounter exception:70001 message:network\n", 0, ""},
+                  false, false, false, "encounter exception:70001 message:network\n", 0, ""},
         LoginCase{"AProfileErrorOffersTheButtonAgain", 0, 0, true,
                   With([](ServiceConfig& c) {
                       c.profileErrorCode = 40301;

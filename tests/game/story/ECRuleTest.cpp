@@ -7,6 +7,7 @@
 #include "game/content/SpecialItem.h"
 #include "game/story/DialogOption.h"
 #include "game/story/StoryError.h"
+#include "game/world/NPCCtrl.h"
 
 namespace {
 
@@ -121,6 +122,19 @@ TEST_F(ECRuleTest, EveryContentRunnerQueuesByTheRule) {
 
     npc->m_listInteractEC = {EC(kFalse, {"EA"})};
     EXPECT_FALSE(npc->ExecuteInteractEC()) << "none fired: the menu opens";
+}
+
+TEST_F(ECRuleTest, TalkingToAnNPCBodyRunsItsInteractionConditions) {
+    auto npc = AddNPC("NPC1", NPCGender::Female, "Villager");
+    npc->m_listInteractEC = {EC({"2/NPC累计已交互次数/=/0/0"}, {"EA"})};
+    NPCCtrl* body = NPCCtrl::GetOne(npc);
+    body->ExecuteInteract();
+    EXPECT_EQ(Player::m_curNPC, "NPC1");
+    EXPECT_EQ(Queued(), "EA") << "the first talk";
+    EXPECT_EQ(npc->m_interactNum, 1);
+    body->ExecuteInteract();
+    EXPECT_EQ(Queued(), "EA") << "not again";
+    EXPECT_EQ(npc->m_interactNum, 2);
 }
 
 TEST_F(ECRuleTest, BrokenContentNeverEscapesARunnerOrACheck) {

@@ -8,7 +8,10 @@
 #include "game/player/SaveLoadManager.h"
 #include "game/story/GameCondition.h"
 #include "game/story/StoryError.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "game/world/NPCCtrl.h"
 #include "game/world/ObstacleCtrl.h"
+#include "game/world/PosCtrl.h"
 
 namespace {
 
@@ -223,6 +226,34 @@ TEST_F(ExecutorTest, AFellowNeedsACombatModelAndTheTeamHoldsThree) {
     EXPECT_EQ(Run(10, 1, 0, "NPC3", 13), "<人NPC3>加入队伍");
     EXPECT_EQ(Run(10, 1, 0, "NPC4", 13), "错误：队伍已满，缺少条件判断");
     EXPECT_EQ(Player::m_listFellow, (std::vector<std::string>{"NPC1", "NPC2", "NPC3"}));
+}
+
+TEST_F(ExecutorTest, AnNPCBroughtBesideTheHeroIsListedAndSentBack) {
+    auto npc = AddNPC("NPC1", NPCGender::Female, "Villager");  // no template: a plain body
+    npc->m_placeID = "GP1001";
+    npc->m_posID = "N1";
+    Player::m_curNPC = "NPC1";
+    Player::m_playerCtrl.Get()->transform().SetPosition({0, 0, 0});  // facing +z, right +x
+    NPCCtrl* body = NPCCtrl::GetOne(npc);
+    if (body->m_navAgent) body->m_navAgent->SetEnabled(false);  // no navigation mesh here
+    Run(10, 0, 0, "", 6, 2);
+    EXPECT_NEAR(body->transform().position().x, -1.5f, 1e-4) << "to the hero's left";
+    EXPECT_NEAR(body->transform().position().z, 1.6f, 1e-4) << "ahead";
+    engine::Vector3 toHero = engine::Vector3(0, 0, 0) - body->transform().position();
+    EXPECT_GT(engine::Vector3::Dot(body->transform().forward(), toHero.Normalized()), 0.99f) << "facing the hero";
+    Run(10, 0, 0, "", 6, 0);
+    EXPECT_NEAR(body->transform().position().z, 2.0f, 1e-4);
+    EXPECT_EQ(std::count(GlobalCtrl::m_listNPCCtrl.begin(), GlobalCtrl::m_listNPCCtrl.end(), body), 1)
+        << "listed once with the place's bodies, so the next place recycles it";
+
+    // Sent back: no point in this scene gives the tip; elsewhere it goes to its pool.
+    Player::m_curPlace = GlobalCtrl::m_dicPlace["GP1001"];
+    PosCtrl::ClearAll();
+    EXPECT_EQ(Run(10, 0, 0, "", 7), "错误：人NPC1点位<N1>不存在，m_dicNPCPos.Count=0");
+    npc->m_placeID = "GP2002";
+    Run(10, 0, 0, "", 7);
+    EXPECT_FALSE(body->object()->activeSelf());
+    EXPECT_TRUE(GlobalCtrl::m_listNPCCtrl.empty());
 }
 
 TEST_F(ExecutorTest, LosingItemsAndSwitchingObstacles) {

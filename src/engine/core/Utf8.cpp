@@ -1,4 +1,4 @@
-#include "engine/render/TextLayout.h"
+#include "engine/core/Utf8.h"
 
 namespace engine {
 
@@ -71,6 +71,13 @@ void AppendUtf8(std::string& out, char32_t cp) {
         out.push_back((char)(0x80 | ((cp >> 6) & 0x3F)));
         out.push_back((char)(0x80 | (cp & 0x3F)));
     }
+}
+
+std::string SanitizeUtf8(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char32_t cp : DecodeUtf8(text)) AppendUtf8(out, cp);
+    return out;
 }
 
 }  // namespace engine

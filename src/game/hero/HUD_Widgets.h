@@ -1,0 +1,69 @@
+#pragma once
+// The small pooled widgets over units on the HUD canvas: HP bars of monsters and skill
+// objects (normal and small), chest name labels and the HP and lifetime bars of summons.
+// Their owners fill and place them; a widget is made once and re-used.
+#include <array>
+#include <string>
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Math.h"
+#include "engine/resources/Templates.h"
+#include "engine/ui/Widgets.h"
+
+namespace engine {
+class RectTransform;
+class Camera;
+}  // namespace engine
+
+namespace HUDPlace {
+// Puts a widget on its canvas at the screen point of a world position seen by the game
+// camera; behind the camera it goes off-screen.
+void AtWorld(engine::RectTransform* widget, engine::Vector3 world);
+// At a screen point (pixels, origin lower left).
+void AtScreen(engine::RectTransform* widget, engine::Vector3 screen);
+}  // namespace HUDPlace
+
+class HUD_Blood : public engine::Behaviour {
+public:
+    ZARN_BEHAVIOUR(HUD_Blood)
+    engine::Slider* m_slider = nullptr;
+    engine::Image* m_image = nullptr;  // the fill
+    engine::Object* m_partLevel = nullptr;
+    engine::Text* m_textLevel = nullptr;
+    engine::RectTransform* m_transform = nullptr;
+    int m_index = 0;  // 0 normal, 1 small: the pool it returns to
+    static std::array<std::vector<HUD_Blood*>, 2> m_listHUDBlood;
+
+    // A bar from the pool of its kind, or a new one under the HUD canvas. The level badge
+    // shows when strLevel is not empty.
+    static HUD_Blood* GetOne(bool isSmall, const std::string& strLevel);
+    void Recycle();
+    void OnDestroy() override;
+};
+
+class HUD_Chest : public engine::Behaviour {
+public:
+    ZARN_BEHAVIOUR(HUD_Chest)
+    engine::Text* m_textName = nullptr;
+    engine::RectTransform* m_transform = nullptr;
+    static std::vector<HUD_Chest*> m_listHUD;
+
+    static HUD_Chest* GetOne();
+    void Recycle();
+    void OnDestroy() override;
+};
+
+class HUD_Summon : public engine::Behaviour {
+public:
+    ZARN_BEHAVIOUR(HUD_Summon)
+    engine::Slider* m_slider = nullptr;
+    engine::Image* m_image = nullptr;
+    engine::Slider* m_sliderTime = nullptr;
+    engine::RectTransform* m_transform = nullptr;
+    static std::vector<HUD_Summon*> m_listHUD;
+
+    static HUD_Summon* GetOne(bool showTime);
+    void Recycle();
+    void OnDestroy() override;
+};

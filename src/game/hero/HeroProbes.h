@@ -1,0 +1,3 @@
+#pragma once
+// Play-script probes of the hero ("heroTravel", "cameraFollows", "heroAnimState").
+void RegisterHeroProbes();

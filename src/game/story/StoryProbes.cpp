@@ -1,0 +1,60 @@
+#include "game/story/StoryProbes.h"
+
+#include <string>
+#include <vector>
+
+#include "engine/resources/Json.h"
+#include "engine/script/PlayScript.h"
+#include "game/core/GlobalCtrl.h"
+#include "game/player/Player.h"
+#include "game/story/GameEvent.h"
+#include "game/story/GameTrigger.h"
+
+namespace {
+std::string Quoted(const std::string& s) { return "\"" + engine::JsonEscape(s) + "\""; }
+
+std::string List(const std::vector<std::string>& list) {
+    std::string s = "[";
+    for (size_t i = 0; i < list.size(); ++i) s += (i ? "," : "") + Quoted(list[i]);
+    return s + "]";
+}
+
+std::string DumpStoryJson() {
+    std::vector<std::string> queue;
+    for (const auto& e : GameEvent::m_queueEvent) queue.push_back(e ? e->m_id : "");
+    std::string s = "{\"queue\":" + List(queue);
+    s += ",\"executing\":" + std::string(GameEvent::m_isExecuting ? "true" : "false");
+    s += ",\"plotsRunning\":" + List(Player::m_listExecutingPlot);
+    s += ",\"plotResults\":{";
+    bool first = true;
+    for (const auto& [id, result] : Player::m_dicPlotResult) {
+        s += (first ? "" : ",") + Quoted(id) + ":" + std::to_string(result);
+        first = false;
+    }
+    s += "},\"triggersFired\":{";
+    first = true;
+    for (const auto& [id, trigger] : GlobalCtrl::m_dicTrigger) {
+        if (!trigger || trigger->m_triggerNum == 0) continue;
+        s += (first ? "" : ",") + Quoted(id) + ":" + std::to_string(trigger->m_triggerNum);
+        first = false;
+    }
+    s += "},\"spentOnce\":" + List(Player::m_listTriggerOnce);
+    s += ",\"spentDay\":" + List(Player::m_listTriggerDayOnce);
+    s += ",\"spentVisit\":" + List(Player::m_listTriggerPlaceOnce);
+    s += ",\"fellows\":" + List(Player::m_listFellow) + "}";
+    return s;
+}
+}  // namespace
+
+void RegisterStoryProbes() {
+    using engine::PlayScript;
+    PlayScript::RegisterArgProbe("triggerNum", [](const std::string& id) {
+        auto it = GlobalCtrl::m_dicTrigger.find(id);
+        return it == GlobalCtrl::m_dicTrigger.end() || !it->second ? std::string("none")
+                                                                    : std::to_string(it->second->m_triggerNum);
+    });
+    PlayScript::RegisterProbe("eventQueue", [] {
+        return std::to_string(GameEvent::m_queueEvent.size()) + (GameEvent::m_isExecuting ? "+running" : "");
+    });
+    PlayScript::RegisterDumper("story", [] { return DumpStoryJson(); });
+}

@@ -1,0 +1,163 @@
+// Effects, HP bars, damage texts and markers: pools per name and kind, play times, texts
+// that follow their unit, peer texts made safe, and the minimap markers' sizes.
+#include <algorithm>
+
+#include "HeroFixture.h"
+#include "engine/net/NetObject.h"
+#include "engine/render/Effects.h"
+#include "engine/ui/Widgets.h"
+#include "game/content/Monster.h"
+#include "game/hero/HUD_Damage.h"
+#include "game/hero/HUD_Widgets.h"
+#include "game/hero/MarkerCtrl.h"
+
+using engine::Object;
+using engine::Vector3;
+
+namespace {
+class EffectsTest : public HeroFixture {
+protected:
+    void SetUp() override {
+        HeroFixture::SetUp();
+        GlobalCtrl::m_listCenterTipsWaiting.clear();
+        HUD_Damage::m_listHUDDamage.clear();
+        HUD_Blood::m_listHUDBlood = {};
+    }
+};
+}  // namespace
+
+TEST_F(EffectsTest, SameNameTwiceInAFrameIsTwoEffectsThatBothReturnToThePool) {
+    InstantEffectCtrl* a = InstantEffectCtrl::GenOne("HitFire", nullptr, {1, 0, 0}, -1);
+    InstantEffectCtrl* b = InstantEffectCtrl::GenOne("HitFire", nullptr, {2, 0, 0}, -1);
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    EXPECT_NE(a, b);
+    EXPECT_FLOAT_EQ(a->m_leftTime, a->m_duration) << "not above 0 means the effect's own time";
+    EXPECT_EQ(a->transform().position(), (Vector3{1, 0, 0}));
+    GlobalCtrl::m_listCommonEffect.push_back(a);
+    Frames((int)(a->m_duration * 60) + 3);
+    EXPECT_FALSE(a->object()->activeSelf());
+    EXPECT_EQ(InstantEffectCtrl::PooledCount("HitFire"), 2u);
+    EXPECT_TRUE(GlobalCtrl::m_listCommonEffect.empty()) << "an effect that ends leaves the live list";
+    a->Recycle();
+    EXPECT_EQ(InstantEffectCtrl::PooledCount("HitFire"), 2u) << "recycling a parked effect does nothing";
+    EXPECT_EQ(InstantEffectCtrl::GenOne("HitFire", nullptr, {}, 5), a) << "the first parked one comes back";
+    EXPECT_FLOAT_EQ(a->m_leftTime, 5);
+}
+
+TEST_F(EffectsTest, AttachedEffectFollowsItsParentAndComesBackDetached) {
+    InstantEffectCtrl* e = InstantEffectCtrl::GenOne("EnhanceAttack", &hero->transform(), {0, 1, 0}, 0.5f);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->transform().parent(), &hero->transform());
+    Frames(40);
+    EXPECT_FALSE(e->object()->activeSelf());
+    EXPECT_EQ(e->transform().parent(), nullptr);
+    InstantEffectCtrl* breath = InstantEffectCtrl::GenBreath("FireSlash", {0, 1, 0}, {1, 0, 0}, 2);
+    ASSERT_NE(breath, nullptr);
+    EXPECT_FLOAT_EQ(breath->m_leftTime, 3);
+    EXPECT_FLOAT_EQ(breath->m_particle->duration, 2);
+}
+
+TEST_F(EffectsTest, UnknownOrUnsafeNamesPlayNothing) {
+    EXPECT_EQ(InstantEffectCtrl::GenOne("NoSuchEffect", nullptr, {}, -1), nullptr);
+    ASSERT_FALSE(GlobalCtrl::m_listCenterTipsWaiting.empty());
+    EXPECT_EQ(GlobalCtrl::m_listCenterTipsWaiting.back(), "错误：特效<NoSuchEffect>不存在");
+    for (const char* bad : {"../Templates/GodessDisplay", "/etc/passwd", "Hit/../HitFire", ""})
+        EXPECT_FALSE(InstantEffectCtrl::IsKnownEffect(bad)) << bad;
+    EXPECT_TRUE(InstantEffectCtrl::IsKnownEffect("Transfer"));
+}
+
+TEST_F(EffectsTest, DamageTextReusedOnlyWhenTwoWaitAndEndsWithItsUnit) {
+    HUD_Damage* first = HUD_Damage::GetOne(&hero->transform(), "120", 30, 0, 0, 2);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->m_text[0]->text(), "120");
+    EXPECT_EQ(first->m_text[1]->text(), "");
+    first->Recycle();
+    first->Recycle();
+    ASSERT_EQ(HUD_Damage::m_listHUDDamage.size(), 1u) << "a double recycle pools it once";
+    HUD_Damage* second = HUD_Damage::GetOne(&hero->transform(), "Level Up", 30, 1, 1, 1);
+    EXPECT_NE(second, first) << "one waiting: a new text";
+    EXPECT_EQ(second->m_text[1]->text(), "Level Up");
+    second->Recycle();
+    EXPECT_EQ(HUD_Damage::GetOne(&hero->transform(), "7", 30, 0, 0, 2), first) << "two waiting: the first is reused";
+
+    // A unit that is only deactivated keeps its text until the time is up; a destroyed one
+    // ends it at once.
+    Object* parked = Object::Create("Parked");
+    Object* gone = Object::Create("Gone");
+    HUD_Damage* onParked = HUD_Damage::GetOne(&parked->transform(), "5", 30, 0, 0, 1);
+    HUD_Damage* onGone = HUD_Damage::GetOne(&gone->transform(), "6", 30, 0, 0, 1);
+    parked->SetActive(false);
+    Object::Destroy(gone);
+    Frames(2);
+    EXPECT_FALSE(onGone->object()->activeSelf());
+    EXPECT_TRUE(onParked->object()->activeSelf());
+    Frames(60);
+    EXPECT_FALSE(onParked->object()->activeSelf()) << "its time is up";
+}
+
+TEST_F(EffectsTest, APeersDamageTextCannotOpenAColourSpan) {
+    HUD_Damage* copy = HUD_Damage::GetOne(&hero->transform(), "", 30, 0, 0, 2);
+    ASSERT_NE(copy, nullptr);
+    engine::net::StateWriter w;
+    w.Write(std::string("<color=#00ff00>999999</color>"));
+    w.Write(std::string("名字<b>"));
+    w.Write(1.0f);
+    w.Write(0.5f);
+    w.Write(0.0f);
+    w.Write(Vector3{1, 2, 3});
+    engine::net::StateReader r(w.Bytes(), 2);
+    copy->ReadState(r);
+    EXPECT_EQ(copy->m_text[0]->text(), GlobalCtrl::EscapeRichText("<color=#00ff00>999999</color>"));
+    EXPECT_EQ(copy->m_text[0]->text().find("<color"), std::string::npos);
+    EXPECT_EQ(copy->m_worldPos, (Vector3{1, 2, 3}));
+
+    // A short packet changes nothing.
+    engine::net::StateWriter shortW;
+    shortW.Write(std::string("1"));
+    engine::net::StateReader shortR(shortW.Bytes(), 2);
+    copy->ReadState(shortR);
+    EXPECT_EQ(copy->m_worldPos, (Vector3{1, 2, 3}));
+}
+
+TEST_F(EffectsTest, BarsComeFromThePoolOfTheirKind) {
+    HUD_Blood* small = HUD_Blood::GetOne(true, "");
+    HUD_Blood* big = HUD_Blood::GetOne(false, "12");
+    ASSERT_NE(small, nullptr);
+    ASSERT_NE(big, nullptr);
+    EXPECT_EQ(small->m_index, 1);
+    EXPECT_FALSE(small->m_partLevel->activeSelf());
+    EXPECT_TRUE(big->m_partLevel->activeSelf());
+    EXPECT_EQ(big->m_textLevel->text(), "12");
+    small->Recycle();
+    EXPECT_NE(HUD_Blood::GetOne(false, "M"), small) << "a normal bar is never a parked small one";
+    EXPECT_EQ(HUD_Blood::GetOne(true, ""), small) << "a small bar comes back only as a small bar";
+    HUD_Summon* s = HUD_Summon::GetOne(false);
+    ASSERT_NE(s, nullptr);
+    EXPECT_FALSE(s->m_sliderTime->object()->activeSelf());
+}
+
+TEST_F(EffectsTest, MarkersByKindAndTheBossAtFifteenTimes) {
+    Monster normal, boss;
+    boss.m_isBoss = true;
+    boss.m_isDemon = true;
+    Object* a = Object::Create("A");
+    Object* b = Object::Create("B");
+    MiniMapTagCtrl* ta = MiniMapTagCtrl::GenOne(normal, &a->transform());
+    MiniMapTagCtrl* tb = MiniMapTagCtrl::GenOne(boss, &b->transform());
+    ASSERT_NE(ta, nullptr);
+    ASSERT_NE(tb, nullptr);
+    EXPECT_FLOAT_EQ(tb->transform().lossyScale().x / ta->transform().lossyScale().x, 15);
+    EXPECT_EQ(tb->transform().parent(), &b->transform());
+    EXPECT_EQ(tb->object()->GetComponent<engine::Decal>()->color, (engine::Color{1, 0, 0, 0.5f}));
+    EXPECT_EQ(ta->object()->GetComponent<engine::Decal>()->color, (engine::Color{1, 0.5f, 1, 0.5f}));
+
+    MissionTagCtrl* tag = MissionTagCtrl::GetOne();
+    ASSERT_NE(tag, nullptr);
+    engine::Quaternion q = tag->transform().rotation();
+    Frames(10);
+    EXPECT_NEAR(engine::Quaternion::Angle(q, tag->transform().rotation()), 5, 0.01f);
+    tag->Recycle();
+    tag->Recycle();
+    EXPECT_EQ(MissionTagCtrl::m_listMissionTag.size(), 1u);
+}

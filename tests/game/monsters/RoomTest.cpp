@@ -1,0 +1,162 @@
+// A monster in a co-op room, against a real zarn-server: the host runs the monster through
+// the game's own client, a member's client in this process holds the copy.
+#include "MonsterFixture.h"
+
+#include <cmath>
+#include <limits>
+
+#include "engine/net/NetTestUtil.h"
+#include "engine/net/NetView.h"
+#include "game/hero/HUD_Blood.h"
+
+namespace monsters {
+namespace {
+
+using engine::Vector3;
+using engine::net::RoomClient;
+using engine::net::Target;
+
+const Vector3 kField{-12, 0, -60};
+
+class RoomTest : public MonsterTest {
+protected:
+    void SetUp() override {
+        MonsterTest::SetUp();
+        ASSERT_TRUE(server.Running()) << "zarn-server did not start";
+        // The room copies of a monster are made from the bare template name.
+        engine::Templates::RegisterBuilder("Bandit", [](engine::Transform* parent) {
+            return engine::Templates::Instantiate("MonsterPrefab/Bandit", parent);
+        });
+        auto bind = [](engine::Object& o, engine::net::NetObject& n, bool) { CommonMonsterCtrl::BindNetwork(o, n); };
+        engine::net::UseTemplatesForNetworkObjects(host(), bind);
+        engine::net::UseTemplatesForNetworkObjects(member.client, bind);
+        host().SetTimeoutMs(2000);
+        ASSERT_TRUE(host().Connect("127.0.0.1", server.port, nettest::kAppId, "cn"));
+        ASSERT_TRUE(Pump([&] { return host().IsReady(); }));
+        ASSERT_TRUE(nettest::ConnectAndWait(member, server.port));
+        ASSERT_TRUE(host().CreateRoom("field", 3));
+        ASSERT_TRUE(Pump([&] { return host().InRoom(); }));
+        ASSERT_TRUE(member.client.JoinRoom("field"));
+        ASSERT_TRUE(Pump([&] { return member.client.InRoom() && host().Members().size() == 2; }));
+        NetworkPlayer::m_isMultiPlayer = true;
+        // Far out of reach even once damage has raised the monsters' aggro distance.
+        NetworkPlayer::m_listPlayerCtrl = {Hero(kField + Vector3{0, 0, 300}), Hero(kField + Vector3{2, 0, 300})};
+        Define({MonsterRow("MON1")});
+        monster = CommonMonsterCtrl::GetOne("MON1", false, nullptr);
+        ASSERT_NE(monster, nullptr);
+        monster->SetPosition(kField);
+        GlobalCtrl::m_listMonsterCtrl.push_back(monster);
+        ASSERT_TRUE(Pump([&] { return Copy() != nullptr && Copy()->m_hpLimit == monster->m_hpLimit; }));
+    }
+    void TearDown() override {
+        NetworkPlayer::m_isMultiPlayer = false;
+        NetworkPlayer::m_listPlayerCtrl.clear();
+        host().LeaveRoom();
+        host().Disconnect();
+        host().Service();
+        MonsterTest::TearDown();
+    }
+    static RoomClient& host() { return RoomClient::Main(); }
+
+    // Frames of the game (which service the host's client) and the member's client, until
+    // `done` holds or 3 s of real time pass.
+    bool Pump(const std::function<bool()>& done, double seconds = 3) {
+        double deadline = nettest::Now() + seconds;
+        while (true) {
+            Frames(1);
+            member.client.Service();
+            if (done()) return true;
+            if (nettest::Now() > deadline) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+    std::shared_ptr<engine::net::NetObject> Net() const {
+        return monster->object()->GetComponent<engine::net::NetView>()->net();
+    }
+    CommonMonsterCtrl* Copy() const {
+        auto n = member.client.Find(Net()->Id());
+        engine::Object* o = n ? engine::net::LocalObject(*n) : nullptr;
+        return o ? o->GetComponent<CommonMonsterCtrl>() : nullptr;
+    }
+    // A call from the member's client, as that member's heroes and skills send them.
+    template <class... Args>
+    void FromMember(const char* method, const Args&... args) {
+        member.client.Call(*member.client.Find(Net()->Id()), method, Target::All, args...);
+    }
+
+    nettest::ServerProcess server;
+    nettest::TestClient member{false};
+    CommonMonsterCtrl* monster = nullptr;
+};
+
+TEST_F(RoomTest, TheCopyFollowsTheHostsStream) {
+    CommonMonsterCtrl* copy = Copy();
+    EXPECT_TRUE(monster->IsOwner());
+    EXPECT_FALSE(copy->IsOwner());
+    EXPECT_NE(std::find(GlobalCtrl::m_listMonsterCtrl.begin(), GlobalCtrl::m_listMonsterCtrl.end(), copy),
+              GlobalCtrl::m_listMonsterCtrl.end());  // the copy registered itself
+    EXPECT_NEAR(monster->m_hpLimit, monster->m_monster->GetHPLimit() * (monster->m_isMutant ? 2 : 1) * 1.5, 1e-3);
+    EXPECT_EQ(copy->m_isMutant, monster->m_isMutant);
+    ASSERT_NE(copy->hud(), nullptr);
+
+    // A jump past 10 units is taken at once.
+    monster->SetEnabled(false);
+    monster->SetPosition(kField + Vector3{12, 0, 0});
+    ASSERT_TRUE(Pump([&] { return engine::Vector3::Distance(copy->transform().position(), kField + Vector3{12, 0, 0}) < 0.5f; }, 2));
+
+    // Past 20 units from the last state the copy stands still until the next state.
+    copy->SetEnabled(false);
+    Vector3 far = kField + Vector3{12, 0, 25};
+    copy->SetPosition(far);
+    copy->CommonUpdate();
+    EXPECT_LT(engine::Vector3::Distance(copy->transform().position(), far), 0.5f);
+    copy->SetEnabled(true);
+    ASSERT_TRUE(Pump([&] { return engine::Vector3::Distance(copy->transform().position(), kField + Vector3{12, 0, 0}) < 0.5f; }, 2));
+
+    // Status values the copy's hits read come with the stream.
+    monster->SufferTrap(5, 0.25f);
+    monster->SufferRot(5, 3);
+    ASSERT_TRUE(Pump([&] { return copy->skillState().m_trapRate == 0.25f && copy->skillState().m_rotVal == 3; }, 2));
+
+    // The owner's attack state reaches the copy, so its hit events fire there.
+    monster->m_animator->SetInteger("AnimState", 3);
+    ASSERT_TRUE(Pump([&] { return copy->m_animator->GetInteger("AnimState") == 3; }, 2));
+}
+
+TEST_F(RoomTest, MembersDamageIsCheckedAndRewardsStayTheHosts) {
+    CommonMonsterCtrl* copy = Copy();
+    double hp = monster->m_hp;
+    FromMember("ReduceHPRPC", 10.0f, true, true, false);
+    ASSERT_TRUE(Pump([&] { return monster->m_hp < hp; }, 2));
+    EXPECT_NEAR(hp - monster->m_hp, 10, 0.1);  // regeneration is 0 in these rows
+    ASSERT_TRUE(Pump([&] { return std::fabs(copy->m_hp - monster->m_hp) < 1e-6; }, 2));  // the copy shows it
+
+    hp = monster->m_hp;
+    FromMember("ReduceHPRPC", std::numeric_limits<float>::quiet_NaN(), true, true, false);
+    FromMember("ReduceHPRPC", -50.0f, true, true, false);
+    FromMember("BeAttack", BattleAttribute::Fire, std::numeric_limits<float>::infinity(), 0.0f, true, false, false,
+               false, false, 0.0f);
+    Vector3 pull = kField + Vector3{8, 0, 0};
+    FromMember("SufferBlackHole", pull);  // the member owns no black hole
+    Pump([] { return false; }, 0.5);
+    EXPECT_DOUBLE_EQ(monster->m_hp, hp);
+    EXPECT_GT(engine::Vector3::Distance(monster->transform().position(), pull), 6);
+    EXPECT_TRUE(Logged("refused"));
+
+    int memberActor = member.client.LocalActor();
+    CommonMonsterCtrl::m_blackHoleCheck = [memberActor](int actor, Vector3) { return actor == memberActor; };
+    FromMember("SufferBlackHole", kField + Vector3{3, 0, 0});
+    ASSERT_TRUE(Pump([&] { return engine::Vector3::Distance(monster->transform().position(), kField + Vector3{3, 0, 0}) < 0.5f; }, 2));
+
+    uint32_t id = Net()->Id();
+    int money = Player::GetMoney();
+    FromMember("ReduceHPRPC", 1e7f, true, true, false);
+    ASSERT_TRUE(Pump([&] { return monster->m_isDying; }, 2));
+    EXPECT_FALSE(copy->IsDying());  // a copy never runs the death
+    ASSERT_TRUE(Pump([&] { return Player::GetMoney() != money; }, 5));
+    EXPECT_EQ(Player::GetMoney() - money, 10);  // paid once, by the host's copy
+    ASSERT_TRUE(Pump([&] { return member.client.Find(id) == nullptr; }, 2));  // the copy went with it
+}
+
+}  // namespace
+}  // namespace monsters
