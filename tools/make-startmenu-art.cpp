@@ -53,8 +53,9 @@ void PaintBackground(Picture& p) {
             p.at(x, y) = c;
         }
     }
-    // The moon, upper left.
-    const float mx = W * 0.11f, my = H * 0.16f, mr = H * 0.055f;
+    // The moon, upper left. It and the castle stay inside the middle 70 % of the width, so
+    // a window of another shape, which crops the sides, still shows them (down to 5:4).
+    const float mx = W * 0.2f, my = H * 0.16f, mr = H * 0.055f;
     for (int y = (int)(my - mr * 4); y < my + mr * 4; ++y)
         for (int x = (int)(mx - mr * 4); x < mx + mr * 4; ++x) {
             if (x < 0 || y < 0 || x >= W || y >= H) continue;
@@ -94,7 +95,7 @@ void PaintBackground(Picture& p) {
     }
     // The castle on the near hill: towers with pointed roofs and a few lit windows.
     const RGBA castle{0.05f, 0.04f, 0.09f, 1};
-    const float cx = W * 0.84f, ground = horizon + H * 0.02f;
+    const float cx = W * 0.76f, ground = horizon + H * 0.02f;
     struct Tower {
         float dx, w, h;
     } towers[] = {{-150, 60, 170}, {-70, 70, 250}, {0, 90, 320}, {80, 70, 230}, {150, 55, 160}};

@@ -99,6 +99,17 @@ void Image::Draw(UIDrawContext& ctx) {
                                 *sprite, col, ctx.clip, fillCenter, borderScale);
         return;
     }
+    if (coverAspect && aligned && sprite->size().x > 0 && sprite->size().y > 0 && r.width > 0 && r.height > 0) {
+        // The part of the sprite that fills the rectangle at the larger of the two scales.
+        const float scale = std::max(r.width / sprite->size().x, r.height / sprite->size().y);
+        const float fu = std::min(1.0f, r.width / scale / sprite->size().x);
+        const float fv = std::min(1.0f, r.height / scale / sprite->size().y);
+        const Rect uv = sprite->uv();
+        const Rect part{uv.x + uv.width * (1 - fu) * 0.5f, uv.y + uv.height * (1 - fv) * 0.5f, uv.width * fu,
+                        uv.height * fv};
+        ctx.list->PushQuad(r, part, col, sprite->texture().get(), ctx.clip);
+        return;
+    }
     if (preserveAspect && aligned && sprite->size().x > 0 && sprite->size().y > 0) {
         float aspect = sprite->size().x / sprite->size().y;
         if (r.width / std::max(1e-6f, r.height) > aspect) {

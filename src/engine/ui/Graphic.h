@@ -62,7 +62,10 @@ public:
     float fillAmount = 1;
     bool fillClockwise = true;
     bool fillCenter = true;
-    bool preserveAspect = false;
+    bool preserveAspect = false;  // the sprite keeps its aspect inside the rectangle
+    // The sprite keeps its aspect and covers the whole rectangle, cropped equally at the
+    // two sides that overflow (backgrounds of any window shape). Simple images only.
+    bool coverAspect = false;
     // Pointers pass where the sprite's alpha is below this (0: the whole rectangle hits).
     float alphaHitTestMinimumThreshold = 0;
 

@@ -169,8 +169,10 @@ namespace {
 void ForgetQueuedEvents() { GameEvent::ClearQueue(); }
 }  // namespace
 
-bool ModManager::LoadMod(const std::string& modPath) {
-    if (!ReadMod(modPath)) return false;
+bool ModManager::LoadMod(const std::string& modPath, bool* read) {
+    const bool ok = ReadMod(modPath);
+    if (read) *read = ok;
+    if (!ok) return false;
     GlobalCtrl::InitAllDictionaryThread();
     ForgetQueuedEvents();
     return m_state == 1;

@@ -51,8 +51,9 @@ public:
     // the file when it cannot be read or parsed.
     static std::optional<engine::JsonDocument> ReadData(const std::string& fileName);
 
-    // ReadMod, then the whole content build at once on this thread. False when either failed.
-    static bool LoadMod(const std::string& modPath);
+    // ReadMod, then the whole content build at once on this thread. False when either failed;
+    // `read`, when given, tells whether ReadMod succeeded (the build ran).
+    static bool LoadMod(const std::string& modPath, bool* read = nullptr);
     // Re-reads and rebuilds the built-in tables at once: state 0, or 3 when that rebuild
     // failed (the start screen then keeps showing an error).
     static bool RemoveMod();

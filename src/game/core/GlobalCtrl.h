@@ -219,6 +219,8 @@ public:
     // shared scratch list, valid until the next call.
     static const std::vector<PlayerUnit*>& GetListPlayerUnit();
     // An element's hit or burst effect at a world position; nothing outside Physic..Dark.
+    // The effect's name ("HitFire", "RainDark"), empty for an element outside the five.
+    static std::string GetElementEffectName(BattleAttribute battleAttribute, bool rain);
     static void GenHitEffect(BattleAttribute battleAttribute, engine::Vector3 pos);
     static void GenRainEffect(BattleAttribute battleAttribute, engine::Vector3 pos);
 

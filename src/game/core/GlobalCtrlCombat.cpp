@@ -97,17 +97,20 @@ namespace {
 const char* const kHitEffect[] = {"HitPhysic", "HitWater", "HitFire", "HitThunder", "HitDark"};
 const char* const kRainEffect[] = {"RainPhysic", "RainWater", "RainFire", "RainThunder", "RainDark"};
 
-void GenElementEffect(const char* const (&names)[5], BattleAttribute battleAttribute, engine::Vector3 pos) {
-    int i = (int)battleAttribute;
-    if (i < 0 || i > 4) return;  // the element can come from a peer
-    InstantEffectCtrl::GenOne(names[i], nullptr, pos, -1);
-}
 }  // namespace
 
+std::string GlobalCtrl::GetElementEffectName(BattleAttribute battleAttribute, bool rain) {
+    int i = (int)battleAttribute;
+    if (i < 0 || i > 4) return "";  // the element can come from a peer
+    return (rain ? kRainEffect : kHitEffect)[i];
+}
+
 void GlobalCtrl::GenHitEffect(BattleAttribute battleAttribute, engine::Vector3 pos) {
-    GenElementEffect(kHitEffect, battleAttribute, pos);
+    std::string name = GetElementEffectName(battleAttribute, false);
+    if (!name.empty()) InstantEffectCtrl::GenOne(name, nullptr, pos, -1);
 }
 
 void GlobalCtrl::GenRainEffect(BattleAttribute battleAttribute, engine::Vector3 pos) {
-    GenElementEffect(kRainEffect, battleAttribute, pos);
+    std::string name = GetElementEffectName(battleAttribute, true);
+    if (!name.empty()) InstantEffectCtrl::GenOne(name, nullptr, pos, -1);
 }

@@ -4,6 +4,7 @@
 
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/resources/Templates.h"
 #include "engine/ui/UI.h"
 #include "game/core/GlobalCtrl.h"
@@ -145,11 +146,10 @@ Object* UI_ManageModUI::Create(engine::Transform* parent) {
                             ->object()->GetComponent<Text>();
     s->m_buttonDownload = MakeButton("ButtonDownload", pt, "下载Mod", {160, -445}, {300, 80},
                                      Color(0.16f, 0.34f, 0.22f, 1));
-    // The points counter and its button belong to the about-mods screen's work; hidden here.
-    s->m_buttonAdNum = MakeButton("ButtonAdNum", pt, "", {480, -445}, {300, 80}, Color(0.3f, 0.3f, 0.3f, 1));
+    // The points counter, on its button.
+    s->m_buttonAdNum = MakeButton("ButtonAdNum", pt, "", {480, -445}, {300, 80}, Color(0.3f, 0.28f, 0.16f, 1));
     s->m_textAdNum = RectTransform::Of(s->m_buttonAdNum->object())->transform().Find("Text")
                          ->object()->GetComponent<Text>();
-    s->m_buttonAdNum->object()->SetActive(false);
 
     // Drawn over everything while a load or removal runs; it swallows pointers.
     RectTransform* cover = ui::CreateStretched("PartCover", rt);
@@ -163,6 +163,7 @@ Object* UI_ManageModUI::Create(engine::Transform* parent) {
     s->m_buttonRemoveMod->onClick.AddListener([s] { s->ButtonRemoveModPress(); });
     s->m_buttonAboutMod->onClick.AddListener([s] { s->ButtonAboutModPress(); });
     s->m_buttonDownload->onClick.AddListener([s] { s->ButtonDownloadPress(); });
+    s->m_buttonAdNum->onClick.AddListener([s] { s->ButtonAdNumPress(); });
     return root;
 }
 
@@ -194,10 +195,11 @@ void UI_ManageModUI::RefreshStaticText() {
     // the start screen.
     m_buttonRemoveMod->object()->SetActive(ModManager::m_state == 1 || ModManager::m_state == 3);
     m_textModVer->SetText("Mod ver." + std::to_string(ModManager::m_version));
+    m_textAdNum->SetText("广告点: " + std::to_string(GetAdNum()));
     m_buttonDownload->object()->SetActive(!ModManager::GetDownloadPage().empty());
     // The buttons shown sit side by side, centred under the list.
     std::vector<RectTransform*> shown;
-    for (engine::Button* b : {m_buttonRemoveMod, m_buttonAboutMod, m_buttonDownload})
+    for (engine::Button* b : {m_buttonRemoveMod, m_buttonAboutMod, m_buttonDownload, m_buttonAdNum})
         if (b->object()->activeSelf()) shown.push_back(RectTransform::Of(b->object()));
     for (size_t i = 0; i < shown.size(); ++i)
         shown[i]->SetAnchoredPosition({((float)i - (float)(shown.size() - 1) / 2) * 340, -445});
@@ -280,8 +282,11 @@ void UI_ManageModUI::RowPress(int index) {
 engine::Routine UI_ManageModUI::ExecuteLoadMod() {
     co_await engine::NextFrame{};  // the cover is drawn before the frame stalls
     std::shared_ptr<ModInfo> mi = m_mi;
-    // The tip only when the mod's tables built; otherwise the start screen names the error.
-    if (mi && ModManager::LoadMod(mi->m_path)) ShowTip("Mod已加载");
+    // A mod that was read says so even when its tables then fail to build: the start
+    // screen's mod line names that error.
+    bool read = false;
+    if (mi) ModManager::LoadMod(mi->m_path, &read);
+    if (read) ShowTip("Mod已加载");
     m_isFinish = true;
     ButtonClosePress();
 }
@@ -302,6 +307,15 @@ engine::Routine UI_ManageModUI::ExecuteRemoveMod() {
 
 // The about-mods screen opens here once it exists.
 void UI_ManageModUI::ButtonAboutModPress() {}
+
+int UI_ManageModUI::GetAdNum() { return engine::Prefs::GetInt("ModAdNum", 0); }
+
+// Storing points waits for the reward store's issue.
+void UI_ManageModUI::ButtonAdNumPress() {
+    static bool logged = false;
+    if (!logged) engine::LogInfo("mod points: storing points waits for the reward store; nothing changes");
+    logged = true;
+}
 
 void UI_ManageModUI::ButtonDownloadPress() {
     const std::string url = ModManager::GetDownloadPage();

@@ -1,7 +1,8 @@
 #pragma once
 // The mod screen, opened from the start screen: lists the mods found, loads the one pressed
 // and removes a loaded one. Loading and removing rebuild every content table at once, after
-// one frame in which the cover is drawn.
+// one frame in which the cover is drawn. Waits: the points button (ButtonAdNumPress) waits
+// for the reward store and logs once.
 #include <memory>
 #include <string>
 #include <vector>
@@ -67,6 +68,9 @@ public:
     void ButtonRemoveModPress();
     void ButtonAboutModPress();
     void ButtonDownloadPress();
+    // The mod points: the stored preference "ModAdNum" (0 until points are stored).
+    static int GetAdNum();
+    void ButtonAdNumPress();
     void ButtonClosePress();
 
     engine::Routine ExecuteLoadMod();

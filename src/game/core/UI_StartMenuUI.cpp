@@ -123,6 +123,7 @@ Object* UI_StartMenuUI::Create(engine::Transform* parent) {
     auto* backImg = back->object()->AddComponent<Image>();
     backImg->SetSprite("Image/StartMenu/Background");
     backImg->color = Color::White();
+    backImg->coverAspect = true;  // any window shape: cropped, never stretched
 
     s->m_imageTitle = ui::CreateImage("ImageTitle", rt, {0, 260}, {1100, 330});
     s->m_imageTitle->SetSprite("Image/StartMenu/Title");

@@ -1,32 +1,36 @@
 #pragma once
-// A floating HP bar on the HUD canvas, pooled by size. Only what monsters use is here; the
-// hero's and the summons' bars come with the hero controller.
+// HP bars on the HUD canvas for monsters, skill objects and the canyon target, in two
+// pooled sizes (normal and small). The owner fills, tints and places its bar.
+#include <array>
 #include <string>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
-#include "engine/ui/Graphic.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/core/Math.h"
 #include "engine/resources/Templates.h"
+#include "engine/ui/Widgets.h"
+
+namespace engine {
+class RectTransform;
+}
 
 class HUD_Blood : public engine::Behaviour {
 public:
     ZARN_BEHAVIOUR(HUD_Blood)
-    // The fill: its fill amount is the HP share (0..1), its colour the tint monsters give.
-    engine::Image* m_slider = nullptr;
-    engine::Image* m_image = nullptr;
+    engine::Slider* m_slider = nullptr;
+    engine::Image* m_image = nullptr;  // the fill
+    engine::Object* m_partLevel = nullptr;
     engine::Text* m_textLevel = nullptr;
     engine::RectTransform* m_transform = nullptr;
-    bool m_isSmall = false;
+    int m_index = 0;  // 0 normal, 1 small: the pool it returns to
+    static std::array<std::vector<HUD_Blood*>, 2> m_listHUDBlood;
 
-    // A bar of the size from its pool (a new one on the HUD canvas when the pool is empty),
-    // at the screen origin; the level part is shown only for a level text.
+    // A bar from the pool of its kind, or a new one under the HUD canvas. The level badge
+    // shows when strLevel is not empty.
     static HUD_Blood* GetOne(bool isSmall, const std::string& strLevel);
-    // Deactivates the bar and returns it to its pool; an inactive bar is left alone.
     void Recycle();
-    // Places the bar at a screen point (pixels from the bottom left).
+    // Places the bar at a screen point (pixels from the lower left; behind the camera when
+    // z is negative, which puts it off-screen).
     void SetScreenPosition(engine::Vector3 screen);
-
-private:
-    static std::vector<engine::Weak<HUD_Blood>> m_pool[2];
+    void OnDestroy() override;
 };

@@ -146,6 +146,7 @@ HUD_Blood* HUD_Blood::GetOne(bool isSmall, const std::string& strLevel) {
     return b;
 }
 void HUD_Blood::Recycle() { Park(this, m_listHUDBlood[m_index == 1 ? 1 : 0]); }
+void HUD_Blood::SetScreenPosition(engine::Vector3 screen) { HUDPlace::AtScreen(m_transform, screen); }
 void HUD_Blood::OnDestroy() { Forget(this, m_listHUDBlood[m_index == 1 ? 1 : 0]); }
 
 HUD_Chest* HUD_Chest::GetOne() { return TakeOrMake(m_listHUD, "HUD/HUDChest"); }

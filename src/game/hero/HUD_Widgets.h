@@ -1,6 +1,6 @@
 #pragma once
-// The small pooled widgets over units on the HUD canvas: HP bars of monsters and skill
-// objects (normal and small), chest name labels and the HP and lifetime bars of summons.
+// The small pooled widgets over units on the HUD canvas: chest name labels and the HP and
+// lifetime bars of summons (HP bars are in HUD_Blood.h), and their placement on screen.
 // Their owners fill and place them; a widget is made once and re-used.
 #include <array>
 #include <string>
@@ -10,6 +10,7 @@
 #include "engine/core/Math.h"
 #include "engine/resources/Templates.h"
 #include "engine/ui/Widgets.h"
+#include "game/hero/HUD_Blood.h"
 
 namespace engine {
 class RectTransform;
@@ -24,23 +25,6 @@ void AtWorld(engine::RectTransform* widget, engine::Vector3 world);
 void AtScreen(engine::RectTransform* widget, engine::Vector3 screen);
 }  // namespace HUDPlace
 
-class HUD_Blood : public engine::Behaviour {
-public:
-    ZARN_BEHAVIOUR(HUD_Blood)
-    engine::Slider* m_slider = nullptr;
-    engine::Image* m_image = nullptr;  // the fill
-    engine::Object* m_partLevel = nullptr;
-    engine::Text* m_textLevel = nullptr;
-    engine::RectTransform* m_transform = nullptr;
-    int m_index = 0;  // 0 normal, 1 small: the pool it returns to
-    static std::array<std::vector<HUD_Blood*>, 2> m_listHUDBlood;
-
-    // A bar from the pool of its kind, or a new one under the HUD canvas. The level badge
-    // shows when strLevel is not empty.
-    static HUD_Blood* GetOne(bool isSmall, const std::string& strLevel);
-    void Recycle();
-    void OnDestroy() override;
-};
 
 class HUD_Chest : public engine::Behaviour {
 public:

@@ -68,7 +68,7 @@ void CommonMonsterCtrl::UpdateHPBar() {
     }
     bar->SetScreenPosition(cam->WorldToScreenPoint(pos + Vector3{0, m_height, 0}));
     float share = m_hpLimit > 0 ? (float)std::clamp(m_hp / m_hpLimit, 0.0, 1.0) : 0;
-    bar->m_slider->fillAmount = share;
+    bar->m_slider->SetValueWithoutNotify(share);
     bar->m_image->color = GetHPBarColor(share, m_skillState->m_poisonLeftTime > 0);
 }
 

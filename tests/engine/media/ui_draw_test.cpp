@@ -96,4 +96,34 @@ TEST_F(UiDraw, FilledImagesDrawTheirShare) {
     EXPECT_EQ(Draw().quadCount(), 0u);
 }
 
+// A background covers its rectangle whatever the shape: the sprite keeps its aspect and
+// the overflowing sides are cropped equally, so a circle in it stays round.
+TEST_F(UiDraw, ACoverImageKeepsItsAspectAndCropsTheOverflow) {
+    Object* c = MakeCanvas("C", 0);
+    Image* img = ui::CreateImage("Back", &c->transform(), {}, {100, 100});
+    img->sprite = Sprite::Create(Texture::Create(160, 90, TextureFormat::RGBA8));  // 16:9
+    img->coverAspect = true;
+    struct Case {
+        float w, h;   // the rectangle
+        float u0, u1, v0, v1;  // the part of the sprite drawn
+    } cases[] = {
+        {1600, 900, 0, 1, 0, 1},                          // the same shape: all of it
+        {1280, 1024, 0.5f - 0.3515625f, 0.5f + 0.3515625f, 0, 1},  // 5:4: the sides cropped
+        {2560, 1080, 0, 1, 0.5f - 0.375f, 0.5f + 0.375f},          // wider: top and bottom cropped
+    };
+    for (const Case& k : cases) {
+        img->rectTransform()->SetSizeDelta({k.w, k.h});
+        const DrawList& l = Draw();
+        ASSERT_EQ(l.quadCount(), 1u) << k.w << "x" << k.h;
+        const Vertex2D* v = &l.vertices()[0];  // top-left, top-right, bottom-right, bottom-left
+        EXPECT_NEAR((v[2].x - v[0].x) / (v[2].y - v[0].y), k.w / k.h, 1e-3f) << "the rectangle is filled";
+        EXPECT_NEAR(v[0].u, k.u0, 1e-4f) << k.w << "x" << k.h;
+        EXPECT_NEAR(v[2].u, k.u1, 1e-4f) << k.w << "x" << k.h;
+        EXPECT_NEAR(v[0].v, k.v0, 1e-4f) << k.w << "x" << k.h;
+        EXPECT_NEAR(v[2].v, k.v1, 1e-4f) << k.w << "x" << k.h;
+        // Pixels per sprite pixel are the same across and down: nothing is stretched.
+        EXPECT_NEAR((v[2].x - v[0].x) / ((v[2].u - v[0].u) * 160), (v[2].y - v[0].y) / ((v[2].v - v[0].v) * 90), 1e-3f);
+    }
+}
+
 }  // namespace

@@ -9,7 +9,7 @@
 #include "game/content/Monster.h"
 #include "game/hero/HUD_Damage.h"
 #include "game/hero/HUD_Widgets.h"
-#include "game/hero/MarkerCtrl.h"
+#include "game/hero/MiniMapTagCtrl.h"
 
 using engine::Object;
 using engine::Vector3;

@@ -2,6 +2,7 @@
 #include "ModFixture.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/prefs/Prefs.h"
 #include "game/core/GlobalUpdateCtrl.h"
 #include "game/core/UI_ManageModUI.h"
 #include "game/core/UI_StartMenuUI.h"
@@ -187,7 +188,8 @@ TEST_F(ModScreen, AFailedModBlocksTheGameUntilRemoved) {
     ui->RowPress(0);
     Frame();
     EXPECT_EQ(ModManager::m_state, 3);
-    EXPECT_TRUE(Tips().empty());  // no "loaded" tip for a mod whose tables did not build
+    // The mod was read, so it says so; the start screen's mod line names the build error.
+    EXPECT_EQ(Tips(), std::vector<std::string>{"Mod已加载"});
     EXPECT_EQ(UI_StartMenuUI::GetModLine(), "Mod读取出错No Canyon");
 
     // The start screen refuses to start a game.
@@ -221,6 +223,16 @@ TEST_F(ModScreen, RemoveButtonAndDownloadButtonByStateAndSetting) {
     WriteText(Data() / "mods.json", "{\"downloadPage\": \"https://share.example.org/s/x?pwd=abcd\"}");
     ui->RefreshStaticText();
     EXPECT_TRUE(ui->m_buttonDownload->object()->activeSelf());
+}
+
+TEST_F(ModScreen, ThePointsCounterShowsTheStoredPoints) {
+    UI_ManageModUI* ui = Open();
+    ASSERT_TRUE(ui);
+    EXPECT_TRUE(ui->m_buttonAdNum->object()->activeSelf());
+    EXPECT_EQ(ui->m_textAdNum->text(), "广告点: 0");
+    engine::Prefs::SetInt("ModAdNum", 12);
+    ui->RefreshStaticText();
+    EXPECT_EQ(ui->m_textAdNum->text(), "广告点: 12");
 }
 
 TEST_F(ModScreen, EscapeClosesTheScreenButNotWhileItWorks) {

@@ -140,7 +140,7 @@ TEST_F(MonsterTest, HPBarSizeAndLevelText) {
         CommonMonsterCtrl* m = Spawn(k.id, kField);
         ASSERT_NE(m->hud(), nullptr);
         EXPECT_EQ(m->hud()->m_textLevel->text(), k.text);
-        EXPECT_EQ(m->hud()->m_isSmall, k.small) << k.id;
+        EXPECT_EQ(m->hud()->m_index == 1, k.small) << k.id;
         m->Recycle();
         EXPECT_EQ(m->hud(), nullptr);
     }

@@ -22,7 +22,6 @@
 #include "engine/nav/NavMesh.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
-#include "engine/app/Media.h"
 #include "engine/app/WorldSystems.h"
 #include "engine/render/Window.h"
 #include "engine/resources/Resources.h"

@@ -19,6 +19,11 @@ class Attributes : public PlayerTest {
 protected:
     void SetUp() override {
         PlayerTest::SetUp();
+        FreshHero();
+    }
+    // A new Warrior with no gear, stats, masteries or trial bonuses: each case starts here.
+    static void FreshHero() {
+        FreshRun();
         StartNewGame(PlayerCareer::Warrior, GameDifficulty::Normal);
         for (auto& eo : Player::m_wearingEquip) {
             eo->Recycle();
@@ -67,7 +72,7 @@ TEST_F(Attributes, CapsAndFloors) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        SetUp();
+        FreshHero();
         c.set();
         EXPECT_FLOAT_EQ(c.get(), c.expected);
     }
@@ -219,7 +224,7 @@ TEST_F(Attributes, AttackPaths) {
     EXPECT_EQ(Attack(true, false, true), 252 + 300);
 
     // Without addAll there is no floor; with it the result is at least 1.
-    SetUp();
+    FreshHero();
     Player::m_info.m_attackVal = -10;
     EXPECT_EQ(Attack(false), -10);
     EXPECT_EQ(Attack(true), 1);

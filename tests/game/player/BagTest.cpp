@@ -6,6 +6,11 @@ class Bags : public PlayerTest {
 protected:
     void SetUp() override {
         PlayerTest::SetUp();
+        FreshBags();
+    }
+    // A new Warrior with the starting bags: each case starts here.
+    static void FreshBags() {
+        FreshRun();
         StartNewGame(PlayerCareer::Warrior, GameDifficulty::Normal);
     }
 };
@@ -56,7 +61,7 @@ TEST_F(Bags, FullBagTips) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
         for (Language lang : {Language::Chinese, Language::English}) {
-            SetUp();
+            FreshBags();
             c.fill();
             GlobalCtrl::m_language = lang;
             EXPECT_EQ(Player::AddItemToBag(c.id, false), -1);

@@ -96,6 +96,17 @@ inline std::string PieceID(const EquipmentObject* eo) { return eo && eo->m_equip
 class PlayerTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        FreshRun();
+        engine::SetLogSink(
+            [](engine::LogLevel l, std::string_view m, void* self) {
+                if (l != engine::LogLevel::Info) static_cast<PlayerTest*>(self)->logs.emplace_back(m);
+            },
+            this);
+    }
+
+    // A clean run, as at the start of each test: tests that try several cases in one
+    // body call it (or their fixture's own reset) between cases, never SetUp.
+    static void FreshRun() {
         engine::World::Clear();
         engine::Prefs::DeleteAll();
         engine::Random::Seed(1234);
@@ -113,11 +124,6 @@ protected:
         Player::m_listTitle.clear();
         ClearContent();
         BuildContent();
-        engine::SetLogSink(
-            [](engine::LogLevel l, std::string_view m, void* self) {
-                if (l != engine::LogLevel::Info) static_cast<PlayerTest*>(self)->logs.emplace_back(m);
-            },
-            this);
     }
 
     void TearDown() override {

@@ -16,6 +16,24 @@ std::string VersionOnly(int version) {
     return w.Take();
 }
 
+// Works in `dir` while alive and returns to the folder it came from when it goes, also
+// when an assertion ends the test early.
+class WorkingFolder {
+public:
+    explicit WorkingFolder(const std::filesystem::path& dir) : m_old(std::filesystem::current_path()) {
+        std::filesystem::current_path(dir);
+    }
+    ~WorkingFolder() {
+        std::error_code ec;
+        std::filesystem::current_path(m_old, ec);
+    }
+    WorkingFolder(const WorkingFolder&) = delete;
+    WorkingFolder& operator=(const WorkingFolder&) = delete;
+
+private:
+    std::filesystem::path m_old;
+};
+
 }  // namespace
 
 TEST_F(SavesTest, NewerVersionIsRefusedAndLeavesThePreferences) {
@@ -110,13 +128,11 @@ TEST_F(SavesTest, SaveFailureTips) {
     EXPECT_EQ(LastTip().rfind("Save failed<Warrior.dat>", 0), 0u) << LastTip();
     // No app, no data folder: nothing lands in the working folder.
     ASSERT_TRUE(engine::App::persistentDataPath().empty());
-    std::filesystem::path cwd = std::filesystem::current_path();
-    std::filesystem::current_path(dir);
+    WorkingFolder here(dir);  // back to the old one however the test ends
     SaveLoadManager::SetFolder("");
     SaveLoadManager::Save(true);
     EXPECT_EQ(LastTip(), "Save failed<Warrior.dat>no data folder");
     EXPECT_FALSE(engine::FileExists("Warrior.dat"));
-    std::filesystem::current_path(cwd);
 }
 
 TEST_F(SavesTest, CareerFileCopiedToAnotherSlot) {

@@ -155,9 +155,11 @@ TEST_F(ScreenStackTest, HideAllUIEndsEvenOnALoopedChain) {
     Object* a = Open("TestA", false);
     Object* b = Open("TestB", false);
     UI_Base::Of(a)->SetParent(b);  // damaged by hand: A and B name each other
-    GlobalCtrl::HideAllUI();        // must return
+    GlobalCtrl::HideAllUI();        // must return, with both screens closing
     GlobalCtrl::HideUI(a);
-    SUCCEED();
+    Frames(15);
+    EXPECT_FALSE(a->activeSelf());
+    EXPECT_FALSE(b->activeSelf());
 }
 
 TEST_F(ScreenStackTest, AScreenWithoutACanvasGroupClosesAtOnce) {

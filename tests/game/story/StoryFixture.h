@@ -12,7 +12,6 @@
 
 #include "engine/app/Media.h"
 #include "engine/core/App.h"
-#include "engine/app/Media.h"
 #include "engine/app/WorldSystems.h"
 #include "engine/render/Window.h"
 #include "engine/resources/Templates.h"

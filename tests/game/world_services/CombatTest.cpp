@@ -220,11 +220,26 @@ TEST_F(PlayerUnitListTest, NoHeroGivesEmptyList) {
     EXPECT_TRUE(GlobalCtrl::GetListPlayerUnit().empty());
 }
 
-TEST(ElementEffects, AnyElementValueIsSafe) {
+TEST(ElementEffects, EachElementHasItsEffectAndOthersNone) {
     // The element can come from a peer: outside Physic..Dark nothing is made.
-    for (int e : {-1, 0, 4, 5, 1000}) {
-        GlobalCtrl::GenHitEffect(static_cast<BattleAttribute>(e), {0, 0, 0});
-        GlobalCtrl::GenRainEffect(static_cast<BattleAttribute>(e), {0, 0, 0});
+    const struct {
+        int element;
+        const char* hit;
+        const char* rain;
+    } cases[] = {{-1, "", ""},
+                 {0, "HitPhysic", "RainPhysic"},
+                 {1, "HitWater", "RainWater"},
+                 {2, "HitFire", "RainFire"},
+                 {3, "HitThunder", "RainThunder"},
+                 {4, "HitDark", "RainDark"},
+                 {5, "", ""},
+                 {1000, "", ""}};
+    for (const auto& c : cases) {
+        const auto e = static_cast<BattleAttribute>(c.element);
+        EXPECT_EQ(GlobalCtrl::GetElementEffectName(e, false), c.hit) << c.element;
+        EXPECT_EQ(GlobalCtrl::GetElementEffectName(e, true), c.rain) << c.element;
+        GlobalCtrl::GenHitEffect(e, {0, 0, 0});  // and making them never fails
+        GlobalCtrl::GenRainEffect(e, {0, 0, 0});
     }
 }
 
