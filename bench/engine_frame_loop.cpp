@@ -1,6 +1,7 @@
 // Engine overhead of one frame with many active behaviours (each does almost nothing).
 #include <benchmark/benchmark.h>
 
+#include "AllocationCounter.h"
 #include "engine/core/App.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Time.h"
@@ -33,7 +34,9 @@ void BM_FrameWithBehaviours(benchmark::State& state) {
         s->StartRoutine(s->Loop());
     }
     engine::App::Frame(1.0 / 60);
+    long allocs = bench::Allocations();
     for (auto _ : state) engine::App::Frame(1.0 / 60);
+    state.counters["allocs_per_frame"] = (double)(bench::Allocations() - allocs) / (double)state.iterations();
     state.counters["behaviours"] = n + n / 10;
     engine::World::Clear();
 }

@@ -7,10 +7,12 @@
 #include <random>
 #include <vector>
 
+#include "AllocationCounter.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/physics/Physics.h"
+#include "PhysicsField.h"
 
 using namespace engine;
 
@@ -18,42 +20,11 @@ namespace {
 
 constexpr int kQueriesPerStep = 256;
 
-struct Field {
-    std::vector<Object*> movers;
-    float t = 0;
-    Field(int moving, bool triggers) {
-        SetStderrLevel(LogLevel::Warning);
-        World::Clear();
-        Physics::Reset();
-        std::mt19937 rng(6);
-        std::uniform_real_distribution<float> p(-60, 60), s(0.5f, 4);
-        for (int i = 0; i < 200; ++i) {
-            Object* o = Object::Create("Wall");
-            o->transform().SetPosition({p(rng), 1, p(rng)});
-            auto* b = o->AddComponent<BoxCollider>();
-            b->SetSize({s(rng), 2, s(rng)});
-            b->SetStatic(true);
-        }
-        for (int i = 0; i < moving; ++i) {
-            Object* o = Object::Create("Unit");
-            o->transform().SetPosition({p(rng), 1, p(rng)});
-            auto* c = o->AddComponent<SphereCollider>();
-            c->SetTrigger(triggers || i % 3 == 0);
-            movers.push_back(o);
-        }
-    }
-    ~Field() { World::Clear(); }
-    void Move() {
-        t += 0.02f;
-        for (size_t i = 0; i < movers.size(); ++i)
-            movers[i]->transform().Translate({std::sin(t + i) * 0.1f, 0, std::cos(t + i) * 0.1f});
-    }
-};
 
 // Per iteration: every collider moves, a physics step, then a batch of queries (timed).
 template <typename Q>
 void RunQueries(benchmark::State& state, Q&& query) {
-    Field f((int)state.range(0), false);
+    bench::PhysicsField f((int)state.range(0), false);
     std::mt19937 rng(8);
     std::uniform_real_distribution<float> x(-60, 60), a(0, 6.28f);
     int hits = 0;
@@ -87,7 +58,7 @@ BENCHMARK(BM_OverlapSphere)->Arg(0)->Arg(300)->Unit(benchmark::kMicrosecond);
 // The worst case for the moving grid: one collider moves before every ray cast (a monster
 // steps, then looks), so each query first finds which transforms changed.
 void BM_RaycastAfterEachMove(benchmark::State& state) {
-    Field f((int)state.range(0), false);
+    bench::PhysicsField f((int)state.range(0), false);
     std::mt19937 rng(8);
     std::uniform_real_distribution<float> x(-60, 60), a(0, 6.28f);
     int hits = 0;
@@ -104,11 +75,13 @@ BENCHMARK(BM_RaycastAfterEachMove)->Arg(300)->Unit(benchmark::kMicrosecond);
 
 // A physics step with every moving collider a trigger.
 void BM_StepMovingTriggers(benchmark::State& state) {
-    Field f((int)state.range(0), true);
+    bench::PhysicsField f((int)state.range(0), true);
+    long allocs = bench::Allocations();
     for (auto _ : state) {
         f.Move();
         Physics::Step();
     }
+    state.counters["allocs_per_step"] = (double)(bench::Allocations() - allocs) / (double)state.iterations();
     state.counters["contacts"] = (double)Physics::ContactCount();
 }
 BENCHMARK(BM_StepMovingTriggers)->Arg(300)->Unit(benchmark::kMicrosecond);

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "AllocationCounter.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/render/Renderer.h"
@@ -95,10 +96,12 @@ Screen& TheScreen() {
 
 void BM_UiCanvasFrame(benchmark::State& state) {
     TheScreen();
+    long allocs = bench::Allocations();
     for (auto _ : state) {
         Renderer::BeginDraw();
         Renderer::EndDraw();
     }
+    state.counters["allocs_per_frame"] = (double)(bench::Allocations() - allocs) / (double)state.iterations();
     state.counters["draw_calls"] = Renderer::drawCallsLastFrame();
     state.counters["quads"] = Renderer::quadsLastFrame();
 }
@@ -109,6 +112,7 @@ void BM_UiPointerPass(benchmark::State& state) {
     InputEvent e;
     e.kind = InputEvent::Kind::MouseMove;
     int n = 0;
+    long allocs = bench::Allocations();
     for (auto _ : state) {
         // The mouse moving over a scroll view: a ray cast every frame.
         e.position = {1500.0f + (n++ & 1), 700};
@@ -116,6 +120,7 @@ void BM_UiPointerPass(benchmark::State& state) {
         Input::BeginFrame();
         EventSystem::Process();
     }
+    state.counters["allocs_per_frame"] = (double)(bench::Allocations() - allocs) / (double)state.iterations();
 }
 BENCHMARK(BM_UiPointerPass)->Unit(benchmark::kMicrosecond);
 

@@ -14,6 +14,7 @@
 #include "engine/nav/SceneGeometry.h"
 #include "engine/physics/Physics.h"
 #include "engine/resources/Resources.h"
+#include "PhysicsField.h"
 
 using namespace engine;
 
@@ -130,34 +131,12 @@ BENCHMARK(BM_AgentStep)->Unit(benchmark::kMicrosecond)->Iterations(600);
 
 // One physics step with 300 moving colliders (a third of them triggers) among 200 walls.
 void BM_PhysicsStep(benchmark::State& state) {
-    SetStderrLevel(LogLevel::Warning);
-    World::Clear();
-    std::mt19937 rng(6);
-    std::uniform_real_distribution<float> p(-60, 60), s(0.5f, 4);
-    for (int i = 0; i < 200; ++i) {
-        Object* o = Object::Create("Wall");
-        o->transform().SetPosition({p(rng), 1, p(rng)});
-        auto* b = o->AddComponent<BoxCollider>();
-        b->SetSize({s(rng), 2, s(rng)});
-        b->SetStatic(true);
-    }
-    std::vector<Object*> movers;
-    for (int i = 0; i < 300; ++i) {
-        Object* o = Object::Create("Unit");
-        o->transform().SetPosition({p(rng), 1, p(rng)});
-        auto* c = o->AddComponent<SphereCollider>();
-        c->SetTrigger(i % 3 == 0);
-        movers.push_back(o);
-    }
-    float t = 0;
+    bench::PhysicsField f(300, false);
     for (auto _ : state) {
-        t += 0.02f;
-        for (size_t i = 0; i < movers.size(); ++i)
-            movers[i]->transform().Translate({std::sin(t + i) * 0.1f, 0, std::cos(t + i) * 0.1f});
+        f.Move();
         Physics::Step();
     }
     state.counters["contacts"] = Physics::ContactCount();
-    World::Clear();
 }
 BENCHMARK(BM_PhysicsStep)->Unit(benchmark::kMicrosecond);
 

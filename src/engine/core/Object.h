@@ -77,6 +77,7 @@ public:
     // cache of a world pose (the physics broad phase) can tell whether anything on the
     // chain to the root changed since it was taken: ChainStamp() > the count it took.
     static uint64_t writes() { return s_writes; }
+    uint64_t stamp() const { return m_stamp; }  // this transform's last write
     uint64_t ChainStamp() const {
         uint64_t s = m_stamp;
         for (const Transform* t = m_parent; t; t = t->m_parent) s = t->m_stamp > s ? t->m_stamp : s;

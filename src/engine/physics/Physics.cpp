@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "engine/core/App.h"
+#include "engine/core/Reused.h"
 #include "engine/core/World.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Shapes.h"
@@ -226,9 +227,11 @@ bool ObjectCanReceive(const Collider* c) {
     return o && !o->IsDestroyed() && !o->IsDestroyPending() && o->activeInHierarchy();
 }
 
+
 void Deliver(EventKind kind, Collider* receiver, Collider* other) {
     Object* o = receiver->object();
-    std::vector<Behaviour*> list;
+    Reused<Behaviour*> reused;
+    std::vector<Behaviour*>& list = *reused;
     for (auto& c : o->components())
         if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && !dynamic_cast<Collider*>(b)) list.push_back(b);
     for (Behaviour* b : list) {
@@ -569,7 +572,8 @@ void Physics::Step() {
     std::sort(st.movingLive.begin(), st.movingLive.end(),
               [&](uint32_t a, uint32_t b) { return st.movingShapes[a].bounds.min.x < st.movingShapes[b].bounds.min.x; });
 
-    std::vector<Event> events;
+    Reused<Event> reusedEvents;
+    std::vector<Event>& events = *reusedEvents;
     auto found = [&](Collider* a, const WorldShape& wa, Collider* b, const WorldShape& wb) {
         if (!a->isTrigger() && !b->isTrigger()) return;
         if (!Meets(a->layer(), b->layer())) return;

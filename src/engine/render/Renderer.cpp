@@ -42,6 +42,11 @@ struct PassEntry {
 
 struct State {
     std::vector<PassEntry> passes;
+    // The passes as the frame runs them, copied again only after a pass came or went, so
+    // a steady frame allocates nothing; passes may add or remove passes while it runs.
+    std::vector<Renderer::Pass> running;
+    bool passesChanged = true;
+    int drawDepth = 0;
     int nextPassId = 1;
     DrawList canvas;
     int drawCalls = 0, quads = 0;
@@ -240,12 +245,14 @@ int Renderer::AddPass(int order, Pass pass) {
     auto at = std::upper_bound(s.passes.begin(), s.passes.end(), order,
                                [](int o, const PassEntry& p) { return o < p.order; });
     s.passes.insert(at, std::move(e));
+    s.passesChanged = true;
     return id;
 }
 
 void Renderer::RemovePass(int id) {
     auto& p = S().passes;
     p.erase(std::remove_if(p.begin(), p.end(), [id](const PassEntry& e) { return e.id == id; }), p.end());
+    S().passesChanged = true;
 }
 
 DrawList& Renderer::canvas() { return S().canvas; }
@@ -307,10 +314,22 @@ void Renderer::BeginDraw() {
         glClearColor(clearColor.r, clearColor.g, clearColor.b, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     }
-    // A copy: passes may add or remove passes.
-    std::vector<Pass> passes;
-    passes.reserve(s.passes.size());
-    for (auto& p : s.passes) passes.push_back(p.pass);
+    // A copy: passes may add or remove passes. A nested frame (a pass drawing one) takes a
+    // copy of its own.
+    std::vector<Pass> nested;
+    if (s.drawDepth == 0 && s.passesChanged) {
+        s.running.clear();
+        for (auto& p : s.passes) s.running.push_back(p.pass);
+        s.passesChanged = false;
+    } else if (s.drawDepth > 0) {
+        for (auto& p : s.passes) nested.push_back(p.pass);
+    }
+    std::vector<Pass>& passes = s.drawDepth == 0 ? s.running : nested;
+    ++s.drawDepth;
+    struct Leave {
+        int& d;
+        ~Leave() { --d; }
+    } leave{s.drawDepth};
     for (auto& p : passes) {
         try {
             p();

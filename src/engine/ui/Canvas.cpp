@@ -25,13 +25,17 @@ void Canvas::OnEnable() {
     m_seq = ++g_seq;
     g_canvases.push_back(this);
     EnsureRect(object())->m_canvas = this;
+    RectTransform::Of(object())->m_layoutDirty = true;
     UpdateRoot();
     if (m_isRoot) Layout();
 }
 
 void Canvas::OnDisable() {
     std::erase(g_canvases, this);
-    if (auto* r = RectTransform::Of(object()); r && r->m_canvas == this) r->m_canvas = nullptr;
+    if (auto* r = RectTransform::Of(object()); r && r->m_canvas == this) {
+        r->m_canvas = nullptr;
+        r->m_layoutDirty = true;
+    }
 }
 
 void Canvas::UpdateRoot() {
@@ -89,34 +93,51 @@ void Canvas::Layout() {
     // Root canvases keep z: depth has no meaning for screen layers.
     Vector3 centre{(float)Window::width() * 0.5f, (float)Window::height() * 0.5f, lp.z};
     if (Transform* p = transform().parent()) centre = p->InverseTransformPoint(centre);
-    transform().SetLocalPosition(centre);
-    transform().SetLocalRotation(Quaternion::Identity());
-    transform().SetLocalScale({s, s, 1});
+    // Written only when they differ, so a still canvas leaves its write stamp alone and the
+    // pass lays out only what changed under it.
+    if (!(transform().localPosition() == centre)) transform().SetLocalPosition(centre);
+    if (!(transform().localRotation() == Quaternion::Identity())) transform().SetLocalRotation(Quaternion::Identity());
+    if (!(transform().localScale() == Vector3{s, s, 1})) transform().SetLocalScale({s, s, 1});
+    Vector2 sz = size();
+    bool changed = r->m_layoutDirty || r->m_gen + 1 != RectTransform::s_gen || transform().ChainStamp() > r->m_laidOutAt ||
+                   !(sz == r->m_cachedSize);
     r->m_hasWritten = true;
-    r->m_world = RectTransform::World::Of(transform());
-    r->m_cachedSize = size();
+    if (changed) {
+        r->m_world = RectTransform::World::Of(transform());
+        r->m_cachedSize = sz;
+        r->m_layoutDirty = false;
+        r->m_laidOutAt = Transform::writes();
+    }
     r->m_gen = RectTransform::s_gen;
-    r->LayoutChildren({r->m_cachedSize, {0.5f, 0.5f}}, &r->m_world);
+    r->LayoutChildren({r->m_cachedSize, {0.5f, 0.5f}}, &r->m_world, changed);
 }
 
 std::vector<Canvas*> Canvas::Layers() {
     std::vector<Canvas*> out;
+    Layers(out);
+    return out;
+}
+
+void Canvas::Layers(std::vector<Canvas*>& out) {
+    out.clear();
     for (Canvas* c : g_canvases) {
         c->UpdateRoot();
         if (c->m_isRoot || c->overrideSorting) out.push_back(c);
     }
-    std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
+    // Sort order, then enable order (unique): a plain sort gives the one order and, unlike
+    // a stable sort, needs no buffer.
+    std::sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
         if (a->m_sortOrder != b->m_sortOrder) return a->m_sortOrder < b->m_sortOrder;
         return a->m_seq < b->m_seq;
     });
-    return out;
 }
 
 const std::vector<Canvas*>& Canvas::All() { return g_canvases; }
 
 void Canvas::LayoutAll() {
-    std::vector<Canvas*> list = g_canvases;
-    for (Canvas* c : list) {
+    // By index: laying out adds no canvas, but a fault must not walk a reallocated list.
+    for (size_t i = 0; i < g_canvases.size(); ++i) {
+        Canvas* c = g_canvases[i];
         c->UpdateRoot();
         if (c->m_isRoot) c->Layout();
     }

@@ -38,6 +38,8 @@ public:
 
     // Enabled canvases that are layers (root or override), bottom first.
     static std::vector<Canvas*> Layers();
+    // The same into `out` (its storage reused, for the per-frame walks).
+    static void Layers(std::vector<Canvas*>& out);
     // Every enabled canvas.
     static const std::vector<Canvas*>& All();
     // Lays out every root canvas (the UI's frame hooks call it).

@@ -7,6 +7,7 @@
 #include "engine/core/App.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Log.h"
+#include "engine/core/Reused.h"
 #include "engine/core/Time.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
@@ -250,7 +251,9 @@ void EventSystem::Install() {
 
 void EventSystem::Draw(DrawList& list, float h) {
     UIPass pass;
-    for (Canvas* layer : Canvas::Layers()) {
+    Reused<Canvas*> layers;
+    Canvas::Layers(*layers);
+    for (Canvas* layer : *layers) {
         UIDrawContext ctx;
         ctx.list = &list;
         ctx.targetHeight = h;
@@ -282,7 +285,8 @@ void EventSystem::Process() {
 
 namespace {
 void RaycastLayers(const std::vector<Canvas*>& layers, Vector2 screen, std::vector<RaycastResult>& out) {
-    std::vector<RaycastResult> layerHits;
+    Reused<RaycastResult> reusedHits;
+    std::vector<RaycastResult>& layerHits = *reusedHits;
     for (auto it = layers.rbegin(); it != layers.rend(); ++it) {
         Canvas* layer = *it;
         // The nearest raycaster at or above the layer decides whether it takes pointers.
@@ -309,7 +313,9 @@ void RaycastLayers(const std::vector<Canvas*>& layers, Vector2 screen, std::vect
 void EventSystem::RaycastAll(Vector2 screen, std::vector<RaycastResult>& out) {
     out.clear();
     UIPass pass;
-    RaycastLayers(Canvas::Layers(), screen, out);
+    Reused<Canvas*> layers;
+    Canvas::Layers(*layers);
+    RaycastLayers(*layers, screen, out);
 }
 
 void EventSystem::Raycast(const Object* raycasterObject, Vector2 screen, std::vector<RaycastResult>& out) {

@@ -152,7 +152,8 @@ void RectTransform::WriteWith(const ParentInfo& p) {
     if (IsCanvasRoot()) return;  // the canvas places itself
     Vector2 pos = Reference(p) + m_anchored;
     Vector3 lp = transform().localPosition();
-    transform().SetLocalPosition({pos.x, pos.y, lp.z});
+    // Unchanged positions are not written again: the write stamp says what moved.
+    if (lp.x != pos.x || lp.y != pos.y) transform().SetLocalPosition({pos.x, pos.y, lp.z});
     m_written = pos;
 }
 
@@ -168,6 +169,7 @@ void RectTransform::SetAnchors(Vector2 min, Vector2 max) {
     ParentInfo p = Parent();
     SyncWith(p);
     if (min == m_anchorMin && max == m_anchorMax) return;
+    m_layoutDirty = true;
     m_anchorMin = min;
     m_anchorMax = max;
     WriteWith(p);
@@ -178,6 +180,7 @@ void RectTransform::SetPivot(Vector2 v) {
     ParentInfo p = Parent();
     SyncWith(p);
     if (v == m_pivot) return;
+    m_layoutDirty = true;
     m_pivot = v;
     WriteWith(p);
     LayoutChildren({SizeWith(p), OwnPivot()}, nullptr);
@@ -187,6 +190,7 @@ void RectTransform::SetSizeDelta(Vector2 v) {
     ParentInfo p = Parent();
     SyncWith(p);
     if (v == m_sizeDelta) return;
+    m_layoutDirty = true;
     m_sizeDelta = v;
     LayoutChildren({SizeWith(p), OwnPivot()}, nullptr);
 }
@@ -194,6 +198,7 @@ void RectTransform::SetSizeDelta(Vector2 v) {
 void RectTransform::SetAnchoredPosition(Vector2 v) {
     ParentInfo p = Parent();
     SyncWith(p);
+    m_layoutDirty = true;
     m_anchored = v;
     WriteWith(p);
 }
@@ -209,6 +214,7 @@ void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float s) {
 void RectTransform::Stretch() {
     ParentInfo p = Parent();
     SyncWith(p);
+    m_layoutDirty = true;
     m_anchorMin = {0, 0};
     m_anchorMax = {1, 1};
     m_sizeDelta = {};
@@ -219,21 +225,65 @@ void RectTransform::Stretch() {
 
 void RectTransform::LayoutSubtree() { LayoutWith(Parent(), nullptr); }
 
-void RectTransform::LayoutWith(const ParentInfo& p, const World* parentWorld) {
-    SyncWith(p);
-    WriteWith(p);
-    Vector2 size = SizeWith(p);
+void RectTransform::LayoutWith(const ParentInfo& p, const World* parentWorld, bool parentChanged) {
     if (!parentWorld) {
-        LayoutChildren({size, OwnPivot()}, nullptr);
+        SyncWith(p);
+        WriteWith(p);
+        LayoutChildren({SizeWith(p), OwnPivot()}, nullptr);
         return;
     }
-    m_world = parentWorld->Child(transform());
-    m_cachedSize = size;
+    // Laid out in the last pass (s_gen moves by one a pass) and nothing of its own changed.
+    bool changed = parentChanged || m_layoutDirty || m_gen + 1 != s_gen || transform().stamp() > m_laidOutAt ||
+                   !(p.size == m_lastParent.size) || !(p.pivot == m_lastParent.pivot);
+    if (changed) {
+        SyncWith(p);
+        WriteWith(p);
+        m_cachedSize = SizeWith(p);
+        m_world = parentWorld->Child(transform());
+        m_lastParent = p;
+        m_layoutDirty = false;
+        m_laidOutAt = Transform::writes();
+    }
     m_gen = s_gen;
-    LayoutChildren({size, OwnPivot()}, &m_world);
+    LayoutChildren({m_cachedSize, OwnPivot()}, &m_world, changed);
 }
 
-void RectTransform::LayoutChildren(const ParentInfo& mine, const World* world) {
+Rect RectTransform::WorldBounds() const {
+    Vector2 p = OwnPivot(), sz = m_cachedSize;
+    const Vector2 local[4] = {{-p.x * sz.x, -p.y * sz.y}, {(1 - p.x) * sz.x, -p.y * sz.y},
+                              {-p.x * sz.x, (1 - p.y) * sz.y}, {(1 - p.x) * sz.x, (1 - p.y) * sz.y}};
+    Vector2 o{m_world.pos.x, m_world.pos.y};
+    Vector2 lo = o + m_world.ax * local[0].x + m_world.ay * local[0].y, hi = lo;
+    for (const Vector2& l : local) {
+        Vector2 c = o + m_world.ax * l.x + m_world.ay * l.y;
+        lo = {std::min(lo.x, c.x), std::min(lo.y, c.y)};
+        hi = {std::max(hi.x, c.x), std::max(hi.y, c.y)};
+    }
+    return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+}
+
+namespace {
+Rect Union(const Rect& a, const Rect& b) {
+    float x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+    float x1 = std::max(a.x + a.width, b.x + b.width), y1 = std::max(a.y + a.height, b.y + b.height);
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+}  // namespace
+
+bool RectTransform::SubtreeMayHold(Vector2 p) const {
+    if (!Cached()) return true;
+    const Rect& b = m_subtreeBounds;
+    return !(p.x < b.x || p.x > b.x + b.width || p.y < b.y || p.y > b.y + b.height);
+}
+
+void RectTransform::LayoutChildren(const ParentInfo& mine, const World* world, bool changed) {
+    if (world) {
+        if (changed) m_ownBounds = WorldBounds();
+        m_subtreeBounds = m_ownBounds;
+    }
+    auto include = [&](const RectTransform* r) {
+        if (world) m_subtreeBounds = Union(m_subtreeBounds, r->m_subtreeBounds);
+    };
     const auto& children = transform().children();
     if (children != m_childList) {
         m_childList = children;
@@ -250,13 +300,19 @@ void RectTransform::LayoutChildren(const ParentInfo& mine, const World* world) {
         RectTransform* r = m_childRects[i];
         if (!r) r = m_childRects[i] = Of(o);  // a rectangle may have come since
         if (r) {
-            r->LayoutWith(mine, world);
+            r->LayoutWith(mine, world, changed);
+            include(r);
         } else {
+            // A plain object between rectangles: its own placement is not tracked, so what
+            // hangs under it is always computed.
             World through;
             if (world) through = world->Child(*c);
             for (Transform* g : c->children()) {
                 if (world && !g->object()->activeSelf()) continue;
-                if (RectTransform* rg = Of(g->object())) rg->LayoutWith(mine, world ? &through : nullptr);
+                if (RectTransform* rg = Of(g->object())) {
+                    rg->LayoutWith(mine, world ? &through : nullptr, true);
+                    include(rg);
+                }
             }
         }
     }

@@ -97,6 +97,9 @@ public:
     Vector2 worldScale() const;
     // The object's UI components (refreshed when its component list grows).
     const UINodeInfo& nodeInfo() const;
+    // Inside a pass: whether a screen point may lie in this rectangle or in any rectangle
+    // under it (so a ray cast can pass over rows scrolled out of view); true when unknown.
+    bool SubtreeMayHold(Vector2 screen) const;
 
 private:
     friend class Canvas;
@@ -115,8 +118,11 @@ private:
         World Child(const Transform& t) const;
     };
     bool Cached() const;
-    void LayoutWith(const ParentInfo& p, const World* parentWorld);
-    void LayoutChildren(const ParentInfo& mine, const World* world);
+    // With a parent world (a pass), a rectangle is computed again only when it, its
+    // parent's rectangle or its transform changed since the last pass, or it was not laid
+    // out then; otherwise only its children are visited. `parentChanged`: the parent was.
+    void LayoutWith(const ParentInfo& p, const World* parentWorld, bool parentChanged = true);
+    void LayoutChildren(const ParentInfo& mine, const World* world, bool changed = true);
     bool IsCanvasRoot() const;
     ParentInfo Parent() const;
     Vector2 SizeWith(const ParentInfo& p) const;
@@ -135,6 +141,14 @@ private:
     World m_world;
     Vector2 m_cachedSize;
     unsigned long m_gen = 0;
+    // Layout only of what changed: the setters mark the rectangle; the pass also compares
+    // the transform's write stamp and the parent's size and pivot with the last pass's.
+    bool m_layoutDirty = true;
+    uint64_t m_laidOutAt = 0;  // Transform::writes() when the last pass computed it
+    ParentInfo m_lastParent{};
+    // Screen bounds of this rectangle, and of it with everything laid out under it.
+    Rect m_ownBounds, m_subtreeBounds;
+    Rect WorldBounds() const;
     mutable UINodeInfo m_info;
     // The children's rectangles, kept while the child list stays the same.
     std::vector<Transform*> m_childList;

@@ -24,6 +24,8 @@ template <typename F>
 void Walk(Object* o, const Canvas* layer, WalkState s, F& visit, const Vector2* point) {
     // The caller checked that `o` is active.
     if (RectTransform* rt = RectTransform::Of(o)) {
+        // A ray cast passes over what lies wholly elsewhere (rows scrolled out of view).
+        if (point && !rt->SubtreeMayHold(*point)) return;
         const UINodeInfo& info = rt->nodeInfo();
         // A nested canvas with its own sort order is a layer of its own.
         if (info.canvas && info.canvas != layer && info.canvas->overrideSorting && info.canvas->enabled()) return;
@@ -54,7 +56,8 @@ void Walk(Object* o, const Canvas* layer, WalkState s, F& visit, const Vector2* 
 }  // namespace detail
 
 // Calls visit(Graphic&, const WalkState&) for every enabled graphic of the layer, bottom
-// first. With a point (ray casts), masks that do not hold it are not entered.
+// first. With a point (ray casts), masks that do not hold it are not entered, nor
+// rectangles that hold it neither themselves nor in anything under them.
 template <typename F>
 void WalkLayer(Canvas* layer, F&& visit, const Vector2* point = nullptr) {
     if (!layer->object()->activeInHierarchy()) return;

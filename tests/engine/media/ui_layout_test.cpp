@@ -1,5 +1,6 @@
 // Rectangles: anchors, pivots and offsets; the canvas scaler; screen placement.
 #include <cmath>
+#include <functional>
 
 #include "engine/resources/Templates.h"
 #include "ui_fixture.h"
@@ -156,3 +157,79 @@ TEST_F(UiTest, TemplatesDescribeUiComponents) {
 }
 
 }  // namespace
+
+namespace {
+// Every rectangle's screen rectangle as a pass answers it (laid out only where something
+// changed) and as the transforms answer it outside a pass (computed from scratch).
+void ExpectPassAgreesWithScratch(const std::vector<RectTransform*>& rects, const std::string& step) {
+    std::vector<Rect> inPass;
+    {
+        UIPass pass;
+        for (RectTransform* r : rects) inPass.push_back(r->ScreenRect());
+    }
+    for (size_t i = 0; i < rects.size(); ++i)
+        if (rects[i]->object()->activeInHierarchy()) ExpectRect(inPass[i], rects[i]->ScreenRect(), step + ": " + rects[i]->object()->Path());
+}
+}  // namespace
+
+// Passes lay out only what changed since the last one; whatever changes between them (a
+// setter deep in the tree, a parent's size or pivot, a direct transform write, a re-parent,
+// a re-activation, the screen), every rectangle answers as a layout from scratch does, and
+// a ray cast finds what is under the pointer (rows out of view are passed over).
+TEST_F(UiTest, PassesLayOutOnlyWhatChangedAndAgreeWithAFullLayout) {
+    Object* canvas = MakeCanvas("C", 0);
+    canvas->AddComponent<GraphicRaycaster>();
+    RectTransform* panel = ui::CreateRect("Panel", &canvas->transform(), {0, 0}, {400, 600});
+    Object* plain = Object::Create("Plain", &panel->transform());
+    std::vector<RectTransform*> rects = {panel};
+    std::vector<Image*> rows;
+    for (int i = 0; i < 8; ++i) {
+        Image* row = ui::CreateImage("Row" + std::to_string(i), i < 4 ? &panel->transform() : &plain->transform(), {}, {380, 40});
+        row->rectTransform()->SetAnchors({0.5f, 1}, {0.5f, 1});
+        row->rectTransform()->SetPivot({0.5f, 1});
+        row->rectTransform()->SetAnchoredPosition({0, -10.0f - 50 * i});
+        Image* icon = ui::CreateImage("Icon", &row->transform(), {-170, 0}, {20, 20});
+        icon->raycastTarget = false;
+        rects.push_back(row->rectTransform());
+        rects.push_back(icon->rectTransform());
+        rows.push_back(row);
+    }
+    auto hitAt = [&](Vector2 p) -> std::string {
+        std::vector<RaycastResult> hits;
+        EventSystem::RaycastAll(p, hits);
+        return hits.empty() ? "" : hits.front().object->name();
+    };
+    const struct {
+        const char* what;
+        std::function<void()> change;
+    } steps[] = {
+        {"nothing", [] {}},
+        {"a row moves", [&] { rows[2]->rectTransform()->SetAnchoredPosition({30, -120}); }},
+        {"an icon resizes", [&] { RectTransform::Of(rows[5]->transform().GetChild(0)->object())->SetSizeDelta({40, 10}); }},
+        {"the panel grows", [&] { panel->SetSizeDelta({500, 700}); }},
+        {"the panel's pivot", [&] { panel->SetPivot({0, 0}); }},
+        {"a transform written directly", [&] { rows[1]->transform().SetLocalPosition({5, -300, 0}); }},
+        {"the plain object moves", [&] { plain->transform().SetLocalPosition({20, 15, 0}); }},
+        {"a row turns", [&] { rows[3]->transform().SetLocalEulerAngles({0, 0, 30}); }},
+        {"hidden, moved, shown", [&] {
+             rows[6]->object()->SetActive(false);
+             { UIPass pass; }
+             rows[6]->rectTransform()->SetAnchoredPosition({0, -20});
+             rows[6]->object()->SetActive(true);
+         }},
+        {"re-parented", [&] { rows[7]->transform().SetParent(&rows[0]->transform(), false); }},
+        {"the screen", [&] { Window::SetSize(1280, 720); }},
+    };
+    for (const auto& s : steps) {
+        s.change();
+        ExpectPassAgreesWithScratch(rects, s.what);
+        ExpectPassAgreesWithScratch(rects, std::string(s.what) + ", a second pass");
+        // The pointer over each row's middle finds that row (or what lies above it).
+        for (Image* row : rows) {
+            Vector2 c = row->rectTransform()->ScreenCenter();
+            std::string hit = hitAt(c);
+            EXPECT_FALSE(hit.empty()) << s.what << ": nothing under " << row->object()->name();
+        }
+        EXPECT_EQ(hitAt({-50, -50}), "") << s.what;
+    }
+}

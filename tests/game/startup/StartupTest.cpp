@@ -466,7 +466,9 @@ TEST_F(StartupTest, ALoginThatCannotStoreItsTokenDisablesTheGameWithTheReason) {
     fs::create_directory(engine::services::StoreAccount::TokenPath());  // nothing can be written there
     Boot(Reached100);
     Screen()->m_buttonLogin->Press();
-    ASSERT_TRUE(RunUntil(MenuShown, 60));
+    // A login error keeps start-up at 100 % behind the error panel: the menu never shows.
+    EXPECT_FALSE(RunUntil(MenuShown, 60));
+    EXPECT_EQ(Screen()->m_textProgress->text(), "100%");
     EXPECT_EQ(UI_StartMenuUI::m_disableMessage.rfind("登录异常: ", 0), 0u) << UI_StartMenuUI::m_disableMessage;
     EXPECT_FALSE(Screen()->m_buttonNewGame->interactable());
     EXPECT_EQ(engine::Prefs::GetInt("loginState"), 0);
