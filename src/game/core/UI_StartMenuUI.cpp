@@ -30,6 +30,7 @@
 #include "game/core/SoundManager.h"
 #include "game/core/UI_ManageModUI.h"
 #include "game/core/UI_Widgets.h"
+#include "game/screens/menus/MenuLayout.h"
 #include "game/screens/menus/UI_ContinueUI.h"
 #include "game/screens/menus/UI_NewGameUI.h"
 
@@ -93,28 +94,12 @@ void CheckIcons(const Dic& dic, Name name) {
 
 // ---- layout helpers ----
 
-engine::Text* Label(engine::Button* b) {
-    Object* t = b->object()->transform().Find("Text") ? b->object()->transform().Find("Text")->object() : nullptr;
-    return t ? t->GetComponent<engine::Text>() : nullptr;
-}
+engine::Text* Label(engine::Button* b) { return menus::LabelOf(b); }
 
+// The gold-rimmed plate the menus share.
 engine::Button* MenuButton(const std::string& name, engine::Transform* parent, const std::string& label,
                            engine::Vector2 pos, engine::Vector2 size, int fontSize = 40) {
-    using namespace engine;
-    Image* img = ui::CreateImage(name, parent, pos, size);
-    img->SetSprite("Image/StartMenu/Button");
-    img->type = Image::Type::Sliced;
-    auto* b = img->object()->AddComponent<UI_MyButton>();
-    b->targetGraphic = img;
-    Object* t = Object::Create("Text", &img->transform());
-    t->AddComponent<RectTransform>()->Stretch();
-    auto* text = t->AddComponent<Text>();
-    text->SetText(label);
-    text->fontSize = fontSize;
-    text->alignment = TextAnchor::MiddleCenter;
-    text->color = Color(0.98f, 0.94f, 0.82f, 1);
-    text->raycastTarget = false;
-    return b;
+    return menus::MakeButton(name, parent, label, pos, size, fontSize);
 }
 
 engine::Object* Panel(const std::string& name, engine::Transform* parent, engine::Vector2 pos, engine::Vector2 size,
@@ -194,20 +179,7 @@ Object* UI_StartMenuUI::Create(engine::Transform* parent) {
     }
 
     // The progress bar.
-    Image* bar = ui::CreateImage("SliderProgress", rt, {0, -400}, {1000, 26}, Color(0.08f, 0.08f, 0.12f, 0.8f));
-    RectTransform* fill = ui::CreateRect("Fill", &bar->transform(), {0, 0}, {0, 0});
-    fill->SetAnchors({0, 0}, {0, 1});
-    fill->SetPivot({0, 0.5f});
-    fill->SetSizeDelta({0, 0});
-    auto* fillImg = fill->object()->AddComponent<Image>();
-    fillImg->color = Color(0.95f, 0.78f, 0.35f, 1);
-    fillImg->raycastTarget = false;
-    s->m_sliderProgress = bar->object()->AddComponent<Slider>();
-    s->m_sliderProgress->fillRect = fill;
-    s->m_sliderProgress->SetRange(0, 100);
-    s->m_sliderProgress->SetInteractable(false);
-    s->m_sliderProgress->colors.disabled = Color::White();
-    s->m_sliderProgress->targetGraphic = bar;
+    s->m_sliderProgress = CreateProgressBar("SliderProgress", rt, {0, -400}, {1000, 26}, Color(0.08f, 0.08f, 0.12f, 0.8f), 100);
     s->m_textProgress = ui::CreateText("TextProgress", rt, "", 32, {0, -355}, {300, 48});
     s->m_textProgress->raycastTarget = false;
 
@@ -221,7 +193,7 @@ Object* UI_StartMenuUI::Create(engine::Transform* parent) {
     s->m_textError->color = Color(1, 0.9f, 0.85f, 1);
     s->m_textError->raycastTarget = false;
     s->m_partError->SetActive(false);
-    bar->object()->SetActive(false);
+    s->m_sliderProgress->object()->SetActive(false);
     s->m_textProgress->object()->SetActive(false);
 
     s->m_buttonContinue->onClick.AddListener([s] { s->ButtonContinuePress(); });

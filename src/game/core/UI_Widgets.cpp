@@ -1,5 +1,7 @@
 #include "game/core/UI_Widgets.h"
 
+#include "engine/ui/UI.h"
+
 #include "engine/core/Time.h"
 #include "game/core/GlobalCtrl.h"
 
@@ -53,4 +55,24 @@ void UI_MyButton::OnPointerDown(engine::PointerEventData& e) {
 void UI_MyToggle::OnPointerDown(engine::PointerEventData& e) {
     if (!IsInteractable() || e.button == engine::MouseButton::Right) return;
     SoundManager::Play(SoundType::TogglePress);
+}
+
+engine::Slider* CreateProgressBar(const std::string& name, engine::Transform* parent, engine::Vector2 pos,
+                                  engine::Vector2 size, engine::Color back, float max) {
+    using namespace engine;
+    Image* bar = ui::CreateImage(name, parent, pos, size, back);
+    RectTransform* fill = ui::CreateRect("Fill", &bar->transform(), {0, 0}, {0, 0});
+    fill->SetAnchors({0, 0}, {0, 1});
+    fill->SetPivot({0, 0.5f});
+    fill->SetSizeDelta({0, 0});
+    auto* fillImg = fill->object()->AddComponent<Image>();
+    fillImg->color = Color(0.95f, 0.78f, 0.35f, 1);
+    fillImg->raycastTarget = false;
+    auto* slider = bar->object()->AddComponent<Slider>();
+    slider->fillRect = fill;
+    slider->SetRange(0, max);
+    slider->SetInteractable(false);
+    slider->colors.disabled = Color::White();
+    slider->targetGraphic = bar;
+    return slider;
 }

@@ -1,6 +1,8 @@
 #pragma once
 // Small widgets many screens use: a panel that slides in from one side, and a button and a
 // toggle that play a sound when pressed.
+#include <string>
+
 #include "engine/core/Behaviour.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Widgets.h"
@@ -40,3 +42,8 @@ public:
     ZARN_BEHAVIOUR(UI_MyToggle)
     void OnPointerDown(engine::PointerEventData& e) override;
 };
+
+// A progress bar that the player cannot drag: a back image with a fill from the left, a
+// slider over 0..max.
+engine::Slider* CreateProgressBar(const std::string& name, engine::Transform* parent, engine::Vector2 pos,
+                                  engine::Vector2 size, engine::Color back, float max);

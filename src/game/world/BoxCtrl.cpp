@@ -10,6 +10,7 @@
 #include "game/content/CommonItem.h"
 #include "game/core/GlobalCtrl.h"
 #include "game/core/NetworkPlayer.h"
+#include "game/hero/HUD_Widgets.h"
 #include "game/hero/PlayerCtrl.h"
 #include "game/player/Player.h"
 
@@ -139,12 +140,12 @@ void BoxCtrl::SetPosition(engine::Vector3 pos) {
 
 void BoxCtrl::Recycle() {
     if (m_isNetwork) {
-        m_hud = false;
+        FreeLabel();
         if (m_net) engine::net::RoomClient::Main().Destroy(*m_net);
         return;
     }
     if (!object()->activeSelf()) return;
-    m_hud = false;
+    FreeLabel();
     object()->SetActive(false);
     m_dicListBoxCtrl[m_prefabName].emplace_back(this);
 }
@@ -186,19 +187,27 @@ void BoxCtrl::BindNetwork(engine::net::NetObject& net) {
     });
 }
 
-void BoxCtrl::Update() {
-    // The label rule, on one frame in ten.
-    if (engine::Time::frameCount % 10 != 0) return;
-    PlayerCtrl* hero = Player::m_playerCtrl.Get();
-    bool near = hero && (transform().position() - hero->transform().position()).SqrMagnitude() < kLabelSqrDistance;
-    if (near != m_hud) {
-        static bool logged = false;
-        if (near && !logged) {
-            logged = true;
-            engine::LogInfo("chests: the floating name label comes with the HUD");
-        }
-        m_hud = near;
-    }
+void BoxCtrl::FreeLabel() {
+    if (m_hud) m_hud->Recycle();
+    m_hud = nullptr;
 }
 
-void BoxCtrl::OnDestroy() { GlobalCtrl::Unlist(GlobalCtrl::m_listBoxCtrl, this); }
+void BoxCtrl::Update() {
+    // The label rule, on one frame in ten.
+    if (engine::Time::frameCount % 10 == 0) {
+        PlayerCtrl* hero = Player::m_playerCtrl.Get();
+        bool near = hero && (transform().position() - hero->transform().position()).SqrMagnitude() < kLabelSqrDistance;
+        if (near && !m_hud) {
+            m_hud = HUD_Chest::GetOne();
+            if (m_hud && m_hud->m_textName) m_hud->m_textName->SetText(m_itemName);
+        } else if (!near) {
+            FreeLabel();
+        }
+    }
+    if (m_hud && m_hud->m_transform) HUDPlace::AtWorld(m_hud->m_transform, transform().position() - engine::Vector3{0, 0.5f, 0});
+}
+
+void BoxCtrl::OnDestroy() {
+    FreeLabel();
+    GlobalCtrl::Unlist(GlobalCtrl::m_listBoxCtrl, this);
+}

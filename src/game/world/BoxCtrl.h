@@ -3,9 +3,6 @@
 // rarity ("ChestRed5": an S piece of equipment); near the hero it shows the item's name.
 // In a room a chest is a network object of the member who dropped it, streamed to the
 // others; a copy checks the item id it receives and names the item itself.
-//
-// Calls that wait for later classes: the floating name label (`HUD_Chest`) of the HUD and
-// the pick-up screen; the label rule runs and logs once that the label waits.
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -20,6 +17,8 @@ class NetObject;
 }
 }  // namespace engine
 
+class HUD_Chest;
+
 class BoxCtrl : public engine::Behaviour {
 public:
     ZARN_BEHAVIOUR(BoxCtrl)
@@ -28,7 +27,7 @@ public:
     std::string m_itemName;  // in the current language, fixed when the chest is filled
     engine::NavMeshAgent* m_navAgent = nullptr;
     engine::Transform* m_transform = nullptr;
-    bool m_hud = false;        // the name label is shown
+    HUD_Chest* m_hud = nullptr;  // the floating name label while the hero is near
     std::string m_prefabName;  // the model, for the pool (chests made outside a room)
     bool m_isNetwork = false;  // a room chest (its own or a copy)
 
@@ -67,5 +66,6 @@ public:
 
 private:
     bool IsOwnNetworkChest() const;
+    void FreeLabel();
     engine::net::NetObject* m_net = nullptr;
 };

@@ -1,9 +1,12 @@
 #include "game/world/DeveloperStart.h"
 
 #include <cstdio>
+#include <functional>
 
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
+#include "engine/net/RoomClient.h"
+#include "engine/net/Settings.h"
 #include "engine/script/PlayScript.h"
 #include "game/content/GamePlace.h"
 #include "game/content/ModManager.h"
@@ -38,16 +41,18 @@ const char* DeveloperStart::Usage() {
            "                  Assassin, Poisoner; difficulty VeryEasy, Easy, Normal (default), Hard,\n"
            "                  VeryHard), loaded into a place without the screens\n"
            "  --place ID      the place to load (default the home city GP1001, indoors)\n"
-           "  --name N        the hero's name (unlock names give their extras)\n";
+           "  --name N        the hero's name (unlock names give their extras)\n"
+           "  --room NAME     play in the co-op room NAME on the server net.json names: join it, or\n"
+           "                  create it and be its host; the place loads as a room game\n";
 }
 
 bool DeveloperStart::Requested() { return g_options.play; }
 
 bool DeveloperStart::TakeArgs(std::vector<std::string>& args, std::string& error) {
-    bool place = false, name = false;
+    bool needsPlay = false;
     for (size_t i = 0; i < args.size();) {
         const std::string a = args[i];
-        if (a != "--play" && a != "--place" && a != "--name") {
+        if (a != "--play" && a != "--place" && a != "--name" && a != "--room") {
             ++i;
             continue;
         }
@@ -68,16 +73,50 @@ bool DeveloperStart::TakeArgs(std::vector<std::string>& args, std::string& error
             g_options.career = *c;
             g_options.difficulty = *d;
         } else if (a == "--place") {
-            place = true;
+            needsPlay = true;
             g_options.place = v;
+        } else if (a == "--room") {
+            needsPlay = true;
+            g_options.room = v;
         } else {
-            name = true;
+            needsPlay = true;
             g_options.name = v;
         }
     }
-    if ((place || name) && !g_options.play) return error = "--place and --name need --play", false;
+    if (needsPlay && !g_options.play) return error = "--place, --name and --room need --play", false;
     return true;
 }
+
+namespace {
+// Joins the room, or creates it when there is none, then loads the place as a room game.
+class RoomStart : public engine::net::RoomListener {
+public:
+    std::function<void()> load;
+    bool triedCreate = false, loaded = false;
+
+    void OnServiceConnected() override { Room().JoinRoom(g_options.room); }
+    void OnJoinRoomFailed(engine::net::NetError, const std::string&) override {
+        if (triedCreate) return Fail(1, "cannot join or create the room \"" + g_options.room + "\"");
+        triedCreate = true;
+        Room().CreateRoom(g_options.room, 3);
+    }
+    void OnCreateRoomFailed(engine::net::NetError, const std::string&) override {
+        Room().JoinRoom(g_options.room);  // someone made it meanwhile
+    }
+    void OnRoomJoined() override {
+        if (loaded) return;
+        loaded = true;
+        engine::LogInfo(std::string("developer start: in room ") + g_options.room +
+                        (Room().IsMasterClient() ? " as its host" : " as a member"));
+        load();
+    }
+    void OnServiceDisconnected(engine::net::NetError, const std::string& message) override {
+        if (!loaded) Fail(1, "the room server cannot be reached: " + message);
+    }
+    static engine::net::RoomClient& Room() { return engine::net::RoomClient::Main(); }
+};
+RoomStart g_roomStart;
+}  // namespace
 
 void DeveloperStart::Install(bool script) {
     UI_StartMenuUI::m_afterStartUp = [script] {
@@ -94,6 +133,15 @@ void DeveloperStart::Install(bool script) {
             if (script && !engine::PlayScript::running()) engine::PlayScript::Start();
             UI_LoadingUI::m_onLoaded = nullptr;
         };
-        UI_LoadingUI::LoadPlace(it->second, g_options.place.empty() ? 1 : 0, false);
+        if (g_options.room.empty()) {
+            UI_LoadingUI::LoadPlace(it->second, g_options.place.empty() ? 1 : 0, false);
+            return;
+        }
+        auto place = it->second;
+        g_roomStart.load = [place] { UI_LoadingUI::LoadPlace(place, 0, true); };
+        auto& room = engine::net::RoomClient::Main();
+        room.AddListener(&g_roomStart);
+        if (!room.Connect(engine::net::NetSettings::Load(engine::App::persistentDataPath())))
+            Fail(1, "the room server address cannot be used");
     };
 }

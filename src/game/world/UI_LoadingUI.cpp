@@ -24,6 +24,7 @@
 #include "game/core/NetworkPlayer.h"
 #include "game/core/SoundManager.h"
 #include "game/core/UI_StartMenuUI.h"
+#include "game/core/UI_Widgets.h"
 #include "game/hero/CommonEffect.h"
 #include "game/hero/PlayerCtrl.h"
 #include "game/hero/UI_GameUI.h"
@@ -110,20 +111,7 @@ engine::Object* UI_LoadingUI::Create(engine::Transform* parent) {
     s->m_textTipsDescription->color = Color(0.88f, 0.9f, 0.95f, 1);
     s->m_textTipsDescription->alignment = TextAnchor::UpperCenter;
 
-    Image* bar = ui::CreateImage("SliderProgress", rt, {0, -410}, {1200, 22}, Color(0.16f, 0.17f, 0.22f, 1));
-    RectTransform* fill = ui::CreateRect("Fill", &bar->transform(), {0, 0}, {0, 0});
-    fill->SetAnchors({0, 0}, {0, 1});
-    fill->SetPivot({0, 0.5f});
-    fill->SetSizeDelta({0, 0});
-    auto* fillImg = fill->object()->AddComponent<Image>();
-    fillImg->color = Color(0.95f, 0.78f, 0.35f, 1);
-    fillImg->raycastTarget = false;
-    s->m_sliderProgress = bar->object()->AddComponent<Slider>();
-    s->m_sliderProgress->fillRect = fill;
-    s->m_sliderProgress->SetRange(0, 1);
-    s->m_sliderProgress->SetInteractable(false);
-    s->m_sliderProgress->colors.disabled = Color::White();
-    s->m_sliderProgress->targetGraphic = bar;
+    s->m_sliderProgress = CreateProgressBar("SliderProgress", rt, {0, -410}, {1200, 22}, Color(0.16f, 0.17f, 0.22f, 1), 1);
     s->m_textProgress = ui::CreateText("TextProgress", rt, "", 30, {0, -370}, {300, 44});
     s->m_textProgress->raycastTarget = false;
 
@@ -288,28 +276,14 @@ engine::Routine UI_LoadingUI::Load() {
             GlobalCtrl::RefreshMiniMapCamera(place.m_sceneName);
             placeLive = true;
         });
-        if (ok && NetworkPlayer::m_isMultiPlayer) {
-            NetworkPlayer::SetNetworkState(2);
-            double until = engine::Time::realtimeSinceStartup + kRoomWaitLimit;
-            m_isWaiting = true;
-            while (!RoomCaughtUp(1) && engine::Time::realtimeSinceStartup < until) co_await wait(kWaitForSecond5);
-            m_isWaiting = false;
-            if (!RoomCaughtUp(1)) engine::LogWarning("loading: a room member did not load the scene in time; going on");
-        }
+        if (ok && NetworkPlayer::m_isMultiPlayer) co_await WaitForRoom(2, stats.waitSeconds, "load the scene");
         if (ok) ok = work([&] {
             if (place.m_type == PlaceType::City) PopulateCity(place);
             else if (NetworkPlayer::IsMasterOrSingle()) PopulateField(place, [this] { SetProgress(0.7f); });
             SetProgress(0.9f);
         });
         if (ok) ok = work([&] { BringHero(place, m_loadType); });
-        if (ok && NetworkPlayer::m_isMultiPlayer) {
-            NetworkPlayer::SetNetworkState(3);
-            double until = engine::Time::realtimeSinceStartup + kRoomWaitLimit;
-            m_isWaiting = true;
-            while (!RoomCaughtUp(2) && engine::Time::realtimeSinceStartup < until) co_await wait(kWaitForSecond5);
-            m_isWaiting = false;
-            if (!RoomCaughtUp(2)) engine::LogWarning("loading: a room member did not place its hero in time; going on");
-        }
+        if (ok && NetworkPlayer::m_isMultiPlayer) co_await WaitForRoom(3, stats.waitSeconds, "place its hero");
         if (ok) co_await engine::NextFrame{};
 
         if (!ok) {
@@ -355,6 +329,19 @@ engine::Routine UI_LoadingUI::Load() {
         if (m_onLoaded) m_onLoaded();
         co_return;
     }
+}
+
+engine::Routine UI_LoadingUI::WaitForRoom(int state, double& waited, const char* what) {
+    NetworkPlayer::SetNetworkState(state);
+    double until = engine::Time::realtimeSinceStartup + kRoomWaitLimit;
+    m_isWaiting = true;
+    while (!RoomCaughtUp(state - 1) && engine::Time::realtimeSinceStartup < until) {
+        waited += kWaitForSecond5;
+        co_await engine::WaitRealSeconds{kWaitForSecond5};
+    }
+    m_isWaiting = false;
+    if (!RoomCaughtUp(state - 1))
+        engine::LogWarning(std::string("loading: a room member did not ") + what + " in time; going on");
 }
 
 bool UI_LoadingUI::PlaceNPCAtPoint(NPCCtrl* body) {

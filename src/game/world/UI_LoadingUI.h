@@ -89,6 +89,9 @@ public:
 private:
     void Begin();
     engine::Routine Load();
+    // Publishes "NetworkState" `state`, then waits (every 0.5 s of real time, at most
+    // kRoomWaitLimit) until every member still in the room has published it.
+    static engine::Routine WaitForRoom(int state, double& waited, const char* what);
     static void SpawnTier(const DicWeight& weights, const std::vector<PosInfo*>& points);
     static void SpawnMonsterAt(const std::string& monsterID, const PosInfo& point);
     static void BringHero(GamePlace& place, int loadType);

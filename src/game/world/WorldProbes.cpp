@@ -2,6 +2,7 @@
 
 #include "engine/script/PlayScript.h"
 #include "game/content/GamePlace.h"
+#include "game/core/GlobalCtrl.h"
 #include "game/content/Monster.h"
 #include "game/content/NPC.h"
 #include "game/core/JsonOut.h"
@@ -122,4 +123,12 @@ void RegisterWorldProbes() {
     PlayScript::RegisterProbe("monsterCount", [] { return std::to_string(GlobalCtrl::m_listMonsterCtrl.size()); });
     PlayScript::RegisterProbe("npcCount", [] { return std::to_string(GlobalCtrl::m_listNPCCtrl.size()); });
     PlayScript::RegisterDumper("world", [] { return DumpWorldJson(); });
+    // Travel without the big map: starts loading the place (arrival at "P1") and answers
+    // "started", or "refused" (unknown place, no scene, a load already running).
+    PlayScript::RegisterArgProbe("travel", [](const std::string& id) {
+        auto it = GlobalCtrl::m_dicPlace.find(id);
+        if (it == GlobalCtrl::m_dicPlace.end() || UI_LoadingUI::IsLoading()) return std::string("refused");
+        UI_LoadingUI::LoadPlace(it->second, 0, false);
+        return std::string(UI_LoadingUI::IsLoading() ? "started" : "refused");
+    });
 }

@@ -2,6 +2,7 @@
 // what a chest accepts from a room peer.
 #include "PlacesFixture.h"
 #include "game/content/Equipment.h"
+#include "game/hero/HUD_Widgets.h"
 #include "game/world/BoxCtrl.h"
 
 namespace {
@@ -58,9 +59,11 @@ TEST_F(PlacesTest, TheNameLabelShowsWithinTenFramesNearTheHeroAndGoesAway) {
     hero->transform().SetPosition(at);
     BoxCtrl* box = BoxCtrl::GetOne("EQ1014");
     box->transform().SetPosition(at + Vector3{6.3f, 0, 0});  // squared 39.69
-    EXPECT_TRUE(RunUntil([&] { return box->m_hud; }, 10));
+    EXPECT_TRUE(RunUntil([&] { return box->m_hud != nullptr; }, 10));
+    ASSERT_NE(box->m_hud->m_textName, nullptr);
+    EXPECT_EQ(box->m_hud->m_textName->text(), box->m_itemName);
     box->transform().SetPosition(at + Vector3{6.33f, 0, 0});  // squared 40.07
-    EXPECT_TRUE(RunUntil([&] { return !box->m_hud; }, 10));
+    EXPECT_TRUE(RunUntil([&] { return box->m_hud == nullptr; }, 10));
     // Place loading takes every chest away.
     Load("GP1001", 1);
     EXPECT_TRUE(GlobalCtrl::m_listBoxCtrl.empty());
