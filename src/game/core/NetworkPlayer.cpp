@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/net/NetView.h"
 #include "engine/net/RoomClient.h"
+#include "game/monsters/CommonMonsterCtrl.h"
 #include "game/hero/PlayerCtrl.h"
 #include "game/player/Player.h"
 
@@ -38,5 +39,6 @@ void NetworkPlayer::InstallObjectHooks() {
     static bool installed = false;
     if (installed) return;
     installed = true;
+    CommonMonsterCtrl::RegisterRoomBodies();
     engine::net::UseTemplatesForNetworkObjects(engine::net::RoomClient::Main());
 }

@@ -175,10 +175,10 @@ Object* BuildBody(const CareerBody& b, engine::Transform* parent) {
     ctrl->m_transformArrowBase = &pivot->transform();
     Color arrow{1, 0.72f, 0.18f, 0.9f};
     ctrl->m_arrowProjector =
-        AddDecal("Arrow", &pivot->transform(), {0, 0, 1.2f}, 0, 0.45f, 0.2f, arrow, engine::EffectShape::Square);
+        AddDecal("Arrow", &pivot->transform(), {0, 0, 2.1f}, 0, 0.75f, 0.12f, arrow, engine::EffectShape::Square);
     engine::Transform* shaft = &ctrl->m_arrowProjector->transform();
-    AddDecal("Tip", shaft, {-0.12f, 0, 0.42f}, 40, 0.24f, 0.26f, arrow, engine::EffectShape::Square);
-    AddDecal("Tip2", shaft, {0.12f, 0, 0.42f}, -40, 0.24f, 0.26f, arrow, engine::EffectShape::Square);
+    AddDecal("Tip", shaft, {-0.14f, 0, 0.62f}, 40, 0.26f, 0.3f, arrow, engine::EffectShape::Square);
+    AddDecal("Tip2", shaft, {0.14f, 0, 0.62f}, -40, 0.26f, 0.3f, arrow, engine::EffectShape::Square);
     ctrl->m_arrowProjector->object()->SetActive(false);
 
     // Weapon markers (shown outside cities) and the trails at the blade tips.

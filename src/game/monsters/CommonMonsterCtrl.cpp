@@ -121,6 +121,19 @@ engine::Object* MakeMonsterBody(const std::string& icon) {
     return obj;
 }
 
+// Room objects are made from the bare icon on every member: a kind with no template file
+// gets a builder of its figure body under that name.
+void RegisterRoomBody(const std::string& icon) {
+    if (!engine::Resources::IsSafeName(icon) || engine::Templates::Exists(icon)) return;
+    engine::FigureLook look;
+    if (!engine::FigureLook::Named(icon, look)) return;
+    engine::Templates::RegisterBuilder(icon, [icon](engine::Transform* parent) {
+        engine::Object* o = MakeMonsterBody(icon);
+        if (o && parent) o->transform().SetParent(parent, false);
+        return o;
+    });
+}
+
 void TintCore(engine::Object* core) {
     if (!core) return;
     if (auto* r = core->GetComponent<engine::Renderable>()) {
@@ -341,6 +354,10 @@ void CommonMonsterCtrl::SetPosition(const PosInfo& info) {
     if (!(m_navAgent && m_navAgent->isActiveAndEnabled() && m_navAgent->Warp(info.m_pos)))
         m_transform->SetPosition(info.m_pos);
     m_transform->SetRotation(info.m_quat);
+}
+
+void CommonMonsterCtrl::RegisterRoomBodies() {
+    for (const auto& [id, monster] : GlobalCtrl::m_dicMonster) RegisterRoomBody(monster->m_iconID);
 }
 
 size_t CommonMonsterCtrl::PoolCount(const std::string& iconID) {

@@ -89,6 +89,9 @@ public:
     // Whether a roll of 0..99 makes this definition a mutant: at most 15 (25 on Very Hard);
     // never a boss, a demon or a robber.
     static bool IsMutantRoll(const Monster& monster, int roll, GameDifficulty difficulty);
+    // Room bodies for the kinds that have no template file, by their bare icon (the name a
+    // room object is made from); run before a room's objects arrive.
+    static void RegisterRoomBodies();
     // Parked monsters per template name (tests and benchmarks read the counts).
     static size_t PoolCount(const std::string& iconID);
     // Forgets the pools and the collider cache (a test starting on an empty world).

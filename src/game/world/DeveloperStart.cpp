@@ -11,6 +11,7 @@
 #include "game/content/GamePlace.h"
 #include "game/content/ModManager.h"
 #include "game/core/GlobalCtrl.h"
+#include "game/core/NetworkPlayer.h"
 #include "game/core/UI_StartMenuUI.h"
 #include "game/player/DeveloperGame.h"
 #include "game/player/Player.h"
@@ -94,7 +95,10 @@ public:
     std::function<void()> load;
     bool triedCreate = false, loaded = false;
 
-    void OnServiceConnected() override { Room().JoinRoom(g_options.room); }
+    void OnServiceConnected() override {
+        NetworkPlayer::InstallObjectHooks();  // before the room's objects arrive
+        Room().JoinRoom(g_options.room);
+    }
     void OnJoinRoomFailed(engine::net::NetError, const std::string&) override {
         if (triedCreate) return Fail(1, "cannot join or create the room \"" + g_options.room + "\"");
         triedCreate = true;
