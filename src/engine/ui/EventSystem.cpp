@@ -257,8 +257,15 @@ void EventSystem::Draw(DrawList& list, float h) {
         UIDrawContext ctx;
         ctx.list = &list;
         ctx.targetHeight = h;
+        const Rect screen{0, 0, (float)Window::width(), h};
         ui::WalkLayer(layer, [&](Graphic& g, const ui::WalkState& s) {
             if (s.alpha <= 0) return;
+            // Nothing of it would land inside its mask or the window: neither drawn nor batched.
+            const Rect& clip = s.hasClip ? s.clip : screen;
+            Rect b = g.DrawBounds();
+            if (b.x > clip.x + clip.width || b.x + b.width < clip.x || b.y > clip.y + clip.height ||
+                b.y + b.height < clip.y)
+                return;
             ctx.alpha = s.alpha;
             ctx.clip = s.hasClip ? Clip::To({s.clip.x, h - (s.clip.y + s.clip.height), s.clip.width, s.clip.height})
                                  : Clip::None();

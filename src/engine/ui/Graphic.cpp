@@ -47,6 +47,11 @@ bool Graphic::TargetRect(const UIDrawContext& ctx, Rect& rect, Vector2 corners[4
     return aligned;
 }
 
+Rect Graphic::DrawBounds() {
+    RectTransform* rt = rectTransform();
+    return rt ? rt->LaidOutScreenRect() : Rect{};
+}
+
 void Graphic::Draw(UIDrawContext& ctx) {
     Rect r;
     Vector2 c[4];
@@ -229,7 +234,31 @@ TextStyle Text::Style() const {
 
 const TextLayoutResult& Text::Layout() {
     Vector2 size = rectTransform() ? rectTransform()->size() : Vector2{};
-    return m_cache.Layout(m_text, size, Style());
+    const TextLayoutResult& r = m_cache.Layout(m_text, size, Style());
+    if (m_cache.lastCallRebuilt()) {
+        float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        for (size_t i = 0; i < r.quads.size(); ++i) {
+            const Rect& q = r.quads[i].rect;
+            x0 = i ? std::min(x0, q.x) : q.x;
+            y0 = i ? std::min(y0, q.y) : q.y;
+            x1 = i ? std::max(x1, q.x + q.width) : q.x + q.width;
+            y1 = i ? std::max(y1, q.y + q.height) : q.y + q.height;
+        }
+        m_ink = {x0, y0, x1 - x0, y1 - y0};
+    }
+    return r;
+}
+
+Rect Text::DrawBounds() {
+    RectTransform* rt = rectTransform();
+    if (m_text.empty() || !rt) return {};
+    const TextLayoutResult& layout = Layout();
+    if (layout.quads.empty()) return {};
+    Vector2 s[4];
+    rt->GetScreenCorners(s);
+    // As Draw places the glyphs: from the upper-left corner at the world scale, y down.
+    Vector2 k = rt->worldScale();
+    return {s[1].x + m_ink.x * k.x, s[1].y - (m_ink.y + m_ink.height) * k.y, m_ink.width * k.x, m_ink.height * k.y};
 }
 
 float Text::preferredWidth() { return Layout().preferredWidth; }

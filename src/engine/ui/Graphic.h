@@ -38,6 +38,9 @@ public:
     virtual void Draw(UIDrawContext& ctx);
     // Whether a screen point hits the graphic (its rectangle; images may test alpha).
     virtual bool HitTest(Vector2 screen) const;
+    // Screen bounds (pixels, y up) that hold everything Draw pushes; the draw walk skips
+    // a graphic whose bounds miss its clip, such as rows scrolled out of view.
+    virtual Rect DrawBounds();
 
 protected:
     mutable RectTransform* m_rect = nullptr;  // components are never removed: safe to keep
@@ -112,10 +115,13 @@ public:
     TextStyle Style() const;
 
     void Draw(UIDrawContext& ctx) override;
+    // Glyphs may reach past the rectangle (overflow, a wide glyph, centred lines).
+    Rect DrawBounds() override;
 
 private:
     std::string m_text;
     TextLayoutCache m_cache;
+    Rect m_ink;  // bounds of the cached layout's glyphs, layout units from the top-left
 };
 
 }  // namespace engine

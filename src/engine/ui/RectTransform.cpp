@@ -334,6 +334,8 @@ void RectTransform::GetScreenCorners(Vector2 out[4]) const {
     }
 }
 
+Rect RectTransform::LaidOutScreenRect() const { return Cached() ? m_ownBounds : ScreenRect(); }
+
 Rect RectTransform::ScreenRect() const {
     Vector2 c[4];
     GetScreenCorners(c);

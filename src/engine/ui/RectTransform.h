@@ -78,6 +78,8 @@ public:
     void GetScreenCorners(Vector2 out[4]) const;
     // The axis-aligned bounds of the corners, in screen pixels.
     Rect ScreenRect() const;
+    // ScreenRect, answered from the pass's layout inside a pass.
+    Rect LaidOutScreenRect() const;
     // The bounds in canvas units of the owning root canvas (origin its lower left).
     Rect CanvasRect() const;
     Vector2 ScreenCenter() const;

@@ -67,6 +67,25 @@ TEST_F(UiDraw, GroupsFadeMasksClipAndHiddenThingsDrawNothing) {
     EXPECT_EQ(Draw().quadCount(), 0u);
 }
 
+TEST_F(UiDraw, TextReachingIntoAMaskFromOutsideIsStillDrawn) {
+    // The draw walk skips what lies outside its mask; a text's glyphs may reach past its
+    // own rectangle, so they count, not the rectangle.
+    Object* c = MakeCanvas("C", 0);
+    RectTransform* view = ui::CreateRect("View", &c->transform(), {0, 0}, {200, 100});
+    view->object()->AddComponent<RectMask>();
+    Text* t = ui::CreateText("Spill", &view->transform(), "ABCDEFGHIJKLMNOPQRSTUVWXYZ", 20, {-150, 0}, {40, 30});
+    t->horizontalOverflow = HorizontalOverflow::Overflow;
+    ui::CreateImage("Below", &view->transform(), {0, -200}, {50, 50});
+    const size_t glyphs = t->Layout().quads.size();
+    ASSERT_GT(glyphs, 10u);
+    const size_t drawn = Draw().quadCount();
+    EXPECT_GT(drawn, 0u);
+    EXPECT_LT(drawn, glyphs);  // the mask cuts those left of it
+
+    t->horizontalOverflow = HorizontalOverflow::Wrap;  // now it stays in its rectangle, left of the mask
+    EXPECT_EQ(Draw().quadCount(), 0u);
+}
+
 TEST_F(UiDraw, RawImagesShowTheirTexture) {
     Object* c = MakeCanvas("C", 0);
     auto target = RenderTexture::Create(64, 32);
