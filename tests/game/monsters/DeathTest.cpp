@@ -25,13 +25,6 @@ protected:
         return {Player::GetMoney(), Player::m_exp, Player::GetMagicStone(),
                 k == Player::m_dicKillNum.end() ? 0 : k->second};
     }
-    // The dropped potion: a chest takes only items an item table holds.
-    void SetUp() override {
-        MonsterTest::SetUp();
-        auto drug = std::make_shared<Drug>();
-        drug->m_id = "DR1001";
-        GlobalCtrl::m_dicDrug["DR1001"] = drug;
-    }
 };
 
 TEST_F(DeathTest, RewardsBySpecialTypeAndKiller) {
