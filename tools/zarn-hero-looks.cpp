@@ -1,7 +1,8 @@
 // zarn-hero-looks: the six career bodies side by side in a field, all in one animation
 // state, with the aim arrow, ground circles, a damage text, an HP bar and an effect, for
 // looking at them in the window (--screenshot FILE --frames N).
-//   zarn-hero-looks [--anim 0-14] [--trails] [--back] [engine options]
+//   zarn-hero-looks [--anim 0-14] [--trails] [--back] [--notice] [engine options]
+// (--notice also opens the game-pad notice screen over them)
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -24,12 +25,15 @@
 #include "game/hero/HUD_Widgets.h"
 #include "game/hero/InstantEffectCtrl.h"
 #include "game/hero/PlayerCtrl.h"
+#include "game/hero/UI_XBoxUI.h"
+#include "engine/ui/Canvas.h"
 #include "game/player/Player.h"
 
 namespace {
 int g_anim = 1;
 bool g_trails = false;
 bool g_back = false;
+bool g_notice = false;
 std::vector<PlayerCtrl*> g_heroes;
 
 // Sets the stage once the scene has loaded, then keeps the bodies in their state.
@@ -75,6 +79,9 @@ public:
             CameraCtrl::m_cameraDis = 9;
         }
         bar = HUD_Blood::GetOne(false, "12");
+        if (g_notice)
+            if (UI_XBoxUI* n = UI_XBoxUI::OpenUI())  // no world update here to fade it in
+                if (auto* g = n->object()->GetComponent<engine::CanvasGroup>()) g->alpha = 1;
         if (bar && bar->m_slider) bar->m_slider->SetValueWithoutNotify(0.65f);
     }
 };
@@ -87,6 +94,7 @@ int main(int argc, char** argv) {
         if (a == "--anim" && i + 1 < argc) g_anim = std::atoi(argv[++i]);
         else if (a == "--trails") g_trails = true;
         else if (a == "--back") g_back = true;
+        else if (a == "--notice") g_notice = true;
         else rest.push_back(argv[i]);
     }
     engine::AppOptions options;

@@ -17,6 +17,7 @@
 #include "engine/viewer/SceneViewer.h"
 #include "game/core/GameProbes.h"
 #include "game/hero/HeroProbes.h"
+#include "game/monsters/MonsterProbes.h"
 #include "game/core/UI_StartMenuUI.h"
 #include "game/world/DeveloperStart.h"
 #include "game/story/StoryProbes.h"
@@ -54,6 +55,7 @@ int main(int argc, char** argv) {
     RegisterGameProbes();
     RegisterWorldProbes();
     RegisterHeroProbes();
+    RegisterMonsterProbes();
     RegisterStoryProbes();
     if (DeveloperStart::Requested()) {
         DeveloperStart::Install(!options.script.empty());  // the script waits for the place

@@ -79,4 +79,25 @@ Quaternion Quaternion::Slerp(Quaternion a, Quaternion b, float t) {
         .Normalized();
 }
 
+namespace {
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+}  // namespace
+
+bool Color::FromHex(std::string_view hex, Color& out) {
+    if (hex.size() != 6 && hex.size() != 8) return false;
+    int v[4] = {0, 0, 0, 255};
+    for (size_t i = 0; i < hex.size() / 2; ++i) {
+        int hi = HexDigit(hex[i * 2]), lo = HexDigit(hex[i * 2 + 1]);
+        if (hi < 0 || lo < 0) return false;
+        v[i] = hi * 16 + lo;
+    }
+    out = FromBytes(v[0], v[1], v[2], v[3]);
+    return true;
+}
+
 }  // namespace engine

@@ -2,6 +2,7 @@
 // Small vector, quaternion, colour and rectangle types shared by the whole engine and game.
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 namespace engine {
 
@@ -134,6 +135,9 @@ struct Color {
     static constexpr Color FromBytes(int r, int g, int b, int a = 255) {
         return {r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f};
     }
+    // "rrggbb" or "rrggbbaa" in hexadecimal digits of either case; false, leaving `out`
+    // alone, for anything else.
+    static bool FromHex(std::string_view hex, Color& out);
 };
 
 struct Rect {

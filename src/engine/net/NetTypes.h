@@ -83,6 +83,7 @@ namespace limits {
 constexpr uint16_t kProtocolVersion = 1;
 constexpr size_t kMaxAppId = 64;
 constexpr size_t kMaxRegion = 16;
+constexpr size_t kMaxRefusalText = 512;    // the reason of a refused connection or request
 constexpr size_t kMaxRoomName = 64;         // bytes of UTF-8
 constexpr int kMaxPlayersPerRoom = 16;
 constexpr size_t kMaxTemplateName = 128;

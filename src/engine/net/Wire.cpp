@@ -45,57 +45,128 @@ size_t ValueSize(const Value& v) {
     return 0;
 }
 
-void Start(Msg type, Writer& w) { w.U8(static_cast<uint8_t>(type)); }
-
-void Args(Writer& w, const std::vector<Value>& args) {
-    w.U8(static_cast<uint8_t>(args.size()));
-    for (const Value& v : args) w.Val(v);
-}
-
-bool ReadArgs(Reader& r, std::vector<Value>& args) {
-    uint8_t n;
-    if (!r.U8(n)) return false;
-    if (n > limits::kMaxArgs) return r.Fail("too many arguments");
-    if (size_t(n) * 2 > r.Remaining()) return r.Fail("truncated arguments");
-    args.clear();
-    args.reserve(n);
-    for (uint8_t i = 0; i < n; ++i) {
-        Value v;
-        if (!r.Val(v, limits::kMaxArgString)) return false;
-        args.push_back(std::move(v));
+// Walks a message's fields into a writer.
+struct Encoder {
+    Writer& w;
+    void operator()(uint8_t v) { w.U8(v); }
+    void operator()(uint16_t v) { w.U16(v); }
+    void operator()(uint32_t v) { w.U32(v); }
+    void operator()(int32_t v) { w.I32(v); }
+    void operator()(bool v) { w.U8(v ? 1 : 0); }
+    void operator()(NetError v) { w.U16(static_cast<uint16_t>(v)); }
+    void operator()(RequestKind v) { w.U8(static_cast<uint8_t>(v)); }
+    void operator()(const Vector3& v) { w.Vec3(v); }
+    void operator()(const Quaternion& v) { w.Quat(v); }
+    void operator()(const Properties& p) { w.Props(p); }
+    void operator()(const std::vector<Value>& args) {
+        w.U8(static_cast<uint8_t>(args.size()));
+        for (const Value& v : args) w.Val(v);
     }
-    return true;
-}
-
-void Entries(Writer& w, const std::vector<StateEntry>& entries) {
-    w.U16(static_cast<uint16_t>(entries.size()));
-    for (const StateEntry& e : entries) {
-        w.U32(e.objectId);
-        w.Blob(e.payload);
+    void operator()(const std::vector<StateEntry>& entries) {
+        w.U16(static_cast<uint16_t>(entries.size()));
+        for (const StateEntry& e : entries) {
+            w.U32(e.objectId);
+            w.Blob(e.payload);
+        }
     }
-}
-
-bool ReadEntries(Reader& r, std::vector<StateEntry>& entries) {
-    uint16_t n;
-    if (!r.U16(n)) return false;
-    if (n > limits::kMaxStateEntries) return r.Fail("too many state entries");
-    if (size_t(n) * 6 > r.Remaining()) return r.Fail("truncated state entries");
-    entries.clear();
-    entries.reserve(n);
-    for (uint16_t i = 0; i < n; ++i) {
-        StateEntry e;
-        if (!r.U32(e.objectId) || !r.Blob(e.payload, limits::kMaxStatePayload)) return false;
-        entries.push_back(e);
+    void operator()(const MemberInfo& m) { MemberInfo::Fields(m, *this); }
+    void operator()(const std::vector<MemberInfo>& members) {
+        w.U8(static_cast<uint8_t>(members.size()));
+        for (const MemberInfo& m : members) (*this)(m);
     }
-    return true;
+    void Text(std::string_view s, size_t) { w.Str(s); }
+    void Name(std::string_view s, size_t) { w.Str(s); }
+};
+
+// Walks a message's fields out of a reader, checking every count and length. After the
+// first failure every later read fails too, so the caller tests the reader once.
+struct Decoder {
+    Reader& r;
+    void operator()(uint8_t& v) { r.U8(v); }
+    void operator()(uint16_t& v) { r.U16(v); }
+    void operator()(uint32_t& v) { r.U32(v); }
+    void operator()(int32_t& v) { r.I32(v); }
+    void operator()(bool& v) {
+        uint8_t b = 0;
+        if (r.U8(b) && b > 1) r.Fail("bad flag");
+        v = b == 1;
+    }
+    void operator()(NetError& v) {
+        uint16_t c = 0;
+        r.U16(c);
+        v = static_cast<NetError>(c);
+    }
+    void operator()(RequestKind& v) {
+        uint8_t k = 0;
+        if (r.U8(k) && k != 1 && k != 2) r.Fail("bad request kind");
+        v = static_cast<RequestKind>(k);
+    }
+    void operator()(Vector3& v) { r.Vec3(v); }
+    void operator()(Quaternion& v) { r.Quat(v); }
+    void operator()(Properties& p) { r.Props(p); }
+    void operator()(std::vector<Value>& args) {
+        uint8_t n;
+        if (!r.U8(n)) return;
+        if (n > limits::kMaxArgs) return (void)r.Fail("too many arguments");
+        if (size_t(n) * 2 > r.Remaining()) return (void)r.Fail("truncated arguments");
+        args.clear();
+        args.reserve(n);
+        for (uint8_t i = 0; i < n; ++i) {
+            Value v;
+            if (!r.Val(v, limits::kMaxArgString)) return;
+            args.push_back(std::move(v));
+        }
+    }
+    void operator()(std::vector<StateEntry>& entries) {
+        uint16_t n;
+        if (!r.U16(n)) return;
+        if (n > limits::kMaxStateEntries) return (void)r.Fail("too many state entries");
+        if (size_t(n) * 6 > r.Remaining()) return (void)r.Fail("truncated state entries");
+        entries.clear();
+        entries.reserve(n);
+        for (uint16_t i = 0; i < n; ++i) {
+            StateEntry e;
+            if (!r.U32(e.objectId) || !r.Blob(e.payload, limits::kMaxStatePayload)) return;
+            entries.push_back(e);
+        }
+    }
+    void operator()(MemberInfo& m) { MemberInfo::Fields(m, *this); }
+    void operator()(std::vector<MemberInfo>& members) {
+        uint8_t n = 0;
+        if (r.U8(n) && n > limits::kMaxPlayersPerRoom) r.Fail("too many members");
+        members.clear();
+        for (uint8_t i = 0; i < n && r.Ok(); ++i) {
+            MemberInfo m;
+            (*this)(m);
+            if (r.Ok()) members.push_back(std::move(m));
+        }
+    }
+    void Text(std::string& s, size_t maxLen) { r.Str(s, maxLen); }
+    void Name(std::string& s, size_t maxLen) {
+        if (r.Str(s, maxLen) && !IsValidName(s, maxLen)) r.Fail("invalid name");
+    }
+};
+
+template <class M>
+Bytes EncodeMessage(const M& m) {
+    Writer w;
+    w.U8(static_cast<uint8_t>(M::kType));
+    Encoder e{w};
+    M::Fields(m, e);
+    return w.Take();
 }
 
-bool ReadMember(Reader& r, MemberInfo& m) { return r.I32(m.actor) && r.Props(m.props); }
+template <class M>
+bool DecodeMessage(Reader& r, M& m) {
+    Decoder d{r};
+    M::Fields(m, d);
+    return r.End();
+}
 
-bool ReadName(Reader& r, std::string& name, size_t maxLen) {
-    if (!r.Str(name, maxLen)) return false;
-    if (!IsValidName(name, maxLen)) return r.Fail("invalid name");
-    return true;
+Bytes EncodeEmpty(Msg type) {
+    Writer w;
+    w.U8(static_cast<uint8_t>(type));
+    return w.Take();
 }
 
 }  // namespace
@@ -356,305 +427,39 @@ const char* MsgName(Msg type) {
     return "unknown";
 }
 
-#define ZARN_BEGIN(type) \
-    Writer w;            \
-    Start(Msg::type, w)
-
-Bytes Encode(const Hello& m) {
-    ZARN_BEGIN(Hello);
-    w.U16(m.version);
-    w.Str(m.appId);
-    w.Str(m.region);
-    return w.Take();
-}
-bool Decode(Reader& r, Hello& m) {
-    r.U16(m.version);
-    r.Str(m.appId, limits::kMaxAppId);
-    r.Str(m.region, limits::kMaxRegion);
-    return r.End();
-}
-
-Bytes Encode(const Refused& m) {
-    ZARN_BEGIN(Refused);
-    w.U16(static_cast<uint16_t>(m.code));
-    w.Str(m.message);
-    return w.Take();
-}
-bool Decode(Reader& r, Refused& m) {
-    uint16_t c = 0;
-    r.U16(c);
-    m.code = static_cast<NetError>(c);
-    r.Str(m.message, 512);
-    return r.End();
-}
-
-Bytes Encode(const CreateRoom& m) {
-    ZARN_BEGIN(CreateRoom);
-    w.Str(m.name);
-    w.U8(m.maxPlayers);
-    w.Props(m.props);
-    return w.Take();
-}
-bool Decode(Reader& r, CreateRoom& m) {
-    ReadName(r, m.name, limits::kMaxRoomName);
-    r.U8(m.maxPlayers);
-    r.Props(m.props);
-    return r.End();
-}
-
-Bytes Encode(const JoinRoom& m) {
-    ZARN_BEGIN(JoinRoom);
-    w.Str(m.name);
-    w.Props(m.props);
-    return w.Take();
-}
-bool Decode(Reader& r, JoinRoom& m) {
-    ReadName(r, m.name, limits::kMaxRoomName);
-    r.Props(m.props);
-    return r.End();
-}
-
-Bytes EncodeLeaveRoom() {
-    ZARN_BEGIN(LeaveRoom);
-    return w.Take();
-}
-
-Bytes Encode(const SetProperties& m) {
-    ZARN_BEGIN(SetProperties);
-    w.Props(m.changes);
-    return w.Take();
-}
-bool Decode(Reader& r, SetProperties& m) {
-    r.Props(m.changes);
-    return r.End();
-}
-
-Bytes Encode(const Spawn& m) {
-    ZARN_BEGIN(Spawn);
-    w.U32(m.id);
-    w.U8(m.roomObject ? 1 : 0);
-    w.Str(m.templateName);
-    w.Vec3(m.position);
-    w.Quat(m.rotation);
-    return w.Take();
-}
-bool Decode(Reader& r, Spawn& m) {
-    uint8_t room = 0;
-    r.U32(m.id);
-    if (r.U8(room) && room > 1) r.Fail("bad flag");
-    m.roomObject = room == 1;
-    r.Str(m.templateName, limits::kMaxTemplateName);
-    r.Vec3(m.position);
-    r.Quat(m.rotation);
-    return r.End();
-}
-
-Bytes Encode(const Despawn& m) {
-    ZARN_BEGIN(Despawn);
-    w.U32(m.id);
-    return w.Take();
-}
-bool Decode(Reader& r, Despawn& m) {
-    r.U32(m.id);
-    return r.End();
-}
-
-Bytes Encode(const Call& m) {
-    ZARN_BEGIN(Call);
-    w.U32(m.objectId);
-    w.Str(m.method);
-    Args(w, m.args);
-    return w.Take();
-}
-bool Decode(Reader& r, Call& m) {
-    r.U32(m.objectId);
-    ReadName(r, m.method, limits::kMaxMethodName);
-    ReadArgs(r, m.args);
-    return r.End();
-}
-
-Bytes Encode(const State& m) {
-    ZARN_BEGIN(State);
-    Entries(w, m.entries);
-    return w.Take();
-}
-bool Decode(Reader& r, State& m) {
-    ReadEntries(r, m.entries);
-    return r.End();
-}
-
-Bytes EncodeRequestIds() {
-    ZARN_BEGIN(RequestIds);
-    return w.Take();
-}
+Bytes EncodeLeaveRoom() { return EncodeEmpty(Msg::LeaveRoom); }
+Bytes EncodeRequestIds() { return EncodeEmpty(Msg::RequestIds); }
 
 Bytes EncodeWelcome() {
-    ZARN_BEGIN(Welcome);
+    Writer w;
+    w.U8(static_cast<uint8_t>(Msg::Welcome));
     w.U16(limits::kProtocolVersion);
     return w.Take();
 }
 
-Bytes Encode(const RequestFailed& m) {
-    ZARN_BEGIN(RequestFailed);
-    w.U8(static_cast<uint8_t>(m.kind));
-    w.U16(static_cast<uint16_t>(m.code));
-    w.Str(m.message);
-    return w.Take();
-}
-bool Decode(Reader& r, RequestFailed& m) {
-    uint8_t k = 0;
-    uint16_t c = 0;
-    if (r.U8(k) && k != 1 && k != 2) r.Fail("bad request kind");
-    m.kind = static_cast<RequestKind>(k);
-    r.U16(c);
-    m.code = static_cast<NetError>(c);
-    r.Str(m.message, 512);
-    return r.End();
-}
-
-Bytes Encode(const RoomEntered& m) {
-    ZARN_BEGIN(RoomEntered);
-    w.Str(m.name);
-    w.U8(m.maxPlayers);
-    w.I32(m.localActor);
-    w.I32(m.masterActor);
-    w.U8(static_cast<uint8_t>(m.members.size()));
-    for (const MemberInfo& mi : m.members) {
-        w.I32(mi.actor);
-        w.Props(mi.props);
-    }
-    w.U32(m.idFirst);
-    w.U32(m.idCount);
-    return w.Take();
-}
-bool Decode(Reader& r, RoomEntered& m) {
-    ReadName(r, m.name, limits::kMaxRoomName);
-    r.U8(m.maxPlayers);
-    r.I32(m.localActor);
-    r.I32(m.masterActor);
-    uint8_t n = 0;
-    if (r.U8(n) && n > limits::kMaxPlayersPerRoom) r.Fail("too many members");
-    m.members.clear();
-    for (uint8_t i = 0; i < n && r.Ok(); ++i) {
-        MemberInfo mi;
-        if (ReadMember(r, mi)) m.members.push_back(std::move(mi));
-    }
-    r.U32(m.idFirst);
-    r.U32(m.idCount);
-    return r.End();
-}
-
-Bytes Encode(const MemberJoined& m) {
-    ZARN_BEGIN(MemberJoined);
-    w.I32(m.member.actor);
-    w.Props(m.member.props);
-    return w.Take();
-}
-bool Decode(Reader& r, MemberJoined& m) {
-    ReadMember(r, m.member);
-    return r.End();
-}
-
-Bytes Encode(const MemberLeft& m) {
-    ZARN_BEGIN(MemberLeft);
-    w.I32(m.actor);
-    return w.Take();
-}
-bool Decode(Reader& r, MemberLeft& m) {
-    r.I32(m.actor);
-    return r.End();
-}
-
-Bytes Encode(const MasterChanged& m) {
-    ZARN_BEGIN(MasterChanged);
-    w.I32(m.actor);
-    return w.Take();
-}
-bool Decode(Reader& r, MasterChanged& m) {
-    r.I32(m.actor);
-    return r.End();
-}
-
-Bytes Encode(const PropertiesChanged& m) {
-    ZARN_BEGIN(PropertiesChanged);
-    w.I32(m.actor);
-    w.Props(m.changes);
-    return w.Take();
-}
-bool Decode(Reader& r, PropertiesChanged& m) {
-    r.I32(m.actor);
-    r.Props(m.changes);
-    return r.End();
-}
-
-Bytes Encode(const Spawned& m) {
-    ZARN_BEGIN(Spawned);
-    w.U32(m.id);
-    w.I32(m.owner);
-    w.Str(m.templateName);
-    w.Vec3(m.position);
-    w.Quat(m.rotation);
-    return w.Take();
-}
-bool Decode(Reader& r, Spawned& m) {
-    r.U32(m.id);
-    r.I32(m.owner);
-    r.Str(m.templateName, limits::kMaxTemplateName);
-    r.Vec3(m.position);
-    r.Quat(m.rotation);
-    return r.End();
-}
-
-Bytes Encode(const Despawned& m) {
-    ZARN_BEGIN(Despawned);
-    w.U32(m.id);
-    return w.Take();
-}
-bool Decode(Reader& r, Despawned& m) {
-    r.U32(m.id);
-    return r.End();
-}
-
-Bytes Encode(const CallRelay& m) {
-    ZARN_BEGIN(CallRelay);
-    w.U32(m.objectId);
-    w.I32(m.sender);
-    w.Str(m.method);
-    Args(w, m.args);
-    return w.Take();
-}
-bool Decode(Reader& r, CallRelay& m) {
-    r.U32(m.objectId);
-    r.I32(m.sender);
-    ReadName(r, m.method, limits::kMaxMethodName);
-    ReadArgs(r, m.args);
-    return r.End();
-}
-
-Bytes Encode(const StateRelay& m) {
-    ZARN_BEGIN(StateRelay);
-    w.I32(m.sender);
-    Entries(w, m.entries);
-    return w.Take();
-}
-bool Decode(Reader& r, StateRelay& m) {
-    r.I32(m.sender);
-    ReadEntries(r, m.entries);
-    return r.End();
-}
-
-Bytes Encode(const IdGrant& m) {
-    ZARN_BEGIN(IdGrant);
-    w.U32(m.first);
-    w.U32(m.count);
-    return w.Take();
-}
-bool Decode(Reader& r, IdGrant& m) {
-    r.U32(m.first);
-    r.U32(m.count);
-    return r.End();
-}
-
-#undef ZARN_BEGIN
+#define ZARN_WIRE_MESSAGE(T)                                  \
+    Bytes Encode(const T& m) { return EncodeMessage(m); }     \
+    bool Decode(Reader& r, T& m) { return DecodeMessage(r, m); }
+ZARN_WIRE_MESSAGE(Hello)
+ZARN_WIRE_MESSAGE(Refused)
+ZARN_WIRE_MESSAGE(CreateRoom)
+ZARN_WIRE_MESSAGE(JoinRoom)
+ZARN_WIRE_MESSAGE(SetProperties)
+ZARN_WIRE_MESSAGE(Spawn)
+ZARN_WIRE_MESSAGE(Despawn)
+ZARN_WIRE_MESSAGE(Call)
+ZARN_WIRE_MESSAGE(State)
+ZARN_WIRE_MESSAGE(RequestFailed)
+ZARN_WIRE_MESSAGE(RoomEntered)
+ZARN_WIRE_MESSAGE(MemberJoined)
+ZARN_WIRE_MESSAGE(MemberLeft)
+ZARN_WIRE_MESSAGE(MasterChanged)
+ZARN_WIRE_MESSAGE(PropertiesChanged)
+ZARN_WIRE_MESSAGE(Spawned)
+ZARN_WIRE_MESSAGE(Despawned)
+ZARN_WIRE_MESSAGE(CallRelay)
+ZARN_WIRE_MESSAGE(StateRelay)
+ZARN_WIRE_MESSAGE(IdGrant)
+#undef ZARN_WIRE_MESSAGE
 
 }  // namespace engine::net::wire

@@ -117,103 +117,210 @@ bool CheckProps(const Properties& p, std::string* why);
 bool CheckArgs(const std::vector<Value>& args, std::string* why);
 
 // ---- messages -------------------------------------------------------------------------
+//
+// Each message declares its fields once, in wire order, in `Fields`; the encoder and the
+// decoder both walk that declaration, so the two directions cannot drift apart. A walker
+// `f` takes a field by type (integers of their own width, bool as one byte 0 or 1, NetError
+// as u16, RequestKind as u8, vectors and quaternions as floats, property tables, argument
+// lists, state entries, members) and texts with their limit: f.Text(s, max) for free text,
+// f.Name(s, max) for names (no control characters).
 
 struct Hello {
+    static constexpr Msg kType = Msg::Hello;
     uint16_t version = limits::kProtocolVersion;
     std::string appId, region;
+    template <class M, class F> static void Fields(M& m, F& f) {
+        f(m.version);
+        f.Text(m.appId, limits::kMaxAppId);
+        f.Text(m.region, limits::kMaxRegion);
+    }
 };
 struct Refused {
+    static constexpr Msg kType = Msg::Refused;
     NetError code = NetError::None;
     std::string message;
+    template <class M, class F> static void Fields(M& m, F& f) {
+        f(m.code);
+        f.Text(m.message, limits::kMaxRefusalText);
+    }
 };
 struct CreateRoom {
+    static constexpr Msg kType = Msg::CreateRoom;
     std::string name;
     uint8_t maxPlayers = 0;
     Properties props;  // the creator's whole table
+    template <class M, class F> static void Fields(M& m, F& f) {
+        f.Name(m.name, limits::kMaxRoomName);
+        f(m.maxPlayers);
+        f(m.props);
+    }
 };
 struct JoinRoom {
+    static constexpr Msg kType = Msg::JoinRoom;
     std::string name;
     Properties props;  // the joiner's whole table
+    template <class M, class F> static void Fields(M& m, F& f) {
+        f.Name(m.name, limits::kMaxRoomName);
+        f(m.props);
+    }
 };
 struct SetProperties {
+    static constexpr Msg kType = Msg::SetProperties;
     Properties changes;
+    template <class M, class F> static void Fields(M& m, F& f) { f(m.changes); }
 };
 struct Spawn {
+    static constexpr Msg kType = Msg::Spawn;
     uint32_t id = 0;
     bool roomObject = false;
     std::string templateName;
     Vector3 position;
     Quaternion rotation;
+    template <class M, class F> static void Fields(M& m, F& f) {
+        f(m.id);
+        f(m.roomObject);
+        f.Text(m.templateName, limits::kMaxTemplateName);
+        f(m.position);
+        f(m.rotation);
+    }
 };
 struct Despawn {
+    static constexpr Msg kType = Msg::Despawn;
     uint32_t id = 0;
+    template <class M, class F> static void Fields(M& m, F& f) { f(m.id); }
 };
 struct Call {
+    static constexpr Msg kType = Msg::Call;
     uint32_t objectId = 0;
     std::string method;
     std::vector<Value> args;
+    template <class M, class F> static void Fields(M& m, F& f) {
+        f(m.objectId);
+        f.Name(m.method, limits::kMaxMethodName);
+        f(m.args);
+    }
 };
 struct StateEntry {
     uint32_t objectId = 0;
     std::span<const uint8_t> payload;  // a view into the message being decoded
 };
 struct State {
+    static constexpr Msg kType = Msg::State;
     std::vector<StateEntry> entries;
+    template <class M, class F> static void Fields(M& m, F& f) { f(m.entries); }
 };
 
 enum class RequestKind : uint8_t { Create = 1, Join = 2 };
 struct RequestFailed {
+    static constexpr Msg kType = Msg::RequestFailed;
     RequestKind kind = RequestKind::Join;
     NetError code = NetError::None;
     std::string message;
+    template <class M, class F> static void Fields(M& m, F& f) {
+        f(m.kind);
+        f(m.code);
+        f.Text(m.message, limits::kMaxRefusalText);
+    }
 };
 struct MemberInfo {
     int32_t actor = 0;
     Properties props;
+    template <class M, class F> static void Fields(M& m, F& f) {
+        f(m.actor);
+        f(m.props);
+    }
 };
 struct RoomEntered {
+    static constexpr Msg kType = Msg::RoomEntered;
     std::string name;
     uint8_t maxPlayers = 0;
     int32_t localActor = 0;
     int32_t masterActor = 0;
     std::vector<MemberInfo> members;  // in join order, the local member included
     uint32_t idFirst = 0, idCount = 0;
+    template <class M, class F> static void Fields(M& m, F& f) {
+        f.Name(m.name, limits::kMaxRoomName);
+        f(m.maxPlayers);
+        f(m.localActor);
+        f(m.masterActor);
+        f(m.members);
+        f(m.idFirst);
+        f(m.idCount);
+    }
 };
 struct MemberJoined {
+    static constexpr Msg kType = Msg::MemberJoined;
     MemberInfo member;
+    template <class M, class F> static void Fields(M& m, F& f) { f(m.member); }
 };
 struct MemberLeft {
+    static constexpr Msg kType = Msg::MemberLeft;
     int32_t actor = 0;
+    template <class M, class F> static void Fields(M& m, F& f) { f(m.actor); }
 };
 struct MasterChanged {
+    static constexpr Msg kType = Msg::MasterChanged;
     int32_t actor = 0;
+    template <class M, class F> static void Fields(M& m, F& f) { f(m.actor); }
 };
 struct PropertiesChanged {
+    static constexpr Msg kType = Msg::PropertiesChanged;
     int32_t actor = 0;
     Properties changes;
+    template <class M, class F> static void Fields(M& m, F& f) {
+        f(m.actor);
+        f(m.changes);
+    }
 };
 struct Spawned {
+    static constexpr Msg kType = Msg::Spawned;
     uint32_t id = 0;
     int32_t owner = 0;  // kRoomActor for room objects
     std::string templateName;
     Vector3 position;
     Quaternion rotation;
+    template <class M, class F> static void Fields(M& m, F& f) {
+        f(m.id);
+        f(m.owner);
+        f.Text(m.templateName, limits::kMaxTemplateName);
+        f(m.position);
+        f(m.rotation);
+    }
 };
 struct Despawned {
+    static constexpr Msg kType = Msg::Despawned;
     uint32_t id = 0;
+    template <class M, class F> static void Fields(M& m, F& f) { f(m.id); }
 };
 struct CallRelay {
+    static constexpr Msg kType = Msg::CallRelay;
     uint32_t objectId = 0;
     int32_t sender = 0;
     std::string method;
     std::vector<Value> args;
+    template <class M, class F> static void Fields(M& m, F& f) {
+        f(m.objectId);
+        f(m.sender);
+        f.Name(m.method, limits::kMaxMethodName);
+        f(m.args);
+    }
 };
 struct StateRelay {
+    static constexpr Msg kType = Msg::StateRelay;
     int32_t sender = 0;
     std::vector<StateEntry> entries;
+    template <class M, class F> static void Fields(M& m, F& f) {
+        f(m.sender);
+        f(m.entries);
+    }
 };
 struct IdGrant {
+    static constexpr Msg kType = Msg::IdGrant;
     uint32_t first = 0, count = 0;
+    template <class M, class F> static void Fields(M& m, F& f) {
+        f(m.first);
+        f(m.count);
+    }
 };
 
 Bytes Encode(const Hello& m);

@@ -101,31 +101,13 @@ bool JsonValue::ReadVec3(Vector3& out) const {
     return true;
 }
 
-namespace {
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-}  // namespace
-
 bool JsonValue::ReadColor(Color& out) const {
-    float c[4] = {1, 1, 1, 1};
     std::string_view t = Text();
-    if (IsText() && !t.empty() && t[0] == '#') {
-        t.remove_prefix(1);
-        if (t.size() != 6 && t.size() != 8) return false;
-        for (size_t i = 0; i < t.size() / 2; ++i) {
-            int hi = HexDigit(t[i * 2]), lo = HexDigit(t[i * 2 + 1]);
-            if (hi < 0 || lo < 0) return false;
-            c[i] = (hi * 16 + lo) / 255.0f;
-        }
-    } else {
-        if (!IsArray() || (Size() != 3 && Size() != 4)) return false;
-        for (size_t i = 0; i < Size(); ++i)
-            if (!(*this)[i].ReadFloat(c[i]) || c[i] < 0 || c[i] > 1) return false;
-    }
+    if (IsText() && !t.empty() && t[0] == '#') return Color::FromHex(t.substr(1), out);
+    if (!IsArray() || (Size() != 3 && Size() != 4)) return false;
+    float c[4] = {1, 1, 1, 1};
+    for (size_t i = 0; i < Size(); ++i)
+        if (!(*this)[i].ReadFloat(c[i]) || c[i] < 0 || c[i] > 1) return false;
     out = {c[0], c[1], c[2], c[3]};
     return true;
 }

@@ -30,6 +30,7 @@
 #include "game/core/SoundManager.h"
 #include "game/core/UI_ManageModUI.h"
 #include "game/core/UI_Widgets.h"
+#include "game/screens/menus/MenuLayout.h"
 #include "game/screens/menus/UI_ContinueUI.h"
 #include "game/screens/menus/UI_NewGameUI.h"
 
@@ -93,28 +94,12 @@ void CheckIcons(const Dic& dic, Name name) {
 
 // ---- layout helpers ----
 
-engine::Text* Label(engine::Button* b) {
-    Object* t = b->object()->transform().Find("Text") ? b->object()->transform().Find("Text")->object() : nullptr;
-    return t ? t->GetComponent<engine::Text>() : nullptr;
-}
+engine::Text* Label(engine::Button* b) { return menus::LabelOf(b); }
 
+// The gold-rimmed plate the menus share.
 engine::Button* MenuButton(const std::string& name, engine::Transform* parent, const std::string& label,
                            engine::Vector2 pos, engine::Vector2 size, int fontSize = 40) {
-    using namespace engine;
-    Image* img = ui::CreateImage(name, parent, pos, size);
-    img->SetSprite("Image/StartMenu/Button");
-    img->type = Image::Type::Sliced;
-    auto* b = img->object()->AddComponent<UI_MyButton>();
-    b->targetGraphic = img;
-    Object* t = Object::Create("Text", &img->transform());
-    t->AddComponent<RectTransform>()->Stretch();
-    auto* text = t->AddComponent<Text>();
-    text->SetText(label);
-    text->fontSize = fontSize;
-    text->alignment = TextAnchor::MiddleCenter;
-    text->color = Color(0.98f, 0.94f, 0.82f, 1);
-    text->raycastTarget = false;
-    return b;
+    return menus::MakeButton(name, parent, label, pos, size, fontSize);
 }
 
 engine::Object* Panel(const std::string& name, engine::Transform* parent, engine::Vector2 pos, engine::Vector2 size,

@@ -60,13 +60,17 @@ InstantEffectCtrl* InstantEffectCtrl::GenOne(const std::string& prefabName, engi
     return e;
 }
 
+void InstantEffectCtrl::PlaceInWorld(Vector3 pos, Vector3 forward) {
+    transform().SetParent(nullptr, false);
+    transform().SetPosition(pos);
+    if (forward.SqrMagnitude() > 1e-10f) transform().SetRotation(engine::Quaternion::LookRotation(forward));
+}
+
 InstantEffectCtrl* InstantEffectCtrl::GenOne(const std::string& prefabName, Vector3 pos, Vector3 forward,
                                              float duration) {
     InstantEffectCtrl* e = Take(prefabName);
     if (!e) return nullptr;
-    e->transform().SetParent(nullptr, false);
-    e->transform().SetPosition(pos);
-    if (forward.SqrMagnitude() > 1e-10f) e->transform().SetRotation(engine::Quaternion::LookRotation(forward));
+    e->PlaceInWorld(pos, forward);
     e->StartPlay(duration);
     return e;
 }
@@ -75,9 +79,7 @@ InstantEffectCtrl* InstantEffectCtrl::GenBreath(const std::string& prefabName, V
                                                 float duration) {
     InstantEffectCtrl* e = Take(prefabName);
     if (!e) return nullptr;
-    e->transform().SetParent(nullptr, false);
-    e->transform().SetPosition(pos);
-    if (forward.SqrMagnitude() > 1e-10f) e->transform().SetRotation(engine::Quaternion::LookRotation(forward));
+    e->PlaceInWorld(pos, forward);
     e->SetDuration(duration);
     e->StartPlay(duration + 1);
     return e;

@@ -54,6 +54,7 @@ public:
 
 private:
     static InstantEffectCtrl* Take(const std::string& prefabName);
+    void PlaceInWorld(engine::Vector3 pos, engine::Vector3 forward);
     void StartPlay(float duration);
     void SetDuration(float duration);
 };

@@ -4,9 +4,8 @@
 // per-frame common update, and the hero's presence in a co-op room (the room's hero list,
 // the state stream, the remote calls and a member leaving).
 // Waiting for later classes: the career controllers (attacks and skills), the hero's
-// damage and death (BeAttack, ReduceHP, StartDeath, ExecuteDeath), the skill preview
-// and the place loading that sends a client home when the host leaves; each such call
-// logs once when reached.
+// damage and death (BeAttack, ReduceHP, StartDeath, ExecuteDeath) and the skill preview;
+// each such call logs once when reached.
 #include <map>
 #include <string>
 

@@ -10,7 +10,8 @@
 #include "game/core/GlobalCtrl.h"
 #include "game/hero/InstantEffectCtrl.h"
 #include "game/hero/PlayerCtrl.h"
-#include "game/hero/WaitingCalls.h"
+#include "game/content/GamePlace.h"
+#include "game/world/UI_LoadingUI.h"
 #include "game/player/Player.h"
 
 using engine::Quaternion;
@@ -132,7 +133,9 @@ void PlayerCtrl::OnPlayerLeftRoom(const engine::net::Member& member, bool wasMas
         g_hostLeftHandled = true;
         GlobalCtrl::HideAllUI();
         engine::net::RoomClient::Main().Disconnect();
-        ZARN_WAITING("UI_LoadingUI::LoadPlace (back to GP1001 alone)");
+        auto home = GlobalCtrl::m_dicPlace.find("GP1001");
+        if (home != GlobalCtrl::m_dicPlace.end() && home->second) UI_LoadingUI::LoadPlace(home->second, 0, false);
+        else engine::LogError("错误：地点ID<GP1001>不存在");
         GlobalCtrl::ShowCenterTips(
             GlobalCtrl::Lang3("与服务器失去连接", "與服務器失去連接", "Disconnected from the server."), 2, false);
         return;

@@ -47,7 +47,7 @@ Object* UI_XBoxUI::Create(engine::Transform* parent) {
     Object* root = ui::CreateCanvas("XBoxUI", 30, parent);
     root->AddComponent<engine::CanvasGroup>();
     auto* s = root->AddComponent<UI_XBoxUI>();
-    ui::CreateImage("Shade", &root->transform(), {0, 0}, {4000, 4000}, {0, 0, 0, 0.45f});
+    ui::CreateStretched("Shade", &root->transform())->object()->AddComponent<engine::Image>()->color = {0, 0, 0, 0.45f};
     auto* panel = ui::CreateImage("Panel", &root->transform(), {0, 0}, {900, 420}, {0.12f, 0.14f, 0.18f, 0.96f});
     engine::Transform* p = &panel->transform();
     ui::CreateImage("Band", p, {0, 180}, {900, 60}, {0.28f, 0.42f, 0.62f, 1});
@@ -55,8 +55,9 @@ Object* UI_XBoxUI::Create(engine::Transform* parent) {
     s->m_textTips = ui::CreateText("Tips", p, "", 30, {0, 30}, {800, 220});
     auto* ok = ui::CreateButton("ButtonOK", p, "", {0, -150}, {260, 80});
     ok->object()->GetComponent<engine::Image>()->color = {0.28f, 0.42f, 0.62f, 1};
-    s->m_textOK = ok->transform().Find("Text")->object()->GetComponent<engine::Text>();
-    s->m_textOK->fontSize = 32;
+    s->m_textOK = ui::CreateText("Text", &ok->transform(), "", 32, {}, {260, 80});
+    s->m_textOK->alignment = engine::TextAnchor::MiddleCenter;
+    s->m_textOK->raycastTarget = false;
     ok->onClick.AddListener([s] {
         SoundManager::Play(SoundType::ButtonPress);
         s->ButtonOKPress();

@@ -10,6 +10,7 @@
 #include "engine/net/NetView.h"
 #include "engine/net/RoomClient.h"
 #include "engine/physics/Collider.h"
+#include "engine/render/Effects.h"
 #include "engine/render/Figure.h"
 #include "engine/render/Sprite.h"
 #include "engine/resources/Resources.h"
@@ -89,7 +90,8 @@ const char* kDefaultClips = R"({"default": "Idle", "states": [
    "events": [{"time": 0.45, "function": "ExecuteAttack"}, {"time": 0.95, "function": "EndAttack"}]}]})";
 
 // A monster's body: its template file, else its figure look of the same name with the
-// kind's controller ("M_" + icon + "Ctrl" when that kind exists) and the default clips.
+// kind's controller ("M_" + icon + "Ctrl", the bandit's until that kind exists) and the
+// default clips.
 // Null when the name has neither.
 engine::Object* MakeMonsterBody(const std::string& icon) {
     std::string path = "MonsterPrefab/" + icon;
@@ -111,8 +113,9 @@ engine::Object* MakeMonsterBody(const std::string& icon) {
     auto* data = obj->AddComponent<MonsterTemplateData>();
     data->circle = "Circle";
     data->radius = shape.radius + 0.1f;
+    // A kind whose class is not built yet fights with the bandit's sword cycle meanwhile.
     std::unique_ptr<engine::Behaviour> kind = engine::Templates::CreateBehaviour("M_" + icon + "Ctrl");
-    if (!dynamic_cast<CommonMonsterCtrl*>(kind.get())) kind = std::make_unique<CommonMonsterCtrl>();
+    if (!dynamic_cast<CommonMonsterCtrl*>(kind.get())) kind = engine::Templates::CreateBehaviour("M_BanditCtrl");
     obj->AddComponent(std::unique_ptr<engine::Component>(std::move(kind)));
     obj->SetActive(true);
     return obj;
@@ -270,6 +273,7 @@ void CommonMonsterCtrl::Init(const std::shared_ptr<Monster>& monster) {
     TintLevelText();
     if (m_coreRenderer) m_coreRenderer->SetActive(Player::m_career == PlayerCareer::Archer);
     m_skillState->Clear();
+    ShowBossRing();
     RefreshLook();
     InitSpecial();
 }
@@ -371,6 +375,8 @@ void CommonMonsterCtrl::RegisterCopy() {
     }
     if (!m_monster) return;
     m_iconID = m_monster->m_iconID;
+    ShowBossRing();
+    RefreshLook();
     if (m_navAgent) m_navAgent->avoidancePriority = m_monster->m_isBoss ? 20 : 21;
     TakeHPBar();
     if (m_coreRenderer) m_coreRenderer->SetActive(Player::m_career == PlayerCareer::Archer);
@@ -413,6 +419,23 @@ void CommonMonsterCtrl::SetAnimSpeed(float speed) {
 }
 
 float CommonMonsterCtrl::GetAnimSpeed() const { return m_animator ? m_animator->speed : 1; }
+
+void CommonMonsterCtrl::ShowBossRing() {
+    // A boss stands in a glowing ring, so it reads as one from afar.
+    engine::Transform* ring = transform().Find("BossRing");
+    bool boss = m_monster && m_monster->m_isBoss;
+    if (!ring && !boss) return;
+    if (!ring) {
+        engine::Object* o = engine::Object::Create("BossRing", &transform());
+        auto* decal = o->AddComponent<engine::Decal>();
+        decal->shape = engine::EffectShape::Ring;
+        decal->size = std::max(m_radius, 0.5f) * 2.6f;
+        decal->color = engine::Color(1, 0.42f, 0.12f, 0.85f);
+        decal->additive = true;
+        ring = &o->transform();
+    }
+    ring->object()->SetActive(boss);
+}
 
 void CommonMonsterCtrl::RefreshLook() {
     if (!m_figure) return;

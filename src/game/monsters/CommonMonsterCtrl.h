@@ -11,7 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/core/Behaviour.h"
+#include "engine/net/NetBehaviour.h"
 #include "engine/core/Math.h"
 #include "engine/resources/Templates.h"
 #include "game/core/Enums.h"
@@ -37,7 +37,7 @@ struct CallInfo;
 }  // namespace net
 }  // namespace engine
 
-class CommonMonsterCtrl : public engine::Behaviour {
+class CommonMonsterCtrl : public engine::net::NetBehaviour {
 public:
     ZARN_BEHAVIOUR(CommonMonsterCtrl)
     CommonMonsterCtrl();
@@ -142,9 +142,10 @@ public:
     // ---- state stream ----
     virtual void WriteState(engine::net::StateWriter& w);
     virtual void ReadState(engine::net::StateReader& r);
-    // Binds the remote calls and the stream of a monster's network object (the room's object
-    // factory calls it for every monster copy it makes).
+    // Binds the remote calls and the stream of a monster's network object; every copy, own
+    // or not, is bound when the room's object factory has made it.
     static void BindNetwork(engine::Object& object, engine::net::NetObject& net);
+    void OnNetworkCreated(engine::net::NetObject& net, bool own) override;
 
     // The look: a figure's tint for a mutant and the fade while dying.
     void RefreshLook();
@@ -201,7 +202,8 @@ private:
     void AddHUDDamage(const std::string& damageStr, int fontSize, bool isCritical);
     void ShowOnTargetPanel();
     void TakeHPBar();
-    void TintLevelText();  // violet for a mutant, else white
+    void TintLevelText();
+    void ShowBossRing();  // violet for a mutant, else white
     void UpdateHPBar();
     void FollowNetwork(float dt);
     engine::net::NetView* netView() const;

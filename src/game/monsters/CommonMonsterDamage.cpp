@@ -16,7 +16,6 @@
 #include "game/hero/PlayerCtrl.h"
 #include "game/hero/UI_GameUI.h"
 #include "game/monsters/CommonMonsterCtrl.h"
-#include "game/monsters/MonsterNet.h"
 #include "game/player/Player.h"
 #include "game/story/GameTitle.h"
 #include "game/world/GameCanyonTargetCtrl.h"
@@ -36,9 +35,8 @@ void CommonMonsterCtrl::ShowOnTargetPanel() {
 }
 
 void CommonMonsterCtrl::AddHUDDamage(const std::string& damageStr, int fontSize, bool isCritical) {
-    // A critical number is recoloured orange once HUD_Damage has its text slots.
-    (void)isCritical;
-    HUD_Damage::GetOne(m_transform, damageStr, fontSize, m_height * 0.5f, 0, 2);
+    HUD_Damage* hud = HUD_Damage::GetOne(m_transform, damageStr, fontSize, m_height * 0.5f, 0, 2);
+    if (hud && isCritical && hud->m_text[0]) hud->m_text[0]->color = engine::Color(1, 0.3f, 0, 1);
 }
 
 void CommonMonsterCtrl::BeAttack(BattleAttribute battleAttribute, float attackVal, float poisonDamage, bool byPlayer,
@@ -118,7 +116,7 @@ float CommonMonsterCtrl::HitFactor(Vector3 pos, Vector3 vec, bool judgeRate, flo
     else if (d < m_radiusCore) factor = autoAim ? 1.5f : 2;
     if (isSuperArcher) factor *= 2;
     if (m_evadeCD <= 0) {
-        if (!NetworkPlayer::m_isMultiPlayer || !monster_net::CallAll(object(), "AddArrowEvade", factor))
+        if (!NetworkPlayer::m_isMultiPlayer || !Rpc("AddArrowEvade", engine::net::Target::All, factor))
             AddArrowEvade(factor);
     }
     if (judgeRate && !autoAim) {

@@ -2,6 +2,7 @@
 // pays, counts and drops.
 #include <algorithm>
 
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "game/content/Monster.h"
@@ -82,8 +83,15 @@ void CommonMonsterCtrl::ExecuteDeath() {
     if (specialType != 0) return;  // challenge monsters drop nothing and count for no mission
     int factor = Player::GetDropFactor() * (isMutant ? 30 : 1);
     std::string item = GlobalCtrl::GetRandomResult(monster->GetDicDrop(), factor);
-    if (!item.empty())
-        if (BoxCtrl* box = BoxCtrl::GetOne(item)) box->SetPosition(pos);
+    if (!item.empty()) {
+        // A drop the tables no longer hold (a mod removed it) costs the chest, not the
+        // missions and death conditions that follow.
+        try {
+            if (BoxCtrl* box = BoxCtrl::GetOne(item)) box->SetPosition(pos);
+        } catch (const std::exception& e) {
+            engine::LogWarning("monster " + id + " drops nothing: " + e.what());
+        }
+    }
     for (const auto& mission : Player::m_listMissionObject)
         if (mission) mission->CheckKillNum(id);
     if (!Player::m_isDying) monster->ExecuteDeathEC();

@@ -47,6 +47,12 @@ void CommonMonsterCtrl::ReadState(engine::net::StateReader& r) {
     engine::Quaternion rot = r.Next<engine::Quaternion>();
     if (!r.Ok()) return;  // a short or mistyped state changes nothing
     SetAnimSpeed(speed);
+    if (dying && !m_isDying) {
+        // The copy falls and fades with the owner's copy; its bar goes at once.
+        m_dyingTime = 3;
+        if (HUD_Blood* bar = m_hud.Get()) bar->Recycle();
+        m_hud.Reset(nullptr);
+    }
     m_isDying = dying;
     m_hp = hp;
     m_hpLimit = hpLimit;
@@ -61,6 +67,10 @@ void CommonMonsterCtrl::ReadState(engine::net::StateReader& r) {
 }
 
 void CommonMonsterCtrl::FollowNetwork(float dt) {
+    if (m_isDying) {
+        m_dyingTime -= dt;
+        RefreshLook();
+    }
     Vector3 pos = m_transform->position();
     if ((pos - m_networkPos).SqrMagnitude() > 400) return;  // stands until the next state moves it
     float t = std::clamp(10 * dt, 0.0f, 1.0f);
@@ -93,6 +103,8 @@ bool Accept(const CallInfo& info, bool valuesOk) {
     return false;
 }
 }  // namespace
+
+void CommonMonsterCtrl::OnNetworkCreated(engine::net::NetObject& net, bool /*own*/) { BindNetwork(*object(), net); }
 
 void CommonMonsterCtrl::BindNetwork(engine::Object& object, engine::net::NetObject& net) {
     CommonMonsterCtrl* m = object.GetComponent<CommonMonsterCtrl>();

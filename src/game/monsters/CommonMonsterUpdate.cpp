@@ -16,6 +16,7 @@
 #include "game/core/GlobalCtrl.h"
 #include "game/core/NetworkPlayer.h"
 #include "game/hero/HUD_Blood.h"
+#include "game/hero/HUD_Widgets.h"
 #include "game/hero/PlayerCtrl.h"
 #include "game/monsters/CommonMonsterCtrl.h"
 #include "game/player/Player.h"
@@ -63,10 +64,10 @@ void CommonMonsterCtrl::UpdateHPBar() {
         shown = (pos - heroPos).SqrMagnitude() < 900 && Vector3::Dot(camPos - pos, camPos - heroPos) > 0;
     }
     if (!shown) {
-        bar->SetScreenPosition({5000, 5000, 0});
+        HUDPlace::AtScreen(bar->m_transform, {5000, 5000, 0});
         return;
     }
-    bar->SetScreenPosition(cam->WorldToScreenPoint(pos + Vector3{0, m_height, 0}));
+    HUDPlace::AtScreen(bar->m_transform, cam->WorldToScreenPoint(pos + Vector3{0, m_height, 0}));
     float share = m_hpLimit > 0 ? (float)std::clamp(m_hp / m_hpLimit, 0.0, 1.0) : 0;
     bar->m_slider->SetValueWithoutNotify(share);
     bar->m_image->color = GetHPBarColor(share, m_skillState->m_poisonLeftTime > 0);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <random>
 
@@ -71,6 +72,97 @@ TEST(NetWire, EveryMessageRoundTripsAndRefusesTruncation) {
     ExpectRoundTripAndTruncationRefused(wire::CallRelay{42, 2, "SufferBlackHole", {Vector3{1, 2, 3}}});
     ExpectRoundTripAndTruncationRefused(wire::StateRelay{2, {{42, payload}}});
     ExpectRoundTripAndTruncationRefused(wire::IdGrant{2049, 1024});
+}
+
+// Builds messages byte by byte from the format itself (little-endian integers, IEEE floats,
+// u16-length texts, value tags 1..8, property tables sorted by key), sharing nothing with
+// wire::Writer, so an encoder that drifts from the format fails here even when it still
+// decodes its own bytes.
+struct Fmt {
+    std::vector<uint8_t> b;
+    Fmt& u8(unsigned v) { b.push_back(uint8_t(v)); return *this; }
+    Fmt& u16(unsigned v) { return u8(v & 0xff).u8((v >> 8) & 0xff); }
+    Fmt& u32(uint32_t v) { return u16(v & 0xffff).u16(v >> 16); }
+    Fmt& i32(int32_t v) { return u32(uint32_t(v)); }
+    Fmt& f32(float f) {
+        uint32_t u;
+        std::memcpy(&u, &f, 4);
+        return u32(u);
+    }
+    Fmt& f64(double d) {
+        uint64_t u;
+        std::memcpy(&u, &d, 8);
+        return u32(uint32_t(u)).u32(uint32_t(u >> 32));
+    }
+    Fmt& str(std::string_view s) {
+        u16(unsigned(s.size()));
+        for (char c : s) u8((unsigned char)c);
+        return *this;
+    }
+    Fmt& vec3(float x, float y, float z) { return f32(x).f32(y).f32(z); }
+    Fmt& quat(float x, float y, float z, float w) { return f32(x).f32(y).f32(z).f32(w); }
+    Fmt& blob(std::initializer_list<uint8_t> bytes) {
+        u16(unsigned(bytes.size()));
+        for (uint8_t c : bytes) u8(c);
+        return *this;
+    }
+};
+
+TEST(NetWire, BytesMatchTheFormatFieldByField) {
+    // Keys sorted: "A" (Int), "B" (String), "C" (Bool), "D" (Double), "E" (Vector2), "F" (Float), "G" (Quaternion).
+    Properties props{{"F", 0.5f}, {"A", int32_t(-2)}, {"C", true}, {"B", std::string("名")}, {"D", 1e100},
+                     {"E", Vector2{1, 2}}, {"G", Quaternion{0, 1, 0, 0}}};
+    auto withProps = [](Fmt f) {
+        return f.u8(7)
+            .str("A").u8(2).i32(-2)
+            .str("B").u8(5).str("名")
+            .str("C").u8(1).u8(1)
+            .str("D").u8(4).f64(1e100)
+            .str("E").u8(6).f32(1).f32(2)
+            .str("F").u8(3).f32(0.5f)
+            .str("G").u8(8).quat(0, 1, 0, 0);
+    };
+    std::vector<Value> args = {int32_t(7), std::string("x"), Vector3{1, 2, 3}, false};
+    auto withArgs = [](Fmt f) { return f.u8(4).u8(2).i32(7).u8(5).str("x").u8(7).vec3(1, 2, 3).u8(1).u8(0); };
+    std::vector<uint8_t> payload = {9, 8, 7};
+
+    struct Case {
+        const char* name;
+        wire::Bytes encoded;
+        std::vector<uint8_t> expected;
+    } cases[] = {
+        {"Hello", wire::Encode(wire::Hello{3, "app", "cn"}), Fmt{}.u8(1).u16(3).str("app").str("cn").b},
+        {"CreateRoom", wire::Encode(wire::CreateRoom{"r1", 3, props}), withProps(Fmt{}.u8(2).str("r1").u8(3)).b},
+        {"JoinRoom", wire::Encode(wire::JoinRoom{"r1", {}}), Fmt{}.u8(3).str("r1").u8(0).b},
+        {"LeaveRoom", wire::EncodeLeaveRoom(), Fmt{}.u8(4).b},
+        {"SetProperties", wire::Encode(wire::SetProperties{props}), withProps(Fmt{}.u8(5)).b},
+        {"Spawn", wire::Encode(wire::Spawn{0x01020304, true, "M/S", {1, 2, 3}, {0, 0, 0, 1}}),
+         Fmt{}.u8(6).u32(0x01020304).u8(1).str("M/S").vec3(1, 2, 3).quat(0, 0, 0, 1).b},
+        {"Despawn", wire::Encode(wire::Despawn{77}), Fmt{}.u8(7).u32(77).b},
+        {"Call", wire::Encode(wire::Call{42, "Hit", args}), withArgs(Fmt{}.u8(8).u32(42).str("Hit")).b},
+        {"State", wire::Encode(wire::State{{{42, payload}, {43, {}}}}),
+         Fmt{}.u8(9).u16(2).u32(42).blob({9, 8, 7}).u32(43).blob({}).b},
+        {"RequestIds", wire::EncodeRequestIds(), Fmt{}.u8(10).b},
+        {"Welcome", wire::EncodeWelcome(), Fmt{}.u8(64).u16(limits::kProtocolVersion).b},
+        {"Refused", wire::Encode(wire::Refused{NetError::WrongAppId, "no"}), Fmt{}.u8(65).u16(4).str("no").b},
+        {"RequestFailed", wire::Encode(wire::RequestFailed{wire::RequestKind::Create, NetError::RoomNameTaken, "taken"}),
+         Fmt{}.u8(66).u8(1).u16(3).str("taken").b},
+        {"RoomEntered", wire::Encode(wire::RoomEntered{"r1", 3, 2, -1, {{1, props}, {2, {}}}, 1025, 1024}),
+         Fmt{withProps(Fmt{}.u8(67).str("r1").u8(3).i32(2).i32(-1).u8(2).i32(1)).b}.i32(2).u8(0).u32(1025).u32(1024).b},
+        {"MemberJoined", wire::Encode(wire::MemberJoined{{5, {}}}), Fmt{}.u8(68).i32(5).u8(0).b},
+        {"MemberLeft", wire::Encode(wire::MemberLeft{5}), Fmt{}.u8(69).i32(5).b},
+        {"MasterChanged", wire::Encode(wire::MasterChanged{-1}), Fmt{}.u8(70).i32(-1).b},
+        {"PropertiesChanged", wire::Encode(wire::PropertiesChanged{2, props}), withProps(Fmt{}.u8(71).i32(2)).b},
+        {"Spawned", wire::Encode(wire::Spawned{9, -1, "H/M", {4, 5, 6}, {0, 1, 0, 0}}),
+         Fmt{}.u8(72).u32(9).i32(-1).str("H/M").vec3(4, 5, 6).quat(0, 1, 0, 0).b},
+        {"Despawned", wire::Encode(wire::Despawned{9}), Fmt{}.u8(73).u32(9).b},
+        {"CallRelay", wire::Encode(wire::CallRelay{42, 3, "Hit", args}),
+         withArgs(Fmt{}.u8(74).u32(42).i32(3).str("Hit")).b},
+        {"StateRelay", wire::Encode(wire::StateRelay{3, {{42, payload}}}),
+         Fmt{}.u8(75).i32(3).u16(1).u32(42).blob({9, 8, 7}).b},
+        {"IdGrant", wire::Encode(wire::IdGrant{2049, 1024}), Fmt{}.u8(76).u32(2049).u32(1024).b},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.encoded, c.expected) << c.name;
 }
 
 TEST(NetWire, CountsLengthsAndTypesOutsideTheLimitsAreRefused) {

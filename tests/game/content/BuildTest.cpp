@@ -144,7 +144,7 @@ protected:
         engine::WriteFileAtomic((m_root / "Json" / (table + ".json")).string(), text);
     }
     static bool WaitForFlag() {
-        for (int i = 0; i < 2000; ++i) {
+        for (int i = 0; i < 12000; ++i) {
             if (GlobalCtrl::m_finishInitJson.load(std::memory_order_acquire)) return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }

@@ -7,6 +7,7 @@
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/ui/RectTransform.h"
 #include "game/hero/UI_GameUI.h"
+#include "game/hero/UI_XBoxUI.h"
 #include "game/hero/XBox.h"
 
 using engine::InputEvent;
@@ -262,4 +263,27 @@ TEST_F(ControlsTest, KeyboardAndMouseDriveTheSameControls) {
     Frames(10);
     EXPECT_FALSE(MoveControl::m_isMoving);
     Key(engine::Key::W, false);
+}
+
+TEST_F(ControlsTest, PadNoticeOpensOverTheHudInTheLanguageAndClosesOnEscape) {
+    GlobalCtrl::m_language = Language::English;
+    UI_XBoxUI* notice = UI_XBoxUI::OpenUI();
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(GlobalCtrl::m_curUI.Get(), notice->object());
+    EXPECT_TRUE(UI_GameUI::m_UI->object()->activeSelf()) << "the screen below stays visible";
+    EXPECT_EQ(notice->m_textOK->text(), "OK");
+    EXPECT_NE(notice->m_textTips->text().find("XBox controller"), std::string::npos);
+    Frames(1);
+    Key(engine::Key::W, true);
+    Frames(5);
+    EXPECT_FALSE(MoveControl::m_isMoving) << "the keys wait while the notice is open";
+    Key(engine::Key::W, false);
+    Key(engine::Key::Escape, true);
+    Frames(1);
+    Key(engine::Key::Escape, false);
+    Frames(2);
+    EXPECT_EQ(GlobalCtrl::m_curUI.Get(), UI_GameUI::m_UI->object());
+    GlobalCtrl::m_language = Language::Chinese;
+    UI_XBoxUI::OpenUI();
+    EXPECT_EQ(notice->m_textOK->text(), "确定") << "texts follow the language on each opening";
 }

@@ -1,6 +1,9 @@
 // Damage taken and status effects.
 #include "MonsterFixture.h"
 
+#include "engine/ui/Graphic.h"
+#include "game/hero/HUD_Damage.h"
+
 namespace monsters {
 namespace {
 
@@ -50,15 +53,37 @@ TEST_F(DamageTest, BeAttackFormulaAndBonuses) {
     }
 }
 
+// Damage numbers over the monster that are on show.
+int Numbers(CommonMonsterCtrl* m, std::string* last = nullptr) {
+    int n = 0;
+    for (engine::Object* root : engine::Object::Roots()) {
+        std::vector<HUD_Damage*> huds;
+        root->GetComponentsInChildren(huds, false);
+        for (HUD_Damage* h : huds)
+            if (h->m_followTransform == &m->transform()) {
+                ++n;
+                if (last && h->m_text[0]) *last = h->m_text[0]->text();
+            }
+    }
+    return n;
+}
+
 TEST_F(DamageTest, SmallDamageCountsAndBuffInsideABlackHoleIsTwoPointSix) {
     CommonMonsterCtrl* m = One();
     m->ReduceHP(0.5, true, true, false);
     EXPECT_DOUBLE_EQ(m->m_hp, 100000 - 0.5);
+    EXPECT_EQ(Numbers(m), 0);  // counted, not shown
+    m->ReduceHP(7.9, true, true, false);
+    std::string text;
+    EXPECT_EQ(Numbers(m, &text), 1);
+    EXPECT_EQ(text, "7");
     Player::m_adsBuff = 3;
     m->SufferBlackHole(2.0f);
     double before = m->m_hp;
     m->ReduceHP(100, true, true, false);
     EXPECT_NEAR(before - m->m_hp, 260, 1e-6);
+    EXPECT_EQ(Numbers(m, &text), 2);
+    EXPECT_EQ(text, "260");  // the number shows the damage after both factors
     Player::m_adsBuff = 0;
     EXPECT_FLOAT_EQ(m->m_battleJugeDis, 100);  // damage raises the aggro distance
 }

@@ -2,6 +2,9 @@
 #include "MonsterFixture.h"
 #include "game/content/Drug.h"
 
+#include "game/story/GameEvent.h"
+#include "game/story/GameMission.h"
+#include "game/story/MissionObject.h"
 #include "game/world/BoxCtrl.h"
 
 namespace monsters {
@@ -11,6 +14,11 @@ const engine::Vector3 kField{-12, 0, -60};
 
 class DeathTest : public MonsterTest {
 protected:
+    void SetUp() override {
+        MonsterTest::SetUp();
+        GlobalCtrl::InitAllDictionary(true);  // the demo items monsters drop
+        ASSERT_FALSE(GlobalCtrl::m_contentError);
+    }
     // Kills the monster and plays its three seconds of dying.
     void Kill(CommonMonsterCtrl* m, bool byPlayer) {
         m->ReduceHP(m->m_hp + 1, false, byPlayer, false);
@@ -92,6 +100,35 @@ TEST_F(DeathTest, MutantDropFactorIsThirty) {
         EXPECT_EQ(GlobalCtrl::m_listBoxCtrl.size() - boxes, mutant ? 1u : 0u);
         if (mutant) EXPECT_EQ(GlobalCtrl::m_listBoxCtrl.back()->m_itemID, "DR1001");
     }
+}
+
+TEST_F(DeathTest, ADropTheTablesLackStillCountsTheKill) {
+    Define({MonsterRow("MON1", {{"drop", "DR9999/1"}})});
+    CommonMonsterCtrl* m = Spawn("MON1", kField);
+    auto mission = std::make_shared<MissionObject>();
+    mission->m_mission = std::make_shared<GameMission>();
+    mission->m_mission->m_type = GameMissionType::AdventureKill;
+    mission->m_mission->m_listKill = {"MON1"};
+    Player::m_listMissionObject = {mission};
+    size_t boxes = GlobalCtrl::m_listBoxCtrl.size();
+    Kill(m, true);
+    EXPECT_EQ(GlobalCtrl::m_listBoxCtrl.size(), boxes);
+    EXPECT_EQ(mission->m_curKillNum, 1);
+    EXPECT_TRUE(Logged("drops nothing"));
+}
+
+TEST_F(DeathTest, NoDeathConditionsWhileTheHeroIsDying) {
+    Monster::m_jsonData = world::Doc(testutil::Table({MonsterRow("MON1")}));
+    Monster::m_jsonDataEC = world::Doc(
+        R"([{"monsterID": "MON1", "else": "0", "refreshRandom": "0", "condition": "", "event": "EV1406"}])");
+    Monster::InitAll();
+    for (bool dying : {true, false}) {
+        GameEvent::m_queueEvent.clear();
+        Player::m_isDying = dying;
+        Kill(Spawn("MON1", kField), true);
+        EXPECT_EQ(GameEvent::m_queueEvent.size(), dying ? 0u : 1u) << "hero dying " << dying;
+    }
+    Player::m_isDying = false;
 }
 
 TEST_F(DeathTest, DyingTakesThreeSecondsAndFades) {

@@ -22,7 +22,6 @@
 #include "engine/world/WorldFixture.h"
 #include "game/TestTables.h"
 #include "game/allies/SummonCtrl.h"
-#include "game/content/Drug.h"
 #include "game/content/GameValue.h"
 #include "game/content/Monster.h"
 #include "game/content_world/WorldFixture.h"
@@ -116,10 +115,6 @@ protected:
         PlayerCtrl::m_isAutoAim = false;
         Player::m_day = 0;
         Player::m_adsBuff = 0;
-        // The potion the drop tables name: chests take only items the tables know.
-        auto drug = std::make_shared<Drug>();
-        drug->m_id = "DR1001";
-        GlobalCtrl::m_dicDrug["DR1001"] = drug;
         engine::SceneManager::LoadScene("GP1003");
         Frames(1);
     }

@@ -27,9 +27,9 @@ protected:
         engine::Templates::RegisterBuilder("Bandit", [](engine::Transform* parent) {
             return engine::Templates::Instantiate("MonsterPrefab/Bandit", parent);
         });
-        auto bind = [](engine::Object& o, engine::net::NetObject& n, bool) { CommonMonsterCtrl::BindNetwork(o, n); };
-        engine::net::UseTemplatesForNetworkObjects(host(), bind);
-        engine::net::UseTemplatesForNetworkObjects(member.client, bind);
+        // The game's object factory, on both clients: each monster copy binds itself.
+        NetworkPlayer::InstallObjectHooks();
+        engine::net::UseTemplatesForNetworkObjects(member.client);
         host().SetTimeoutMs(2000);
         ASSERT_TRUE(host().Connect("127.0.0.1", server.port, nettest::kAppId, "cn"));
         ASSERT_TRUE(Pump([&] { return host().IsReady(); }));

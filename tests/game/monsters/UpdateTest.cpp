@@ -1,6 +1,7 @@
 // Targeting, turning, timers, walking speed and the HP bar's colours.
 #include "MonsterFixture.h"
 
+#include "engine/net/NetObject.h"
 #include "game/world/GameCanyonTargetCtrl.h"
 
 namespace monsters {
@@ -131,6 +132,38 @@ TEST_F(MonsterTest, ArrowEvasionEndsNearItsDestinationOrAfterTwoSeconds) {
     }
     EXPECT_FALSE(m->isEvading());
     EXPECT_LE(frames, 121);
+}
+
+TEST_F(MonsterTest, DepartedHeroesNeverReachTheUnitList) {
+    Define({MonsterRow("MON1")});
+    CommonMonsterCtrl* m = Spawn("MON1", kField);
+    m->SetEnabled(false);
+    m->transform().SetRotation(engine::Quaternion::LookRotation({0, 0, 1}));
+    PlayerCtrl* hero = Hero(m->m_transformCircle->position() + engine::Vector3{0, -1, 0.5f});
+    NetworkPlayer::m_isMultiPlayer = true;
+    NetworkPlayer::m_listPlayerCtrl = {engine::Weak<PlayerCtrl>(), hero, engine::Weak<PlayerCtrl>()};
+    const auto& units = GlobalCtrl::GetListPlayerUnit();
+    EXPECT_EQ(units, std::vector<PlayerUnit*>({hero}));
+    static_cast<M_BanditCtrl*>(m)->ExecuteAttack();  // swings over the list without a missing hero
+    NetworkPlayer::m_isMultiPlayer = false;
+}
+
+TEST_F(MonsterTest, AShortOrMistypedStateChangesNothing) {
+    Define({MonsterRow("MON1")});
+    CommonMonsterCtrl* m = Spawn("MON1", kField);
+    double hp = m->m_hp;
+    engine::net::StateWriter w;
+    w.Write(1.0f);
+    w.Write(true);
+    w.Write(5.0f);  // a float where the HP (a double) belongs
+    engine::net::StateReader r(w.Bytes(), 1);
+    m->ReadState(r);
+    EXPECT_DOUBLE_EQ(m->m_hp, hp);
+    EXPECT_FALSE(m->m_isDying);
+
+    engine::net::StateWriter full;
+    m->WriteState(full);
+    EXPECT_EQ(full.FieldCount(), 11u);
 }
 
 TEST(MonsterHPBar, ColourByShareAndPoison) {

@@ -28,18 +28,24 @@
 #include "game/core/GlobalCtrl.h"
 #include "game/core/UI_Base.h"
 
+// The headless app as zarn runs it (null window and audio, input, UI, tweens) in a fresh
+// data folder, which it returns; empty when it could not start.
+inline std::string StartHeadlessApp() {
+    char tmpl[] = "/tmp/zarn-game-XXXXXX";
+    if (!mkdtemp(tmpl)) return "";
+    engine::AppOptions o;
+    o.headless = true;
+    o.dataDir = tmpl;
+    if (!engine::App::Init(o) || !engine::Window::Init()) return "";
+    engine::InstallMedia();
+    return tmpl;
+}
+
 class GameTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/zarn-startup-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dataDir = tmpl;
-        engine::AppOptions o;
-        o.headless = true;
-        o.dataDir = dataDir;
-        ASSERT_TRUE(engine::App::Init(o));
-        ASSERT_TRUE(engine::Window::Init());
-        engine::InstallMedia();
+        dataDir = StartHeadlessApp();
+        ASSERT_FALSE(dataDir.empty());
         engine::services::Install();
         engine::SetLogSink(
             [](engine::LogLevel l, std::string_view m, void* self) {

@@ -23,6 +23,7 @@
 #include "game/content/NPC.h"
 #include "game/core/GlobalCtrl.h"
 #include "game/player/PlayerFixture.h"
+#include "game/startup/GameFixture.h"
 #include "game/story/EventCondition.h"
 #include "game/story/GameEvent.h"
 #include "game/story/GamePlot.h"
@@ -130,15 +131,8 @@ class StoryGameTest : public StoryTest {
 protected:
     void SetUp() override {
         StoryTest::SetUp();
-        char tmpl[] = "/tmp/zarn-story-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dataDir = tmpl;
-        engine::AppOptions o;
-        o.headless = true;
-        o.dataDir = dataDir;
-        ASSERT_TRUE(engine::App::Init(o));
-        ASSERT_TRUE(engine::Window::Init());
-        engine::InstallMedia();
+        dataDir = StartHeadlessApp();
+        ASSERT_FALSE(dataDir.empty());
         engine::InstallWorldSystems();
         GlobalCtrl::InitCenterTips();
         engine::Object::DontDestroyOnLoad(engine::Templates::Instantiate("GlobalUpdate"));

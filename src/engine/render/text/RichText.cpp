@@ -7,26 +7,15 @@
 namespace engine {
 namespace {
 
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
 // Reads "<color=#hex>" at `at`; returns its length or 0.
 size_t OpenTag(std::string_view s, size_t at, Color base, Color& out) {
     static constexpr std::string_view kOpen = "<color=#";
     if (s.compare(at, kOpen.size(), kOpen) != 0) return 0;
     size_t p = at + kOpen.size();
-    size_t digits = 0;
-    while (p + digits < s.size() && HexDigit(s[p + digits]) >= 0 && digits < 9) ++digits;
-    if ((digits != 6 && digits != 8) || p + digits >= s.size() || s[p + digits] != '>') return 0;
-    int v[4] = {0, 0, 0, 255};
-    for (size_t i = 0; i < digits / 2; ++i) v[i] = HexDigit(s[p + 2 * i]) * 16 + HexDigit(s[p + 2 * i + 1]);
-    out = Color::FromBytes(v[0], v[1], v[2], v[3]);
+    size_t end = s.find('>', p);
+    if (end == std::string_view::npos || end - p > 8 || !Color::FromHex(s.substr(p, end - p), out)) return 0;
     out.a *= base.a;  // the text's own alpha (fades) applies to its spans too
-    return kOpen.size() + digits + 1;
+    return end + 1 - at;
 }
 
 constexpr std::string_view kClose = "</color>";

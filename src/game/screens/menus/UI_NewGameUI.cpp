@@ -69,7 +69,13 @@ Object* UI_NewGameUI::Create(engine::Transform* parent) {
     Image* stand = ui::CreateImage("ImageStand", ct, {0, -215}, {440, 90});
     stand->SetSprite("Image/PlayerCG/Stand");
     stand->raycastTarget = false;
-    s->m_imagePreview = ui::CreateRect("ImagePreview", ct, {0, 10}, {340, 510})->object()->AddComponent<RawImage>();
+    s->m_imageHalo = ui::CreateImage("ImageHalo", ct, {0, -10}, {560, 560});
+    s->m_imageHalo->SetSprite("Image/PlayerCG/Halo");
+    s->m_imageHalo->color = Color(1, 0.85f, 0.6f, 0.45f);
+    s->m_imageHalo->raycastTarget = false;
+    s->m_imageHalo->transform().SetSiblingIndex(s->m_imageCG->transform().GetSiblingIndex());
+    // The hero's feet meet the stand.
+    s->m_imagePreview = ui::CreateRect("ImagePreview", ct, {0, -45}, {340, 510})->object()->AddComponent<RawImage>();
     s->m_imagePreview->raycastTarget = false;
     s->m_textCareerDescription = menus::MakeText("TextCareerDescription", ct, "", 30, {0, -345}, {760, 170},
                                                  TextAnchor::MiddleCenter, menus::kMuted);
@@ -185,9 +191,10 @@ void UI_NewGameUI::RefreshDynamic(bool refreshHero) {
             m_imagePreview->texture = rig->m_camera->targetTexture;
         }
         m_imageCG->SetSprite(Player::GetSpritePath(m_career));
-        // The portrait stays behind a hero on the stand, and shows in full without one.
+        // A hero on the stand turns in a soft light; without one the portrait stands there.
         const bool hero = PlayerDisplayCtrl::m_instance && PlayerDisplayCtrl::m_instance->m_playerCtrl;
-        m_imageCG->color = Color(1, 1, 1, hero ? 0.45f : 1);
+        m_imageCG->object()->SetActive(!hero);
+        m_imageHalo->object()->SetActive(hero);
     }
     m_textCareerName->SetText(Player::GetCareerStr(m_career, false));
     m_textCareerDescription->SetText(Player::GetCareerDescription(m_career));

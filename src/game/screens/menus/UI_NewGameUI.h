@@ -22,7 +22,8 @@ public:
     engine::Text* m_textStart = nullptr;
     engine::Toggle* m_togglePlus = nullptr;
     engine::Text* m_textPlus = nullptr;
-    engine::Image* m_imageCG = nullptr;          // the career's portrait behind the stand
+    engine::Image* m_imageCG = nullptr;          // the career's portrait, while no hero stands there
+    engine::Image* m_imageHalo = nullptr;        // the light behind the hero on the stand
     engine::RawImage* m_imagePreview = nullptr;  // the preview camera's picture
     GameDifficulty m_difficulty = GameDifficulty::Normal;
     PlayerCareer m_career = PlayerCareer::Warrior;
