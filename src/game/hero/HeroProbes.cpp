@@ -1,10 +1,13 @@
-// What play scripts may ask about the local hero: how far it stands from the place's
-// arrival point, whether the camera has caught up with it, and its animation state.
+// What play scripts may ask about the heroes: how far the local hero stands from the place's
+// arrival point, how many other players' heroes stand in the place and whether the first has
+// walked away, whether the camera has caught up with the hero, and its animation state.
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "engine/anim/Animator.h"
 #include "engine/script/PlayScript.h"
+#include "game/core/NetworkPlayer.h"
 #include "game/core/CameraCtrl.h"
 #include "game/hero/HeroProbes.h"
 #include "game/hero/PlayerCtrl.h"
@@ -12,15 +15,38 @@
 #include "game/world/PosCtrl.h"
 #include "game/world/PosInfo.h"
 
+namespace {
+// Whole units on the ground from "P1"; "none" without a hero or point.
+std::string Travel(PlayerCtrl* hero) {
+    auto it = PosCtrl::m_dicPlayerPos.find("P1");
+    if (!hero || it == PosCtrl::m_dicPlayerPos.end()) return "none";
+    engine::Vector3 d = hero->transform().position() - it->second->m_pos;
+    return std::to_string((int)std::floor(std::sqrt(d.x * d.x + d.z * d.z)));
+}
+
+// The other players' heroes standing in this place, in the order they arrived (a copy whose
+// owner has not sent its first state yet still waits far below the ground).
+std::vector<PlayerCtrl*> RemoteHeroes() {
+    std::vector<PlayerCtrl*> out;
+    for (const auto& h : NetworkPlayer::m_listPlayerCtrl)
+        if (PlayerCtrl* p = h.Get(); p && p != Player::m_playerCtrl.Get() && p->object()->activeSelf() &&
+                                     p->transform().position().y > -100)
+            out.push_back(p);
+    return out;
+}
+}  // namespace
+
 void RegisterHeroProbes() {
     using engine::PlayScript;
-    // Whole units on the ground from "P1"; "none" without a hero or point.
-    PlayScript::RegisterProbe("heroTravel", [] {
-        PlayerCtrl* hero = Player::m_playerCtrl.Get();
-        auto it = PosCtrl::m_dicPlayerPos.find("P1");
-        if (!hero || it == PosCtrl::m_dicPlayerPos.end()) return std::string("none");
-        engine::Vector3 d = hero->transform().position() - it->second->m_pos;
-        return std::to_string((int)std::floor(std::sqrt(d.x * d.x + d.z * d.z)));
+    PlayScript::RegisterProbe("heroTravel", [] { return Travel(Player::m_playerCtrl.Get()); });
+    // Room games: lets a script wait for the other player before acting.
+    PlayScript::RegisterProbe("remoteHeroes", [] { return std::to_string(RemoteHeroes().size()); });
+    // "true" once the first other hero has walked 3 units or more from "P1" (heroes arrive
+    // a unit or so apart).
+    PlayScript::RegisterProbe("remoteHeroAway", [] {
+        auto heroes = RemoteHeroes();
+        std::string t = Travel(heroes.empty() ? nullptr : heroes.front());
+        return std::string(t != "none" && std::stoi(t) >= 3 ? "true" : "false");
     });
     // The camera focus within a unit of the hero.
     PlayScript::RegisterProbe("cameraFollows", [] {
