@@ -187,6 +187,13 @@ public:
     void SetStateWriter(std::function<void(StateWriter&)> fn) { m_writer = std::move(fn); }
     // The copies' reader runs for each received state.
     void SetStateReader(std::function<void(StateReader&)> fn) { m_reader = std::move(fn); }
+    // Drops every receiver, the writer and the reader: for when the local object they were
+    // bound to is gone while the network object lives on.
+    void ClearHandlers() {
+        m_receivers.clear();
+        m_writer = nullptr;
+        m_reader = nullptr;
+    }
 
     // Whatever the engine keeps with its copy (a weak handle to the local object).
     std::any userData;

@@ -21,6 +21,10 @@ void UseTemplatesForNetworkObjects(RoomClient& client,
         if (!obj) return false;  // the template store logged why
         obj->transform().SetPosition(net.SpawnPosition());
         obj->transform().SetRotation(net.SpawnRotation());
+        // Another member's object lives until its owner destroys it or leaves, not until
+        // this client's next scene load (a member joining a running game loads after the
+        // room's objects arrived).
+        if (!own) Object::DontDestroyOnLoad(obj);
         auto* view = obj->GetComponent<NetView>();
         if (!view) view = obj->AddComponent<NetView>();
         view->m_net = client.Find(net.Id());

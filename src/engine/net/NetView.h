@@ -11,6 +11,10 @@ namespace engine::net {
 
 class NetView : public Component {
 public:
+    // Calls and states that arrive after the object is gone reach nothing.
+    ~NetView() override {
+        if (auto n = m_net.lock()) n->ClearHandlers();
+    }
     std::weak_ptr<NetObject> m_net;
     std::shared_ptr<NetObject> net() const { return m_net.lock(); }
     bool IsMine() const {

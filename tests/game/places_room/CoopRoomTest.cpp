@@ -1,0 +1,191 @@
+// Two games in one room against a real room server, both started by the developer start,
+// the member joining a running host: the heroes see each other move, and the host leaving
+// sends the member home once.
+#include <gtest/gtest.h>
+
+#include <spawn.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+#include "engine/net/NetTestUtil.h"
+
+extern char** environ;
+
+namespace {
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream f(path);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+// One game process with a data folder of its own, its play script and its printed output.
+struct Game {
+    std::string dir;
+    pid_t pid = -1;
+    int status = -1;
+
+    Game(uint16_t port, const std::string& place, const std::string& steps) {
+        char tmpl[] = "/tmp/zarn-coop-XXXXXX";
+        if (!mkdtemp(tmpl)) return;
+        dir = tmpl;
+        std::ofstream(dir + "/net.json") << "{\"address\": \"127.0.0.1\", \"port\": " << port << ", \"appId\": \""
+                                         << nettest::kAppId << "\"}";
+        std::ofstream(dir + "/script.json") << "{\"steps\": [" << steps << "]}";
+        std::string zarn = std::string(ZARN_BIN_DIR) + "/zarn";
+        std::vector<std::string> args = {zarn,    "--headless", "--play",   "Warrior", "--place",
+                                         place,   "--room",     "R1",       "--data-dir", dir,
+                                         "--seed", "5",         "--script", dir + "/script.json"};
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t io;
+        posix_spawn_file_actions_init(&io);
+        posix_spawn_file_actions_addopen(&io, 1, (dir + "/out.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (posix_spawn(&pid, zarn.c_str(), &io, nullptr, argv.data(), environ) != 0) pid = -1;
+        posix_spawn_file_actions_destroy(&io);
+    }
+    ~Game() {
+        if (pid > 0 && status == -1) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+        }
+        std::error_code ec;
+        if (!dir.empty()) std::filesystem::remove_all(dir, ec);
+    }
+    bool Exited() { return status != -1 || (pid > 0 && waitpid(pid, &status, WNOHANG) == pid); }
+    bool Passed() const { return status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0; }
+    std::string Out() const { return ReadAll(dir + "/out.txt"); }
+    std::string Log() const { return ReadAll(dir + "/zarn.log"); }
+    std::string Report() const { return "exit status " + std::to_string(status) + "\n" + Out() + "\n" + Log(); }
+};
+
+// Waits for every game to end, at most `seconds`.
+bool AllExit(std::vector<Game*> games, double seconds = 20) {
+    double end = nettest::Now() + seconds;
+    while (nettest::Now() < end) {
+        bool all = true;
+        for (Game* g : games) all = g->Exited() && all;
+        if (all) return true;
+        usleep(20000);
+    }
+    return false;
+}
+
+// Waits until a game has loaded its place (a member then joins a running host).
+bool Loaded(Game& g, double seconds = 10) {
+    double end = nettest::Now() + seconds;
+    while (nettest::Now() < end && !g.Exited()) {
+        if (g.Log().find("developer start: Warrior in") != std::string::npos) return true;
+        usleep(20000);
+    }
+    return false;
+}
+
+// The printed `world` dumps of a run, in order.
+std::vector<std::string> Dumps(const std::string& out) {
+    std::vector<std::string> dumps;
+    std::istringstream in(out);
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("{\"place\"", 0) == 0) dumps.push_back(line);
+    return dumps;
+}
+
+// The part of a dump between `"key":[` and its closing bracket.
+std::string List(const std::string& dump, const std::string& key) {
+    size_t at = dump.find("\"" + key + "\":[");
+    if (at == std::string::npos) return "";
+    at += key.size() + 4;
+    int depth = 1;
+    size_t end = at;
+    for (; end < dump.size() && depth > 0; ++end) depth += dump[end] == '[' ? 1 : dump[end] == ']' ? -1 : 0;
+    return dump.substr(at, end - at - 1);
+}
+
+// Each hero's or monster's object text in a list.
+std::vector<std::string> Objects(const std::string& list) {
+    std::vector<std::string> out;
+    int depth = 0;
+    size_t start = 0;
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (list[i] == '{' && depth++ == 0) start = i;
+        if (list[i] == '}' && --depth == 0) out.push_back(list.substr(start, i - start + 1));
+    }
+    return out;
+}
+
+std::string Field(const std::string& object, const std::string& key) {
+    std::smatch m;
+    std::regex re("\"" + key + "\":(\\[[^\\]]*\\]|\"[^\"]*\"|[^,}]*)");
+    return std::regex_search(object, m, re) ? m[1].str() : "";
+}
+
+// The other player's hero in a dump (the one that is not local).
+std::string RemoteHero(const std::string& dump) {
+    for (const auto& h : Objects(List(dump, "heroes")))
+        if (Field(h, "local") == "false") return h;
+    return "";
+}
+
+// Steps that walk the local hero forward and stop it.
+const char* kWalk = R"({"keyDown": "w"}, {"wait": 60}, {"keyUp": "w"}, {"wait": 10}, {"expect": "heroTravel", "not": "0"}, {"expect": "heroTravel", "not": "1"}, {"expect": "heroTravel", "not": "2"})";
+
+TEST(CoopRoom, TwoHeroesSeeEachOtherMove) {
+    nettest::ServerProcess server;
+    ASSERT_TRUE(server.Running());
+    // The host waits for the member's hero to stand in the field, then to walk away,
+    // walks its own, and stays until the member has gone.
+    Game host(server.port, "GP1003", std::string(R"(
+        {"waitFor": "remoteHeroes", "equals": "1", "frames": 2000000},
+        {"waitFor": "remoteHeroAway", "equals": "true", "frames": 2000000},
+        {"dump": "world"}, )") + kWalk + R"(,
+        {"waitFor": "remoteHeroes", "equals": "0", "frames": 2000000})");
+    ASSERT_GT(host.pid, 0);
+    ASSERT_TRUE(Loaded(host)) << host.Report();
+    // The member sees the host's hero standing, walks, then waits to see the host's hero move.
+    Game member(server.port, "GP1003", std::string(R"(
+        {"waitFor": "remoteHeroes", "equals": "1", "frames": 2000000},
+        {"dump": "world"}, )") + kWalk + R"(,
+        {"waitFor": "remoteHeroAway", "equals": "true", "frames": 2000000},
+        {"dump": "world"})");
+    ASSERT_GT(member.pid, 0);
+    ASSERT_TRUE(AllExit({&host, &member})) << host.Report() << member.Report();
+    ASSERT_TRUE(host.Passed()) << host.Report();
+    ASSERT_TRUE(member.Passed()) << member.Report();
+
+    auto seen = Dumps(member.Out());
+    ASSERT_EQ(seen.size(), 2u) << member.Out();
+    std::string before = RemoteHero(seen[0]), after = RemoteHero(seen[1]);
+    ASSERT_FALSE(before.empty()) << seen[0];
+    EXPECT_EQ(Field(before, "career"), "\"Warrior\"");
+    EXPECT_NE(Field(before, "position"), Field(after, "position")) << before << "\n" << after;
+    // The host saw the member's hero after it walked.
+    auto hostSeen = Dumps(host.Out());
+    ASSERT_EQ(hostSeen.size(), 1u) << host.Out();
+    EXPECT_FALSE(RemoteHero(hostSeen[0]).empty()) << hostSeen[0];
+}
+
+TEST(CoopRoom, TheHostLeavingSendsTheMemberHomeOnce) {
+    nettest::ServerProcess server;
+    ASSERT_TRUE(server.Running());
+    Game host(server.port, "GP1003", R"({"waitFor": "remoteHeroes", "equals": "1", "frames": 2000000})");
+    ASSERT_GT(host.pid, 0);
+    ASSERT_TRUE(Loaded(host)) << host.Report();
+    Game member(server.port, "GP1003", R"(
+        {"waitFor": "remoteHeroes", "equals": "1", "frames": 2000000},
+        {"waitFor": "place", "equals": "GP1001", "frames": 2000000},
+        {"expect": "tips", "equals": "与服务器失去连接"},
+        {"wait": 300},
+        {"expect": "place", "equals": "GP1001"})");
+    ASSERT_GT(member.pid, 0);
+    ASSERT_TRUE(AllExit({&host, &member})) << host.Report() << member.Report();
+    EXPECT_TRUE(host.Passed()) << host.Report();
+    ASSERT_TRUE(member.Passed()) << member.Report();
+}
+
+}  // namespace
