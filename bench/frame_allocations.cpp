@@ -2,8 +2,9 @@
 // reached by the developer start (--play Warrior --place GP1001). Each case runs in its
 // own process (this program runs itself once per case), warms up, then counts the
 // allocations of the next frames. Goal: none in a steady frame of either.
-//   bench_frame_allocations [menu|city] [frames] [--where]
-// --where prints the call stacks that allocated during the counted frames.
+//   bench_frame_allocations [menu|city] [frames] [--where] [--window]
+// --where prints the call stacks that allocated during the counted frames; --window
+// draws into a window (run it under a virtual display) so the drawing paths count too.
 #include <execinfo.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -70,6 +71,8 @@ void PrintStacks(int frames) {
     }
 }
 
+bool g_window = false;
+
 bool Start(bool city) {
     engine::SetStderrLevel(engine::LogLevel::Error);
     if (city) {
@@ -81,7 +84,8 @@ bool Start(bool city) {
         }
     }
     engine::AppOptions o;
-    o.headless = true;
+    o.headless = !g_window;
+    o.fixedDtGiven = g_window;  // the same steps as headless, and no waiting for the clock
     o.dataDir = "/tmp/zarn-bench-frame-allocations";
     std::filesystem::remove_all(o.dataDir);
     std::filesystem::create_directories(o.dataDir);
@@ -113,8 +117,8 @@ int RunCase(bool city, int frames, bool where) {
     for (int f = 0; f < frames; ++f) engine::App::Frame(dt);
     long count = bench::Allocations() - before;
     bench::g_onAllocation = nullptr;
-    std::printf("%-5s allocations per frame: %.2f (%ld over %d steady frames after %d to warm up)\n",
-                city ? "city" : "menu", (double)count / frames, count, frames, kWarmUpFrames);
+    std::printf("%-5s%s allocations per frame: %.2f (%ld over %d steady frames after %d to warm up)\n",
+                city ? "city" : "menu", g_window ? " (window)" : "", (double)count / frames, count, frames, kWarmUpFrames);
     std::fflush(stdout);
     if (where) PrintStacks(frames);
     engine::App::Shutdown();
@@ -124,6 +128,7 @@ int RunCase(bool city, int frames, bool where) {
 int RunSelf(const char* which, const std::string& frames) {
     std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
     std::vector<std::string> args{self, which, frames};
+    if (g_window) args.push_back("--window");
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -138,7 +143,12 @@ int RunSelf(const char* which, const std::string& frames) {
 int main(int argc, char** argv) {
     std::string which = argc > 1 ? argv[1] : "";
     int frames = argc > 2 ? std::max(1, std::atoi(argv[2])) : 600;
-    bool where = argc > 3 && std::strcmp(argv[3], "--where") == 0;
+    bool where = false;
+    for (int i = 3; i < argc; ++i) {
+        where = where || std::strcmp(argv[i], "--where") == 0;
+        g_window = g_window || std::strcmp(argv[i], "--window") == 0;
+    }
+    if (argc == 2 && std::strcmp(argv[1], "--window") == 0) which.clear(), g_window = true;
     if (which == "menu" || which == "city") return RunCase(which == "city", frames, where);
     std::string n = std::to_string(frames);
     int rc = RunSelf("menu", n);
