@@ -299,6 +299,9 @@ void Crowd::Step(float dt) {
     if ((int)live.size() * 4 > gridCapacity || cell != gridCell) {
         gridCapacity = std::max(256, (int)live.size() * 8);
         gridCell = cell;
+        // The grid's init does not free the buckets of an earlier init: start a new grid.
+        dtFreeProximityGrid(grid);
+        grid = dtAllocProximityGrid();
         grid->init(gridCapacity, gridCell);
     }
     grid->clear();
