@@ -11,6 +11,7 @@
 
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
+#include "engine/core/Reused.h"
 #include "engine/core/Time.h"
 #include "engine/nav/NavInternal.h"
 
@@ -275,7 +276,9 @@ void Crowd::Step(float dt) {
 
     // Agents placed by hand or on an older mesh take their place first.
     live.clear();
-    std::vector<NavMeshAgent*> all = agents;
+    Reused<NavMeshAgent*> kept;  // a copy, as placing may change the list; kept from frame to frame
+    std::vector<NavMeshAgent*>& all = *kept;
+    all.assign(agents.begin(), agents.end());
     for (NavMeshAgent* a : all) {
         NavMeshAgent::Impl& im = *a->m_impl;
         Vector3 tp = a->transform().position();
@@ -296,6 +299,9 @@ void Crowd::Step(float dt) {
     if ((int)live.size() * 4 > gridCapacity || cell != gridCell) {
         gridCapacity = std::max(256, (int)live.size() * 8);
         gridCell = cell;
+        // The grid's init does not free the buckets of an earlier init: start a new grid.
+        dtFreeProximityGrid(grid);
+        grid = dtAllocProximityGrid();
         grid->init(gridCapacity, gridCell);
     }
     grid->clear();

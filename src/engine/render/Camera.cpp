@@ -35,10 +35,17 @@ bool Camera::isDrawing() const { return object() && isActiveAndEnabled(); }
 
 std::vector<Camera*> Camera::DrawingCameras() {
     std::vector<Camera*> out;
+    DrawingCameras(out);
+    return out;
+}
+
+void Camera::DrawingCameras(std::vector<Camera*>& out) {
+    out.clear();
     for (Camera* c : Cameras())
         if (c->isDrawing()) out.push_back(c);
-    std::stable_sort(out.begin(), out.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
-    return out;
+    // Insertion sort: stable like a stable sort, but needs no buffer (the cameras are few).
+    for (size_t i = 1; i < out.size(); ++i)
+        for (size_t j = i; j > 0 && out[j]->depth < out[j - 1]->depth; --j) std::swap(out[j], out[j - 1]);
 }
 
 Camera* Camera::main() {

@@ -71,6 +71,7 @@ public:
     static const std::vector<Camera*>& allCameras();
     // The cameras that draw this frame, by depth (equal depths in creation order).
     static std::vector<Camera*> DrawingCameras();
+    static void DrawingCameras(std::vector<Camera*>& out);  // the same into a kept list
 
     // The target's size in pixels (render texture, else the screen).
     int targetWidth() const;

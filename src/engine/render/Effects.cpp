@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "engine/core/Reused.h"
 #include "engine/core/Time.h"
 #include "engine/render/DataRead.h"
 #include "engine/render/MeshRenderer.h"
@@ -359,7 +360,8 @@ void Outline::Highlight(Color c) {
 bool Outline::isLit() const { return m_litFrame == Time::frameCount; }
 
 Bounds Outline::worldBounds() const {
-    std::vector<Renderable*> parts;
+    Reused<Renderable*> list;  // asked every frame by every camera
+    std::vector<Renderable*>& parts = *list;
     object()->GetComponentsInChildren<Renderable>(parts);
     bool any = false;
     Bounds b{transform().position(), {}};
@@ -374,7 +376,8 @@ Bounds Outline::worldBounds() const {
 
 void Outline::Submit(RenderQueue& q) {
     if (!isLit()) return;
-    std::vector<Renderable*> parts;
+    Reused<Renderable*> list;
+    std::vector<Renderable*>& parts = *list;
     object()->GetComponentsInChildren<Renderable>(parts);
     q.BeginOutline(m_color, width);
     for (Renderable* r : parts)

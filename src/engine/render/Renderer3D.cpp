@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "engine/core/Log.h"
+#include "engine/core/Reused.h"
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GLState.h"
@@ -544,7 +545,9 @@ int CountCalls(const RenderQueue& q) {
 }
 
 void RenderCameras(bool toTextures) {
-    for (Camera* c : Camera::DrawingCameras())
+    Reused<Camera*> cameras;
+    Camera::DrawingCameras(*cameras);
+    for (Camera* c : *cameras)
         if ((c->targetTexture != nullptr) == toTextures) Renderer3D::RenderCamera(*c);
 }
 
@@ -585,7 +588,14 @@ void Renderer3D::Collect(Camera& cam, RenderQueue& q, Render3DStats& st) {
     const Frustum fr = cam.frustum();
     ++st.cameras;
 
-    static std::vector<std::pair<float, Renderable*>> blended;
+    // Blended meshes, farthest first; equal distances keep the order they were met in
+    // (the index makes the keys unique, so a plain sort, which needs no buffer, will do).
+    struct Blended {
+        float distance;
+        size_t index;
+        Renderable* r;
+    };
+    static std::vector<Blended> blended;
     blended.clear();
     const auto& all = Renderable::all();
     for (size_t i = 0; i < all.size(); ++i) {
@@ -600,12 +610,13 @@ void Renderer3D::Collect(Camera& cam, RenderQueue& q, Render3DStats& st) {
             continue;
         }
         ++st.visible;
-        if (r->isTransparent()) blended.push_back({(b.center - q.cameraPosition).SqrMagnitude(), r});
+        if (r->isTransparent()) blended.push_back({(b.center - q.cameraPosition).SqrMagnitude(), i, r});
         else r->Submit(q);
     }
-    std::stable_sort(blended.begin(), blended.end(),
-                     [](const auto& a, const auto& b) { return a.first > b.first; });
-    for (auto& [d, r] : blended) r->Submit(q);
+    std::sort(blended.begin(), blended.end(), [](const Blended& a, const Blended& b) {
+        return a.distance != b.distance ? a.distance > b.distance : a.index < b.index;
+    });
+    for (const Blended& e : blended) e.r->Submit(q);
     st.instances += (int)q.instanceCount();
     st.effectTriangles += (int)(q.effectVertices().size() / 3);
 }

@@ -652,9 +652,13 @@ TEST_F(Churn, MemoryPerPeerIsBoundedAndReturnedAndTheLogIsRateLimited) {
     EXPECT_TRUE(server.Alive());
     ASSERT_GT(visits.load(), 100) << "too few visits to show anything";
     // Each peer holds a bounded share (its room, a few messages in the transport) and gives
-    // it back when it goes.
+    // it back when it goes. Under the address sanitizer the server's resident size counts the
+    // sanitizer's quarantine of freed blocks and its shadow memory, so the figures are checked
+    // in the plain build only.
+#ifndef __SANITIZE_ADDRESS__
     EXPECT_LT(peak.load() - base, 16 * 1024) << "base " << base << " KiB, peak " << peak.load() << " KiB";
     EXPECT_LT(after - base, 3 * 1024) << "base " << base << " KiB, after " << after << " KiB";
+#endif
     // A few lines a second, not a couple of dozen per visit.
     EXPECT_LT(lines, 200u) << lines << " log lines for " << visits.load() << " visits";
     std::printf("churn: %d visits; resident %ld KiB at start, %ld at peak, %ld after; %zu log lines\n", visits.load(),

@@ -25,6 +25,9 @@ protected:
         GameTest::SetUp();
         engine::InstallWorldSystems();  // places load with their navmesh and physics
         UI_StartMenuUI::m_versionType = 0;
+        // An earlier case in this process left the menu shown: without the reset the wait ends
+        // before the scene loads, and the load then destroys what the case made.
+        UI_StartMenuUI::m_menuShownMs = -1;
         engine::SceneManager::LoadScene("StartMenu");
         ASSERT_TRUE(RunUntil([] { return UI_StartMenuUI::m_menuShownMs >= 0; })) << "the menu never showed";
     }
