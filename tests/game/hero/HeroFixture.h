@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/App.h"
+#include "engine/world/WorldFixture.h"
 #include "engine/core/Object.h"
 #include "engine/core/Random.h"
 #include "engine/resources/Scene.h"
@@ -39,12 +40,7 @@
 class HeroFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::World::Clear();
-        engine::App::ClearHooks();
-        engine::SceneManager::ClearHooks();
-        engine::Time::Reset();
-        engine::Physics::Reset();
-        engine::NavMesh::Clear();
+        ResetEngineStatics();
         engine::Input::Reset();
         engine::EventSystem::Reset();
         engine::InstallWorldSystems();

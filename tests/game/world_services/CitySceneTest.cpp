@@ -9,6 +9,7 @@
 
 #include "engine/app/WorldSystems.h"
 #include "engine/core/App.h"
+#include "engine/world/WorldFixture.h"
 #include "engine/core/Object.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -51,12 +52,7 @@ public:
 class CitySceneTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::World::Clear();
-        engine::App::ClearHooks();
-        engine::SceneManager::ClearHooks();
-        engine::Time::Reset();
-        engine::Physics::Reset();
-        engine::NavMesh::Clear();
+        ResetEngineStatics();
         engine::Input::Reset();
         engine::EventSystem::Reset();
         engine::InstallWorldSystems();
