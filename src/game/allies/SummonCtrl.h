@@ -1,12 +1,13 @@
 #pragma once
 // The behaviour on a summon or fellow. Only the recycling that leaving a place calls and
 // what the target list and the camera read are here; summons come with the summons
-// subsystem.
+// subsystem. Waiting for it: SufferPoisonSwamp (logs once).
 #include <string>
 
 #include "engine/core/Behaviour.h"
 #include "game/core/GlobalCtrl.h"
 #include "game/core/PlayerUnit.h"
+#include "game/hero/WaitingCalls.h"
 
 class SummonCtrl : public engine::Behaviour, public PlayerUnit {
 public:
@@ -31,6 +32,10 @@ public:
         return 0;
     }
     void ReduceHP(double /*damage*/, bool /*showHUD*/) override {}
+    // A poison swamp's hold (in a room, also its remote call).
+    void SufferPoisonSwamp(float /*duration*/, float /*damage*/, float /*moveFactor*/) {
+        ZARN_WAITING("SummonCtrl::SufferPoisonSwamp");
+    }
 
     const char* ClassName() const override { return "SummonCtrl"; }
 };
