@@ -22,6 +22,7 @@
 #include "game/hero/InstantEffectCtrl.h"
 #include "game/hero/MiniMapTagCtrl.h"
 #include "game/hero/PlayerCtrl.h"
+#include "game/hero/SkillRangeCtrl.h"
 #include "game/hero/UI_GameUI.h"
 #include "game/player/Player.h"
 #include "game/world/BodyTemplates.h"
@@ -337,7 +338,7 @@ void CommonMonsterCtrl::RecycleDurativeEffect() {
 }
 
 void CommonMonsterCtrl::RecycleSkillRange() {
-    // Warning decals come with the skill cycle; nothing makes one yet.
+    if (m_skillRangeCtrl) m_skillRangeCtrl->Recycle();
     m_skillRangeCtrl = nullptr;
 }
 
