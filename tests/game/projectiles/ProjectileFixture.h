@@ -10,7 +10,9 @@
 #include "game/monsters/MonsterFixture.h"
 #include "game/projectiles/BulletCtrl.h"
 #include "game/projectiles/MageBulletCtrl.h"
+#include "game/projectiles/MoveBombCtrl.h"
 #include "game/projectiles/ProjectileFlight.h"
+#include "game/projectiles/RotateBombCtrl.h"
 #include "game/projectiles/ThrowKnifeCtrl.h"
 
 namespace projectiles {
@@ -35,6 +37,8 @@ protected:
         BulletCtrl::ResetStatics();
         MageBulletCtrl::ResetStatics();
         ThrowKnifeCtrl::ResetStatics();
+        MoveBombCtrl::ResetStatics();
+        RotateBombCtrl::ResetStatics();
         InstantEffectCtrl::m_dicListEffect.clear();
         GlobalCtrl::m_listCommonEffect.clear();
         NetworkPlayer::m_wallFactor = 2;
