@@ -27,6 +27,7 @@ public:
     // The owner's end of the object's life: off the live list, then recycled.
     void EndLife();
     bool IsOwner() const { return HasLocalAuthority(); }
+    HUD_Blood* hud() const { return m_hud.Get(); }
 
     void Awake() override { m_transform = &transform(); }
     void OnDestroy() override;
