@@ -259,7 +259,8 @@ engine::Object* UI_GameUI::Create(engine::Transform* parent) {
     RectTransform* field = Rect("PartField", root, {0, 0}, {4, 4}, bottomRight);
     g->m_partField = field->object();
     for (int i = 0; i < kSkillNum; ++i) {
-        engine::Button* b = IconButton("ButtonSkill", &field->transform(), SkillSlotPos(i), 136, {0.5f, 0.5f},
+        const std::string name = "ButtonSkill" + std::to_string(i);
+        engine::Button* b = IconButton(name.c_str(), &field->transform(), SkillSlotPos(i), 136, {0.5f, 0.5f},
                                        "Image/HUD/SkillFrame", Color::White(), nullptr);
         b->onClick.AddListener([i] { ButtonSkillPress(i); });
         g->m_buttonSkill[i] = b;
