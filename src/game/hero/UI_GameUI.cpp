@@ -6,11 +6,16 @@
 #include "game/core/NetworkPlayer.h"
 #include "game/player/Player.h"
 #include "game/hero/HeroControls.h"
-#include "game/hero/WaitingCalls.h"
+#include "engine/core/Time.h"
+#include "game/content/Skill.h"
+#include "game/core/GlobalCtrl.h"
+#include "game/hero/MoveControl.h"
+#include "game/hero/PlayerCtrl.h"
 
 UI_GameUI* UI_GameUI::m_UI = nullptr;
 CommonMonsterCtrl* UI_GameUI::m_targetMonsterCtrl = nullptr;
 float UI_GameUI::m_targetMonsterTime = 0;
+std::array<float, 6> UI_GameUI::m_skillCD{};
 
 namespace {
 const bool kRegistered = [] {
@@ -65,4 +70,30 @@ void UI_GameUI::RefreshOutdoorParts() {
 }
 void UI_GameUI::RefreshDynamic() {}
 
-void UI_GameUI::ButtonSkillPress(int /*index*/) { ZARN_WAITING("UI_GameUI::ButtonSkillPress (the HUD's skill buttons)"); }
+void UI_GameUI::Update() {
+    for (float& cd : m_skillCD)
+        if (cd > 0) cd -= engine::Time::deltaTime;
+}
+
+void UI_GameUI::ButtonSkillPress(int index) {
+    if (index < 0 || index >= 6) return;
+    auto it = GlobalCtrl::m_dicSkill.find(Player::m_wearingSkill[index]);
+    PlayerCtrl* hero = Player::m_playerCtrl.Get();
+    if (it == GlobalCtrl::m_dicSkill.end() || !it->second || !hero) return;
+    const std::shared_ptr<Skill>& skill = it->second;
+    if ((NetworkPlayer::m_isMultiPlayer && skill->m_multiplayerForbid) || Player::m_isDying ||
+        (MoveControl::m_isMoving && !skill->m_useInMoving) || m_skillCD[index] > 0 || skill->GetMP() > Player::GetMP())
+        return;
+    hero->ExecuteSkill(skill);
+}
+
+void UI_GameUI::UseSkill(const std::shared_ptr<Skill>& skill) {
+    if (!skill) return;
+    for (int i = 0; i < 6; ++i)
+        if (Player::m_wearingSkill[i] == skill->m_id) {
+            m_skillCD[i] = skill->GetCD() - Player::GetEquipSkillCD(skill->m_id);
+            break;  // a slot that no longer wears it gets nothing
+        }
+    Player::AddMP(-skill->GetMP());
+    Player::AddSkillExp(skill->m_id, Player::m_difficulty == GameDifficulty::VeryEasy ? 2 : 1);
+}
