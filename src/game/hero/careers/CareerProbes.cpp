@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "engine/core/Object.h"
 #include "engine/render/Effects.h"
 #include "engine/script/PlayScript.h"
 #include "game/core/GlobalCtrl.h"
@@ -18,6 +19,23 @@ void RegisterCareerProbes() {
         if (!GlobalCtrl::m_dicSkill.count(id)) return std::string("refused");
         Player::m_wearingSkill[arg[0] - '0'] = id;
         return std::string("worn");
+    });
+    // Holds (slot 0-5) or releases ("up") a skill button's preview, as a finger on it would.
+    PlayScript::RegisterArgProbe("previewSkill", [](const std::string& arg) {
+        if (arg == "up") {
+            SkillPreview::Up();
+            return std::string("up");
+        }
+        if (arg.size() != 1 || arg[0] < '0' || arg[0] > '5') return std::string("refused");
+        static engine::Object* finger = nullptr;
+        if (!finger) {
+            finger = engine::Object::Create("ScriptSkillButton");
+            engine::Object::DontDestroyOnLoad(finger);
+        }
+        SkillPreview* p = SkillPreview::Attach(finger, arg[0] - '0');
+        p->m_index = arg[0] - '0';
+        p->Down();
+        return std::string(SkillPreview::m_skillRangeCtrl ? "shown" : "none");
     });
     PlayScript::RegisterProbe("skillRange", [] {
         SkillRangeCtrl* d = SkillPreview::m_skillRangeCtrl;
