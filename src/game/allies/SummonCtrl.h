@@ -4,12 +4,12 @@
 // subsystem. Waiting for it: SufferPoisonSwamp (logs once).
 #include <string>
 
-#include "engine/core/Behaviour.h"
+#include "engine/net/NetBehaviour.h"
 #include "game/core/GlobalCtrl.h"
 #include "game/core/PlayerUnit.h"
 #include "game/hero/WaitingCalls.h"
 
-class SummonCtrl : public engine::Behaviour, public PlayerUnit {
+class SummonCtrl : public engine::net::NetBehaviour, public PlayerUnit {
 public:
     int m_type = 0;  // 0 clones, 1 the monkey avatar, 2 summons, 3 fellow NPCs
     std::string m_summonID;
@@ -22,8 +22,6 @@ public:
     }
     // A summon that goes away (a room copy destroyed by a disconnect) leaves the live list.
     void OnDestroy() override { GlobalCtrl::Unlist(GlobalCtrl::m_listSummonCtrl, this); }
-    // Whether this client owns the summon; room copies come with summons.
-    bool HasLocalAuthority() const { return true; }
 
     float GetRadius() override { return m_radius; }
     engine::Transform* GetTransform() override { return &transform(); }
