@@ -1,16 +1,20 @@
 #include "game/hero/UI_GameUI.h"
 
+#include "engine/core/Time.h"
 #include "engine/render/Window.h"
 #include "engine/ui/UI.h"
 #include "game/content/GamePlace.h"
+#include "game/content/Skill.h"
 #include "game/core/NetworkPlayer.h"
 #include "game/player/Player.h"
 #include "game/hero/HeroControls.h"
+#include "game/hero/PlayerCtrl.h"
 #include "game/hero/WaitingCalls.h"
 
 UI_GameUI* UI_GameUI::m_UI = nullptr;
 CommonMonsterCtrl* UI_GameUI::m_targetMonsterCtrl = nullptr;
 float UI_GameUI::m_targetMonsterTime = 0;
+float UI_GameUI::m_skillCD[6] = {};
 
 namespace {
 const bool kRegistered = [] {
@@ -65,4 +69,29 @@ void UI_GameUI::RefreshOutdoorParts() {
 }
 void UI_GameUI::RefreshDynamic() {}
 
-void UI_GameUI::ButtonSkillPress(int /*index*/) { ZARN_WAITING("UI_GameUI::ButtonSkillPress (the HUD's skill buttons)"); }
+// The press without the HUD's panels: a worn, ready, affordable skill goes to the hero.
+void UI_GameUI::ButtonSkillPress(int index) {
+    if (index < 0 || index >= 6 || Player::m_isDying) return;
+    PlayerCtrl* hero = Player::m_playerCtrl.Get();
+    auto it = GlobalCtrl::m_dicSkill.find(Player::m_wearingSkill[index]);
+    if (!hero || it == GlobalCtrl::m_dicSkill.end() || !it->second) return;
+    if (m_skillCD[index] > 0 || Player::GetMP() < it->second->GetMP()) return;
+    hero->ExecuteSkill(it->second);
+}
+
+void UI_GameUI::UseSkill(const std::shared_ptr<Skill>& skill) {
+    if (!skill) return;
+    // A skill taken off before its cast lands puts no cool-down on another slot.
+    for (int i = 0; i < 6; ++i) {
+        if (Player::m_wearingSkill[i] != skill->m_id) continue;
+        m_skillCD[i] = skill->GetCD() - Player::GetEquipSkillCD(skill->m_id);
+        break;
+    }
+    Player::SetMP(Player::GetMP() - skill->GetMP());
+    Player::AddSkillExp(skill->m_id, Player::m_difficulty == GameDifficulty::VeryEasy ? 2 : 1);
+}
+
+void UI_GameUI::Update() {
+    for (float& cd : m_skillCD)
+        if (cd > 0) cd -= engine::Time::deltaTime;
+}

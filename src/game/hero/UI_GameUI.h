@@ -1,9 +1,13 @@
 #pragma once
-// The main HUD screen: the root screen of every place. Only the root-screen shell and the
-// calls the player model makes are here; the HUD's panels come with the HUD.
+// The main HUD screen: the root screen of every place. Only the root-screen shell, the
+// calls the player model makes and the skill slots' spending are here; the HUD's panels come
+// with the HUD.
+#include <memory>
+
 #include "game/core/UI_Base.h"
 
 class CommonMonsterCtrl;
+class Skill;
 
 class UI_GameUI : public UI_RootBase {
 public:
@@ -13,6 +17,8 @@ public:
     // them down; the panel itself comes with the HUD).
     static CommonMonsterCtrl* m_targetMonsterCtrl;
     static float m_targetMonsterTime;
+    // Seconds left on each of the six worn skill slots (below 0 counts as ready).
+    static float m_skillCD[6];
 
     // Parts that only show outdoors (null until the HUD's panels are laid out).
     engine::Object* m_partMiniMap = nullptr;
@@ -34,6 +40,11 @@ public:
     // The skill button of worn slot `index` (0-5): the HUD's buttons, the pad and the keys
     // 1-6 press it. Waits for the HUD's skill panel.
     static void ButtonSkillPress(int index);
+    // Spends a cast: the cool-down of the slot wearing it (the skill's minus the equipment's),
+    // its MP and its experience (+2 on Very Easy, else +1).
+    static void UseSkill(const std::shared_ptr<Skill>& skill);
+    // The slots' cool-downs run down on scaled time.
+    void Update() override;
 
     void Awake() override;
     void Start() override;
