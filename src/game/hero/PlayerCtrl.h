@@ -138,6 +138,10 @@ public:
     // The thorns rebound a monster's shot at this hero returns: defence × 4 with thorns,
     // from the values the hero's stream carries (a room copy has no armour of its own).
     float GetRebound() const { return m_network.m_isRebound ? m_network.m_defenceVal * 4 : 0; }
+    // Healing from an ally (the Mage's light): on the owner only, up to the HP limit.
+    void AddHP(float val);
+    // The Mage's magic wall on this copy: the factor for bullets crossing it and the wall.
+    void GenMagicWall(float factor, float scale, float duration, engine::Vector3 pos, engine::Vector3 forward);
 
     void OnNetworkCreated(engine::net::NetObject& net, bool own) override;
     void Update() override { CommonUpdate(); }
