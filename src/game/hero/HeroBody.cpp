@@ -165,7 +165,13 @@ Object* BuildBody(const CareerBody& b, engine::Transform* parent) {
     body->SetHeight(1.8f);
     body->SetCenter({0, 0.9f, 0});
 
-    auto* ctrl = root->AddComponent<PlayerCtrl>();
+    // The career's own controller ("PlayerArcherCtrl") where it is built, else the base.
+    PlayerCtrl* ctrl = nullptr;
+    std::unique_ptr<engine::Behaviour> career = engine::Templates::CreateBehaviour(std::string("Player") + b.name + "Ctrl");
+    if (dynamic_cast<PlayerCtrl*>(career.get()))
+        ctrl = static_cast<PlayerCtrl*>(root->AddComponent(std::unique_ptr<engine::Component>(std::move(career))));
+    else
+        ctrl = root->AddComponent<PlayerCtrl>();
     ctrl->m_career = b.career;
     engine::Transform* tf = &root->transform();
 
