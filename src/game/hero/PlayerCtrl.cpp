@@ -363,29 +363,6 @@ void PlayerCtrl::AutoAttack() {
 
 void PlayerCtrl::ExecuteSkill() { ZARN_WAITING("PlayerCtrl::ExecuteSkill (common skills)"); }
 void PlayerCtrl::ExecuteSkill(std::shared_ptr<Skill>) { ZARN_WAITING("PlayerCtrl::ExecuteSkill(Skill)"); }
-void PlayerCtrl::ExecutePotion() { ZARN_WAITING("PlayerCtrl::ExecutePotion"); }
-void PlayerCtrl::StartDeath() { ZARN_WAITING("PlayerCtrl::StartDeath"); }
-void PlayerCtrl::ExecuteDeath() { ZARN_WAITING("PlayerCtrl::ExecuteDeath"); }
-float PlayerCtrl::BeAttack(BattleAttribute, float, float) {
-    ZARN_WAITING("PlayerCtrl::BeAttack");
-    return 0;
-}
-void PlayerCtrl::ReduceHP(double, bool) { ZARN_WAITING("PlayerCtrl::ReduceHP"); }
-
-void PlayerCtrl::AddHP(float val) {
-    if (!HasLocalAuthority() || !std::isfinite(val)) return;
-    Player::AddHP(val);
-    if (Player::GetHP() > Player::GetHPLimit(true)) Player::SetHP(Player::GetHPLimit(true));
-}
-
-void PlayerCtrl::GenMagicWall(float factor, float scale, float duration, Vector3 pos, Vector3 forward) {
-    NetworkPlayer::m_wallFactor = factor;
-    InstantEffectCtrl* wall = InstantEffectCtrl::GenOne("FrostWall", pos, forward, duration);
-    if (!wall) return;
-    wall->transform().SetLocalScale({scale, scale, scale});
-    GlobalCtrl::m_listCommonEffect.push_back(wall);
-}
-
 // ---- per frame ----
 
 void PlayerCtrl::CommonUpdate() {
