@@ -28,19 +28,6 @@ protected:
         Define({monsters::MonsterRow("MON1001", {{"hpLimit", "100000"}, {"defenceVal", "0"}})});
         for (float& cd : UI_GameUI::m_skillCD) cd = 0;
         SummonCtrl::m_dicSummonCtrl.clear();
-        static const bool bodies = [] {
-            for (const char* name : {"IceSpirit", "FireSpirit", "Death", "EarthSpirit1", "EarthSpirit2"})
-                engine::Templates::RegisterBuilder(std::string("SummonPrefab/") + name, [name](engine::Transform* p) {
-                    engine::Object* o = engine::Object::Create(name, p);
-                    o->SetTag("Summon");
-                    if (std::string(name) == "IceSpirit") o->AddComponent<SM_IceSpiritCtrl>();
-                    else if (std::string(name) == "Death") o->AddComponent<SM_DeathCtrl>();
-                    else o->AddComponent<SummonCtrl>();
-                    return o;
-                });
-            return true;
-        }();
-        (void)bodies;
     }
     // A hero of the career at the origin facing +z, full MP, as the local hero.
     template <class T>
