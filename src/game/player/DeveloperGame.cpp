@@ -44,13 +44,12 @@ void NewGame(PlayerCareer career, GameDifficulty difficulty, bool plus, const st
     Player::SetDifficulty(difficulty, plus);
     GlobalCtrl::RefreshOneDay();
     Player::m_wearingSkill[0] = std::string("SK100") + std::to_string(skill + 1);
-    // The free slots wear the career's own skills from the bag, in table order, so a
-    // developer start can cast them.
+    // The free slots wear the career's own skills, in table order, so a developer start can
+    // cast them.
     int slot = 2;
-    for (const std::string& id : Player::m_bagSkill) {
+    for (const auto& [id, def] : GlobalCtrl::m_dicSkill) {
         if (slot >= 6) break;
-        auto it = GlobalCtrl::m_dicSkill.find(id);
-        if (id.empty() || it == GlobalCtrl::m_dicSkill.end() || it->second->m_isCommon) continue;
+        if (!def || def->m_isCommon || def->m_career != career) continue;
         if (std::find(Player::m_wearingSkill.begin(), Player::m_wearingSkill.end(), id) != Player::m_wearingSkill.end())
             continue;
         Player::m_wearingSkill[slot++] = id;
