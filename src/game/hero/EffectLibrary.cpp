@@ -43,7 +43,7 @@ const EffectDef kEffects[] = {
     {"AuraCastShadow", Kind::Ring, kDark}, {"AuraCastLight", Kind::Ring, kLight},
     {"AuraCastSmallLight", Kind::Ring, kLight}, {"AuraCastFire", Kind::Ring, kFire},
     {"AuraRingFire", Kind::Ring, kFire}, {"AuraRingWater", Kind::Ring, kWater},
-    {"AuraSimpleShadow", Kind::Aura, kDark}, {"FrostWall", Kind::Pillar, kFrost},
+    {"AuraSimpleShadow", Kind::Aura, kDark},
     {"HeavenSword", Kind::Pillar, kLight}, {"StormDome", Kind::Dome, kPhysic}, {"ArcaneDome", Kind::Dome, kDark},
     {"ShadowSlash", Kind::Spray, kDark}, {"FireSlash", Kind::Spray, kFire}, {"PoisonWeaken", Kind::Aura, kPoison},
     {"SprayPhysicLarge", Kind::Spray, kPhysic}, {"VoidExplosion", Kind::Burst, kDark},
