@@ -19,9 +19,8 @@ protected:
         withMedia = true;
         HeroFixture::SetUp();
         if (HasFatalFailure()) return;
-        GlobalCtrl::InitAllDictionary(true);
-        ASSERT_FALSE(GlobalCtrl::m_contentError);
-        Player::Init(PlayerCareer::Mage);
+        LoadDemoHero(PlayerCareer::Mage);
+        if (HasFatalFailure()) return;
         Player::m_curPlace = GlobalCtrl::m_dicPlace["GP1003"];
         ASSERT_TRUE(Player::m_curPlace);
         for (auto& s : Player::m_wearingSkill) s.clear();
