@@ -195,7 +195,7 @@ TEST_F(LifeTest, APlotRecordIsItsIdAndNineLittleEndianIntegers) {
     EXPECT_THROW(back.ReadFromBinary(bad, SaveLoadManager::m_versionNo), engine::BinaryError);
 }
 
-TEST_F(LifeTest, PlotsAndABoughtHouseSurviveSavingAndLoading) {
+TEST_F(LifeTest, PlotsAndABoughtFarmSurviveSavingAndLoading) {
     Load("GP1001", 0);
     auto f = Sown("F1001", FarmType::Onion);
     f->m_yield = 77;
