@@ -11,27 +11,36 @@ namespace life {
 using namespace engine;
 
 namespace {
-constexpr float kSlot = 128, kGap = 12;
+constexpr float kSlot = 112, kGap = 10;
 }
 
 SlotGrid MakeSlotGrid(Transform* parent, Vector2 pos, const std::function<void(int)>& press) {
     SlotGrid g;
     const float step = kSlot + kGap;
+    // A tray of 25 wells under the stacks, so an empty bag still reads as a bag; the
+    // selection frame sits between them and the stacks.
+    Image* tray = ui::CreateImage("Tray", parent, pos, {5 * step + kGap, 5 * step + kGap}, Color(0.07f, 0.065f, 0.1f, 1));
+    tray->raycastTarget = false;
     for (int i = 0; i < 25; ++i) {
         Vector2 at{pos.x + (i % 5 - 2) * step, pos.y - (i / 5 - 2) * step};
-        Image* back = ui::CreateImage("Slot" + std::to_string(i), parent, at, {kSlot, kSlot}, Color(0.16f, 0.15f, 0.2f, 1));
+        Image* well = ui::CreateImage("Well" + std::to_string(i), parent, at, {kSlot, kSlot}, Color(0.12f, 0.11f, 0.16f, 1));
+        well->raycastTarget = false;
+    }
+    g.selTag = ui::CreateImage("SelTag", parent, pos, {kSlot + 12, kSlot + 12}, Color(1, 0.84f, 0.36f, 1));
+    g.selTag->raycastTarget = false;
+    for (int i = 0; i < 25; ++i) {
+        Vector2 at{pos.x + (i % 5 - 2) * step, pos.y - (i / 5 - 2) * step};
+        Image* back = ui::CreateImage("Slot" + std::to_string(i), parent, at, {kSlot, kSlot}, Color(0.2f, 0.19f, 0.26f, 1));
         auto* b = back->object()->AddComponent<UI_MyButton>();
         b->targetGraphic = back;
         b->onClick.AddListener([press, i] { press(i); });
         Transform* bt = &back->transform();
-        g.icons[i] = ui::CreateImage("Icon", bt, {0, 12}, {92, 80});
+        g.icons[i] = ui::CreateImage("Icon", bt, {0, 10}, {84, 70});
         g.icons[i]->raycastTarget = false;
-        g.names[i] = menus::MakeText("Name", bt, "", 20, {0, 12}, {120, 76});
-        g.counts[i] = menus::MakeText("Num", bt, "", 22, {0, -46}, {118, 30}, TextAnchor::MiddleRight, menus::kGold);
+        g.names[i] = menus::MakeText("Name", bt, "", 19, {0, 10}, {108, 70});
+        g.counts[i] = menus::MakeText("Num", bt, "", 21, {-4, -40}, {100, 26}, TextAnchor::MiddleRight, menus::kGold);
         g.buttons[i] = b;
     }
-    g.selTag = ui::CreateImage("SelTag", parent, pos, {kSlot + 10, kSlot + 10}, Color(1, 0.86f, 0.4f, 0.55f));
-    g.selTag->raycastTarget = false;
     return g;
 }
 

@@ -49,8 +49,8 @@ Object* UI_FarmUI::Create(engine::Transform* parent) {
     // The item choice: the bag on the left, the chosen item's name above it.
     Object* bag = ui::CreateRect("PartBag", pt, {0, 0}, {1180, 940})->object();
     s->m_partBag = bag;
-    s->m_textSelectItem = menus::MakeText("TextSelectItem", &bag->transform(), "", 34, {0, 338}, {900, 50});
-    s->m_grid = life::MakeSlotGrid(&bag->transform(), {0, -22}, [s](int i) { s->ButtonBoxPress(i); });
+    s->m_textSelectItem = menus::MakeText("TextSelectItem", &bag->transform(), "", 34, {0, 336}, {900, 50});
+    s->m_grid = life::MakeSlotGrid(&bag->transform(), {0, -12}, [s](int i) { s->ButtonBoxPress(i); });
 
     // The plot's state: the crop's picture beside four labelled values.
     Object* info = ui::CreateRect("PartInfo", pt, {0, 0}, {1180, 940})->object();

@@ -97,10 +97,21 @@ Object* UI_FishingUI::Create(engine::Transform* parent) {
     s->m_partCatch = caught;
     Transform* ct = &caught->transform();
     s->m_textCatch = menus::MakeText("TextCatch", ct, "", 48, {0, 360}, {900, 64}, TextAnchor::MiddleCenter, menus::kGold);
-    s->m_imageFishFrame = ui::CreateImage("ImageFishFrame", ct, {0, 110}, {300, 300}, Color(1, 0.82f, 0.3f, 1));
+    s->m_imageFishFrame = ui::CreateImage("ImageFishFrame", ct, {0, 110}, {320, 320}, Color(1, 0.82f, 0.3f, 1));
     s->m_imageFishFrame->raycastTarget = false;
-    s->m_imageFish = ui::CreateImage("ImageFish", ct, {0, 110}, {270, 270});
+    Image* plate = ui::CreateImage("Plate", ct, {0, 110}, {296, 296}, Color(0.12f, 0.22f, 0.32f, 1));
+    plate->raycastTarget = false;
+    // The fish drawn in four shapes: a body, a pointed nose, a tail fin and an eye.
+    s->m_imageFish = ui::CreateImage("ImageFish", ct, {0, 110}, {150, 92});
     s->m_imageFish->raycastTarget = false;
+    s->m_imageFishNose = ui::CreateImage("Nose", ct, {75, 110}, {65, 65});
+    s->m_imageFishNose->raycastTarget = false;
+    s->m_imageFishNose->transform().SetLocalEulerAngles({0, 0, 45});
+    s->m_imageFishTail = ui::CreateImage("Tail", ct, {-98, 110}, {62, 62});
+    s->m_imageFishTail->raycastTarget = false;
+    s->m_imageFishTail->transform().SetLocalEulerAngles({0, 0, 45});
+    Image* eye = ui::CreateImage("Eye", ct, {70, 122}, {14, 14}, Color(0.05f, 0.05f, 0.08f, 1));
+    eye->raycastTarget = false;
     s->m_textName = menus::MakeText("TextName", ct, "", 44, {0, -110}, {900, 60});
     s->m_textRare = menus::MakeText("TextRare", ct, "", 40, {0, -180}, {900, 56}, TextAnchor::MiddleCenter, menus::kGold);
     UI_MyButton* ok = menus::MakeButton("ButtonOK", ct, "", {0, -380}, {320, 86});
@@ -217,6 +228,11 @@ void UI_FishingUI::ButtonHookPress() {
     m_partCatch->SetActive(true);
     const SpecialItem* fish = Special(m_fishID);
     m_imageFish->color = fish ? life::ItemColor(*fish) : menus::kMuted;
+    // Rarer fish shine warmer.
+    if (fish && fish->m_rare >= ItemRare::A) m_imageFish->color = engine::Color(0.95f, 0.72f, 0.24f, 1);
+    const engine::Color body = m_imageFish->color;
+    m_imageFishNose->color = body;
+    m_imageFishTail->color = engine::Color(body.r * 0.8f, body.g * 0.8f, body.b * 0.8f, 1);
     m_textName->SetText(fish ? fish->GetName() : m_fishID);
     m_textRare->SetText(fish ? GlobalCtrl::GetRareStr(fish->m_rare) : "");
     auto& caught = Player::m_listFishID;

@@ -26,6 +26,8 @@ public:
     engine::Slider* m_sliderProgress = nullptr;
     engine::Image* m_imageFish = nullptr;
     engine::Image* m_imageFishFrame = nullptr;
+    engine::Image* m_imageFishNose = nullptr;
+    engine::Image* m_imageFishTail = nullptr;
     engine::Text* m_textFishing = nullptr;
     engine::Text* m_textClose = nullptr;
     engine::Text* m_textSelectBait = nullptr;

@@ -54,8 +54,11 @@ Object* UI_SleepUI::Create(engine::Transform* parent) {
     menus::MakeDim(rt, 0.82f)->color = Color(0.02f, 0.03f, 0.09f, 0.86f);
     Object* sleeping = ui::CreateStretched("PartSleeping", rt)->object();
     s->m_partSleeping = sleeping;
-    Image* moon = ui::CreateImage("Moon", &sleeping->transform(), {0, 120}, {120, 120}, Color(0.98f, 0.93f, 0.7f, 1));
-    moon->raycastTarget = false;
+    // Rising z's over the sleeper.
+    for (int i = 0; i < 3; ++i)
+        menus::MakeText("Z" + std::to_string(i), &sleeping->transform(), i == 1 ? "Z" : "z", 56 + i * 22,
+                        {-50.0f + i * 55, 70.0f + i * 60}, {120, 120}, TextAnchor::MiddleCenter,
+                        Color(0.98f, 0.93f, 0.7f, 0.55f + i * 0.2f));
     s->m_textSleeping = menus::MakeText("TextSleeping", &sleeping->transform(), "", 54, {0, -40}, {900, 80});
     Image* panel = menus::MakePanel("PartNotify", rt, {0, 0}, {1100, 460});
     s->m_partNotify = panel->object();
