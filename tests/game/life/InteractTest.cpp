@@ -43,6 +43,28 @@ TEST_F(LifeTest, TheHomeHoldsItsBedBoxesPlotsSignAndFishingSpot) {
     EXPECT_EQ(Interactable("ExtraFarm1"), nullptr);
 }
 
+TEST_F(LifeTest, TheHUDPicksTheBedInFrontOfTheHeroAndItsButtonUsesIt) {
+    Load("GP1001", 1);
+    InteractCtrl* bed = Interactable("HomeBed");
+    PlayerCtrl* hero = Player::m_playerCtrl.Get();
+    ASSERT_TRUE(bed && hero && UI_GameUI::m_UI);
+    engine::Vector3 at = bed->transform().position() + engine::Vector3{-1.6f, 0, 0};
+    hero->SetPosition(at, true);
+    hero->transform().LookAt(bed->transform().position());
+    UI_GameUI::RefreshDynamic();
+    EXPECT_EQ(UI_GameUI::m_UI->m_targetInteract, bed);
+    // Turned away, out of its 50 degrees, the bed is not the target.
+    hero->transform().LookAt(at + engine::Vector3{0, 0, 1});
+    UI_GameUI::RefreshDynamic();
+    EXPECT_NE(UI_GameUI::m_UI->m_targetInteract, bed);
+    hero->transform().LookAt(bed->transform().position());
+    UI_GameUI::RefreshDynamic();
+    Player::m_confirmSleep = true;
+    UI_GameUI::ButtonInteractPress();
+    Frames();
+    EXPECT_EQ(GlobalCtrl::GetCurUI(), UI_ConfirmUI::m_UI);
+}
+
 TEST_F(LifeTest, ASignCostsTenTimesInPlusAndBuyingSwapsItForTheFarm) {
     Load("GP1001", 0);
     InteractCtrl* sign = Interactable("FarmSign");
