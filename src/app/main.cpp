@@ -21,6 +21,7 @@
 #include "game/monsters/MonsterProbes.h"
 #include "game/core/UI_StartMenuUI.h"
 #include "game/world/DeveloperStart.h"
+#include "game/screens/life/LifeProbes.h"
 #include "game/story/StoryProbes.h"
 #include "game/world/WorldProbes.h"
 
@@ -59,6 +60,7 @@ int main(int argc, char** argv) {
     RegisterCareerProbes();
     RegisterMonsterProbes();
     RegisterStoryProbes();
+    RegisterLifeProbes();
     if (DeveloperStart::Requested()) {
         DeveloperStart::Install(!options.script.empty());  // the script waits for the place
     } else if (!options.script.empty()) {

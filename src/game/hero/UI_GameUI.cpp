@@ -599,8 +599,12 @@ void UI_GameUI::ChooseInteractTarget() {
             m_targetInteract = npc;
     }
     // Interactables come second and win only with a smaller angle.
-    if (!GlobalCtrl::m_listInteractCtrl.empty())
-        ZARN_WAITING("UI_GameUI interactables as targets (InteractCtrl's reach and angle)");
+    for (InteractCtrl* ic : GlobalCtrl::m_listInteractCtrl) {
+        if (!ic || !ic->object()->activeInHierarchy()) continue;
+        const float limit = ic->GetJudgeAngle();
+        if (IsBetterTarget(me, fwd, ic->transform().position(), ic->GetJudgeDis(), [limit](float) { return limit; }, best))
+            m_targetInteract = ic;
+    }
 }
 
 // ---- per frame ----
