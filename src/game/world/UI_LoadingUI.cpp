@@ -32,6 +32,7 @@
 #include "game/player/Player.h"
 #include "game/world/BoxCtrl.h"
 #include "game/world/GameCanyonTargetCtrl.h"
+#include "game/world/GodTrailCtrl.h"
 #include "game/world/InteractCtrl.h"
 #include "game/world/NPCCtrl.h"
 #include "game/world/PosCtrl.h"
@@ -217,6 +218,7 @@ void UI_LoadingUI::EmptyWorld() {
     GlobalCtrl::m_dicObstacle.clear();
     TransferCtrl::m_listTransferCtrl.clear();
     GameCanyonTargetCtrl::m_targetCtrl = nullptr;
+    GodTrailCtrl::m_end = true;  // leaving ends a trial
 }
 
 engine::Routine UI_LoadingUI::Load() {

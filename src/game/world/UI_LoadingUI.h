@@ -11,8 +11,7 @@
 //
 // Calls that wait for later classes: the pet (`PetCtrl::GetOne`), the fellows
 // (`SummonCtrl::GetOne`), the room member list of the room screen (the routine reads the
-// room service's members meanwhile) and the god trial's end flag; each logs once when
-// reached.
+// room service's members meanwhile); each logs once when reached.
 #include <functional>
 #include <memory>
 #include <string>
