@@ -19,10 +19,15 @@ UI_BigMapTagUI::State UI_BigMapTagUI::GetState() const {
 }
 
 void UI_BigMapTagUI::Refresh() {
+    if (!m_textName) return;  // enabled while the map is still being built
     auto it = GlobalCtrl::m_dicPlace.find(m_placeID);
-    if (it == GlobalCtrl::m_dicPlace.end() || !it->second) {
-        // A table without this place (a mod): the marker stays out of the way.
-        object()->SetActive(false);
+    const bool known = it != GlobalCtrl::m_dicPlace.end() && it->second;
+    // A table without this place (a mod) leaves an empty spot on the map.
+    m_imagePlace->object()->SetActive(known);
+    m_imageTag->transform().parent()->object()->SetActive(known);
+    if (!known) {
+        m_imageLock->object()->SetActive(false);
+        m_imageNew->object()->SetActive(false);
         return;
     }
     const GamePlace& place = *it->second;

@@ -116,7 +116,8 @@ void UI_BigMapUI::OnDestroy() {
 
 void UI_BigMapUI::InitUI() {
     m_place = Player::m_curPlace;
-    for (engine::Image* pic : m_imagePlace) pic->alphaHitTestMinimumThreshold = UI_BigMapTagUI::kAlphaHitThreshold;
+    // The markers refresh themselves as they become active; the first opening made them.
+    for (UI_BigMapTagUI* tag : m_listTag) tag->Refresh();
     m_textClose->SetText(GlobalCtrl::Lang3("关闭", "關閉", "Close"));
     m_textGo->SetText(GlobalCtrl::Lang3("前往", "前往", "Go"));
     m_textMultiplayer->SetText(GlobalCtrl::Lang3("多人联机", "多人聯機", "Multiplayer"));
