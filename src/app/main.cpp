@@ -21,6 +21,7 @@
 #include "game/core/UI_StartMenuUI.h"
 #include "game/world/DeveloperStart.h"
 #include "game/story/StoryProbes.h"
+#include "game/screens/travel/TravelProbes.h"
 #include "game/world/WorldProbes.h"
 
 int main(int argc, char** argv) {
@@ -57,6 +58,7 @@ int main(int argc, char** argv) {
     RegisterHeroProbes();
     RegisterMonsterProbes();
     RegisterStoryProbes();
+    RegisterTravelProbes();
     if (DeveloperStart::Requested()) {
         DeveloperStart::Install(!options.script.empty());  // the script waits for the place
     } else if (!options.script.empty()) {
