@@ -30,6 +30,7 @@
 #include "game/hero/UI_GameUI.h"
 #include "game/monsters/CommonMonsterCtrl.h"
 #include "game/player/Player.h"
+#include "game/projectiles/ProjectileFlight.h"
 #include "game/world/BoxCtrl.h"
 #include "game/world/GameCanyonTargetCtrl.h"
 #include "game/world/GodTrailCtrl.h"
@@ -234,6 +235,7 @@ void UI_LoadingUI::EmptyWorld() {
     TransferCtrl::m_listTransferCtrl.clear();
     GameCanyonTargetCtrl::m_targetCtrl = nullptr;
     GodTrailCtrl::m_end = true;  // leaving ends a trial
+    ProjectileList::RecycleAll();  // nothing flies on into the next place
 }
 
 engine::Routine UI_LoadingUI::Load() {
