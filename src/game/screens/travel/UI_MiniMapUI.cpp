@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/render/Camera.h"
+#include "game/core/CameraCtrl.h"
 #include "game/content/GamePlace.h"
 #include "game/content/NPC.h"
 #include "game/core/GameSetting.h"
@@ -111,6 +112,23 @@ engine::Vector2 UI_MiniMapUI::PlaceOnMap(engine::Vector3 world, engine::Vector2 
     if (!cam) return {};
     engine::Vector3 vp = cam->WorldToViewportPoint(world);
     return {vp.x * viewSize.x, vp.y * viewSize.y};
+}
+
+void UI_MiniMapUI::ShowFollowCamera(engine::RectTransform* corner) {
+    using namespace engine;
+    if (!corner) return;
+    Transform* found = corner->transform().Find("MiniMapView");
+    RawImage* view = found ? found->object()->GetComponent<RawImage>() : nullptr;
+    if (!view) {
+        RectTransform* r = ui::CreateStretched("MiniMapView", &corner->transform());
+        r->SetSizeDelta({-8, -8});
+        r->transform().SetSiblingIndex(0);  // under the corner's frame and hero mark
+        view = r->object()->AddComponent<RawImage>();
+        view->raycastTarget = false;
+    }
+    Transform* cam = CameraMiniMapCtrl::m_transformCamera;
+    Camera* camera = cam ? cam->object()->GetComponent<Camera>() : nullptr;
+    view->texture = camera ? camera->targetTexture : nullptr;
 }
 
 UI_MiniMapNameUI* UI_MiniMapUI::MakeTag() {

@@ -51,6 +51,9 @@ public:
     void ButtonClosePress();
 
     void RefreshNameTags();
+    // The HUD's minimap corner: shows the picture of the minimap rig that follows the hero
+    // in `corner` (a raw image under it, made on the first call, kept behind its siblings).
+    static void ShowFollowCamera(engine::RectTransform* corner);
     // A tag's colour by the NPC's missions: giver over client over neither.
     static engine::Color TagColor(const std::string& npcID, const std::vector<std::string>& clientIDs);
     // Where a world point falls in the map view (its local position from the view's lower
