@@ -18,6 +18,7 @@ public:
     engine::Image* m_imageLock = nullptr;  // lock or current-place marker
     engine::Image* m_imageNew = nullptr;   // not visited yet
     engine::Image* m_imagePlace = nullptr;
+    engine::Image* m_imageSelected = nullptr;  // the ring round the map's selection
 
     // What the marker shows, for the screen and its tests.
     enum class State { Locked, Current, Visited, New, Unknown };

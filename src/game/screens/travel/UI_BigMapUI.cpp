@@ -36,6 +36,12 @@ UI_BigMapTagUI* MakeTag(UI_BigMapUI* s, engine::Transform* map, const worldmap::
     RectTransform* root = ui::CreateRect(std::string("Place_") + p.id, map, pos, {size, size + 60});
     auto* tag = root->object()->AddComponent<UI_BigMapTagUI>();
     tag->m_placeID = p.id;
+    Image* ring = ui::CreateImage("ImageSelected", &root->transform(), {0, 20}, {size + 22, size + 22});
+    ring->SetSprite(std::string("Image/BigMap/") + p.id);  // the picture's round shape, lit gold
+    ring->color = Color(1, 0.86f, 0.4f, 0.9f);
+    ring->raycastTarget = false;
+    ring->object()->SetActive(false);
+    tag->m_imageSelected = ring;
     Image* pic = ui::CreateImage("ImagePlace", &root->transform(), {0, 20}, {size, size});
     pic->SetSprite(std::string("Image/BigMap/") + p.id);
     pic->alphaHitTestMinimumThreshold = UI_BigMapTagUI::kAlphaHitThreshold;
@@ -153,6 +159,7 @@ void UI_BigMapUI::RefreshSelection() {
         m_imageGoBorder->color.a = 0.5f;
         return;
     }
+    for (UI_BigMapTagUI* tag : m_listTag) tag->m_imageSelected->object()->SetActive(tag->m_placeID == m_place->m_id);
     m_textName->SetText(m_place->m_name.GetStr());
     m_textDescription->SetText(m_place->m_description.GetStr());
     m_textUnlock->SetText(GetUnlockLine(*m_place));

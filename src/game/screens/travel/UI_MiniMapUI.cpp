@@ -89,6 +89,7 @@ void UI_MiniMapUI::OnDestroy() {
 void UI_MiniMapUI::InitUI() {
     if (engine::Camera* cam = GlobalCtrl::m_cameraMiniMap.Get()) m_imageMap->texture = cam->targetTexture;
     m_toggleShowName->SetIsOnWithoutNotify(GameSetting::m_showMiniMapName);
+    if (m_toggleShowName->graphic) m_toggleShowName->graphic->SetEnabled(GameSetting::m_showMiniMapName);
     const bool city = Player::m_curPlace && Player::m_curPlace->m_type == PlaceType::City;
     m_buttonTransfer->object()->SetActive(city);
     m_partShowName->SetActive(city);
@@ -133,12 +134,12 @@ void UI_MiniMapUI::ShowFollowCamera(engine::RectTransform* corner) {
 
 UI_MiniMapNameUI* UI_MiniMapUI::MakeTag() {
     using namespace engine;
-    Image* img = ui::CreateImage("NameTag", &m_transformContent->transform(), {0, 0}, {150, 40}, Color(0.05f, 0.05f, 0.08f, 0.8f));
+    Image* img = ui::CreateImage("NameTag", &m_transformContent->transform(), {0, 0}, {120, 34}, Color(0.05f, 0.05f, 0.08f, 0.8f));
     RectTransform* r = RectTransform::Of(img->object());
     r->SetAnchors({0, 0}, {0, 0});  // placed from the view's lower left
     auto* tag = img->object()->AddComponent<UI_MiniMapNameUI>();
     tag->m_image = img;
-    tag->m_textName = menus::MakeText("TextName", &img->transform(), "", 24, {0, 0}, {146, 38});
+    tag->m_textName = menus::MakeText("TextName", &img->transform(), "", 22, {0, 0}, {116, 32});
     auto* b = img->object()->AddComponent<UI_MyButton>();
     b->targetGraphic = img;
     b->onClick.AddListener([tag] { tag->ButtonPress(); });
@@ -168,6 +169,10 @@ void UI_MiniMapUI::RefreshNameTags() {
         tag->m_npc = body->m_npc;
         tag->m_textName->SetText(body->m_npc->m_name.GetStr());
         tag->m_textName->color = TagColor(body->m_npc->m_id, m_tmpListStr);
+        // The plate fits its name, so neighbours overlap less.
+        float width = std::clamp(tag->m_textName->preferredWidth() + 14, 60.0f, 220.0f);
+        engine::RectTransform::Of(tag->object())->SetSizeDelta({width, 34});
+        engine::RectTransform::Of(tag->m_textName->object())->SetSizeDelta({width, 32});
     }
 }
 

@@ -8,6 +8,7 @@
 #include "game/hero/PlayerCtrl.h"
 #include "game/player/Player.h"
 #include "game/screens/menus/MenuLayout.h"
+#include "game/screens/travel/TravelLayout.h"
 #include "game/screens/travel/UI_MiniMapUI.h"
 #include "game/world/NPCCtrl.h"
 #include "game/world/TransferCtrl.h"
@@ -68,8 +69,7 @@ UI_NavigateRowUI* UI_NavigateUI::MakeRow() {
     row->m_baseUI = this;
     row->m_index = k;
     const float w = kListWidth - 20;
-    row->m_imageIcon = ui::CreateImage("ImageIcon", t, {-w / 2 + 75, 0}, {116, 116});
-    row->m_imageIcon->raycastTarget = false;
+    row->m_imageIcon = travel::MakePortrait(t, {-w / 2 + 75, 0}, 116);
     row->m_textName = menus::MakeText("TextName", t, "", 34, {-w / 2 + 290, 32}, {280, 50}, TextAnchor::MiddleLeft,
                                       menus::kGold);
     row->m_textCareer = menus::MakeText("TextCareer", t, "", 26, {-w / 2 + 290, -14}, {280, 40}, TextAnchor::MiddleLeft);
@@ -107,7 +107,7 @@ void UI_NavigateUI::InitUI() {
         row->object()->SetActive(k < n);
         if (k >= n || !bodies[k] || !bodies[k]->m_npc) continue;
         const NPC& npc = *bodies[k]->m_npc;
-        row->m_imageIcon->SetSprite(npc.GetSpritePath());
+        travel::SetPortrait(row->m_imageIcon, npc.GetSpritePath(), npc.m_name.GetStr());
         row->m_textName->SetText(npc.m_name.GetStr());
         row->m_textCareer->SetText(npc.GetCareerStr(false));
         row->m_textLevel->SetText("Lv" + std::to_string(npc.m_info.m_level));

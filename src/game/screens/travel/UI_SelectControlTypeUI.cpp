@@ -30,9 +30,8 @@ Object* UI_SelectControlTypeUI::Create(engine::Transform* parent) {
     s->m_textTitle = menus::MakeText("TextTitle", pt, "", 46, {0, 250}, {800, 70}, TextAnchor::MiddleCenter, menus::kGold);
     for (int i = 0; i < 2; ++i) {
         float x = i == 0 ? -300.0f : 300.0f;
-        UI_MyButton* b = menus::MakeButton("ButtonOption" + std::to_string(i), pt, "", {x, 10}, {560, 360}, 28);
+        UI_MyButton* b = menus::MakeButton("ButtonOption" + std::to_string(i), pt, "", {x, 10}, {560, 360}, 34);
         Text* label = menus::LabelOf(b);
-        label->alignment = TextAnchor::UpperLeft;
         RectTransform::Of(label->object())->SetSizeDelta({-48, -48});
         s->m_textOption[i] = label;
         b->onClick.AddListener([s, i] { s->ButtonOptionPress(i); });

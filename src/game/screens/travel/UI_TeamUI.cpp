@@ -6,6 +6,7 @@
 #include "game/hero/UI_GameUI.h"
 #include "game/player/Player.h"
 #include "game/screens/menus/MenuLayout.h"
+#include "game/screens/travel/TravelLayout.h"
 
 using engine::Object;
 
@@ -41,8 +42,7 @@ Object* UI_TeamUI::Create(engine::Transform* parent) {
         Image* card = ui::CreateImage("Row" + std::to_string(k), pt, {x, -50}, {450, 580}, Color(0.14f, 0.13f, 0.2f, 0.92f));
         auto* row = card->object()->AddComponent<UI_TeamRowUI>();
         Transform* ct = &card->transform();
-        row->m_imageIcon = ui::CreateImage("ImageIcon", ct, {0, 190}, {150, 150});
-        row->m_imageIcon->raycastTarget = false;
+        row->m_imageIcon = travel::MakePortrait(ct, {0, 190}, 150);
         row->m_textName = menus::MakeText("TextName", ct, "", 34, {0, 90}, {400, 50}, TextAnchor::MiddleCenter, menus::kGold);
         for (int i = 0; i < 6; ++i) {
             float y = 40 - i * 44.0f;
@@ -99,7 +99,7 @@ void UI_TeamUI::RefreshDynamic() {
                 engine::LogWarning("fellow " + Player::m_listFellow[k] + " has no NPC definition");
             continue;
         }
-        row->m_imageIcon->SetSprite(npc->GetSpritePath());
+        travel::SetPortrait(row->m_imageIcon, npc->GetSpritePath(), npc->m_name.GetStr());
         row->m_textName->SetText(npc->m_name.GetStr());
         const std::string values[6] = {std::to_string(npc->m_info.m_level), npc->GetCareerStr(false),
                                        GlobalCtrl::GetTruncStr((float)npc->GetHPLimit()),
