@@ -17,6 +17,7 @@
 #include "engine/viewer/SceneViewer.h"
 #include "game/core/GameProbes.h"
 #include "game/hero/HeroProbes.h"
+#include "game/hero/careers/CareerProbes.h"
 #include "game/monsters/MonsterProbes.h"
 #include "game/core/UI_StartMenuUI.h"
 #include "game/world/DeveloperStart.h"
@@ -56,6 +57,7 @@ int main(int argc, char** argv) {
     RegisterGameProbes();
     RegisterWorldProbes();
     RegisterHeroProbes();
+    RegisterCareerProbes();
     RegisterMonsterProbes();
     RegisterStoryProbes();
     RegisterTravelProbes();
