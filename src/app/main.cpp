@@ -23,6 +23,7 @@
 #include "game/world/DeveloperStart.h"
 #include "game/screens/life/LifeProbes.h"
 #include "game/story/StoryProbes.h"
+#include "game/screens/travel/TravelProbes.h"
 #include "game/world/WorldProbes.h"
 
 int main(int argc, char** argv) {
@@ -61,6 +62,7 @@ int main(int argc, char** argv) {
     RegisterMonsterProbes();
     RegisterStoryProbes();
     RegisterLifeProbes();
+    RegisterTravelProbes();
     if (DeveloperStart::Requested()) {
         DeveloperStart::Install(!options.script.empty());  // the script waits for the place
     } else if (!options.script.empty()) {
