@@ -25,6 +25,7 @@ class InstantEffectCtrl;
 class SkillRangeCtrl;
 namespace engine {
 class Animator;
+class AnimatorController;
 class NavMeshAgent;
 class Collider;
 class Figure;
@@ -149,6 +150,12 @@ public:
     // or not, is bound when the room's object factory has made it.
     static void BindNetwork(engine::Object& object, engine::net::NetObject& net);
     void OnNetworkCreated(engine::net::NetObject& net, bool own) override;
+
+    // The clips a body made from a figure look gets: the kind's own, or the shared default.
+    virtual std::shared_ptr<const engine::AnimatorController> BodyClips() const { return nullptr; }
+    // What a kind needs of its template and this body lacks ("m_transformBase"), or empty;
+    // such a body is refused when it is made.
+    virtual std::string MissingTemplatePart() const { return {}; }
 
     // The look: a figure's tint for a mutant and the fade while dying.
     void RefreshLook();
