@@ -1,7 +1,6 @@
 #include "game/monsters/MeleeCycle.h"
 
 #include <algorithm>
-#include <map>
 
 #include "engine/anim/AnimEvents.h"
 #include "engine/anim/Animator.h"
@@ -9,11 +8,10 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/nav/NavMeshAgent.h"
-#include "engine/resources/Json.h"
 #include "game/content/Monster.h"
 #include "game/core/GlobalCtrl.h"
 #include "game/core/PlayerUnit.h"
-#include "game/core/SoundManager.h"
+#include "game/monsters/HitShapes.h"
 #include "game/player/Player.h"
 
 ZARN_ANIM_EVENT(MeleeCycle, ExecuteAttack);
@@ -46,11 +44,11 @@ const bool kReader = [] {
 bool IsHard() { return Player::m_difficulty == GameDifficulty::Hard || Player::m_difficulty == GameDifficulty::VeryHard; }
 }  // namespace
 
-bool MeleeShape::Hits(engine::Vector3 centre, float radius, engine::Vector3 origin, engine::Vector3 dir) const {
+bool MeleeShape::Hits(PlayerUnit* unit, engine::Vector3 origin, engine::Vector3 dir) const {
     switch (kind) {
-        case Kind::Line: return GlobalCtrl::JudgeInLineRange(centre, radius, origin, dir, a, b);
-        case Kind::Fan: return GlobalCtrl::JudgeInFanRange(centre, radius, origin, dir, a, b);
-        case Kind::Circle: return (centre - origin).SqrMagnitude() < a * a;
+        case Kind::Line: return hitshape::Line(unit, origin, dir, a, b);
+        case Kind::Fan: return hitshape::Fan(unit, origin, dir, a, b);
+        case Kind::Circle: return hitshape::Circle(unit, origin, a);
     }
     return false;
 }
@@ -136,7 +134,8 @@ void MeleeCycle::Awake() {
         ReadForm(f);
     }
     // A template file without clips of its own gets the kind's.
-    if (!object()->GetComponent<engine::Animator>()) object()->AddComponent<engine::Animator>()->SetController(BodyClips());
+    if (!object()->GetComponent<engine::Animator>())
+        object()->AddComponent<engine::Animator>()->SetController(ClipsOf(ClassName(), this));
 }
 
 void MeleeCycle::Update() {
@@ -203,21 +202,12 @@ void MeleeCycle::ExecuteAttack(int hand) {
     engine::Vector3 origin = from->position();
     float side = attack.byHand && hand != 0 ? attack.otherHand : attack.side;
     if (side != 0) origin = origin + m_transform->right() * side;
-    // By index: a unit's hit handling may refill the shared list.
-    const std::vector<PlayerUnit*>& units = GlobalCtrl::GetListPlayerUnit();
-    for (size_t i = 0; i < units.size(); ++i) JudgeAttack(attack, origin, units[i]);
+    hitshape::ForEachUnit([&](PlayerUnit* unit) { JudgeAttack(attack, origin, unit); });
 }
 
 void MeleeCycle::JudgeAttack(const MeleeAttack& attack, engine::Vector3 origin, PlayerUnit* playerUnit) {
-    engine::Vector3 centre = playerUnit->GetTransform()->position();
-    if (!attack.shape.Hits(centre, playerUnit->GetRadius(), origin, m_transform->forward())) return;
-    if (!attack.quiet) {
-        SoundManager::Play3D(SoundType::ArrowHit, centre, 1);
-        GenHitEffect(playerUnit);
-    }
-    float value = GetAttackVal(false) * attack.factor;
-    float rebound = playerUnit->BeAttack(m_monster->m_battleAttribute, value, m_monster->m_info.m_poisonDamage);
-    if (rebound > 1) ReduceHP(rebound, true, true, false);
+    if (attack.shape.Hits(playerUnit, origin, m_transform->forward()))
+        Strike(playerUnit, attack.factor, !attack.quiet, !attack.quiet);
 }
 
 void MeleeCycle::EndAttack() {
@@ -227,13 +217,8 @@ void MeleeCycle::EndAttack() {
     SetAnimSpeed(1);
 }
 
-std::shared_ptr<const engine::AnimatorController> MeleeCycle::BodyClips() const { return MakeClips(Form()); }
-
-std::shared_ptr<const engine::AnimatorController> MeleeCycle::MakeClips(const MeleeRecord& record) {
-    // One controller per record: every monster of a kind shares it.
-    static std::map<const MeleeRecord*, std::shared_ptr<const engine::AnimatorController>> cache;
-    auto& slot = cache[&record];
-    if (slot) return slot;
+std::string MeleeCycle::AttackClips() const {
+    const MeleeRecord& record = Form();
     const float length = std::max(1.0f, std::max(record.hitTime, record.secondHit) + 0.4f);
     std::string attacks;
     for (int state = 3; state <= 5; ++state) {
@@ -243,18 +228,9 @@ std::shared_ptr<const engine::AnimatorController> MeleeCycle::MakeClips(const Me
             events += ", {\"time\": " + GlobalCtrl::GetFloatStr(record.secondHit) +
                       ", \"function\": \"ExecuteAttack\", \"int\": 1}";
         events += ", {\"time\": " + GlobalCtrl::GetFloatStr(length - 0.05f) + ", \"function\": \"EndAttack\"}";
-        attacks += ",\n {\"name\": \"Attack" + std::to_string(state - 2) + "\", \"animState\": " +
-                   std::to_string(state) + ", \"length\": " + GlobalCtrl::GetFloatStr(length) +
-                   ", \"loop\": false, \"events\": [" + events + "]}";
+        if (!attacks.empty()) attacks += ",\n ";
+        attacks += "{\"name\": \"Attack" + std::to_string(state - 2) + "\", \"animState\": " + std::to_string(state) +
+                   ", \"length\": " + GlobalCtrl::GetFloatStr(length) + ", \"loop\": false, \"events\": [" + events + "]}";
     }
-    std::string json = R"({"default": "Idle", "states": [
- {"name": "Idle", "animState": 0, "length": 1.2},
- {"name": "Move", "animState": 1, "length": 0.8},
- {"name": "Die", "animState": 2, "length": 1.2, "loop": false})" +
-                       attacks + "]}";
-    std::string error;
-    engine::JsonDocument doc = engine::JsonDocument::Parse(json, &error);
-    slot = engine::AnimatorController::Parse(doc.Root(), error);
-    if (!slot) engine::LogError("melee clips: " + error);
-    return slot;
+    return attacks;
 }

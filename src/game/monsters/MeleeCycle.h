@@ -6,14 +6,9 @@
 // hand an event names, a side origin, an effect at the hit moment.
 #include <array>
 #include <initializer_list>
-#include <memory>
 #include <string>
 
 #include "game/monsters/CommonMonsterCtrl.h"
-
-namespace engine {
-class AnimatorController;
-}
 
 // A hit shape against a unit's centre and radius. Line(L, W): within L + r of the origin and
 // within W + r of the segment on the ground. Fan(A, R): within R + r and A degrees of the
@@ -23,7 +18,7 @@ struct MeleeShape {
     Kind kind = Kind::Line;
     float a = 0, b = 0;  // Line: length, half-width; Fan: half-angle, radius; Circle: radius
 
-    bool Hits(engine::Vector3 centre, float radius, engine::Vector3 origin, engine::Vector3 dir) const;
+    bool Hits(PlayerUnit* unit, engine::Vector3 origin, engine::Vector3 dir) const;
 };
 constexpr MeleeShape Line(float length, float halfWidth) { return {MeleeShape::Kind::Line, length, halfWidth}; }
 constexpr MeleeShape Fan(float halfAngle, float radius) { return {MeleeShape::Kind::Fan, halfAngle, radius}; }
@@ -102,10 +97,9 @@ public:
 
     // The record the monster fights with now; a kind with a form picks it by its field.
     virtual const MeleeRecord& Form() const = 0;
-    std::shared_ptr<const engine::AnimatorController> BodyClips() const override;
-    // Clips for a record: idle, move, die and one attack per "AnimState" 3 to 5, each raising
-    // ExecuteAttack at the hit moment and EndAttack at its end.
-    static std::shared_ptr<const engine::AnimatorController> MakeClips(const MeleeRecord& record);
+    // One attack clip per "AnimState" 3 to 5, each raising ExecuteAttack at the record's
+    // hit moment and EndAttack at its end.
+    std::string AttackClips() const override;
 
 protected:
     void Awake() override;
