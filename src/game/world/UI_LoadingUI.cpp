@@ -9,6 +9,7 @@
 #include "engine/core/Random.h"
 #include "engine/resources/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/net/NetView.h"
 #include "engine/net/RoomClient.h"
 #include "engine/render/Effects.h"
 #include "engine/render/Window.h"
@@ -223,8 +224,15 @@ void UI_LoadingUI::EmptyWorld() {
     GlobalCtrl::m_listInteractCtrl.clear();
     for (NPCCtrl* n : GlobalCtrl::m_listNPCCtrl) n->Recycle();
     GlobalCtrl::m_listNPCCtrl.clear();
-    for (CommonMonsterCtrl* m : GlobalCtrl::m_listMonsterCtrl) m->Recycle();
-    GlobalCtrl::m_listMonsterCtrl.clear();
+    // Copies of monsters another member runs stay: they come and go with their owner's
+    // objects (a member joining a running game gets them before its own place loads).
+    std::vector<CommonMonsterCtrl*> copies;
+    for (CommonMonsterCtrl* m : GlobalCtrl::m_listMonsterCtrl) {
+        auto* view = m->object()->GetComponent<engine::net::NetView>();
+        if (view && view->net() && !view->IsMine()) copies.push_back(m);
+        else m->Recycle();
+    }
+    GlobalCtrl::m_listMonsterCtrl = std::move(copies);
     for (BoxCtrl* b : GlobalCtrl::m_listBoxCtrl) b->Recycle();
     GlobalCtrl::m_listBoxCtrl.clear();
     for (CommonEffect* e : GlobalCtrl::m_listCommonEffect)
