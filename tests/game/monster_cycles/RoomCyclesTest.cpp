@@ -1,0 +1,114 @@
+// Telegraphs, aims and shots of the casting and shooting kinds in a co-op room, against a
+// real zarn-server: the host runs the monster, a member's client in this process holds the
+// copy.
+#include <thread>
+
+#include "CyclesFixture.h"
+#include "engine/net/NetTestUtil.h"
+#include "engine/net/NetView.h"
+
+namespace monsters {
+namespace {
+
+using engine::net::RoomClient;
+using engine::net::Target;
+
+class RoomCyclesTest : public CyclesTest {
+protected:
+    void SetUp() override {
+        CyclesTest::SetUp();
+        ASSERT_TRUE(server.Running()) << "zarn-server did not start";
+        NetworkPlayer::InstallObjectHooks();
+        engine::net::UseTemplatesForNetworkObjects(member.client);
+        host().SetTimeoutMs(2000);
+        ASSERT_TRUE(host().Connect("127.0.0.1", server.port, nettest::kAppId, "cn"));
+        ASSERT_TRUE(Pump([&] { return host().IsReady(); }));
+        ASSERT_TRUE(nettest::ConnectAndWait(member, server.port));
+        ASSERT_TRUE(host().CreateRoom("cycles", 3));
+        ASSERT_TRUE(Pump([&] { return host().InRoom(); }));
+        ASSERT_TRUE(member.client.JoinRoom("cycles"));
+        ASSERT_TRUE(Pump([&] { return member.client.InRoom() && host().Members().size() == 2; }));
+        NetworkPlayer::m_isMultiPlayer = true;
+        // Out of every monster's reach.
+        NetworkPlayer::m_listPlayerCtrl = {Hero(kAt + Vector3{0, 0, 300}), Hero(kAt + Vector3{2, 0, 300})};
+    }
+    void TearDown() override {
+        NetworkPlayer::m_isMultiPlayer = false;
+        NetworkPlayer::m_listPlayerCtrl.clear();
+        host().LeaveRoom();
+        host().Disconnect();
+        host().Service();
+        CyclesTest::TearDown();
+    }
+    // The host's monster of `icon`'s kind, standing still, once the member holds its copy.
+    CommonMonsterCtrl* HostKind(const std::string& icon) {
+        Define({MonsterRow("MON" + icon, {{"icon", icon}, {"criticalRate", "0"}})});
+        CommonMonsterCtrl::RegisterRoomBodies();
+        monster = CommonMonsterCtrl::GetOne("MON" + icon, false, nullptr);
+        if (!monster) return nullptr;
+        monster->SetPosition(kAt);
+        monster->transform().SetRotation(engine::Quaternion::Identity());
+        monster->SetEnabled(false);
+        GlobalCtrl::m_listMonsterCtrl.push_back(monster);
+        if (!Pump([&] { return Copy() != nullptr; })) return nullptr;
+        Copy()->SetEnabled(false);
+        return monster;
+    }
+    static RoomClient& host() { return RoomClient::Main(); }
+    bool Pump(const std::function<bool()>& done, double seconds = 3) {
+        double deadline = nettest::Now() + seconds;
+        while (true) {
+            Frames(1);
+            member.client.Service();
+            if (done()) return true;
+            if (nettest::Now() > deadline) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+    std::shared_ptr<engine::net::NetObject> Net() const {
+        return monster->object()->GetComponent<engine::net::NetView>()->net();
+    }
+    CommonMonsterCtrl* Copy() const {
+        auto n = member.client.Find(Net()->Id());
+        engine::Object* o = n ? engine::net::LocalObject(*n) : nullptr;
+        return o ? o->GetComponent<CommonMonsterCtrl>() : nullptr;
+    }
+    template <class... Args>
+    void FromMember(const char* method, const Args&... args) {
+        member.client.Call(*member.client.Find(Net()->Id()), method, Target::All, args...);
+    }
+    static int ShownCount(const std::string& name) {
+        int n = 0;
+        for (engine::Object* o : engine::Object::Roots()) n += o->name() == name && o->activeSelf();
+        return n;
+    }
+
+    nettest::ServerProcess server;
+    nettest::TestClient member{false};
+    CommonMonsterCtrl* monster = nullptr;
+};
+
+TEST_F(RoomCyclesTest, TelegraphsAndAimsAreTakenOnlyFromTheMemberRunningTheMonster) {
+    ASSERT_NE(HostKind("Naga"), nullptr);
+    CommonMonsterCtrl* copy = Copy();
+
+    // A member's telegraph plays on its own copy at most; the host refuses it.
+    FromMember("PrepareSkill");
+    ASSERT_TRUE(Pump([&] { return Logged("\"PrepareSkill\" from actor"); }, 2));
+    EXPECT_EQ(ShownCount("EarthPrepare"), 1);
+    FromMember("SetAttackVec", Vector3{1, 0, 0});
+    ASSERT_TRUE(Pump([&] { return Logged("\"SetAttackVec\" from actor"); }, 2));
+    EXPECT_EQ(monster->aim(), Vector3{});
+
+    // The host's reach both copies.
+    Frames(100);  // the member's telegraph ends
+    ASSERT_EQ(ShownCount("EarthPrepare"), 0);
+    ASSERT_TRUE(host().Call(*Net(), "PrepareSkill", Target::All));
+    ASSERT_TRUE(Pump([&] { return ShownCount("EarthPrepare") == 2; }, 2));
+    ASSERT_TRUE(host().Call(*Net(), "SetAttackVec", Target::All, Vector3{0, 0, 3}));
+    ASSERT_TRUE(Pump([&] { return copy->aim() == Vector3{0, 0, 1}; }, 2));
+    EXPECT_EQ(monster->aim(), (Vector3{0, 0, 1}));
+}
+
+}  // namespace
+}  // namespace monsters
