@@ -22,6 +22,7 @@
 #include "game/hero/InstantEffectCtrl.h"
 #include "game/hero/MiniMapTagCtrl.h"
 #include "game/hero/PlayerCtrl.h"
+#include "game/hero/SkillRangeCtrl.h"
 #include "game/hero/UI_GameUI.h"
 #include "game/hero/WaitingCalls.h"
 #include "game/player/Player.h"
@@ -359,7 +360,7 @@ void CommonMonsterCtrl::Recycle() {
 void CommonMonsterCtrl::RecycleDurativeEffect() { m_durativeEffect.Release(); }
 
 void CommonMonsterCtrl::RecycleSkillRange() {
-    // Waits for SkillRangeCtrl: nothing shows a decal until it lands.
+    if (m_skillRangeCtrl) m_skillRangeCtrl->Recycle();
     m_skillRangeCtrl = nullptr;
 }
 
