@@ -3,6 +3,7 @@
 #include <set>
 
 #include "CyclesFixture.h"
+#include "game/hero/SkillRangeCtrl.h"
 #include "game/monsters/kinds/M_OceanKingCtrl.h"
 
 namespace monsters {
@@ -94,9 +95,13 @@ TEST_F(CyclesTest, AStunEndsTheDarkStormButKeepsTheCoolDown) {
     Think(m);
     ASSERT_EQ(m->attackIndex(), 1);
     ASSERT_TRUE(Shown("DarkStorm"));
+    SkillRangeCtrl* decal = m->skillRange();
+    ASSERT_NE(decal, nullptr);
     float cd = m->skillCD();
     m->SufferDizzy(2);
-    EXPECT_FALSE(Shown("DarkStorm"));
+    EXPECT_FALSE(Shown("DarkStorm"));  // the storm and the decal go together
+    EXPECT_EQ(m->skillRange(), nullptr);
+    EXPECT_FALSE(decal->object()->activeSelf());
     EXPECT_EQ(m->skillCD(), cd);
     EXPECT_EQ(m->m_attackTime, 0);  // the wind-up is lost
     // Past the stun, the next skill still waits for the drawn cool-down.
@@ -106,6 +111,42 @@ TEST_F(CyclesTest, AStunEndsTheDarkStormButKeepsTheCoolDown) {
     }
     EXPECT_GT(m->skillCD(), 0);
     EXPECT_FALSE(Shown("DarkStorm"));
+}
+
+TEST_F(CyclesTest, WarningDecalsSitWhereEachKindSaysAndGoAtTheHitMomentEvenWhenDying) {
+    enum Place { HitCircle, Ahead, Body };
+    struct Case {
+        const char* icon;
+        bool fan;
+        float radius;
+        Place place;
+    } cases[] = {{"Balrog", false, 10, HitCircle}, {"BanditKing", true, 7, HitCircle}, {"Naga", true, 7, HitCircle},
+                 {"BlackDragon", false, 10, Ahead}, {"OceanKing", false, 10, Ahead}, {"DarkBat", false, 6, Body},
+                 {"Gidora", false, 5, HitCircle}, {"PitLord", false, 10, HitCircle}};
+    for (const Case& c : cases) {
+        auto* m = Kind<SkillCycleCtrl>(c.icon);
+        m->transform().SetRotation(engine::Quaternion::LookRotation({1, 0, 1}));
+        m->PrepareSkill();
+        SkillRangeCtrl* decal = m->skillRange();
+        ASSERT_NE(decal, nullptr) << c.icon;
+        EXPECT_EQ(decal->m_networkType, c.fan ? 1 : 0) << c.icon;
+        EXPECT_EQ(decal->m_networkRadius, c.radius) << c.icon;
+        Vector3 at = c.place == HitCircle ? m->m_transformCircle->position()
+                     : c.place == Ahead   ? m->transform().position() + m->transform().forward() * 5
+                                          : m->transform().position();
+        EXPECT_LT(Vector3::Distance(decal->transform().position(), at), 1e-4f) << c.icon;
+        if (c.fan) EXPECT_GT(Vector3::Dot(decal->transform().forward(), m->transform().forward()), 0.999f) << c.icon;
+        m->m_isDying = true;
+        m->ExecuteAttack();
+        EXPECT_EQ(m->skillRange(), nullptr) << c.icon;
+        EXPECT_FALSE(decal->object()->activeSelf()) << c.icon;
+        m->m_isDying = false;
+        Reset(m);
+    }
+    auto* dragon = Kind<SkillCycleCtrl>("FireDragon");  // telegraphs without a decal
+    dragon->PrepareSkill();
+    EXPECT_EQ(dragon->skillRange(), nullptr);
+    EXPECT_TRUE(Shown("FirePrepare"));
 }
 
 TEST_F(CyclesTest, OneCastStrikesAUnitJustInFrontWithEachOfItsThreeCleaves) {
