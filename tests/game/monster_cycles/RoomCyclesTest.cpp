@@ -1,11 +1,8 @@
 // Telegraphs, aims and shots of the casting and shooting kinds in a co-op room, against a
 // real zarn-server: the host runs the monster, a member's client in this process holds the
 // copy.
-#include <thread>
-
 #include "CyclesFixture.h"
-#include "engine/net/NetTestUtil.h"
-#include "engine/net/NetView.h"
+#include "game/monsters/MonsterRoomFixture.h"
 #include "game/hero/SkillRangeCtrl.h"
 #include "game/projectiles/BulletCtrl.h"
 
@@ -15,31 +12,17 @@ namespace {
 using engine::net::RoomClient;
 using engine::net::Target;
 
-class RoomCyclesTest : public CyclesTest {
+class RoomCyclesTest : public MonsterRoom<CyclesTest> {
 protected:
     void SetUp() override {
         CyclesTest::SetUp();
-        ASSERT_TRUE(server.Running()) << "zarn-server did not start";
-        NetworkPlayer::InstallObjectHooks();
-        engine::net::UseTemplatesForNetworkObjects(member.client);
-        host().SetTimeoutMs(2000);
-        ASSERT_TRUE(host().Connect("127.0.0.1", server.port, nettest::kAppId, "cn"));
-        ASSERT_TRUE(Pump([&] { return host().IsReady(); }));
-        ASSERT_TRUE(nettest::ConnectAndWait(member, server.port));
-        ASSERT_TRUE(host().CreateRoom("cycles", 3));
-        ASSERT_TRUE(Pump([&] { return host().InRoom(); }));
-        ASSERT_TRUE(member.client.JoinRoom("cycles"));
-        ASSERT_TRUE(Pump([&] { return member.client.InRoom() && host().Members().size() == 2; }));
-        NetworkPlayer::m_isMultiPlayer = true;
+        OpenRoom("cycles");
+        if (HasFatalFailure()) return;
         // Out of every monster's reach.
         NetworkPlayer::m_listPlayerCtrl = {Hero(kAt + Vector3{0, 0, 300}), Hero(kAt + Vector3{2, 0, 300})};
     }
     void TearDown() override {
-        NetworkPlayer::m_isMultiPlayer = false;
-        NetworkPlayer::m_listPlayerCtrl.clear();
-        host().LeaveRoom();
-        host().Disconnect();
-        host().Service();
+        CloseRoom();
         CyclesTest::TearDown();
     }
     // The host's monster of `icon`'s kind, standing still, once the member holds its copy.
@@ -56,38 +39,11 @@ protected:
         Copy()->SetEnabled(false);
         return monster;
     }
-    static RoomClient& host() { return RoomClient::Main(); }
-    bool Pump(const std::function<bool()>& done, double seconds = 3) {
-        double deadline = nettest::Now() + seconds;
-        while (true) {
-            Frames(1);
-            member.client.Service();
-            if (done()) return true;
-            if (nettest::Now() > deadline) return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-    }
-    std::shared_ptr<engine::net::NetObject> Net() const {
-        return monster->object()->GetComponent<engine::net::NetView>()->net();
-    }
-    CommonMonsterCtrl* Copy() const {
-        auto n = member.client.Find(Net()->Id());
-        engine::Object* o = n ? engine::net::LocalObject(*n) : nullptr;
-        return o ? o->GetComponent<CommonMonsterCtrl>() : nullptr;
-    }
-    template <class... Args>
-    void FromMember(const char* method, const Args&... args) {
-        member.client.Call(*member.client.Find(Net()->Id()), method, Target::All, args...);
-    }
     static int ShownCount(const std::string& name) {
         int n = 0;
         for (engine::Object* o : engine::Object::Roots()) n += o->name() == name && o->activeSelf();
         return n;
     }
-
-    nettest::ServerProcess server;
-    nettest::TestClient member{false};
-    CommonMonsterCtrl* monster = nullptr;
 };
 
 TEST_F(RoomCyclesTest, TelegraphsAndAimsAreTakenOnlyFromTheMemberRunningTheMonster) {
