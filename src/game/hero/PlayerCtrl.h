@@ -158,7 +158,6 @@ public:
     engine::Transform* GetTransform() override { return &transform(); }
     float BeAttack(BattleAttribute battleAttribute, float attackVal, float poisonDamage) override;
     void ReduceHP(double damage, bool showHUD) override;
-
     void OnNetworkCreated(engine::net::NetObject& net, bool own) override;
     void Update() override { CommonUpdate(); }
     void OnDestroy() override;
