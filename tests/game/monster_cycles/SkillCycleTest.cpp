@@ -49,6 +49,37 @@ TEST_F(CyclesTest, SkillOnlyWithTheCoolDownBelowZeroAndTheTargetStrictlyInside) 
     }
 }
 
+TEST_F(CyclesTest, AtExactlyItsTurnToleranceTheCasterCastsAndJustPastItTurns) {
+    auto* m = Kind<SkillCycleCtrl>("FireDragon");  // turns past 15 degrees
+    // The unit's place nudged until the angle the monster measures is 15 exactly, then the
+    // next float past it.
+    RecordingUnit* u = UnitAt(m, 6, 15);
+    Vector3 p = u->transform().position();
+    float x = p.x;
+    bool found = false;
+    for (int i = -60; i <= 60 && !found; ++i) {
+        float z = p.z;
+        for (int k = 0; k < std::abs(i); ++k) z = std::nextafter(z, i < 0 ? -1e9f : 1e9f);
+        float xi = p.x;
+        for (int j = 0; j < 60 && !found; ++j, xi = std::nextafter(xi, 1e9f))
+            if (A::Angle(m, {xi, p.y, z}) == 15.0f) found = true, x = xi, p.z = z;
+    }
+    ASSERT_TRUE(found);
+    float past = x;
+    while (A::Angle(m, {past, p.y, p.z}) <= 15.0f) past = std::nextafter(past, 1e9f);
+    for (auto [at, casts] : {std::pair{x, true}, std::pair{past, false}}) {
+        u->transform().SetPosition({at, p.y, p.z});
+        m->transform().SetRotation(engine::Quaternion::Identity());
+        m->m_isRotating = false;
+        m->m_attackTime = 0;
+        A::SkillCD(m) = -1;
+        Think(m);
+        EXPECT_EQ(m->attackIndex() == 1, casts) << A::Angle(m, {at, p.y, p.z});
+        EXPECT_EQ(m->m_isRotating, !casts);
+        A::AttackIndex(m) = 0;
+    }
+}
+
 TEST_F(CyclesTest, CoolDownDrawsByDifficultyAndPlus) {
     struct Case {
         const char* icon;
