@@ -176,7 +176,7 @@ void Shape(const EffectDef& d, ParticleEmitter& p, float& playTime) {
             playTime = 1;
             break;
         case Kind::Storm:
-            s.radius = 5;
+            s.radius = 8;  // the spinning rings strike circles of 5 to 10
             s.spread = 30;
             s.direction = {0, 1, 0};
             s.speed = 2;

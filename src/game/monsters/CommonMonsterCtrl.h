@@ -183,6 +183,8 @@ public:
     float arrowEvade() const { return m_arrowEvade; }
     float evadeCD() const { return m_evadeCD; }
     int attackIndex() const { return m_attackIndex; }
+    engine::Vector3 aim() const { return m_tmpVec; }
+    SkillRangeCtrl* skillRange() const { return m_skillRangeCtrl; }
     engine::Object* miniMapTag() const { return m_miniMapTag; }
 
 protected:
