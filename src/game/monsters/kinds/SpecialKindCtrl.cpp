@@ -1,0 +1,153 @@
+#include "game/monsters/kinds/SpecialKindCtrl.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "game/content/Monster.h"
+#include "game/hero/InstantEffectCtrl.h"
+#include "game/hero/WaitingCalls.h"
+#include "game/player/Player.h"
+
+using engine::Vector3;
+
+void SpecialKindCtrl::OnNetworkCreated(engine::net::NetObject& net, bool own) {
+    CommonMonsterCtrl::OnNetworkCreated(net, own);
+    BindKindCalls(net);
+}
+
+bool SpecialKindCtrl::ThinkGate(float floor, float decay) {
+    if (m_battleJugeDis > floor) m_battleJugeDis -= decay * engine::Time::deltaTime;
+    else m_battleJugeDis = floor;
+    return engine::Time::frameCount % m_updateInteval == 0;
+}
+
+PlayerUnit* SpecialKindCtrl::TargetOrIdle() {
+    PlayerUnit* target = GetAttackTarget();
+    if (!target) PlayIdleAnimation();
+    return target;
+}
+
+void SpecialKindCtrl::TickSkillCD() { m_skillCD -= engine::Time::deltaTime * (float)m_updateInteval; }
+
+bool SpecialKindCtrl::EvadeIfThreatened(Vector3 targetPos, float threat, float evadeCD, float evadeDis) {
+    if (m_evadeCD > 0 || m_arrowEvade < threat) return false;
+    StartEvadeArrow(targetPos, evadeCD, evadeDis);
+    return true;
+}
+
+void SpecialKindCtrl::Stop() {
+    if (m_navAgent && m_navAgent->enabled()) m_navAgent->SetDestination(Pos());
+}
+
+bool SpecialKindCtrl::StopAndFace(Vector3 targetPos, float angle) {
+    Stop();
+    if (GetAngle(targetPos) <= angle) return true;
+    StartRotate(targetPos - Pos());
+    return false;
+}
+
+float SpecialKindCtrl::Reach(PlayerUnit* target) const {
+    return Vector3::Distance(Pos(), target->GetTransform()->position()) - target->GetRadius();
+}
+
+void SpecialKindCtrl::StartAnim(int state, int index) {
+    m_curAnimIndex = -1;
+    m_attackTime = 6;
+    m_attackIndex = index;
+    SetAnimState(state);
+    SetAnimSpeed(1);
+}
+
+void SpecialKindCtrl::Recover(float normal, float hard) {
+    m_attackTime = IsHard() ? hard : normal;
+    SetAnimState(0);
+    SetAnimSpeed(1);
+}
+
+bool SpecialKindCtrl::IsHard() { return Player::m_difficulty >= GameDifficulty::Hard; }
+
+float SpecialKindCtrl::DrawSkillCD(int belowNormal, int normal, int hardAndAbove) const {
+    int m = Player::m_difficulty < GameDifficulty::Normal ? belowNormal
+            : Player::m_difficulty == GameDifficulty::Normal ? normal : hardAndAbove;
+    return (float)engine::Random::Range(m, m + 5) * GetCDFactor();
+}
+
+void SpecialKindCtrl::Strike(PlayerUnit* unit, float factor, bool arrowHitSound) {
+    if (!unit || !m_monster) return;
+    if (arrowHitSound) Sound(SoundType::ArrowHit, unit->GetTransform()->position());
+    GenHitEffect(unit);
+    StrikeQuiet(unit, factor);
+}
+
+void SpecialKindCtrl::StrikeQuiet(PlayerUnit* unit, float factor) {
+    if (!unit || !m_monster) return;
+    float rebound = unit->BeAttack(m_monster->m_battleAttribute, GetAttackVal(false) * factor,
+                                   m_monster->m_info.m_poisonDamage);
+    if (rebound > 1) ReduceHP(rebound, true, true, false);
+}
+
+bool SpecialKindCtrl::InLine(PlayerUnit* u, Vector3 origin, Vector3 dir, float length, float width) const {
+    return GlobalCtrl::JudgeInLineRange(u->GetTransform()->position(), u->GetRadius(), origin, dir, length, width);
+}
+
+bool SpecialKindCtrl::InFan(PlayerUnit* u, Vector3 origin, Vector3 dir, float angle, float radius) const {
+    return GlobalCtrl::JudgeInFanRange(u->GetTransform()->position(), u->GetRadius(), origin, dir, angle, radius);
+}
+
+bool SpecialKindCtrl::InCircle(PlayerUnit* u, Vector3 centre, float radius) {
+    return (u->GetTransform()->position() - centre).SqrMagnitude() < radius * radius;
+}
+
+Vector3 SpecialKindCtrl::Unit(Vector3 v) {
+    float len = v.Magnitude();
+    return len > 0.00001f ? v / len : Vector3{};
+}
+
+void SpecialKindCtrl::Effect(const std::string& name, Vector3 pos) { InstantEffectCtrl::GenOne(name, nullptr, pos, -1); }
+
+void SpecialKindCtrl::EffectFacing(const std::string& name, Vector3 pos, Vector3 dir) {
+    InstantEffectCtrl::GenOne(name, pos, dir, -1);
+}
+
+void SpecialKindCtrl::Sound(SoundType type, Vector3 at) { SoundManager::Play3D(type, at, 1); }
+
+engine::Transform* SpecialKindCtrl::Point(const char* name, Vector3 localPos) {
+    if (engine::Transform* t = transform().Find(name)) return t;
+    engine::Object* o = engine::Object::Create(name, &transform());
+    o->transform().SetLocalPosition(localPos);
+    return &o->transform();
+}
+
+bool SpecialKindCtrl::FromRunner(const engine::net::CallInfo& info) const {
+    // Not `info.local` alone: a member's own copy runs that member's calls locally too.
+    if (FromOwner(info)) return true;
+    static std::vector<std::string> logged;
+    std::string name(info.method);
+    if (std::find(logged.begin(), logged.end(), name) == logged.end()) {
+        logged.push_back(name);
+        engine::LogWarning("monster call \"" + name + "\" from actor " + std::to_string(info.sender) +
+                           " refused: only the member running the monster sends it");
+    }
+    return false;
+}
+
+void SpecialKindCtrl::Telegraph(const char* effect, float height) const { Effect(effect, Pos() + Vector3{0, height, 0}); }
+
+void SpecialKindCtrl::SetAttackVec(Vector3 vec) { m_tmpVec = Unit(vec); }
+
+void SpecialKindCtrl::SendAim(Vector3 targetPos) {
+    Vector3 aim = targetPos - (Pos() + Forward() * m_radius);
+    if (!SendToAll("SetAttackVec", aim)) SetAttackVec(aim);
+}
+
+void SpecialKindCtrl::FireBolt(Vector3 dir, float muzzle, float flight) {
+    if (!IsOwner()) return;
+    (void)dir, (void)muzzle, (void)flight;
+    ZARN_WAITING("MageBulletCtrl::GetOne (monster bolts)");
+}
+
+InstantEffectCtrl* SpecialKindCtrl::HeldEffect() const { return m_durativeEffect; }

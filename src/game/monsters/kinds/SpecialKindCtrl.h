@@ -1,0 +1,110 @@
+#pragma once
+// The steps the special monster kinds share (second phases, sons, the jumper, bomb rings,
+// bomb volleys, two-skill casters): the think prelude of their cycles, the strike of one
+// unit, the skill cool-down draw, effects at the body, and the kind calls every copy of a
+// room monster answers from the member running it only.
+#include <string>
+
+#include "engine/net/NetObject.h"
+#include "game/core/GlobalCtrl.h"
+#include "game/core/NetworkPlayer.h"
+#include "game/core/PlayerUnit.h"
+#include "game/core/SoundManager.h"
+#include "game/monsters/CommonMonsterCtrl.h"
+
+class SpecialKindCtrl : public CommonMonsterCtrl {
+public:
+    void OnNetworkCreated(engine::net::NetObject& net, bool own) override;
+
+protected:
+    // Aggro relax toward `floor` by `decay` per second, then the think gate: true on the
+    // frames this monster decides on.
+    bool ThinkGate(float floor, float decay);
+    // The target, or null after playing idle.
+    PlayerUnit* TargetOrIdle();
+    void TickSkillCD();
+    // The arrow sidestep when due (threat reached, cool-down over); true when it started.
+    bool EvadeIfThreatened(engine::Vector3 targetPos, float threat, float evadeCD, float evadeDis);
+    void Stop();
+    // Stops and turns when the target lies more than `angle` degrees off; false then.
+    bool StopAndFace(engine::Vector3 targetPos, float angle);
+    // Distance to the target less its radius, as melee, breath and skill kinds measure.
+    float Reach(PlayerUnit* target) const;
+    // An attack animation: busy 6 s, `m_attackIndex` = index, "AnimState" = state.
+    void StartAnim(int state, int index);
+    // The end event's recovery: `hard` on Hard and Very Hard, else `normal`; back to idle.
+    void Recover(float normal, float hard);
+    // Skill cool-down by difficulty: a whole number from the base to the base + 4 seconds,
+    // times the cool-down factor.
+    float DrawSkillCD(int belowNormal, int normal, int hardAndAbove) const;
+    static bool IsHard();
+
+    // One unit struck: the hit sound when asked, the hit effect, the unit's own damage
+    // rules, and a rebound above 1 back to this monster.
+    void Strike(PlayerUnit* unit, float factor, bool arrowHitSound);
+    // The same without the hit effect (a nova or a blast that shows its own).
+    void StrikeQuiet(PlayerUnit* unit, float factor);
+    template <class Inside>
+    void StrikeUnits(Inside&& inside, float factor, bool arrowHitSound, bool hitEffect = true) {
+        // By index: a unit's hit handling may refill the shared list.
+        const std::vector<PlayerUnit*>& units = GlobalCtrl::GetListPlayerUnit();
+        for (size_t i = 0; i < units.size(); ++i) {
+            PlayerUnit* u = units[i];
+            if (!u || !inside(u)) continue;
+            if (hitEffect) Strike(u, factor, arrowHitSound);
+            else StrikeQuiet(u, factor);
+        }
+    }
+    bool InLine(PlayerUnit* u, engine::Vector3 origin, engine::Vector3 dir, float length, float width) const;
+    bool InFan(PlayerUnit* u, engine::Vector3 origin, engine::Vector3 dir, float angle, float radius) const;
+    // Closer than `radius` to `centre` in 3D; the unit's own radius does not count.
+    static bool InCircle(PlayerUnit* u, engine::Vector3 centre, float radius);
+    static engine::Vector3 Unit(engine::Vector3 v);  // zero when shorter than 0.00001
+
+    engine::Vector3 Pos() const { return m_transform->position(); }
+    engine::Vector3 Forward() const { return m_transform->forward(); }
+    engine::Vector3 Right() const { return m_transform->right(); }
+    engine::Vector3 CirclePos() const { return m_transformCircle->position(); }
+    // Effects with their own length, at a world position (facing `dir` when given).
+    static void Effect(const std::string& name, engine::Vector3 pos);
+    static void EffectFacing(const std::string& name, engine::Vector3 pos, engine::Vector3 dir);
+    static void Sound(SoundType type, engine::Vector3 at);
+    // A child transform the kind's template names, made at `localPos` when the template
+    // has none (bodies built from a figure look carry no such points).
+    engine::Transform* Point(const char* name, engine::Vector3 localPos);
+
+    // The telegraph effect at the body, raised by `height`.
+    void Telegraph(const char* effect, float height) const;
+    // The aim of a shooting kind, unit length (zero for a vector of no length); the remote
+    // call "SetAttackVec" from the member running the monster, or a direct call.
+    void SetAttackVec(engine::Vector3 vec);
+    // Aims from the front edge of the body at `targetPos`, on every copy.
+    void SendAim(engine::Vector3 targetPos);
+    engine::Vector3 m_tmpVec;  // the aim every copy holds
+    // A monster bolt along `dir` from 1 above the body + dir x muzzle, flying `flight`
+    // units; fired by the copy running the monster only (the bolt is a network object).
+    void FireBolt(engine::Vector3 dir, float muzzle, float flight);
+    // The lasting effect this monster holds while that use of it lasts, else null.
+    InstantEffectCtrl* HeldEffect() const;
+
+    // Sends a kind call to every copy in a room, this one included; false in single play,
+    // where the caller runs it itself.
+    template <class... A>
+    bool SendToAll(const char* method, const A&... args) {
+        return NetworkPlayer::m_isMultiPlayer && Rpc(method, engine::net::Target::All, args...);
+    }
+    // A kind call counts only when the member running the monster sent it.
+    bool FromRunner(const engine::net::CallInfo& info) const;
+    // The kind's own remote calls, bound on every copy.
+    virtual void BindKindCalls(engine::net::NetObject& /*net*/) {}
+    // Binds `method` with the argument types of `fn` (after the call info); the call runs
+    // only when it comes from the member running the monster.
+    template <class Self, class... A>
+    void BindFromRunner(engine::net::NetObject& net, const char* method, void (Self::*fn)(A...)) {
+        engine::Weak<Self> self(static_cast<Self*>(this));
+        net.Bind(method, [self, fn](const engine::net::CallInfo& i, A... args) {
+            Self* s = self.Get();
+            if (s && s->FromRunner(i)) (s->*fn)(args...);
+        });
+    }
+};
