@@ -151,3 +151,37 @@ void SpecialKindCtrl::FireBolt(Vector3 dir, float muzzle, float flight) {
 }
 
 InstantEffectCtrl* SpecialKindCtrl::HeldEffect() const { return m_durativeEffect; }
+
+CommonMonsterCtrl* SonSlot::Living() const {
+    CommonMonsterCtrl* m = son.Get();
+    if (!m || !m->object()->activeSelf() || m->spawnSerial() != serial) return nullptr;
+    return m;
+}
+
+bool SpecialKindCtrl::AnySlotFree(std::span<const SonSlot> slots) {
+    return std::any_of(slots.begin(), slots.end(), [](const SonSlot& s) { return !s.Living(); });
+}
+
+void SpecialKindCtrl::CallSon(std::span<SonSlot> slots, int& genIndex, std::span<const char* const> ids,
+                              std::span<const float> sides, const char* arrivalCall,
+                              void (*arrive)(SpecialKindCtrl&, Vector3)) {
+    size_t s = (size_t)genIndex < slots.size() ? (size_t)genIndex : 0;
+    if (CommonMonsterCtrl* living = slots[s].Living()) {
+        living->m_battleJugeDis = 100;
+        m_skillCD = 5;
+    } else {
+        m_skillCD = 20;
+        Vector3 place = Pos() + Forward() * 2.2f + Right() * sides[s];
+        if (CommonMonsterCtrl* son = CommonMonsterCtrl::GetOne(ids[s], false, nullptr)) {
+            slots[s].son.Reset(son);
+            slots[s].serial = son->spawnSerial();
+            son->SetPosition(place);
+            son->m_specialType = 1;
+            son->m_battleJugeDis = 100;
+            Vector3 at = son->transform().position();
+            if (!SendToAll(arrivalCall, at)) arrive(*this, at);
+            GlobalCtrl::m_listMonsterCtrl.push_back(son);
+        }
+    }
+    genIndex = (int)((s + 1) % slots.size());
+}

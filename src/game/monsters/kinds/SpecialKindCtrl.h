@@ -3,6 +3,7 @@
 // bomb volleys, two-skill casters): the think prelude of their cycles, the strike of one
 // unit, the skill cool-down draw, effects at the body, and the kind calls every copy of a
 // room monster answers from the member running it only.
+#include <span>
 #include <string>
 
 #include "engine/net/NetObject.h"
@@ -11,6 +12,15 @@
 #include "game/core/PlayerUnit.h"
 #include "game/core/SoundManager.h"
 #include "game/monsters/CommonMonsterCtrl.h"
+
+// A son slot: the monster a caller brought into the fight, in the life it was called for.
+struct SonSlot {
+    engine::Weak<CommonMonsterCtrl> son;
+    uint32_t serial = 0;
+    // The son while it lives that life (dying included); null once it was destroyed,
+    // returned to its pool, or taken again from the pool by another spawn.
+    CommonMonsterCtrl* Living() const;
+};
 
 class SpecialKindCtrl : public CommonMonsterCtrl {
 public:
@@ -86,6 +96,15 @@ protected:
     void FireBolt(engine::Vector3 dir, float muzzle, float flight);
     // The lasting effect this monster holds while that use of it lasts, else null.
     InstantEffectCtrl* HeldEffect() const;
+
+    // One call of a son-calling kind: slot `genIndex` gets a new son of `ids[genIndex]`
+    // beside the caller (offset sideways by `sides[genIndex]` along its right) and the
+    // skill cool-down 20 s, or, when that slot's son lives, the son is provoked again and
+    // the cool-down is 5 s; the arrival effect goes to every copy by `arrivalCall`. Sons
+    // pay nothing and join the live list. A son id the tables lack gives the tip, no son.
+    void CallSon(std::span<SonSlot> slots, int& genIndex, std::span<const char* const> ids,
+                 std::span<const float> sides, const char* arrivalCall, void (*arrive)(SpecialKindCtrl&, engine::Vector3));
+    static bool AnySlotFree(std::span<const SonSlot> slots);
 
     // Sends a kind call to every copy in a room, this one included; false in single play,
     // where the caller runs it itself.
