@@ -185,3 +185,9 @@ void SpecialKindCtrl::CallSon(std::span<SonSlot> slots, int& genIndex, std::span
     }
     genIndex = (int)((s + 1) % slots.size());
 }
+
+void SpecialKindCtrl::ShowSkillRange(bool fan, float radius, Vector3 pos) {
+    if (!IsOwner()) return;
+    (void)fan, (void)radius, (void)pos;
+    ZARN_WAITING("SkillRangeCtrl::GetOne (red warning decals)");
+}

@@ -94,6 +94,10 @@ protected:
     // A monster bolt along `dir` from 1 above the body + dir x muzzle, flying `flight`
     // units; fired by the copy running the monster only (the bolt is a network object).
     void FireBolt(engine::Vector3 dir, float muzzle, float flight);
+    // The red warning decal of a prepared skill, a circle or a fan turned to the monster's
+    // forward. Only the copy running the monster shows one: in a room that decal is a
+    // network object every player sees, so each player sees one decal.
+    void ShowSkillRange(bool fan, float radius, engine::Vector3 pos);
     // The lasting effect this monster holds while that use of it lasts, else null.
     InstantEffectCtrl* HeldEffect() const;
 
