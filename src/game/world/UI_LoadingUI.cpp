@@ -30,6 +30,7 @@
 #include "game/hero/UI_GameUI.h"
 #include "game/monsters/CommonMonsterCtrl.h"
 #include "game/player/Player.h"
+#include "game/projectiles/ProjectileFlight.h"
 #include "game/world/BoxCtrl.h"
 #include "game/world/GameCanyonTargetCtrl.h"
 #include "game/world/InteractCtrl.h"
@@ -217,6 +218,7 @@ void UI_LoadingUI::EmptyWorld() {
     GlobalCtrl::m_dicObstacle.clear();
     TransferCtrl::m_listTransferCtrl.clear();
     GameCanyonTargetCtrl::m_targetCtrl = nullptr;
+    ProjectileList::RecycleAll();  // nothing flies on into the next place
 }
 
 engine::Routine UI_LoadingUI::Load() {
