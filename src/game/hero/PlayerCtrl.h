@@ -158,9 +158,6 @@ public:
     engine::Transform* GetTransform() override { return &transform(); }
     float BeAttack(BattleAttribute battleAttribute, float attackVal, float poisonDamage) override;
     void ReduceHP(double damage, bool showHUD) override;
-    // The thorns rebound a monster's shot at this hero returns: defence × 4 with thorns,
-    // from the values the hero's stream carries (a room copy has no armour of its own).
-    float GetRebound() const { return m_network.m_isRebound ? m_network.m_defenceVal * 4 : 0; }
 
     void OnNetworkCreated(engine::net::NetObject& net, bool own) override;
     void Update() override { CommonUpdate(); }
