@@ -1,6 +1,7 @@
 #include "game/monsters/kinds/M_ChaosMageCtrl.h"
 
 #include "engine/anim/AnimEvents.h"
+#include "game/monsters/RangedCycle.h"
 #include "game/content/Monster.h"
 #include "game/core/CameraCtrl.h"
 
@@ -16,7 +17,6 @@ constexpr int kPhaseIndex = 2;
 
 void M_ChaosMageCtrl::BindKindCalls(engine::net::NetObject& net) {
     BindFromRunner(net, "PrepareSkill", &M_ChaosMageCtrl::PrepareSkill);
-    BindFromRunner(net, "SetAttackVec", &M_ChaosMageCtrl::SetAttackVec);
 }
 
 void M_ChaosMageCtrl::Update() {
@@ -78,7 +78,7 @@ void M_ChaosMageCtrl::ExecuteAttack() {
     }
     if (!IsOwner()) return;
     Sound(SoundType::AttackMage, Pos());
-    FireBolt(m_tmpVec, 1.5f, 5);
+    FireMageBullet(*this, m_tmpVec, 1.5f, 5, 1);
 }
 
 void M_ChaosMageCtrl::EndAttack() {

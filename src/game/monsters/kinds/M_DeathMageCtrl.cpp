@@ -1,6 +1,7 @@
 #include "game/monsters/kinds/M_DeathMageCtrl.h"
 
 #include "engine/anim/AnimEvents.h"
+#include "game/monsters/RangedCycle.h"
 #include "engine/core/Random.h"
 #include "game/core/CameraCtrl.h"
 
@@ -12,7 +13,6 @@ using engine::Vector3;
 
 void M_DeathMageCtrl::BindKindCalls(engine::net::NetObject& net) {
     BindFromRunner(net, "PrepareSkill", &M_DeathMageCtrl::PrepareSkill);
-    BindFromRunner(net, "SetAttackVec", &M_DeathMageCtrl::SetAttackVec);
 }
 
 void M_DeathMageCtrl::Update() {
@@ -31,7 +31,7 @@ void M_DeathMageCtrl::UpdateBehaviour() {
         // Facing first: the skill is drawn only once it faces the target.
         if (!StopAndFace(p, 15)) return;
         int type = engine::Random::Range(0, 2);
-        if (!SendToAll("PrepareSkill", (int32_t)type)) PrepareSkill(type);
+        if (!SendToAll("PrepareSkill", type)) PrepareSkill(type);
         m_skillCD = DrawSkillCD(15, 10, 7);
         StartAttack(true);
         return;
@@ -82,7 +82,7 @@ void M_DeathMageCtrl::ExecuteAttack() {
     }
     if (!IsOwner()) return;
     Sound(SoundType::AttackMage, Pos());
-    FireBolt(m_tmpVec, 2, 8);
+    FireMageBullet(*this, m_tmpVec, 2, 8, 1);
 }
 
 void M_DeathMageCtrl::EndAttack() {

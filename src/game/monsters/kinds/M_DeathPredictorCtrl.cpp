@@ -1,6 +1,7 @@
 #include "game/monsters/kinds/M_DeathPredictorCtrl.h"
 
 #include "engine/anim/AnimEvents.h"
+#include "game/monsters/RangedCycle.h"
 
 ZARN_REGISTER_BEHAVIOUR(M_DeathPredictorCtrl);
 ZARN_ANIM_EVENT(M_DeathPredictorCtrl, ExecuteAttack);
@@ -21,7 +22,6 @@ void M_DeathPredictorCtrl::InitSpecial() {
 
 void M_DeathPredictorCtrl::BindKindCalls(engine::net::NetObject& net) {
     BindFromRunner(net, "PrepareSkill", &M_DeathPredictorCtrl::PrepareSkill);
-    BindFromRunner(net, "SetAttackVec", &M_DeathPredictorCtrl::SetAttackVec);
 }
 
 void M_DeathPredictorCtrl::Update() {
@@ -59,7 +59,7 @@ void M_DeathPredictorCtrl::ExecuteAttack() {
         return;
     }
     Sound(SoundType::AttackMage, Pos());
-    FireBolt(m_tmpVec, 1.8f, 5);
+    FireMageBullet(*this, m_tmpVec, 1.8f, 5, 1);
 }
 
 void M_DeathPredictorCtrl::EndAttack() {

@@ -32,7 +32,7 @@ void M_NightmareKingCtrl::Update() {
 }
 
 void M_NightmareKingCtrl::UpdateEffectPosition() {
-    InstantEffectCtrl* e = HeldEffect();
+    InstantEffectCtrl* e = m_durativeEffect.Get();
     if (!e || !m_transformJaw) return;
     e->transform().SetPosition(m_transformJaw->position());
     Vector3 dir = m_transformJaw->position() - m_transformHead->position();

@@ -9,15 +9,9 @@
 #include "engine/nav/NavMeshAgent.h"
 #include "game/content/Monster.h"
 #include "game/hero/InstantEffectCtrl.h"
-#include "game/hero/WaitingCalls.h"
 #include "game/player/Player.h"
 
 using engine::Vector3;
-
-void SpecialKindCtrl::OnNetworkCreated(engine::net::NetObject& net, bool own) {
-    CommonMonsterCtrl::OnNetworkCreated(net, own);
-    BindKindCalls(net);
-}
 
 bool SpecialKindCtrl::ThinkGate(float floor, float decay) {
     if (m_battleJugeDis > floor) m_battleJugeDis -= decay * engine::Time::deltaTime;
@@ -76,13 +70,6 @@ float SpecialKindCtrl::DrawSkillCD(int belowNormal, int normal, int hardAndAbove
     return (float)engine::Random::Range(m, m + 5) * GetCDFactor();
 }
 
-void SpecialKindCtrl::Strike(PlayerUnit* unit, float factor, bool arrowHitSound) {
-    if (!unit || !m_monster) return;
-    if (arrowHitSound) Sound(SoundType::ArrowHit, unit->GetTransform()->position());
-    GenHitEffect(unit);
-    StrikeQuiet(unit, factor);
-}
-
 void SpecialKindCtrl::StrikeQuiet(PlayerUnit* unit, float factor) {
     if (!unit || !m_monster) return;
     float rebound = unit->BeAttack(m_monster->m_battleAttribute, GetAttackVal(false) * factor,
@@ -122,35 +109,8 @@ engine::Transform* SpecialKindCtrl::Point(const char* name, Vector3 localPos) {
     return &o->transform();
 }
 
-bool SpecialKindCtrl::FromRunner(const engine::net::CallInfo& info) const {
-    // Not `info.local` alone: a member's own copy runs that member's calls locally too.
-    if (FromOwner(info)) return true;
-    static std::vector<std::string> logged;
-    std::string name(info.method);
-    if (std::find(logged.begin(), logged.end(), name) == logged.end()) {
-        logged.push_back(name);
-        engine::LogWarning("monster call \"" + name + "\" from actor " + std::to_string(info.sender) +
-                           " refused: only the member running the monster sends it");
-    }
-    return false;
-}
 
 void SpecialKindCtrl::Telegraph(const char* effect, float height) const { Effect(effect, Pos() + Vector3{0, height, 0}); }
-
-void SpecialKindCtrl::SetAttackVec(Vector3 vec) { m_tmpVec = Unit(vec); }
-
-void SpecialKindCtrl::SendAim(Vector3 targetPos) {
-    Vector3 aim = targetPos - (Pos() + Forward() * m_radius);
-    if (!SendToAll("SetAttackVec", aim)) SetAttackVec(aim);
-}
-
-void SpecialKindCtrl::FireBolt(Vector3 dir, float muzzle, float flight) {
-    if (!IsOwner()) return;
-    (void)dir, (void)muzzle, (void)flight;
-    ZARN_WAITING("MageBulletCtrl::GetOne (monster bolts)");
-}
-
-InstantEffectCtrl* SpecialKindCtrl::HeldEffect() const { return m_durativeEffect; }
 
 CommonMonsterCtrl* SonSlot::Living() const {
     CommonMonsterCtrl* m = son.Get();
@@ -184,10 +144,4 @@ void SpecialKindCtrl::CallSon(std::span<SonSlot> slots, int& genIndex, std::span
         }
     }
     genIndex = (int)((s + 1) % slots.size());
-}
-
-void SpecialKindCtrl::ShowSkillRange(bool fan, float radius, Vector3 pos) {
-    if (!IsOwner()) return;
-    (void)fan, (void)radius, (void)pos;
-    ZARN_WAITING("SkillRangeCtrl::GetOne (red warning decals)");
 }

@@ -23,9 +23,6 @@ struct SonSlot {
 };
 
 class SpecialKindCtrl : public CommonMonsterCtrl {
-public:
-    void OnNetworkCreated(engine::net::NetObject& net, bool own) override;
-
 protected:
     // Aggro relax toward `floor` by `decay` per second, then the think gate: true on the
     // frames this monster decides on.
@@ -49,10 +46,7 @@ protected:
     float DrawSkillCD(int belowNormal, int normal, int hardAndAbove) const;
     static bool IsHard();
 
-    // One unit struck: the hit sound when asked, the hit effect, the unit's own damage
-    // rules, and a rebound above 1 back to this monster.
-    void Strike(PlayerUnit* unit, float factor, bool arrowHitSound);
-    // The same without the hit effect (a nova or a blast that shows its own).
+    // A unit struck without the hit effect (a nova or a blast that shows its own).
     void StrikeQuiet(PlayerUnit* unit, float factor);
     template <class Inside>
     void StrikeUnits(Inside&& inside, float factor, bool arrowHitSound, bool hitEffect = true) {
@@ -85,21 +79,6 @@ protected:
 
     // The telegraph effect at the body, raised by `height`.
     void Telegraph(const char* effect, float height) const;
-    // The aim of a shooting kind, unit length (zero for a vector of no length); the remote
-    // call "SetAttackVec" from the member running the monster, or a direct call.
-    void SetAttackVec(engine::Vector3 vec);
-    // Aims from the front edge of the body at `targetPos`, on every copy.
-    void SendAim(engine::Vector3 targetPos);
-    engine::Vector3 m_tmpVec;  // the aim every copy holds
-    // A monster bolt along `dir` from 1 above the body + dir x muzzle, flying `flight`
-    // units; fired by the copy running the monster only (the bolt is a network object).
-    void FireBolt(engine::Vector3 dir, float muzzle, float flight);
-    // The red warning decal of a prepared skill, a circle or a fan turned to the monster's
-    // forward. Only the copy running the monster shows one: in a room that decal is a
-    // network object every player sees, so each player sees one decal.
-    void ShowSkillRange(bool fan, float radius, engine::Vector3 pos);
-    // The lasting effect this monster holds while that use of it lasts, else null.
-    InstantEffectCtrl* HeldEffect() const;
 
     // One call of a son-calling kind: slot `genIndex` gets a new son of `ids[genIndex]`
     // beside the caller (offset sideways by `sides[genIndex]` along its right) and the
@@ -110,24 +89,15 @@ protected:
                  std::span<const float> sides, const char* arrivalCall, void (*arrive)(SpecialKindCtrl&, engine::Vector3));
     static bool AnySlotFree(std::span<const SonSlot> slots);
 
-    // Sends a kind call to every copy in a room, this one included; false in single play,
-    // where the caller runs it itself.
-    template <class... A>
-    bool SendToAll(const char* method, const A&... args) {
-        return NetworkPlayer::m_isMultiPlayer && Rpc(method, engine::net::Target::All, args...);
-    }
-    // A kind call counts only when the member running the monster sent it.
-    bool FromRunner(const engine::net::CallInfo& info) const;
-    // The kind's own remote calls, bound on every copy.
-    virtual void BindKindCalls(engine::net::NetObject& /*net*/) {}
     // Binds `method` with the argument types of `fn` (after the call info); the call runs
-    // only when it comes from the member running the monster.
+    // only when it comes from the member running the monster (told apart by argument
+    // types: one name may carry several signatures).
     template <class Self, class... A>
     void BindFromRunner(engine::net::NetObject& net, const char* method, void (Self::*fn)(A...)) {
         engine::Weak<Self> self(static_cast<Self*>(this));
         net.Bind(method, [self, fn](const engine::net::CallInfo& i, A... args) {
             Self* s = self.Get();
-            if (s && s->FromRunner(i)) (s->*fn)(args...);
+            if (s && s->FromOwner(i)) (s->*fn)(args...);
         });
     }
 };
