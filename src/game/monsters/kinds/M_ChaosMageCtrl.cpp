@@ -12,6 +12,11 @@ ZARN_ANIM_EVENT(M_ChaosMageCtrl, EndAttack);
 using engine::Vector3;
 
 namespace {
+[[maybe_unused]] const bool kClips = CommonMonsterCtrl::RegisterAttackClips(
+    "ChaosMage",
+    AttackClip("Bolt", 3, 1.0f, {{0.45f, "ExecuteAttack"}, {0.95f, "EndAttack"}}) + ",\n" +
+        AttackClip("Cleave", 4, 1.3f, {{0.7f, "ExecuteAttack"}, {1.25f, "EndAttack"}}) + ",\n" +
+        AttackClip("Rage", 7, 1.6f, {{0.8f, "ExecuteAttack"}, {1.55f, "EndAttack"}}));
 constexpr int kPhaseIndex = 2;
 }
 

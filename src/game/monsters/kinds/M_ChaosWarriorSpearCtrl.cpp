@@ -7,6 +7,10 @@ ZARN_ANIM_EVENT(M_ChaosWarriorSpearCtrl, ExecuteAttack);
 ZARN_ANIM_EVENT(M_ChaosWarriorSpearCtrl, EndAttack);
 
 namespace {
+[[maybe_unused]] const bool kClips = CommonMonsterCtrl::RegisterAttackClips(
+    "ChaosWarriorSpear",
+    AttackClip("Thrust", 3, 1.2f, {{0.6f, "ExecuteAttack"}, {1.15f, "EndAttack"}}) + ",\n" +
+        AttackClip("Rage", 7, 1.6f, {{0.8f, "ExecuteAttack"}, {1.55f, "EndAttack"}}));
 constexpr int kPhaseIndex = 1;
 }
 

@@ -8,6 +8,12 @@ ZARN_ANIM_EVENT(M_ChaosWarriorSwordCtrl, ExecuteAttack);
 ZARN_ANIM_EVENT(M_ChaosWarriorSwordCtrl, EndAttack);
 
 namespace {
+[[maybe_unused]] const bool kClips = CommonMonsterCtrl::RegisterAttackClips(
+    "ChaosWarriorSword",
+    AttackClip("Thrust", 3, 1.0f, {{0.45f, "ExecuteAttack"}, {0.95f, "EndAttack"}}) + ",\n" +
+        AttackClip("Sweep", 4, 1.0f, {{0.45f, "ExecuteAttack"}, {0.95f, "EndAttack"}}) + ",\n" +
+        AttackClip("Whirl", 5, 1.1f, {{0.55f, "ExecuteAttack"}, {1.05f, "EndAttack"}}) + ",\n" +
+        AttackClip("Rage", 7, 1.6f, {{0.8f, "ExecuteAttack"}, {1.55f, "EndAttack"}}));
 constexpr int kPhaseIndex = 3;
 }
 

@@ -10,6 +10,10 @@ ZARN_ANIM_EVENT(M_DeathPredictorCtrl, EndAttack);
 using engine::Vector3;
 
 namespace {
+[[maybe_unused]] const bool kClips = CommonMonsterCtrl::RegisterAttackClips(
+    "DeathPredictor",
+    AttackClip("Bolt", 3, 1.0f, {{0.45f, "ExecuteAttack"}, {0.95f, "EndAttack"}}) + ",\n" +
+        AttackClip("Call", 4, 1.5f, {{0.9f, "ExecuteAttack"}, {1.45f, "EndAttack"}}));
 constexpr const char* kSonIDs[] = {"MON1160", "MON1160"};
 constexpr float kSonSides[] = {1, -1};
 }  // namespace

@@ -15,6 +15,10 @@ ZARN_ANIM_EVENT(M_LuciferCtrl, EndAttack);
 using engine::Vector3;
 
 namespace {
+[[maybe_unused]] const bool kClips = CommonMonsterCtrl::RegisterAttackClips(
+    "Lucifer",
+    AttackClip("Cleave", 3, 1.4f, {{0.8f, "ExecuteAttack"}, {1.35f, "EndAttack"}}) + ",\n" +
+        AttackClip("Slash", 4, 0.9f, {{0.35f, "ExecuteAttack"}, {0.85f, "EndAttack"}}));
 constexpr float kBehind = 1.5f;
 // How far from the point behind the hero the landing may move to reach the mesh: enough
 // to step out of a wall the hero backs onto, not enough to land in another room.

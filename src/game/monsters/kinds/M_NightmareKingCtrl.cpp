@@ -13,6 +13,12 @@ ZARN_ANIM_EVENT(M_NightmareKingCtrl, GenEffect);
 using engine::Vector3;
 
 namespace {
+[[maybe_unused]] const bool kClips = CommonMonsterCtrl::RegisterAttackClips(
+    "NightmareKing",
+    AttackClip("Bite", 3, 1.0f, {{0.45f, "ExecuteAttack"}, {0.95f, "EndAttack"}}) + ",\n" +
+        AttackClip("Breath", 4, 1.6f, {{0.3f, "GenEffect"}, {0.8f, "ExecuteAttack"}, {1.55f, "EndAttack"}}) + ",\n" +
+        AttackClip("Cleave", 5, 1.4f, {{0.8f, "ExecuteAttack"}, {1.35f, "EndAttack"}}) + ",\n" +
+        AttackClip("Rage", 6, 1.6f, {{0.8f, "ExecuteAttack"}, {1.55f, "EndAttack"}}));
 constexpr int kSkillIndex = 2, kPhaseIndex = 3;
 }
 
@@ -83,7 +89,7 @@ bool M_NightmareKingCtrl::JudgeAttackRange(Vector3 forward, PlayerUnit* u) const
 void M_NightmareKingCtrl::GenEffect() {
     Vector3 dir = m_transformJaw->position() - m_transformHead->position();
     RecycleDurativeEffect();
-    m_durativeEffect = InstantEffectCtrl::GenBreath("SprayFireSmall", m_transformJaw->position(), dir, 1);
+    m_durativeEffect = EffectHandle(InstantEffectCtrl::GenBreath("SprayFireSmall", m_transformJaw->position(), dir, 1));
 }
 
 void M_NightmareKingCtrl::ExecuteAttack() {

@@ -12,6 +12,14 @@ ZARN_ANIM_EVENT(M_OxDemonKingCtrl, GenEffect);
 
 using engine::Vector3;
 
+namespace {
+[[maybe_unused]] const bool kClips = CommonMonsterCtrl::RegisterAttackClips(
+    "OxDemonKing",
+    AttackClip("Blow", 3, 1.0f, {{0.45f, "ExecuteAttack"}, {0.95f, "EndAttack"}}) + ",\n" +
+        AttackClip("Slash", 4, 1.4f, {{0.8f, "ExecuteAttack"}, {1.35f, "EndAttack"}}) + ",\n" +
+        AttackClip("Spray", 5, 1.8f, {{0.3f, "GenEffect"}, {0.9f, "ExecuteAttack"}, {1.75f, "EndAttack"}}));
+}  // namespace
+
 void M_OxDemonKingCtrl::BindKindCalls(engine::net::NetObject& net) {
     BindFromRunner(net, "PrepareSkill", &M_OxDemonKingCtrl::PrepareSkill);
     BindFromRunner(net, "PrepareSkill2", &M_OxDemonKingCtrl::PrepareSkill2);
@@ -64,8 +72,8 @@ bool M_OxDemonKingCtrl::JudgeAttackLine(PlayerUnit* u) const {
 
 void M_OxDemonKingCtrl::GenEffect() {
     RecycleDurativeEffect();
-    m_durativeEffect = InstantEffectCtrl::GenBreath("SprayPhysic", Pos() + Vector3{0, 1.5f, 0} + Forward() * 2,
-                                                    Forward(), 1.2f);
+    m_durativeEffect = EffectHandle(InstantEffectCtrl::GenBreath("SprayPhysic", Pos() + Vector3{0, 1.5f, 0} + Forward() * 2,
+                                                    Forward(), 1.2f));
     Sound(SoundType::AttackMage, Pos());
 }
 

@@ -10,6 +10,7 @@
 #include "game/content/Monster.h"
 #include "game/hero/InstantEffectCtrl.h"
 #include "game/player/Player.h"
+#include "game/projectiles/MoveBombCtrl.h"
 
 using engine::Vector3;
 
@@ -144,4 +145,24 @@ void SpecialKindCtrl::CallSon(std::span<SonSlot> slots, int& genIndex, std::span
         }
     }
     genIndex = (int)((s + 1) % slots.size());
+}
+
+bool SpecialKindCtrl::LaunchBomb(const char* prefabName, Vector3 start, Vector3 dir, float speed, float life) {
+    MoveBombCtrl* bomb = MoveBombCtrl::GetOne(prefabName);
+    if (!bomb) return false;
+    bomb->StartMove(start, dir * speed, life, m_monster->m_battleAttribute, 2 * GetAttackVal(false), 3);
+    return true;
+}
+
+std::string AttackClip(const char* name, int state, float length,
+                       std::initializer_list<std::pair<float, const char*>> events) {
+    std::string s = std::string(R"({"name": ")") + name + R"(", "animState": )" + std::to_string(state) +
+                    R"(, "length": )" + GlobalCtrl::GetFloatStr(length) + R"(, "loop": false, "events": [)";
+    bool first = true;
+    for (auto [time, fn] : events) {
+        if (!first) s += ", ";
+        first = false;
+        s += R"({"time": )" + GlobalCtrl::GetFloatStr(time) + R"(, "function": ")" + fn + "\"}";
+    }
+    return s + "]}";
 }

@@ -3,6 +3,7 @@
 // bomb volleys, two-skill casters): the think prelude of their cycles, the strike of one
 // unit, the skill cool-down draw, effects at the body, and the kind calls every copy of a
 // room monster answers from the member running it only.
+#include <initializer_list>
 #include <span>
 #include <string>
 
@@ -12,6 +13,11 @@
 #include "game/core/PlayerUnit.h"
 #include "game/core/SoundManager.h"
 #include "game/monsters/CommonMonsterCtrl.h"
+
+// One attack clip of a kind's body, for CommonMonsterCtrl::RegisterAttackClips: its
+// "AnimState", length and the events it raises at their times.
+std::string AttackClip(const char* name, int state, float length,
+                       std::initializer_list<std::pair<float, const char*>> events);
 
 // A son slot: the monster a caller brought into the fight, in the life it was called for.
 struct SonSlot {
@@ -88,6 +94,11 @@ protected:
     void CallSon(std::span<SonSlot> slots, int& genIndex, std::span<const char* const> ids,
                  std::span<const float> sides, const char* arrivalCall, void (*arrive)(SpecialKindCtrl&, engine::Vector3));
     static bool AnySlotFree(std::span<const SonSlot> slots);
+
+    // One moving bomb of a volley, launched by the copy running the monster: damage twice
+    // the attack (its own critical roll), blast radius 3. False when the bomb's template is
+    // missing (the tip is shown): the volley ends there.
+    bool LaunchBomb(const char* prefabName, engine::Vector3 start, engine::Vector3 dir, float speed, float life);
 
     // Binds `method` with the argument types of `fn` (after the call info); the call runs
     // only when it comes from the member running the monster (told apart by argument
