@@ -292,6 +292,7 @@ void CommonMonsterCtrl::InitComponent() {
 }
 
 void CommonMonsterCtrl::Init(const std::shared_ptr<Monster>& monster) {
+    ++m_spawnSerial;
     m_isDying = false;
     m_attackTime = 0;
     m_isRotating = false;
