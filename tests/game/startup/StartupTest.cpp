@@ -444,6 +444,18 @@ TEST_F(StartupTest, TheIconCheckNamesEveryMissingPicture) {
               (std::vector<std::string>{"无名图标不存在", "检查完成"}));
 }
 
+TEST_F(StartupTest, EveryPictureTheDemoTablesNameExists) {
+    // build/make-skill-icons and build/make-item-icons paint them; a row added without its
+    // picture shows up here by name.
+    UI_StartMenuUI::m_versionType = 0;
+    Boot();
+    ASSERT_FALSE(GlobalCtrl::m_dicMonster.empty());
+    GlobalCtrl::m_listCenterTipsWaiting.clear();
+    Screen()->ButtonCheckIconPress();
+    EXPECT_EQ(std::vector<std::string>(GlobalCtrl::m_listCenterTipsWaiting.begin(), GlobalCtrl::m_listCenterTipsWaiting.end()),
+              std::vector<std::string>{"检查完成"});
+}
+
 TEST_F(StartupTest, TheFirstStartReadsTheSettingsFile) {
     GameSetting::m_showFPS = true;
     GameSetting::m_checkBGM = false;
