@@ -158,7 +158,7 @@ engine::Object* UI_GameUI::Create(engine::Transform* parent) {
     const Vector2 topLeft{0, 1}, topRight{1, 1}, top{0.5f, 1}, bottomRight{1, 0}, bottomLeft{0, 0};
 
     // Hero: bars and numbers, upper left.
-    Image* hp = Panel("PartHP", root, {300, -92}, {560, 160}, topLeft);
+    Image* hp = Panel("PartHP", root, {300, -148}, {560, 160}, topLeft);
     g->m_partHP = hp->object();
     engine::Transform* h = &hp->transform();
     g->m_sliderHP = HUDBar("SliderHP", h, {10, 42}, {420, 30}, {0, 0.6f, 0, 1}, &g->m_imageHP);
@@ -174,10 +174,11 @@ engine::Object* UI_GameUI::Create(engine::Transform* parent) {
     g->m_textAttack = Label("TextAttack", h, "", 22, {-130, -54}, {240, 30});
     g->m_textDefence = Label("TextDefence", h, "", 22, {110, -54}, {240, 30});
 
-    // Money and strength under the bars.
-    Image* purse = Panel("PartPurse", root, {300, -200}, {560, 44}, topLeft);
+    // Money and strength above the bars (the bars hide in a city while full).
+    Image* purse = Panel("PartPurse", root, {300, -36}, {560, 44}, topLeft);
     g->m_textMoney = Label("TextMoney", &purse->transform(), "", 22, {-130, 0}, {260, 40});
-    g->m_textStrength = Label("TextStrength", &purse->transform(), "", 22, {90, 0}, {120, 40},
+    Label("LabelStrength", &purse->transform(), GlobalCtrl::Lang3("体力", "體力", "Strength"), 22, {20, 0}, {110, 40});
+    g->m_textStrength = Label("TextStrength", &purse->transform(), "", 22, {110, 0}, {100, 40},
                               engine::TextAnchor::MiddleRight);
     g->m_textStrengthLimit = Label("TextStrengthLimit", &purse->transform(), "", 22, {210, 0}, {120, 40});
 
@@ -247,7 +248,7 @@ engine::Object* UI_GameUI::Create(engine::Transform* parent) {
     if (auto* tt = bigMap->transform().Find("Text")) g->m_textBigMap = tt->object()->GetComponent<Text>();
     g->m_buttonNavigate = TextButton("ButtonNavigate", root, GlobalCtrl::Lang3("导航", "導航", "Guide"), {-530, -120},
                                      {120, 56}, topRight, &ButtonNavigatePress)->object();
-    engine::Button* pet = IconButton("ButtonPet", root, {70, -300}, 96, topLeft, nullptr, Color::White(),
+    engine::Button* pet = IconButton("ButtonPet", root, {70, -296}, 96, topLeft, nullptr, Color::White(),
                                      &ButtonPetPress);
     g->m_buttonPet = pet->object();
     g->m_imagePet = pet->object()->GetComponent<Image>();
