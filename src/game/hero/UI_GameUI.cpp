@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -121,17 +122,30 @@ engine::Button* IconButton(const char* name, engine::Transform* parent, Vector2 
     if (press) b->onClick.AddListener([press] { press(); });
     return b;
 }
-engine::Button* TextButton(const char* name, engine::Transform* parent, const std::string& caption, Vector2 pos,
-                           Vector2 size, Vector2 anchor, void (*press)()) {
-    engine::Button* b = ui::CreateButton(name, parent, caption, pos, size);
+// The fixed texts of the HUD, set again in the current language on every static refresh.
+struct Caption {
+    Text* text;
+    const char* zh;
+    const char* tc;
+    const char* en;
+};
+std::vector<Caption> g_captions;
+void AddCaption(Text* t, const char* zh, const char* tc, const char* en) {
+    if (t) g_captions.push_back({t, zh, tc, en});
+}
+
+engine::Button* TextButton(const char* name, engine::Transform* parent, const char* zh, const char* tc, const char* en,
+                           Vector2 pos, Vector2 size, Vector2 anchor, void (*press)()) {
+    engine::Button* b = ui::CreateButton(name, parent, GlobalCtrl::Lang3(zh, tc, en), pos, size);
     RectTransform::Of(b->object())->SetAnchors(anchor, anchor);
     if (auto* img = b->object()->GetComponent<Image>()) img->color = {0.12f, 0.13f, 0.18f, 0.85f};
     if (auto* t = b->transform().Find("Text"))
         if (auto* text = t->object()->GetComponent<Text>()) {
             text->fontSize = 26;
             text->color = kLabel;
+            AddCaption(text, zh, tc, en);
         }
-    b->onClick.AddListener([press] { press(); });
+    if (press) b->onClick.AddListener([press] { press(); });
     return b;
 }
 // A pad hint: the button's name on a small dark tag.
@@ -154,7 +168,10 @@ engine::Object* UI_GameUI::Create(engine::Transform* parent) {
     Object* o = ui::CreateCanvas("GameUI", 10, parent);
     auto* g = o->AddComponent<UI_GameUI>();
     engine::Transform* root = &o->transform();
+    g_captions.clear();
     BuildHeroControls(root);
+    if (auto* label = root->Find("Controls/AttackFirst/AttackCtrl/Label"))
+        AddCaption(label->object()->GetComponent<Text>(), "攻击", "攻擊", "Attack");
     const Vector2 topLeft{0, 1}, topRight{1, 1}, top{0.5f, 1}, bottomRight{1, 0}, bottomLeft{0, 0};
 
     // Hero: bars and numbers, upper left.
@@ -177,7 +194,7 @@ engine::Object* UI_GameUI::Create(engine::Transform* parent) {
     // Money and strength above the bars (the bars hide in a city while full).
     Image* purse = Panel("PartPurse", root, {300, -36}, {560, 44}, topLeft);
     g->m_textMoney = Label("TextMoney", &purse->transform(), "", 22, {-130, 0}, {260, 40});
-    Label("LabelStrength", &purse->transform(), GlobalCtrl::Lang3("体力", "體力", "Strength"), 22, {20, 0}, {110, 40});
+    AddCaption(Label("LabelStrength", &purse->transform(), "", 22, {20, 0}, {110, 40}), "体力", "體力", "Strength");
     g->m_textStrength = Label("TextStrength", &purse->transform(), "", 22, {110, 0}, {100, 40},
                               engine::TextAnchor::MiddleRight);
     g->m_textStrengthLimit = Label("TextStrengthLimit", &purse->transform(), "", 22, {210, 0}, {120, 40});
@@ -227,26 +244,26 @@ engine::Object* UI_GameUI::Create(engine::Transform* parent) {
                             engine::TextAnchor::MiddleCenter);
 
     // Menu buttons along the top right, left of the minimap.
-    TextButton("ButtonMenu", root, GlobalCtrl::Lang3("菜单", "菜單", "Menu"), {-400, -50}, {120, 56}, topRight,
+    TextButton("ButtonMenu", root, "菜单", "菜單", "Menu", {-400, -50}, {120, 56}, topRight,
                &ButtonMenuPress);
-    TextButton("ButtonBag", root, GlobalCtrl::Lang3("背包", "背包", "Bag"), {-530, -50}, {120, 56}, topRight,
+    TextButton("ButtonBag", root, "背包", "背包", "Bag", {-530, -50}, {120, 56}, topRight,
                &ButtonBagPress);
-    engine::Button* mission = TextButton("ButtonMission", root, GlobalCtrl::Lang3("任务", "任務", "Quests"),
+    engine::Button* mission = TextButton("ButtonMission", root, "任务", "任務", "Quests",
                                          {-660, -50}, {120, 56}, topRight, &ButtonMissionPress);
     Image* badge = Panel("TagNewMission", &mission->transform(), {52, 22}, {34, 34}, {0.5f, 0.5f},
                          {0.85f, 0.2f, 0.15f, 1});
     g->m_tagNewMission = badge->object();
     g->m_textNewMissionCount = Label("Count", &badge->transform(), "", 20, {}, {34, 34},
                                      engine::TextAnchor::MiddleCenter, Color::White());
-    TextButton("ButtonLog", root, GlobalCtrl::Lang3("日志", "日誌", "Log"), {-790, -50}, {120, 56}, topRight,
+    TextButton("ButtonLog", root, "日志", "日誌", "Log", {-790, -50}, {120, 56}, topRight,
                &ButtonLogPress);
-    TextButton("ButtonAdStore", root, GlobalCtrl::Lang3("奖励", "獎勵", "Rewards"), {-920, -50}, {120, 56}, topRight,
+    TextButton("ButtonAdStore", root, "奖励", "獎勵", "Rewards", {-920, -50}, {120, 56}, topRight,
                &ButtonAdStorePress);
-    engine::Button* bigMap = TextButton("ButtonBigMap", root, "Map", {-400, -120}, {120, 56}, topRight,
+    engine::Button* bigMap = TextButton("ButtonBigMap", root, "地图", "地圖", "Map", {-400, -120}, {120, 56}, topRight,
                                         &ButtonBigMapPress);
     g->m_partBigMapButton = bigMap->object();
     if (auto* tt = bigMap->transform().Find("Text")) g->m_textBigMap = tt->object()->GetComponent<Text>();
-    g->m_buttonNavigate = TextButton("ButtonNavigate", root, GlobalCtrl::Lang3("导航", "導航", "Guide"), {-530, -120},
+    g->m_buttonNavigate = TextButton("ButtonNavigate", root, "导航", "導航", "Guide", {-530, -120},
                                      {120, 56}, topRight, &ButtonNavigatePress)->object();
     engine::Button* pet = IconButton("ButtonPet", root, {70, -296}, 96, topLeft, nullptr, Color::White(),
                                      &ButtonPetPress);
@@ -301,9 +318,8 @@ engine::Object* UI_GameUI::Create(engine::Transform* parent) {
     const char* orders[3][3] = {{"跟随", "跟隨", "Follow"}, {"索敌", "索敵", "Seek"}, {"等待", "等待", "Hold"}};
     for (int i = 0; i < 3; ++i) {
         engine::Button* b = TextButton("ButtonFellow", &fellow->transform(),
-                                       GlobalCtrl::Lang3(orders[i][0], orders[i][1], orders[i][2]),
+                                       orders[i][0], orders[i][1], orders[i][2],
                                        {-125 + 125.0f * i, 0}, {118, 52}, {0.5f, 0.5f}, nullptr);
-        b->onClick.RemoveAllListeners();
         b->onClick.AddListener([i] { ButtonFellowPress(i); });
         g->m_imageFellowTag[i] = Panel("Tag", &b->transform(), {0, -24}, {100, 5}, {0.5f, 0.5f}, kFrame);
     }
@@ -341,7 +357,9 @@ void UI_GameUI::Start() {
 }
 
 void UI_GameUI::OnDestroy() {
-    if (m_UI == this) m_UI = nullptr;
+    if (m_UI != this) return;
+    m_UI = nullptr;
+    g_captions.clear();  // they were this HUD's texts
 }
 
 void UI_GameUI::ShowUI() {
@@ -375,6 +393,7 @@ void UI_GameUI::RefreshStatic() {
     const bool city = InCity();
     for (Object* hint : g.m_partXBox) Show(hint, GameSetting::m_xboxController);
     SetText(g.m_textBigMap, GlobalCtrl::Lang3("地图", "地圖", "Map"));
+    for (const Caption& c : g_captions) c.text->SetText(GlobalCtrl::Lang3(c.zh, c.tc, c.en));
     SetText(g.m_textPlaceName, Player::m_curPlace ? Player::m_curPlace->m_name.GetStr() : "");
     Show(g.m_partCity, city);
     Show(g.m_partField, !city);

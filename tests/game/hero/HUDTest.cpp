@@ -112,6 +112,18 @@ TEST_F(HUDTest, AWornSkillTheTablesLackShowsAnEmptySlot) {
     Frames(2);
 }
 
+TEST_F(HUDTest, FixedTextsFollowTheLanguageChosenAfterTheHUDWasMade) {
+    auto text = [&](const char* path) { return hud->transform().Find(path)->object()->GetComponent<engine::Text>()->text(); };
+    GlobalCtrl::m_language = Language::ChineseTc;
+    UI_GameUI::RefreshStatic();
+    EXPECT_EQ(text("ButtonMenu/Text"), "菜單");
+    GlobalCtrl::m_language = Language::English;
+    UI_GameUI::RefreshStatic();
+    EXPECT_EQ(text("ButtonMenu/Text"), "Menu");
+    EXPECT_EQ(text("Controls/AttackFirst/AttackCtrl/Label"), "Attack");
+    GlobalCtrl::m_language = Language::Chinese;
+}
+
 TEST_F(HUDTest, TheChestButtonShowsBelowSquaredDistanceForty) {
     engine::Object* box = engine::Object::Create("Box");
     auto* chest = box->AddComponent<BoxCtrl>();
