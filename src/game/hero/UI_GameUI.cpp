@@ -157,8 +157,8 @@ Object* PadHint(engine::Transform* parent, const char* name, Vector2 pos) {
 
 // The six skill buttons sit on an arc around the attack button.
 Vector2 SkillSlotPos(int i) {
-    const float a = (188.0f - i * 19.0f) * 0.0174533f;
-    return {-250 + 330 * std::cos(a), 250 + 330 * std::sin(a)};
+    const float a = (190.0f - i * 22.0f) * 0.0174533f;
+    return {-250 + 380 * std::cos(a), 250 + 380 * std::sin(a)};
 }
 }  // namespace
 
@@ -195,9 +195,9 @@ engine::Object* UI_GameUI::Create(engine::Transform* parent) {
     Image* purse = Panel("PartPurse", root, {300, -36}, {560, 44}, topLeft);
     g->m_textMoney = Label("TextMoney", &purse->transform(), "", 22, {-130, 0}, {260, 40});
     AddCaption(Label("LabelStrength", &purse->transform(), "", 22, {20, 0}, {110, 40}), "体力", "體力", "Strength");
-    g->m_textStrength = Label("TextStrength", &purse->transform(), "", 22, {110, 0}, {100, 40},
+    g->m_textStrength = Label("TextStrength", &purse->transform(), "", 22, {130, 0}, {80, 40},
                               engine::TextAnchor::MiddleRight);
-    g->m_textStrengthLimit = Label("TextStrengthLimit", &purse->transform(), "", 22, {210, 0}, {120, 40});
+    g->m_textStrengthLimit = Label("TextStrengthLimit", &purse->transform(), "", 22, {210, 0}, {80, 40});
 
     // The monster last hit and the NPC in front, top centre.
     Image* target = Panel("PartTargetMonsterInfo", root, {0, -70}, {620, 110}, top);
@@ -406,8 +406,12 @@ void UI_GameUI::RefreshStatic() {
         const std::string& id = Player::m_wearingSkill[i];
         std::shared_ptr<Skill> skill = GetWornSkill(i);
         if (!skill && !id.empty()) {
-            // A mod change can remove a worn skill: the slot shows empty.
-            engine::LogWarning("worn skill " + id + " of slot " + std::to_string(i) + " is not in the skill table");
+            // A mod change can remove a worn skill: the slot shows empty, said once per id.
+            static std::vector<std::string> told;
+            if (std::find(told.begin(), told.end(), id) == told.end()) {
+                told.push_back(id);
+                engine::LogWarning("worn skill " + id + " of slot " + std::to_string(i) + " is not in the skill table");
+            }
         }
         Show(g.m_buttonSkill[i], skill != nullptr);
         if (skill && g.m_imageSkill[i]) g.m_imageSkill[i]->SetSprite(skill->GetSpritePath());
