@@ -23,6 +23,7 @@
 #include "game/hero/HeroControls.h"
 #include "game/hero/MoveControl.h"
 #include "game/hero/PlayerCtrl.h"
+#include "game/hero/SkillPreview.h"
 #include "game/hero/WaitingCalls.h"
 #include "game/hero/XBox.h"
 #include "game/monsters/CommonMonsterCtrl.h"
@@ -34,6 +35,11 @@
 #include "game/screens/items/UI_ConfirmChestUI.h"
 #include "game/screens/menus/UI_AttributeUI.h"
 #include "game/screens/menus/UI_LogUI.h"
+#include "game/screens/travel/UI_BigMapUI.h"
+#include "game/screens/travel/UI_MiniMapUI.h"
+#include "game/screens/travel/UI_NavigateUI.h"
+#include "game/screens/travel/UI_PotionUI.h"
+#include "game/screens/travel/UI_TeamUI.h"
 #include "game/world/BoxCtrl.h"
 #include "game/world/InteractCtrl.h"
 #include "game/world/NPCCtrl.h"
@@ -77,10 +83,7 @@ std::string Num(float v) { return GlobalCtrl::GetNumStr((int)std::clamp(v, -2.0e
 #define ZARN_OPENS(screen) ZARN_WAITING(screen "::OpenUI (the HUD button's screen)")
 
 // "Blocked": nothing while the hero dies or a skill preview is held.
-bool PreviewHeld() {
-    // The held preview comes with the skill decals (SkillPreview::m_skillRangeCtrl).
-    return false;
-}
+bool PreviewHeld() { return SkillPreview::m_skillRangeCtrl != nullptr; }
 bool Blocked() { return Player::m_isDying || PreviewHeld(); }
 
 void HeroIdle() {
@@ -286,6 +289,8 @@ engine::Object* UI_GameUI::Create(engine::Transform* parent) {
         g->m_imageSkill[i] = Panel("Icon", bt, {}, {112, 112}, {0.5f, 0.5f}, Color::White());
         g->m_imageSkillCover[i] = Panel("Cover", bt, {}, {112, 112}, {0.5f, 0.5f}, {0, 0, 0, 0.62f});
         g->m_imageSkillCover[i]->SetSprite("Image/HUD/SkillCover");
+        g->m_imageSkillCover[i]->SetEnabled(false);
+        SkillPreview::Attach(b->object(), i);
         g->m_textSkillCD[i] = Label("CD", bt, "", 44, {}, {120, 60}, engine::TextAnchor::MiddleCenter,
                                     {1, 1, 1, 1});
         Image* cost = Panel("Cost", bt, {0, -56}, {64, 26}, {0.5f, 0.5f}, {0.08f, 0.16f, 0.4f, 0.9f});
@@ -402,6 +407,7 @@ void UI_GameUI::RefreshStatic() {
     Show(g.m_partTargetMonsterInfo, false);
     Show(g.m_partTargetNPCInfo, false);
     RefreshOutdoorParts();
+    if (g.m_partMiniMap) UI_MiniMapUI::ShowFollowCamera(RectTransform::Of(g.m_partMiniMap));
     for (int i = 0; i < kSkillNum; ++i) {
         const std::string& id = Player::m_wearingSkill[i];
         std::shared_ptr<Skill> skill = GetWornSkill(i);
@@ -571,7 +577,8 @@ void UI_GameUI::RefreshSkills() {
         else if (cost > mp) mark = "!";
         else cover = false;
         SetText(m_textSkillCD[i], mark);
-        Show(m_imageSkillCover[i], cover);
+        // The image's own flag: the skill preview reads it too.
+        if (m_imageSkillCover[i]) m_imageSkillCover[i]->SetEnabled(cover);
     }
 }
 
@@ -623,8 +630,12 @@ void UI_GameUI::ChooseInteractTarget() {
             m_targetInteract = npc;
     }
     // Interactables come second and win only with a smaller angle.
-    if (!GlobalCtrl::m_listInteractCtrl.empty())
-        ZARN_WAITING("UI_GameUI interactables as targets (InteractCtrl's reach and angle)");
+    for (InteractCtrl* ic : GlobalCtrl::m_listInteractCtrl) {
+        if (!ic || !ic->object()->activeInHierarchy()) continue;
+        const float limit = ic->GetJudgeAngle();
+        if (IsBetterTarget(me, fwd, ic->transform().position(), ic->GetJudgeDis(), [limit](float) { return limit; }, best))
+            m_targetInteract = ic;
+    }
 }
 
 // ---- per frame ----
@@ -684,7 +695,7 @@ void UI_GameUI::ButtonSkillPress(int index) {
     if (NetworkPlayer::m_isMultiPlayer && skill->m_multiplayerForbid) return;
     if (Player::m_isDying) return;
     if (MoveControl::m_isMoving && !skill->m_useInMoving) return;
-    if (m_UI && m_UI->m_imageSkillCover[index] && m_UI->m_imageSkillCover[index]->object()->activeSelf()) return;
+    if (m_UI && m_UI->m_imageSkillCover[index] && m_UI->m_imageSkillCover[index]->enabled()) return;
     PlayerCtrl* hero = Player::m_playerCtrl.Get();
     if (!hero) return;
     hero->ExecuteSkill(skill);
@@ -713,7 +724,7 @@ void UI_GameUI::ButtonMenuPress() {
 
 void UI_GameUI::ButtonMiniMapPress() {
     if (Blocked()) return;
-    ZARN_OPENS("UI_MiniMapUI");
+    UI_MiniMapUI::OpenUI();
 }
 
 void UI_GameUI::ButtonLogPress() {
@@ -740,7 +751,7 @@ void UI_GameUI::ButtonAdStorePress() {
 
 void UI_GameUI::ButtonPotionPress() {
     if (Blocked()) return;
-    ZARN_OPENS("UI_PotionUI");
+    UI_PotionUI::OpenUI();
 }
 
 void UI_GameUI::ButtonBigMapPress() {
@@ -751,7 +762,7 @@ void UI_GameUI::ButtonBigMapPress() {
                                    false);
         return;
     }
-    ZARN_OPENS("UI_BigMapUI");
+    UI_BigMapUI::OpenUI();
 }
 
 void UI_GameUI::ButtonInteractPress() {
@@ -807,11 +818,11 @@ void UI_GameUI::ButtonFellowPress(int index) {
 }
 
 void UI_GameUI::ButtonFellowIconPress() {
-    ZARN_OPENS("UI_TeamUI");
+    UI_TeamUI::OpenUI();
     HeroIdle();
 }
 
-void UI_GameUI::ButtonNavigatePress() { ZARN_OPENS("UI_NavigateUI"); }
+void UI_GameUI::ButtonNavigatePress() { UI_NavigateUI::OpenUI(); }
 
 void UI_GameUI::ButtonPetPress() {
     if (Player::m_hasPet) ZARN_OPENS("UI_PetInfoUI");

@@ -32,7 +32,7 @@ protected:
         Frames(2);
     }
     static std::string Mark(int i) { return UI_GameUI::m_UI->m_textSkillCD[i]->text(); }
-    static bool Covered(int i) { return UI_GameUI::m_UI->m_imageSkillCover[i]->object()->activeSelf(); }
+    static bool Covered(int i) { return UI_GameUI::m_UI->m_imageSkillCover[i]->enabled(); }
     static void SetCost(const char* id, float mp) {
         for (float& m : GlobalCtrl::m_dicSkill[id]->m_mp) m = mp;
     }
@@ -66,7 +66,7 @@ TEST_F(HUDTest, CostsAndCoversFollowMPCoolDownAndRoomRules) {
     Player::SetMP(500);
     UI_GameUI::RefreshDynamic();
     EXPECT_EQ(Mark(1), "X");
-    UI_GameUI::m_UI->m_imageSkillCover[1]->object()->SetActive(false);  // before a refresh shows it
+    UI_GameUI::m_UI->m_imageSkillCover[1]->SetEnabled(false);  // before a refresh shows it
     UI_GameUI::ButtonSkillPress(1);
     for (auto kind : {engine::InputEvent::Kind::KeyDown, engine::InputEvent::Kind::KeyUp}) {
         engine::InputEvent e;
