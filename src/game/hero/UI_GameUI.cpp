@@ -33,6 +33,11 @@
 #include "game/screens/items/UI_ConfirmChestUI.h"
 #include "game/screens/menus/UI_AttributeUI.h"
 #include "game/screens/menus/UI_LogUI.h"
+#include "game/screens/travel/UI_BigMapUI.h"
+#include "game/screens/travel/UI_MiniMapUI.h"
+#include "game/screens/travel/UI_NavigateUI.h"
+#include "game/screens/travel/UI_PotionUI.h"
+#include "game/screens/travel/UI_TeamUI.h"
 #include "game/world/BoxCtrl.h"
 #include "game/world/InteractCtrl.h"
 #include "game/world/NPCCtrl.h"
@@ -374,6 +379,7 @@ void UI_GameUI::RefreshStatic() {
     const bool city = InCity();
     for (Object* hint : g.m_partXBox) Show(hint, GameSetting::m_xboxController);
     SetText(g.m_textBigMap, GlobalCtrl::Lang3("地图", "地圖", "Map"));
+    if (g.m_partMiniMap) UI_MiniMapUI::ShowFollowCamera(engine::RectTransform::Of(g.m_partMiniMap));
     SetText(g.m_textPlaceName, Player::m_curPlace ? Player::m_curPlace->m_name.GetStr() : "");
     Show(g.m_partCity, city);
     Show(g.m_partField, !city);
@@ -693,7 +699,7 @@ void UI_GameUI::ButtonMenuPress() {
 
 void UI_GameUI::ButtonMiniMapPress() {
     if (Blocked()) return;
-    ZARN_OPENS("UI_MiniMapUI");
+    UI_MiniMapUI::OpenUI();
 }
 
 void UI_GameUI::ButtonLogPress() {
@@ -720,7 +726,7 @@ void UI_GameUI::ButtonAdStorePress() {
 
 void UI_GameUI::ButtonPotionPress() {
     if (Blocked()) return;
-    ZARN_OPENS("UI_PotionUI");
+    UI_PotionUI::OpenUI();
 }
 
 void UI_GameUI::ButtonBigMapPress() {
@@ -731,7 +737,7 @@ void UI_GameUI::ButtonBigMapPress() {
                                    false);
         return;
     }
-    ZARN_OPENS("UI_BigMapUI");
+    UI_BigMapUI::OpenUI();
 }
 
 void UI_GameUI::ButtonInteractPress() {
@@ -787,11 +793,11 @@ void UI_GameUI::ButtonFellowPress(int index) {
 }
 
 void UI_GameUI::ButtonFellowIconPress() {
-    ZARN_OPENS("UI_TeamUI");
+    UI_TeamUI::OpenUI();
     HeroIdle();
 }
 
-void UI_GameUI::ButtonNavigatePress() { ZARN_OPENS("UI_NavigateUI"); }
+void UI_GameUI::ButtonNavigatePress() { UI_NavigateUI::OpenUI(); }
 
 void UI_GameUI::ButtonPetPress() {
     if (Player::m_hasPet) ZARN_OPENS("UI_PetInfoUI");
