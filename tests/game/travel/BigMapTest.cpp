@@ -55,6 +55,14 @@ TEST_F(BigMapTest, GoIsUsableOnlyForAnUnlockedOtherPlaceWithASceneAndTheLineTell
     map->ButtonPlacePress("GP1002");
     map->ButtonMultiplayerPress();
     EXPECT_TRUE(Logged(logs, "UI_MultiplayerUI::OpenUI"));
+
+    // A free place travels without a strength tip.
+    const int strength = Player::GetStrength();
+    map->ButtonPlacePress("GP9002");
+    map->ButtonGoPress();
+    EXPECT_TRUE(UI_LoadingUI::IsLoading());
+    EXPECT_EQ(Player::GetStrength(), strength);
+    EXPECT_EQ(Tips().find("体力"), std::string::npos) << Tips();
 }
 
 TEST_F(BigMapTest, GoToAPlaceWithoutASceneSpendsNothingAndKeepsTheMapOpen) {
