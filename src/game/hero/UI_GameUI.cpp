@@ -399,6 +399,7 @@ void UI_GameUI::RefreshStatic() {
     for (Object* hint : g.m_partXBox) Show(hint, GameSetting::m_xboxController);
     SetText(g.m_textBigMap, GlobalCtrl::Lang3("地图", "地圖", "Map"));
     for (const Caption& c : g_captions) c.text->SetText(GlobalCtrl::Lang3(c.zh, c.tc, c.en));
+    if (g.m_partMiniMap) UI_MiniMapUI::ShowFollowCamera(engine::RectTransform::Of(g.m_partMiniMap));
     SetText(g.m_textPlaceName, Player::m_curPlace ? Player::m_curPlace->m_name.GetStr() : "");
     Show(g.m_partCity, city);
     Show(g.m_partField, !city);
