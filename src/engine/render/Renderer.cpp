@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "engine/core/Log.h"
 #include "engine/render/GLState.h"
@@ -57,8 +58,10 @@ struct State {
     // GL side (valid while a context is attached)
     int width = 0, height = 0;
     unsigned frameFbo = 0, frameColor = 0, frameDepth = 0;
-    unsigned program = 0, vao = 0, vbo = 0, ebo = 0;
-    int uTarget = -1;
+    // programs[n - 1] draws batches of n textures.
+    unsigned programs[DrawList::kMaxBatchTextures] = {};
+    int uTarget[DrawList::kMaxBatchTextures] = {};
+    unsigned vao = 0, vbo = 0, ebo = 0;
     size_t eboQuads = 0;
     size_t vboBytes = 0;
     bool frameReady = false;  // a finished frame is in frameFbo
@@ -86,26 +89,30 @@ void main() {
 }
 )";
 
-// GLSL 3.30 indexes sampler arrays only by constants, hence the chain.
-const char* kFragment = R"(#version 330 core
-in vec2 v_uv;
-in vec4 v_color;
-flat in int v_slot;
-uniform sampler2D u_tex[8];
-out vec4 o_color;
-void main() {
-    vec4 t;
-    if (v_slot == 0) t = textureLod(u_tex[0], v_uv, 0.0);
-    else if (v_slot == 1) t = textureLod(u_tex[1], v_uv, 0.0);
-    else if (v_slot == 2) t = textureLod(u_tex[2], v_uv, 0.0);
-    else if (v_slot == 3) t = textureLod(u_tex[3], v_uv, 0.0);
-    else if (v_slot == 4) t = textureLod(u_tex[4], v_uv, 0.0);
-    else if (v_slot == 5) t = textureLod(u_tex[5], v_uv, 0.0);
-    else if (v_slot == 6) t = textureLod(u_tex[6], v_uv, 0.0);
-    else t = textureLod(u_tex[7], v_uv, 0.0);
-    o_color = t * v_color;
+// GLSL 3.30 indexes sampler arrays only by constants, so the slot picks a texture through
+// branches. Each batch uses the program made for its texture count, and the branches form
+// a binary tree: software GL pays for each test it passes, so a long chain made the last
+// slots (and every many-texture batch) cost more than the one-texture case.
+void AppendPick(std::string& out, int lo, int hi) {
+    if (hi - lo == 1) {
+        out += "t = textureLod(u_tex[" + std::to_string(lo) + "], v_uv, 0.0);\n";
+        return;
+    }
+    int mid = (lo + hi) / 2;
+    out += "if (v_slot < " + std::to_string(mid) + ") {\n";
+    AppendPick(out, lo, mid);
+    out += "} else {\n";
+    AppendPick(out, mid, hi);
+    out += "}\n";
 }
-)";
+
+std::string FragmentFor(int textures) {
+    std::string src = "#version 330 core\nin vec2 v_uv;\nin vec4 v_color;\nflat in int v_slot;\n";
+    src += "uniform sampler2D u_tex[" + std::to_string(textures) + "];\nout vec4 o_color;\nvoid main() {\nvec4 t;\n";
+    AppendPick(src, 0, textures);
+    src += "o_color = t * v_color;\n}\n";
+    return src;
+}
 
 unsigned Compile(GLenum type, const char* src) {
     unsigned sh = glCreateShader(type);
@@ -122,27 +129,35 @@ unsigned Compile(GLenum type, const char* src) {
 }
 
 bool MakeProgram(State& s) {
-    unsigned vs = Compile(GL_VERTEX_SHADER, kVertex), fs = Compile(GL_FRAGMENT_SHADER, kFragment);
-    s.program = glCreateProgram();
-    glAttachShader(s.program, vs);
-    glAttachShader(s.program, fs);
-    glLinkProgram(s.program);
+    unsigned vs = Compile(GL_VERTEX_SHADER, kVertex);
+    bool linked = true;
+    for (int n = 1; n <= DrawList::kMaxBatchTextures && linked; ++n) {
+        const std::string src = FragmentFor(n);
+        unsigned fs = Compile(GL_FRAGMENT_SHADER, src.c_str());
+        unsigned& program = s.programs[n - 1];
+        program = glCreateProgram();
+        glAttachShader(program, vs);
+        glAttachShader(program, fs);
+        glLinkProgram(program);
+        glDeleteShader(fs);
+        GLint ok = 0;
+        glGetProgramiv(program, GL_LINK_STATUS, &ok);
+        if (!ok) {
+            char log[1024] = {};
+            glGetProgramInfoLog(program, sizeof log, nullptr, log);
+            LogError(std::string("2D shader does not link: ") + log);
+            linked = false;
+            break;
+        }
+        glUseProgram(program);
+        s.uTarget[n - 1] = glGetUniformLocation(program, "u_target");
+        for (int i = 0; i < n; ++i) {
+            std::string name = "u_tex[" + std::to_string(i) + "]";
+            glUniform1i(glGetUniformLocation(program, name.c_str()), i);
+        }
+    }
     glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint ok = 0;
-    glGetProgramiv(s.program, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char log[1024] = {};
-        glGetProgramInfoLog(s.program, sizeof log, nullptr, log);
-        LogError(std::string("2D shader does not link: ") + log);
-        return false;
-    }
-    glUseProgram(s.program);
-    s.uTarget = glGetUniformLocation(s.program, "u_target");
-    for (int i = 0; i < DrawList::kMaxBatchTextures; ++i) {
-        std::string n = "u_tex[" + std::to_string(i) + "]";
-        glUniform1i(glGetUniformLocation(s.program, n.c_str()), i);
-    }
+    if (!linked) return false;
     glGenVertexArrays(1, &s.vao);
     glBindVertexArray(s.vao);
     glGenBuffers(1, &s.vbo);
@@ -267,7 +282,6 @@ int Renderer::Submit(const DrawList& list, int tw, int th) {
     s.quads += (int)list.quadCount();
     if (isNull() || calls == 0 || tw <= 0 || th <= 0) return calls;
 
-    glUseProgram(s.program);
     glBindVertexArray(s.vao);
     EnsureIndices(s, list.quadCount());
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.ebo);
@@ -276,12 +290,18 @@ int Renderer::Submit(const DrawList& list, int tw, int th) {
     if (bytes > s.vboBytes) s.vboBytes = std::max(bytes, s.vboBytes * 2);
     glBufferData(GL_ARRAY_BUFFER, (GLsizeiptr)s.vboBytes, nullptr, GL_STREAM_DRAW);  // orphans last frame's
     glBufferSubData(GL_ARRAY_BUFFER, 0, (GLsizeiptr)bytes, list.vertices().data());
-    glUniform2f(s.uTarget, (float)tw, (float)th);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    int used = -1;  // the program bound, by texture count - 1
     for (const Batch& b : list.batches()) {
+        const int program = std::clamp(b.textureCount, 1, DrawList::kMaxBatchTextures) - 1;
+        if (program != used) {
+            used = program;
+            glUseProgram(s.programs[program]);
+            glUniform2f(s.uTarget[program], (float)tw, (float)th);
+        }
         for (int i = 0; i < b.textureCount; ++i) {
             glActiveTexture(GL_TEXTURE0 + i);
             b.textures[i]->GLHandle();  // binds (and uploads pending pixels)
@@ -409,8 +429,11 @@ void Renderer::DetachGL() {
     glDeleteBuffers(1, &s.vbo);
     glDeleteBuffers(1, &s.ebo);
     glDeleteVertexArrays(1, &s.vao);
-    glDeleteProgram(s.program);
-    s.frameFbo = s.frameColor = s.frameDepth = s.vbo = s.ebo = s.vao = s.program = 0;
+    for (unsigned& program : s.programs) {
+        glDeleteProgram(program);
+        program = 0;
+    }
+    s.frameFbo = s.frameColor = s.frameDepth = s.vbo = s.ebo = s.vao = 0;
     s.frameReady = false;
     glstate::SetFrameTarget(0, 0, 0);
     glstate::Set(0);

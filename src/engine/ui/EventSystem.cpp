@@ -274,7 +274,7 @@ void EventSystem::Draw(DrawList& list, float h) {
             } catch (const std::exception& e) {
                 LogError("Draw of " + g.object()->Path() + " failed: " + e.what());
             }
-        });
+        }, nullptr, &screen);
     }
 }
 

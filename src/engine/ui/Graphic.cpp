@@ -1,3 +1,4 @@
+#include <limits>
 #include "engine/ui/Graphic.h"
 
 #include <algorithm>
@@ -259,6 +260,14 @@ Rect Text::DrawBounds() {
     // As Draw places the glyphs: from the upper-left corner at the world scale, y down.
     Vector2 k = rt->worldScale();
     return {s[1].x + m_ink.x * k.x, s[1].y - (m_ink.y + m_ink.height) * k.y, m_ink.width * k.x, m_ink.height * k.y};
+}
+
+float Text::DrawOutset() {
+    // Wrapped, truncated lines stay inside but for a glyph wider than the box or a line
+    // box taller than the font; overflowing text may reach anywhere.
+    if (horizontalOverflow != HorizontalOverflow::Wrap || verticalOverflow != VerticalOverflow::Truncate)
+        return std::numeric_limits<float>::infinity();
+    return 2.0f * (float)std::max(fontSize, 1);
 }
 
 float Text::preferredWidth() { return Layout().preferredWidth; }

@@ -41,6 +41,9 @@ public:
     // Screen bounds (pixels, y up) that hold everything Draw pushes; the draw walk skips
     // a graphic whose bounds miss its clip, such as rows scrolled out of view.
     virtual Rect DrawBounds();
+    // How far past its rectangle (its own units) Draw may reach; infinity when anywhere.
+    // Lets the draw walk pass over whole subtrees out of view without asking each graphic.
+    virtual float DrawOutset() { return 0; }
 
 protected:
     mutable RectTransform* m_rect = nullptr;  // components are never removed: safe to keep
@@ -117,6 +120,7 @@ public:
     void Draw(UIDrawContext& ctx) override;
     // Glyphs may reach past the rectangle (overflow, a wide glyph, centred lines).
     Rect DrawBounds() override;
+    float DrawOutset() override;
 
 private:
     std::string m_text;

@@ -263,7 +263,7 @@ Rect RectTransform::WorldBounds() const {
 }
 
 namespace {
-Rect Union(const Rect& a, const Rect& b) {
+[[gnu::always_inline]] inline Rect Union(const Rect& a, const Rect& b) {
     float x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
     float x1 = std::max(a.x + a.width, b.x + b.width), y1 = std::max(a.y + a.height, b.y + b.height);
     return {x0, y0, x1 - x0, y1 - y0};
@@ -276,13 +276,32 @@ bool RectTransform::SubtreeMayHold(Vector2 p) const {
     return !(p.x < b.x || p.x > b.x + b.width || p.y < b.y || p.y > b.y + b.height);
 }
 
+bool RectTransform::SubtreeMayMeet(const Rect& v) const {
+    if (!Cached() || m_drawUnbounded) return true;
+    const Rect& b = m_subtreeDrawBounds;
+    return !(b.x > v.x + v.width || b.x + b.width < v.x || b.y > v.y + v.height || b.y + b.height < v.y);
+}
+
 void RectTransform::LayoutChildren(const ParentInfo& mine, const World* world, bool changed) {
     if (world) {
         if (changed) m_ownBounds = WorldBounds();
         m_subtreeBounds = m_ownBounds;
+        // Asked every pass: a graphic's fields may change without the rectangle knowing.
+        float outset = 0;
+        for (Graphic* g : nodeInfo().graphics) outset = std::max(outset, g->DrawOutset());
+        m_drawUnbounded = !std::isfinite(outset);
+        m_subtreeDrawBounds = m_ownBounds;
+        if (outset > 0 && !m_drawUnbounded) {
+            Vector2 k{m_world.ax.Magnitude(), m_world.ay.Magnitude()};
+            m_subtreeDrawBounds = {m_ownBounds.x - outset * k.x, m_ownBounds.y - outset * k.y,
+                                   m_ownBounds.width + 2 * outset * k.x, m_ownBounds.height + 2 * outset * k.y};
+        }
     }
     auto include = [&](const RectTransform* r) {
-        if (world) m_subtreeBounds = Union(m_subtreeBounds, r->m_subtreeBounds);
+        if (!world) return;
+        m_subtreeBounds = Union(m_subtreeBounds, r->m_subtreeBounds);
+        m_subtreeDrawBounds = Union(m_subtreeDrawBounds, r->m_subtreeDrawBounds);
+        m_drawUnbounded = m_drawUnbounded || r->m_drawUnbounded;
     };
     const auto& children = transform().children();
     if (children != m_childList) {

@@ -102,6 +102,9 @@ public:
     // Inside a pass: whether a screen point may lie in this rectangle or in any rectangle
     // under it (so a ray cast can pass over rows scrolled out of view); true when unknown.
     bool SubtreeMayHold(Vector2 screen) const;
+    // Inside a pass: whether anything drawn by this rectangle or under it may reach into
+    // a screen rectangle (the window or a mask); true when unknown.
+    bool SubtreeMayMeet(const Rect& screen) const;
 
 private:
     friend class Canvas;
@@ -150,6 +153,10 @@ private:
     ParentInfo m_lastParent{};
     // Screen bounds of this rectangle, and of it with everything laid out under it.
     Rect m_ownBounds, m_subtreeBounds;
+    // The same for drawing: rectangles widened by their graphics' outsets. Unbounded when
+    // some graphic under it may draw anywhere.
+    Rect m_subtreeDrawBounds;
+    bool m_drawUnbounded = false;
     Rect WorldBounds() const;
     mutable UINodeInfo m_info;
     // The children's rectangles, kept while the child list stays the same.

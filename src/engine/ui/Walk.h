@@ -21,11 +21,13 @@ inline Rect Intersect(Rect a, Rect b) {
 }
 
 template <typename F>
-void Walk(Object* o, const Canvas* layer, WalkState s, F& visit, const Vector2* point) {
+void Walk(Object* o, const Canvas* layer, WalkState s, F& visit, const Vector2* point, const Rect* view) {
     // The caller checked that `o` is active.
     if (RectTransform* rt = RectTransform::Of(o)) {
-        // A ray cast passes over what lies wholly elsewhere (rows scrolled out of view).
+        // A ray cast passes over what lies wholly elsewhere (rows scrolled out of view),
+        // and drawing over what would land wholly outside its mask or the window.
         if (point && !rt->SubtreeMayHold(*point)) return;
+        if (view && !rt->SubtreeMayMeet(s.hasClip ? s.clip : *view)) return;
         const UINodeInfo& info = rt->nodeInfo();
         // A nested canvas with its own sort order is a layer of its own.
         if (info.canvas && info.canvas != layer && info.canvas->overrideSorting && info.canvas->enabled()) return;
@@ -51,18 +53,19 @@ void Walk(Object* o, const Canvas* layer, WalkState s, F& visit, const Vector2* 
             if (g->enabled()) visit(*g, s);
     }
     for (Transform* ch : o->transform().children())
-        if (ch->object()->activeSelf()) Walk(ch->object(), layer, s, visit, point);
+        if (ch->object()->activeSelf()) Walk(ch->object(), layer, s, visit, point, view);
 }
 }  // namespace detail
 
 // Calls visit(Graphic&, const WalkState&) for every enabled graphic of the layer, bottom
 // first. With a point (ray casts), masks that do not hold it are not entered, nor
-// rectangles that hold it neither themselves nor in anything under them.
+// rectangles that hold it neither themselves nor in anything under them. With a view
+// (drawing, screen pixels), subtrees that would draw wholly outside it are not entered.
 template <typename F>
-void WalkLayer(Canvas* layer, F&& visit, const Vector2* point = nullptr) {
+void WalkLayer(Canvas* layer, F&& visit, const Vector2* point = nullptr, const Rect* view = nullptr) {
     if (!layer->object()->activeInHierarchy()) return;
     WalkState s;
-    detail::Walk(layer->object(), layer, s, visit, point);
+    detail::Walk(layer->object(), layer, s, visit, point, view);
 }
 
 }  // namespace engine::ui

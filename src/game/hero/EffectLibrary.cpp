@@ -16,7 +16,10 @@ using engine::ParticleSettings;
 
 namespace {
 
-enum class Kind { Hit, Rain, Burst, Aura, Ring, Dome, Pillar, Spray, Nova, Level, Shield, Blade, Slash };
+// Breath: a jet held at a jaw for as long as the breath lasts; Cleave: a long narrow jet;
+// Storm: a wide ring that sweeps the ground about its centre; Blade: light falling along a
+// line ahead; Slash: a wide arc before the caster.
+enum class Kind { Hit, Rain, Burst, Aura, Ring, Dome, Pillar, Spray, Nova, Level, Shield, Breath, Cleave, Storm, Blade, Slash };
 
 struct EffectDef {
     const char* name;
@@ -51,6 +54,15 @@ const EffectDef kEffects[] = {
     {"LightPrepare", Kind::Ring, kLight}, {"Trap", Kind::Ring, kEarth},
     {"NovaLightning", Kind::Nova, kThunder}, {"NovaFire", Kind::Nova, kFire}, {"NovaEarth", Kind::Nova, kEarth},
     {"NovaShadow", Kind::Nova, kDark},
+    {"FirePrepare", Kind::Ring, kFire}, {"EarthPrepare", Kind::Ring, kEarth}, {"DarkStorm", Kind::Dome, kDark},
+    {"FireCleave", Kind::Cleave, kFire}, {"WaterCleave", Kind::Cleave, kWater}, {"EarthCleave", Kind::Cleave, kEarth},
+    {"LightningCleave", Kind::Cleave, kThunder}, {"FireSlash2", Kind::Spray, kFire},
+    {"AuraSpinningFire", Kind::Storm, kFire}, {"AuraSpinningShadow", Kind::Storm, kDark},
+    {"DamageOverTimeFire", Kind::Storm, kFire}, {"ShadowPillarBlast", Kind::Pillar, kDark},
+    {"FrostPillarBlast", Kind::Pillar, kFrost}, {"WaterBeamBlast", Kind::Cleave, kWater},
+    {"ShadowBeamBlast", Kind::Cleave, kDark}, {"SprayPhysicSmall", Kind::Breath, kPhysic},
+    {"SprayDarkSmall", Kind::Breath, kDark}, {"SprayFireSmall", Kind::Breath, kFire}, {"SprayFire", Kind::Breath, kFire},
+    {"SprayWater", Kind::Breath, kWater}, {"SprayPhysic", Kind::Breath, kPhysic},
 };
 
 Color Fade(Color c) { return {c.r, c.g, c.b, 0}; }
@@ -142,6 +154,38 @@ void Shape(const EffectDef& d, ParticleEmitter& p, float& playTime) {
             s.endColor = Fade(d.color);
             p.burstCount = 50;
             playTime = 1;
+            break;
+        case Kind::Breath:
+            s = ParticleSettings::Burst(d.color);
+            s.direction = {0, 0.05f, 1};
+            s.spread = 16;
+            s.speed = 7;
+            s.lifetime = 0.45f;
+            s.endColor = Fade(d.color);
+            p.rate = 90;
+            p.duration = 1;  // the breath sets its own
+            playTime = 2;
+            break;
+        case Kind::Cleave:
+            s = ParticleSettings::Burst(d.color);
+            s.direction = {0, 0.02f, 1};
+            s.spread = 5;
+            s.speed = 24;
+            s.lifetime = 0.6f;
+            s.endColor = Fade(d.color);
+            p.burstCount = 90;
+            playTime = 1;
+            break;
+        case Kind::Storm:
+            s.radius = 5;
+            s.spread = 30;
+            s.direction = {0, 1, 0};
+            s.speed = 2;
+            s.lifetime = 0.9f;
+            s.startSize = 0.4f;
+            p.rate = 220;
+            p.duration = 1;
+            playTime = 1.8f;
             break;
         case Kind::Level:
             s.radius = 0.6f;

@@ -112,6 +112,7 @@ void InstantEffectCtrl::Recycle() {
     Object::DontDestroyOnLoad(object());
     engine::ParticleEmitter::StopInChildren(*object(), true);
     m_leftTime = 0;
+    ++m_generation;  // holds on this use of the effect end here
     object()->SetActive(false);
     m_dicListEffect[m_prefabName.empty() ? object()->name() : m_prefabName].emplace_back(this);
 }

@@ -2,6 +2,7 @@
 // Pooled one-shot particle effects ("Effect/" + name), a pool per name. An effect plays for
 // a time on scaled time, then returns to its pool; the live-effect list rule is in
 // CommonEffect.h.
+#include <cstdint>
 #include <deque>
 #include <string>
 #include <unordered_map>
@@ -26,6 +27,7 @@ public:
     engine::Transform* m_transform = nullptr;
     std::string m_prefabName;  // the key of its pool
     float m_leftTime = 0;
+    uint32_t m_generation = 0;  // one more on every return to the pool
 
     // Parked effects by name. Handles, because an effect attached to a scene object goes
     // with it when the scene unloads.
@@ -57,4 +59,29 @@ private:
     void PlaceInWorld(engine::Vector3 pos, engine::Vector3 forward);
     void StartPlay(float duration);
     void SetDuration(float duration);
+};
+
+// A hold on one use of a pooled effect. An effect goes back to its pool by itself when its
+// time runs out and may then be handed to someone else; a hold taken before that reads as
+// empty, so releasing it leaves the new user's effect alone.
+class EffectHandle {
+public:
+    EffectHandle() = default;
+    EffectHandle(InstantEffectCtrl* effect)
+        : m_effect(effect), m_generation(effect ? effect->m_generation : 0) {}
+    // The effect while this use of it lasts, else null.
+    InstantEffectCtrl* Get() const {
+        InstantEffectCtrl* e = m_effect.Get();
+        return e && e->m_generation == m_generation && e->object()->activeSelf() ? e : nullptr;
+    }
+    explicit operator bool() const { return Get() != nullptr; }
+    // Returns the effect to its pool if this use of it still lasts; the hold is empty after.
+    void Release() {
+        if (InstantEffectCtrl* e = Get()) e->Recycle();
+        m_effect.Reset(nullptr);
+    }
+
+private:
+    engine::Weak<InstantEffectCtrl> m_effect;
+    uint32_t m_generation = 0;
 };

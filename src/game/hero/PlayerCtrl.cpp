@@ -363,15 +363,6 @@ void PlayerCtrl::AutoAttack() {
 
 void PlayerCtrl::ExecuteSkill() { ZARN_WAITING("PlayerCtrl::ExecuteSkill (common skills)"); }
 void PlayerCtrl::ExecuteSkill(std::shared_ptr<Skill>) { ZARN_WAITING("PlayerCtrl::ExecuteSkill(Skill)"); }
-void PlayerCtrl::ExecutePotion() { ZARN_WAITING("PlayerCtrl::ExecutePotion"); }
-void PlayerCtrl::StartDeath() { ZARN_WAITING("PlayerCtrl::StartDeath"); }
-void PlayerCtrl::ExecuteDeath() { ZARN_WAITING("PlayerCtrl::ExecuteDeath"); }
-float PlayerCtrl::BeAttack(BattleAttribute, float, float) {
-    ZARN_WAITING("PlayerCtrl::BeAttack");
-    return 0;
-}
-void PlayerCtrl::ReduceHP(double, bool) { ZARN_WAITING("PlayerCtrl::ReduceHP"); }
-
 // ---- per frame ----
 
 void PlayerCtrl::CommonUpdate() {

@@ -3,9 +3,11 @@
 // pool, placement and facing, auto aim and target picking, the locomotion states, the
 // per-frame common update, and the hero's presence in a co-op room (the room's hero list,
 // the state stream, the remote calls and a member leaving).
-// Waiting for later classes: the career controllers (attacks and skills), the hero's
-// damage and death (BeAttack, ReduceHP, StartDeath, ExecuteDeath) and the skill preview;
-// each such call logs once when reached.
+// Its hits, damage, healing, death and revival and the twelve common skills are in
+// PlayerCtrlLife.cpp and PlayerCtrlSkills.cpp.
+// Waiting for later classes: the career controllers (attacks and career skills) and the
+// skill preview; each such call logs once when reached.
+#include <functional>
 #include <map>
 #include <string>
 
@@ -56,7 +58,7 @@ public:
     std::shared_ptr<Skill> m_executeSkill;
     int m_executeSkillLevel = 0;
     float m_resetAttackTime = 0;  // attack cool-down, seconds
-    InstantEffectCtrl* m_effectInvisible = nullptr;
+    engine::Weak<InstantEffectCtrl> m_effectInvisible;  // the invisibility effect while it plays
     float m_tmpDyingTime = 0;
     engine::Vector3 m_networkPos;  // last position received in the stream
     float m_dyingTime = 0;
@@ -113,11 +115,32 @@ public:
     virtual void ExecutePotion();
     void StartSkill(int animVal);
     void AutoAttack();
-    // Called once when the hero's HP reaches 0 (revive stone, dying and death come with
-    // the hero's damage rules).
+    // The hero's HP reached 0: a revive stone revives on the spot; in a room the hero goes
+    // home alone with 100 HP; otherwise the 4 s death animation runs.
     virtual void StartDeath();
+    // The death animation ran out: a life is lost, buffs end, the goddess revives.
     void ExecuteDeath();
-    void LostInvisible() {}
+    // Ends invisibility (an attack, a skill animation or a storm hit).
+    void LostInvisible();
+
+    // ---- life (PlayerCtrlLife.cpp) ----
+    // Remote call "BeAttackRPC": a projectile of another member hit this hero.
+    void BeAttackRPC(BattleAttribute battleAttribute, float attackVal, float poisonDamage);
+    // The rebound a copy of another member's hero gives, from its stream.
+    float GetRebound() const;
+    bool IsRebound() const;
+    // Remote call "ReduceHPRPC".
+    void ReduceHPRPC(float damage, bool showHUD);
+    // Healing from an ally (also the remote call "AddHP"); on the owner only, up to the limit.
+    void AddHP(float val);
+    // The poison swamp's hold (also the remote call); on the owner only.
+    void SufferPoisonSwamp(float duration, float damage, float moveFactor);
+    // The Mage's wall (also the remote call, run on every copy).
+    void GenMagicWall(float factor, float scale, float duration, engine::Vector3 pos, engine::Vector3 forward);
+    // An effect on the hero's body for `duration` s, listed with the live effects.
+    InstantEffectCtrl* AttachEffect(const std::string& prefabName, float duration);
+    // Uniform integer in [0, 100) for the dodge rolls; tests script it.
+    static std::function<int()> m_rollPercent;
 
     // ---- per frame ----
     void CommonUpdate();
@@ -135,7 +158,6 @@ public:
     engine::Transform* GetTransform() override { return &transform(); }
     float BeAttack(BattleAttribute battleAttribute, float attackVal, float poisonDamage) override;
     void ReduceHP(double damage, bool showHUD) override;
-
     void OnNetworkCreated(engine::net::NetObject& net, bool own) override;
     void Update() override { CommonUpdate(); }
     void OnDestroy() override;

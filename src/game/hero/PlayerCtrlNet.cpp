@@ -40,6 +40,23 @@ void LogRefused(const char* call, const CallInfo& info) {
                        " refused: only the hero's owner may send it");
 }
 
+bool Amount(float v) { return std::isfinite(v) && v >= 0; }
+
+// Damage and healing reach a hero from every member's monsters, shots, bombs, swamps and
+// Mages; a sender outside the room or a value that is no finite amount is refused, with one
+// log line per call name.
+bool FromMember(const CallInfo& info, bool valuesOk) {
+    bool member = info.local || engine::net::RoomClient::Main().FindMember(info.sender) != nullptr;
+    if (member && valuesOk) return true;
+    static std::vector<std::string> logged;
+    std::string name(info.method);
+    if (std::find(logged.begin(), logged.end(), name) != logged.end()) return false;
+    logged.push_back(name);
+    engine::LogWarning("hero call \"" + name + "\" from actor " + std::to_string(info.sender) + " refused: " +
+                       (member ? "a value out of range" : "not a room member"));
+    return false;
+}
+
 }  // namespace
 
 void PlayerCtrl::OnNetworkCreated(engine::net::NetObject& net, bool own) {
@@ -80,6 +97,27 @@ void PlayerCtrl::OnNetworkCreated(engine::net::NetObject& net, bool own) {
     net.Bind("GenHitEffect", [this](const CallInfo& info, Vector3 monsterPos, float radius) {
         if (!FromOwner(info)) return LogRefused("GenHitEffect", info);
         if (Finite(monsterPos) && std::isfinite(radius)) GenHitEffect(monsterPos, radius);
+    });
+    // The life calls: each applies only on the owner's copy (the methods check).
+    net.Bind("BeAttackRPC", [this](const CallInfo& info, BattleAttribute a, float attack, float poison) {
+        if (FromMember(info, (int)a >= 0 && (int)a <= 4 && Amount(attack) && Amount(poison)))
+            BeAttackRPC(a, attack, poison);
+    });
+    net.Bind("ReduceHPRPC", [this](const CallInfo& info, float damage, bool showHUD) {
+        if (FromMember(info, Amount(damage))) ReduceHPRPC(damage, showHUD);
+    });
+    net.Bind("AddHP", [this](const CallInfo& info, float val) {
+        if (FromMember(info, Amount(val))) AddHP(val);
+    });
+    net.Bind("SufferPoisonSwamp", [this](const CallInfo& info, float duration, float damage, float moveFactor) {
+        if (FromMember(info, Amount(duration) && Amount(damage) && Amount(moveFactor)))
+            SufferPoisonSwamp(duration, damage, moveFactor);
+    });
+    net.Bind("GenMagicWall", [this](const CallInfo& info, float factor, float scale, float duration, Vector3 pos,
+                                    Vector3 forward) {
+        if (!FromOwner(info)) return LogRefused("GenMagicWall", info);
+        if (Amount(factor) && Amount(scale) && std::isfinite(duration) && Finite(pos) && Finite(forward))
+            GenMagicWall(factor, scale, duration, pos, forward);
     });
     net.SetStateWriter([this](engine::net::StateWriter& w) { WriteState(w); });
     net.SetStateReader([this](engine::net::StateReader& r) { ReadState(r); });

@@ -24,6 +24,7 @@
 #include "game/hero/PlayerCtrl.h"
 #include "game/hero/SkillRangeCtrl.h"
 #include "game/hero/UI_GameUI.h"
+#include "game/hero/WaitingCalls.h"
 #include "game/player/Player.h"
 #include "game/world/BodyTemplates.h"
 #include "game/world/PosInfo.h"
@@ -77,18 +78,47 @@ int RoomHeroCount() {
     return n;
 }
 
-// Clips every monster body has when its template file does not give its own: idle, move,
-// die, and two attacks that hit at 0.45 s and end at 0.95 s.
-const char* kDefaultClips = R"({"default": "Idle", "states": [
-  {"name": "Idle", "animState": 0, "length": 1.2},
+// Clips every monster body has: idle, move and die, then the kind's attacks; by default
+// three swings that hit at 0.45 s and end at 0.95 s.
+const char* kBaseClips = R"({"name": "Idle", "animState": 0, "length": 1.2},
   {"name": "Move", "animState": 1, "length": 0.8},
-  {"name": "Die", "animState": 2, "length": 1.2, "loop": false},
-  {"name": "Attack1", "animState": 3, "length": 1, "loop": false,
+  {"name": "Die", "animState": 2, "length": 1.2, "loop": false})";
+const char* kDefaultAttackClips = R"({"name": "Attack1", "animState": 3, "length": 1, "loop": false,
    "events": [{"time": 0.45, "function": "ExecuteAttack"}, {"time": 0.95, "function": "EndAttack"}]},
   {"name": "Attack2", "animState": 4, "length": 1, "loop": false,
    "events": [{"time": 0.45, "function": "ExecuteAttack"}, {"time": 0.95, "function": "EndAttack"}]},
   {"name": "Attack3", "animState": 5, "length": 1, "loop": false,
-   "events": [{"time": 0.45, "function": "ExecuteAttack"}, {"time": 0.95, "function": "EndAttack"}]}]})";
+   "events": [{"time": 0.45, "function": "ExecuteAttack"}, {"time": 0.95, "function": "EndAttack"}]})";
+
+std::unordered_map<std::string, std::string>& KindAttackClips() {
+    static std::unordered_map<std::string, std::string> clips;
+    return clips;
+}
+
+// The parsed clips of an icon, made once; a kind's table that does not parse falls back to
+// the default swings with a log line.
+std::shared_ptr<const engine::AnimatorController> ClipsFor(const std::string& icon) {
+    static std::unordered_map<std::string, std::shared_ptr<const engine::AnimatorController>> cache;
+    auto it = KindAttackClips().find(icon);
+    const std::string key = it == KindAttackClips().end() ? std::string() : icon;
+    if (auto c = cache.find(key); c != cache.end()) return c->second;
+    auto parse = [](const std::string& attacks, std::string& error) -> std::shared_ptr<const engine::AnimatorController> {
+        static std::vector<std::unique_ptr<engine::JsonDocument>> docs;  // controllers keep views into them
+        std::string text = std::string(R"({"default": "Idle", "states": [)") + kBaseClips + ",\n  " + attacks + "]}";
+        docs.push_back(std::make_unique<engine::JsonDocument>(engine::JsonDocument::Parse(text, &error)));
+        if (!error.empty()) return nullptr;
+        return engine::AnimatorController::Parse(docs.back()->Root(), error);
+    };
+    std::string error;
+    auto controller = parse(key.empty() ? kDefaultAttackClips : it->second, error);
+    if (!controller) {
+        engine::LogWarning("monster clips of " + icon + ": " + error + "; the default swings instead");
+        std::string again;
+        controller = parse(kDefaultAttackClips, again);
+    }
+    cache[key] = controller;
+    return controller;
+}
 
 // A monster's body: its template file, else its figure look of the same name with the
 // kind's controller ("M_" + icon + "Ctrl", the bandit's until that kind exists) and the
@@ -104,12 +134,7 @@ engine::Object* MakeMonsterBody(const std::string& icon) {
     engine::Object* obj = MakeBody("MonsterPrefab/", icon, shape);
     if (!obj) return nullptr;
     obj->SetActive(false);
-    static std::shared_ptr<const engine::AnimatorController> clips = [] {
-        std::string error;
-        static engine::JsonDocument doc = engine::JsonDocument::Parse(kDefaultClips, &error);
-        return engine::AnimatorController::Parse(doc.Root(), error);
-    }();
-    obj->AddComponent<engine::Animator>()->SetController(clips);
+    obj->AddComponent<engine::Animator>()->SetController(ClipsFor(icon));
     engine::Object::Create("Circle", &obj->transform())->transform().SetLocalPosition({0, 1, 0.3f});
     auto* data = obj->AddComponent<MonsterTemplateData>();
     data->circle = "Circle";
@@ -332,14 +357,17 @@ void CommonMonsterCtrl::Recycle() {
     m_transform->SetPosition({0, -600, 0});
 }
 
-void CommonMonsterCtrl::RecycleDurativeEffect() {
-    if (m_durativeEffect) m_durativeEffect->Recycle();
-    m_durativeEffect = nullptr;
-}
+void CommonMonsterCtrl::RecycleDurativeEffect() { m_durativeEffect.Release(); }
 
 void CommonMonsterCtrl::RecycleSkillRange() {
     if (m_skillRangeCtrl) m_skillRangeCtrl->Recycle();
     m_skillRangeCtrl = nullptr;
+}
+
+void CommonMonsterCtrl::ShowSkillRange(bool fan, float radius, engine::Vector3 pos) {
+    if (!IsOwner()) return;  // the running copy's decal is the one every player sees
+    (void)fan, (void)radius, (void)pos;
+    ZARN_WAITING("SkillRangeCtrl::GetOne (red warning decals)");
 }
 
 void CommonMonsterCtrl::SetPosition(engine::Vector3 pos) {
@@ -359,6 +387,11 @@ void CommonMonsterCtrl::SetPosition(const PosInfo& info) {
 
 void CommonMonsterCtrl::RegisterRoomBodies() {
     for (const auto& [id, monster] : GlobalCtrl::m_dicMonster) RegisterRoomBody(monster->m_iconID);
+}
+
+bool CommonMonsterCtrl::RegisterAttackClips(const std::string& iconID, std::string attackStatesJson) {
+    KindAttackClips()[iconID] = std::move(attackStatesJson);
+    return true;
 }
 
 size_t CommonMonsterCtrl::PoolCount(const std::string& iconID) {

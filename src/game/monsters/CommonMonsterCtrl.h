@@ -15,13 +15,13 @@
 #include "engine/core/Math.h"
 #include "engine/resources/Templates.h"
 #include "game/core/Enums.h"
+#include "game/hero/InstantEffectCtrl.h"
 #include "game/monsters/CMSkillState.h"
 
 class Monster;
 class PlayerUnit;
 class PosInfo;
 class HUD_Blood;
-class InstantEffectCtrl;
 class SkillRangeCtrl;
 namespace engine {
 class Animator;
@@ -92,6 +92,10 @@ public:
     // Room bodies for the kinds that have no template file, by their bare icon (the name a
     // room object is made from); run before a room's objects arrive.
     static void RegisterRoomBodies();
+    // The attack clips of a kind whose body comes from its figure look, by icon: the JSON of
+    // its attack states, which join the idle, move and die clips every body has. A kind
+    // that registers none gets two swings on "AnimState" 3 to 5.
+    static bool RegisterAttackClips(const std::string& iconID, std::string attackStatesJson);
     // Parked monsters per template name (tests and benchmarks read the counts).
     static size_t PoolCount(const std::string& iconID);
     // Forgets the pools and the collider cache (a test starting on an empty world).
@@ -137,6 +141,9 @@ public:
     void SufferTrap(float leftTime, float trapRate);
     void SufferPoisonDamage(float poisonDamage);
     void SufferAttributeDamage(BattleAttribute battleAttribute, float damage, bool isCritical);
+    // The aim of a shooting kind, unit length (zero for a vector of no length); the remote
+    // call "SetAttackVec" from the member running the monster, or a direct call.
+    void SetAttackVec(engine::Vector3 vec);
 
     // Hero skills that make black holes answer whether `actor` owns a live one within reach
     // of `pos`; without one, a remote pull is refused.
@@ -169,7 +176,7 @@ public:
 protected:
     friend struct MonsterTestAccess;  // tests reach the kinds' operations
 
-    InstantEffectCtrl* m_durativeEffect = nullptr;  // owned
+    EffectHandle m_durativeEffect;  // owned; a hold, as the effect may end and be reused first
     int m_attackIndex = 0;
     int m_updateInteval = 5;
     float m_skillCD = 10;
@@ -177,7 +184,7 @@ protected:
     float m_arrowEvade = 0;
     bool m_isEvading = false;
     float m_leftEvadingTime = 2;
-    SkillRangeCtrl* m_skillRangeCtrl = nullptr;  // owned; decals come with the skill cycle
+    SkillRangeCtrl* m_skillRangeCtrl = nullptr;  // owned
 
     virtual void InitSpecial() {}
     virtual bool ExecuteReborn() { return false; }
@@ -192,6 +199,26 @@ protected:
     void SetAnimState(int state);
     void SetAnimSpeed(float speed);
     float GetAnimSpeed() const;
+    // One unit struck by this monster's hit: the hit sound first when asked, the hit effect,
+    // the unit's own damage rules, and a rebound above 1 back to this monster.
+    void Strike(PlayerUnit* unit, float factor, bool arrowHitSound);
+    // The red warning decal of a prepared skill, a circle or a fan turned to the monster's
+    // forward. Only the copy that runs the monster shows one: in a room it is a network
+    // object, so every player sees that one decal.
+    void ShowSkillRange(bool fan, float radius, engine::Vector3 pos);
+    // A kind's own remote calls (telegraphs, aims), bound on every copy of its network object.
+    virtual void BindKindCalls(engine::net::NetObject& /*net*/) {}
+    // Whether a call came from the member whose copy runs this monster; others are refused
+    // with one log line per call name.
+    bool FromOwner(const engine::net::CallInfo& info) const;
+    // Sends a kind call to every copy, this one first, when in a room; false in single play,
+    // where the caller runs the call itself.
+    bool SendToAll(const char* method);
+    bool SendToAll(const char* method, engine::Vector3 arg);
+    bool SendToAll(const char* method, int arg);
+    // Aims from the front edge of the body at `targetPos`, height kept, on every copy.
+    void SendAim(engine::Vector3 targetPos);
+    engine::Vector3 m_tmpVec;  // the aim every copy holds
 
     void OnEnable() override;
     void OnDestroy() override;

@@ -11,6 +11,7 @@
 #include "game/content/Monster.h"
 #include "game/core/GlobalCtrl.h"
 #include "game/core/NetworkPlayer.h"
+#include "game/core/SoundManager.h"
 #include "game/hero/HUD_Damage.h"
 #include "game/hero/InstantEffectCtrl.h"
 #include "game/hero/PlayerCtrl.h"
@@ -155,6 +156,15 @@ void CommonMonsterCtrl::GenHitEffect(PlayerUnit* target) {
     float len = to.Magnitude();
     Vector3 dir = len > 1e-5f ? to / len : Vector3{};
     GlobalCtrl::GenHitEffect(m_monster->m_battleAttribute, {t.x + 0.35f * dir.x, t.y + 1, t.z + 0.35f * dir.z});
+}
+
+void CommonMonsterCtrl::Strike(PlayerUnit* unit, float factor, bool arrowHitSound) {
+    if (!unit || !m_monster) return;
+    if (arrowHitSound) SoundManager::Play3D(SoundType::ArrowHit, unit->GetTransform()->position(), 1);
+    GenHitEffect(unit);
+    float rebound = unit->BeAttack(m_monster->m_battleAttribute, GetAttackVal(false) * factor,
+                                   m_monster->m_info.m_poisonDamage);
+    if (rebound > 1) ReduceHP(rebound, true, true, false);
 }
 
 void CommonMonsterCtrl::GenFollowEffect(const std::string& prefabName, float duration) {

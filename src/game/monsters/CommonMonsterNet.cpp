@@ -13,6 +13,7 @@
 #include "engine/resources/Templates.h"
 #include "engine/ui/Graphic.h"
 #include "game/core/GlobalCtrl.h"
+#include "game/core/NetworkPlayer.h"
 #include "game/hero/HUD_Blood.h"
 #include "game/monsters/CommonMonsterCtrl.h"
 
@@ -198,6 +199,52 @@ void CommonMonsterCtrl::BindNetwork(engine::Object& object, engine::net::NetObje
                 engine::net::RoomClient::Main().Call(*n, "AnimState", engine::net::Target::Others, (int32_t)value);
         };
     }
+    // Aims only from the member whose copy runs the monster.
+    net.Bind("SetAttackVec", [run](const CallInfo& i, Vector3 vec) {
+        run([&](CommonMonsterCtrl& c) {
+            if (c.FromOwner(i) && Finite(vec)) c.SetAttackVec(vec);
+        });
+    });
+    m->BindKindCalls(net);
     // A copy made active before its network object was known registers now.
     if (!net.IsMine() && object.activeInHierarchy()) m->RegisterCopy();
+}
+
+bool CommonMonsterCtrl::FromOwner(const CallInfo& info) const {
+    auto* view = netView();
+    auto net = view ? view->net() : nullptr;
+    if (info.local || (net && info.sender == net->OwnerActor())) return true;
+    static std::vector<std::string> logged;
+    std::string name(info.method);
+    if (std::find(logged.begin(), logged.end(), name) == logged.end()) {
+        logged.push_back(name);
+        engine::LogWarning("monster call \"" + name + "\" from actor " + std::to_string(info.sender) +
+                           " refused: only the member running the monster sends it");
+    }
+    return false;
+}
+
+namespace {
+template <class... A>
+bool SendKindCall(engine::net::NetView* view, const char* method, const A&... args) {
+    if (!NetworkPlayer::m_isMultiPlayer || !view || !view->net()) return false;
+    engine::net::RoomClient::Main().Call(*view->net(), method, engine::net::Target::All, args...);
+    return true;
+}
+}  // namespace
+
+bool CommonMonsterCtrl::SendToAll(const char* method) { return SendKindCall(netView(), method); }
+bool CommonMonsterCtrl::SendToAll(const char* method, Vector3 arg) { return SendKindCall(netView(), method, arg); }
+bool CommonMonsterCtrl::SendToAll(const char* method, int arg) {
+    return SendKindCall(netView(), method, (int32_t)arg);
+}
+
+void CommonMonsterCtrl::SetAttackVec(Vector3 vec) {
+    float len = vec.Magnitude();
+    m_tmpVec = len > 0.00001f ? vec / len : Vector3{};
+}
+
+void CommonMonsterCtrl::SendAim(Vector3 targetPos) {
+    Vector3 aim = targetPos - (m_transform->position() + m_transform->forward() * m_radius);
+    if (!SendToAll("SetAttackVec", aim)) SetAttackVec(aim);
 }

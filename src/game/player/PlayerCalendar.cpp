@@ -16,6 +16,7 @@
 #include "game/player/BagItem.h"
 #include "game/player/Player.h"
 #include "game/player/SaveLoadManager.h"
+#include "game/projectiles/ProjectileFlight.h"
 #include "game/story/GameMission.h"
 #include "game/story/MissionObject.h"
 #include "game/story/UI_ConversationUI.h"
@@ -161,6 +162,7 @@ void Player::QuitToStartMenu(bool isCity) {
     RecycleList(GlobalCtrl::m_listBoxCtrl);
     RecycleList(GlobalCtrl::m_listCommonEffect);
     RecycleList(GlobalCtrl::m_listSummonCtrl);
+    ProjectileList::RecycleAll();
     // Events still queued belong to this game, not to the start screen or the next one.
     GameEvent::ClearQueue();
     engine::SceneManager::LoadScene("StartMenu");

@@ -31,6 +31,7 @@
 #include "game/hero/UI_GameUI.h"
 #include "game/monsters/CommonMonsterCtrl.h"
 #include "game/player/Player.h"
+#include "game/projectiles/ProjectileFlight.h"
 #include "game/world/BoxCtrl.h"
 #include "game/world/GameCanyonTargetCtrl.h"
 #include "game/world/InteractCtrl.h"
@@ -219,6 +220,7 @@ void UI_LoadingUI::EmptyWorld() {
     TransferCtrl::m_listTransferCtrl.clear();
     GameCanyonTargetCtrl::m_targetCtrl = nullptr;
     SkillPreview::Up();  // a held preview ends with the place
+    ProjectileList::RecycleAll();  // nothing flies on into the next place
 }
 
 engine::Routine UI_LoadingUI::Load() {

@@ -86,6 +86,24 @@ TEST_F(UiDraw, TextReachingIntoAMaskFromOutsideIsStillDrawn) {
     EXPECT_EQ(Draw().quadCount(), 0u);
 }
 
+TEST_F(UiDraw, WholeSubtreesOutOfViewAreSkippedButNotWhatReachesBackIn) {
+    // The walk passes over a subtree by the bounds of everything under it: a child placed
+    // far from its off-screen parent, or overflowing text, still draws.
+    Object* c = MakeCanvas("C", 0);
+    RectTransform* away = ui::CreateRect("Away", &c->transform(), {-3000, 0}, {10, 10});
+    ui::CreateImage("Hidden", &away->transform(), {}, {10, 10});
+    EXPECT_EQ(Draw().quadCount(), 0u);
+
+    ui::CreateImage("Back", &away->transform(), {3000, 0}, {10, 10});
+    EXPECT_EQ(Draw().quadCount(), 1u);
+
+    Text* t = ui::CreateText("Long", &away->transform(), std::string(200, 'W'), 20, {-20, 300}, {40, 30});
+    t->alignment = TextAnchor::MiddleLeft;
+    EXPECT_EQ(Draw().quadCount(), 1u);  // wrapped and truncated: it stays off-screen
+    t->horizontalOverflow = HorizontalOverflow::Overflow;  // a field change alone, no layout change
+    EXPECT_GT(Draw().quadCount(), 1u);
+}
+
 TEST_F(UiDraw, RawImagesShowTheirTexture) {
     Object* c = MakeCanvas("C", 0);
     auto target = RenderTexture::Create(64, 32);

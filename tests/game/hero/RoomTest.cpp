@@ -4,6 +4,8 @@
 // exist); a member leaving shows one tip; the room's master leaving, not a member who
 // calls itself "Host", sends this client home once.
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "HeroFixture.h"
 #include "engine/anim/Animator.h"
@@ -169,4 +171,63 @@ TEST_F(RoomTest, AMemberLeavingShowsOneTipAndTheMasterLeavingSendsThisClientHome
     EXPECT_EQ(TipCount(gone), 1u);
     EXPECT_FALSE(Main().InRoom());
     GlobalCtrl::m_language = Language::Chinese;
+}
+
+TEST_F(RoomTest, LifeCallsComeFromAnyMemberWithFiniteAmountsAndChangeOnlyTheOwnersHero) {
+    ASSERT_TRUE(Connect(b.client));
+    ASSERT_TRUE(Connect(Main()));
+    ASSERT_TRUE(b.client.CreateRoom("life", 3));
+    ASSERT_TRUE(Pump([&] { return b.client.InRoom(); }));
+    ASSERT_TRUE(Main().JoinRoom("life"));
+    ASSERT_TRUE(Pump([&] { return Main().InRoom(); }));
+    NetworkPlayer::m_isMultiPlayer = true;
+    Player::m_career = PlayerCareer::Warrior;
+    Player::m_agility = Player::m_will = Player::m_info.m_dodge = 0;
+    Player::m_info.m_hpRecovery = 0;  // HP moves by the calls alone
+    Player::m_wearingEquip = {};
+    PlayerCtrl* mine = PlayerCtrl::GetOne(PlayerCareer::Warrior);
+    ASSERT_NE(mine, nullptr);
+    Player::m_playerCtrl.Reset(mine);
+    Player::SetHP(80);
+    ASSERT_TRUE(Pump([&] { return b.client.Find(mine->net()->Id()) != nullptr; }));
+    std::shared_ptr<NetObject> seen = b.client.Find(mine->net()->Id());
+    auto settle = [&] { Pump([] { return false; }, 0.3); };
+
+    // Refused: values that are no finite amount, an element outside the five.
+    b.client.Call(*seen, "ReduceHPRPC", Target::All, -5.0f, true);
+    b.client.Call(*seen, "ReduceHPRPC", Target::All, std::nanf(""), true);
+    b.client.Call(*seen, "AddHP", Target::All, std::numeric_limits<float>::infinity());
+    b.client.Call(*seen, "BeAttackRPC", Target::All, (BattleAttribute)7, 50.0f, 0.0f);
+    b.client.Call(*seen, "SufferPoisonSwamp", Target::All, 0.2f, -3.0f, 0.5f);
+    settle();
+    EXPECT_FLOAT_EQ(Player::GetHP(), 80);
+    EXPECT_FLOAT_EQ(Player::m_skillState.m_swampLeftTime, 0);
+
+    // Accepted from a member who does not own the hero.
+    b.client.Call(*seen, "ReduceHPRPC", Target::All, 10.0f, true);
+    ASSERT_TRUE(Pump([] { return Player::GetHP() < 75; }));
+    EXPECT_FLOAT_EQ(Player::GetHP(), 70);
+    b.client.Call(*seen, "AddHP", Target::All, 15.0f);
+    ASSERT_TRUE(Pump([] { return Player::GetHP() > 80; }));
+    EXPECT_FLOAT_EQ(Player::GetHP(), 85);
+    b.client.Call(*seen, "BeAttackRPC", Target::All, BattleAttribute::Physic, 20.0f, 0.0f);
+    ASSERT_TRUE(Pump([] { return Player::GetHP() < 85; }));
+    b.client.Call(*seen, "SufferPoisonSwamp", Target::All, 0.2f, 3.0f, 0.5f);
+    ASSERT_TRUE(Pump([] { return Player::m_skillState.m_swampLeftTime > 0; }));
+
+    // The wall is the Mage's own: another member may not raise it on this hero.
+    NetworkPlayer::m_wallFactor = 2;
+    b.client.Call(*seen, "GenMagicWall", Target::All, 9.0f, 1.0f, 5.0f, HeroPos(), Vector3{0, 0, 1});
+    settle();
+    EXPECT_FLOAT_EQ(NetworkPlayer::m_wallFactor, 2);
+
+    // Damage sent to the copy of another member's hero changes nothing here.
+    auto theirs = b.client.Instantiate("Archer", HeroPos(), engine::Quaternion::Identity());
+    ASSERT_TRUE(theirs);
+    ASSERT_TRUE(Pump([&] { return CopyOf("Archer") != nullptr; }));
+    float hp = Player::GetHP();
+    b.client.Call(*theirs, "ReduceHPRPC", Target::Others, 10.0f, true);
+    b.client.Call(*theirs, "AddHP", Target::Others, 10.0f);
+    settle();
+    EXPECT_FLOAT_EQ(Player::GetHP(), hp);
 }

@@ -1,0 +1,101 @@
+#pragma once
+// What arrows, knives and magic bullets share: the straight flight from a launch point, the
+// way a room copy follows its owner, the hits a projectile hands to monsters, heroes,
+// summons and the canyon target, and the list of projectiles in flight (a place load ends
+// them all).
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/net/NetBehaviour.h"
+#include "game/core/Enums.h"
+
+class CommonMonsterCtrl;
+class PlayerCtrl;
+class SummonCtrl;
+namespace engine {
+class Collider;
+}
+
+// The flight fields of a projectile and its straight-line steps.
+struct ProjectileFlight {
+    engine::Transform* m_transform = nullptr;
+    engine::Vector3 m_startPos;
+    engine::Vector3 m_endPos;
+    engine::Vector3 m_vec;  // unit direction; zero for a launch without one
+    float m_sqrtDis = 100;  // the squared range
+    engine::Vector3 m_networkPos;
+
+    // Places the object at `startPos` facing `vec` (normalised; a vector not longer than
+    // 0.00001 flies nowhere) with a range of `dis`.
+    void Launch(engine::Vector3 startPos, engine::Vector3 vec, float dis);
+    // Toward a point: the range is the distance to it.
+    void LaunchTo(engine::Vector3 startPos, engine::Vector3 endPos);
+    // The owner's physics step: true when the range is covered (the caller ends the shot),
+    // else moves `speed` units a second along the direction.
+    bool OwnerStep(float speed, float dt);
+    // A room copy closes 20 % of the gap to the owner's last position each step.
+    void CopyStep();
+    // A copy read a position: it jumps there beyond 10 units. True when it jumped.
+    bool ReadPosition(engine::Vector3 pos, engine::Quaternion rot);
+};
+
+// Every projectile in flight, so a place load can end them (each Recycle takes itself out).
+class ProjectileList {
+public:
+    struct Entry {
+        engine::Weak<engine::Object> object;
+        void (*recycle)(engine::Object&);
+    };
+    static void Add(engine::Object& obj, void (*recycle)(engine::Object&));
+    static void Remove(engine::Object& obj);
+    // Ends every projectile still flying; place loading calls it.
+    static void RecycleAll();
+    static size_t Count();
+
+private:
+    static std::vector<Entry> m_list;
+};
+
+namespace projectile {
+
+bool FromShooter(engine::Collider* other, engine::Object* shooter);
+
+// A remote call to every copy of `target` in a room, or `direct` on this client alone (or
+// when the target has no room copy).
+template <class F, class... A>
+void Send(const engine::net::NetBehaviour* target, std::string_view method, F&& direct, const A&... args) {
+    if (target && target->net() && target->Rpc(method, engine::net::Target::All, args...)) return;
+    direct();
+}
+
+// The hero's bonuses that every projectile hit carries, read from this client's own hero.
+struct HeroBonus {
+    bool weaponRot = false;
+    bool dragonSlayer = false;
+    bool weaponDamage = false;
+    float directDamage = 0;
+    static HeroBonus Read();
+};
+
+// "BeAttack" on a monster with the nine values of a projectile hit (byPlayer for side 0).
+void BeAttackMonster(CommonMonsterCtrl& monster, BattleAttribute attribute, float attack, float poison, int side,
+                     bool isCritical);
+// Direct damage on a monster: "ReduceHPRPC" in a room.
+void ReduceMonsterHP(CommonMonsterCtrl& monster, float damage, bool showHUD, bool isCritical);
+// Life steal after a hero's hit: more than 1 is taken from the monster without a number.
+void StealLifeFrom(CommonMonsterCtrl& monster);
+
+// A monster's shot reached a hero: the hit hero is the collider's in a room, the local hero
+// alone; a thorns rebound above 1 goes back to the shooter when there is one.
+void HitHero(engine::Collider* other, BattleAttribute attribute, float attack, float poison,
+             CommonMonsterCtrl* monsterShooter);
+void HitSummon(engine::Collider* other, BattleAttribute attribute, float attack, float poison);
+// The canyon target; nothing outside the canyon, where there is none.
+void HitCanyonTarget(BattleAttribute attribute, float attack, float poison);
+
+// The trail colour of an element.
+engine::Color ElementColor(BattleAttribute attribute);
+bool ValidElement(int value);
+
+}  // namespace projectile
