@@ -6,6 +6,7 @@
 #include "game/hero/careers/PlayerPoisonerCtrl.h"
 #include "game/hero/careers/PlayerWarriorCtrl.h"
 #include "game/player/EquipmentObject.h"
+#include "game/projectiles/ThrowKnifeCtrl.h"
 
 using engine::Vector3;
 
@@ -150,7 +151,23 @@ TEST_F(CareerTest, AKnifeWithNoTargetFliesStraightAheadAndOneWithATargetClimbsTo
     a->KnifeAim(start, dir);
     EXPECT_LT(Vector3::Distance(start, HeroPos() + Vector3{0.55f, 1, 0}), 1e-4f);
     EXPECT_LT(Vector3::Distance(dir.Normalized(), {1, 0, 0}), 1e-4f) << "straight along the facing";
-    EXPECT_FLOAT_EQ(PlayerAssassinCtrl::kKnifeDistance, 10);
+    // Thrown for real (manual aim, so the hero keeps his facing): 10 units straight ahead.
+    PlayerCtrl::m_isAutoAim = false;
+    Player::SetMP(1000);
+    a->ExecuteSkill(SkillOf("SK1044"));
+    a->ExecuteSkill();
+    ThrowKnifeCtrl* knife = ThrowKnifeCtrl::m_knifeCtrl[0].Get();
+    ASSERT_NE(knife, nullptr);
+    float farthest = 0;
+    for (int i = 0; i < 120 && knife->object()->activeSelf(); ++i) {
+        Frames(1);
+        Vector3 p = knife->transform().position();
+        EXPECT_NEAR(p.z, start.z, 1e-3f);
+        EXPECT_NEAR(p.y, start.y, 1e-3f);
+        farthest = std::max(farthest, p.x - start.x);
+    }
+    EXPECT_FALSE(knife->object()->activeSelf());
+    EXPECT_NEAR(farthest, 10, 0.5f);
     CommonMonsterCtrl* t = Spawn("MON1002", {8, 2, 0});
     t->m_height = 2;
     a->KnifeAim(start, dir);

@@ -140,8 +140,8 @@ void Values(const Skill& skill, int level, float& a, float& b, float& c) { skill
 void Spend(const std::shared_ptr<Skill>& skill) { UI_GameUI::UseSkill(skill); }
 
 void Aura(PlayerCtrl& hero, const std::string& effect, float duration) {
-    if (InstantEffectCtrl* e = InstantEffectCtrl::GenOne(effect, &hero.transform(), Vector3{0, 0.1f, 0}, duration))
-        GlobalCtrl::m_listCommonEffect.push_back(e);
+    // Just above the feet, so the ring does not sink into the ground circle.
+    if (InstantEffectCtrl* e = hero.AttachEffect(effect, duration)) e->transform().SetLocalPosition({0, 0.1f, 0});
 }
 
 float RollAttack(bool& isCritical) { return Player::GetAttackVal(true, isCritical, false, false, true); }

@@ -6,6 +6,7 @@
 #include "game/hero/WaitingCalls.h"
 #include "game/hero/careers/MeleeCareer.h"
 #include "game/player/Player.h"
+#include "game/projectiles/ThrowKnifeCtrl.h"
 
 using engine::Vector3;
 
@@ -131,12 +132,13 @@ void PlayerAssassinCtrl::ExecuteSkill() {
         return;
     }
     bool crit = false;
-    const float attack = melee::RollAttack(crit);
+    const float attack = melee::RollAttack(crit), agility = Player::GetAgility(true);
+    ThrowKnifeCtrl* knife =
+        id == "SK1044"
+            ? ThrowKnifeCtrl::GetOne(0, agility * a + attack * (m_isAutoAim ? b : c), 0, 0, crit)
+            : ThrowKnifeCtrl::GetOne(1, attack + agility * a, Player::GetIntellect(true) * b, c, crit);
+    if (!knife) return;
     Vector3 start, dir;
     KnifeAim(start, dir);
-    // ThrowKnifeCtrl::GetOne(type, damage, poisonDamage, poisonDuration, crit)->StartMove(start, dir, 10):
-    // a knife (0) of agility x A + attack x (B auto, C manual), or a dart (1) of attack + agility x A
-    // poisoning for intellect x B over C s.
-    ZARN_WAITING("ThrowKnifeCtrl::GetOne (the Assassin's knives)");
-    (void)attack;
+    knife->StartMove(start, dir, kKnifeDistance);
 }
