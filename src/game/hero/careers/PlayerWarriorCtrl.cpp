@@ -139,7 +139,8 @@ void PlayerWarriorCtrl::ExecuteSkill() {
         int hits = 0;
         melee::ForEachLiving([&](CommonMonsterCtrl* m) {
             if (!melee::InLine(*this, m, a + 1, 1.5f)) return;
-            melee::SkillDamage(*this, m, d, crit);  // a critical charge shows as one alone too
+            // The critical look only in a room, as the charge was designed; the damage is the same.
+            melee::SkillDamage(*this, m, d, NetworkPlayer::m_isMultiPlayer && crit);
             ++hits;
         });
         melee::AfterBlow(*this, hits);
