@@ -176,3 +176,17 @@ TEST_F(CareerTest, AKnifeWithNoTargetFliesStraightAheadAndOneWithATargetClimbsTo
     EXPECT_NEAR(dir.z, 0, 1e-4f) << "keeps the hero's level facing";
     EXPECT_NEAR(dir.y, HeroPos().y + 2 + 1 - start.y, 1e-3f) << "climbs to the target's middle";
 }
+
+TEST_F(CareerTest, ASkillOfAnotherCareerDoesNothingAtThePressOrTheEvent) {
+    StartCareer(PlayerCareer::Warrior);
+    Player::SetMP(500);
+    for (const char* id : {"SK1047", "SK1043", "SK1028"}) {
+        hero->ExecuteSkill(SkillOf(id));
+        EXPECT_EQ(hero->m_attackState, 0) << id;
+        hero->m_executeSkill = SkillOf(id);
+        hero->ExecuteSkill();
+        EXPECT_FLOAT_EQ(Player::GetMP(), 500) << id << " spent nothing";
+    }
+    EXPECT_EQ(Player::m_skillState.m_poisonStormTime, 0);
+    for (float cd : UI_GameUI::m_skillCD) EXPECT_EQ(cd, 0);
+}

@@ -48,10 +48,8 @@ void PlayerAssassinCtrl::ExecuteAttack() {
 void PlayerAssassinCtrl::EndAttack() { melee::EndAttack(*this); }
 
 void PlayerAssassinCtrl::ExecuteSkill(std::shared_ptr<Skill> skill) {
-    if (!HasLocalAuthority() || !skill) return;
-    if (skill->m_isCommon) return PlayerCtrl::ExecuteSkill(skill);
     float a, b, c;
-    melee::Values(*skill, Player::GetSkillLevel(skill->m_id), a, b, c);
+    if (!melee::TakePress(*this, skill, a, b, c)) return;
     const std::string& id = skill->m_id;
     SkillState& s = Player::m_skillState;
     const Vector3 me = transform().position();
@@ -106,14 +104,10 @@ void PlayerAssassinCtrl::KnifeAim(Vector3& start, Vector3& direction) {
 }
 
 void PlayerAssassinCtrl::ExecuteSkill() {
-    if (!HasLocalAuthority() || !m_executeSkill) return;
-    std::shared_ptr<Skill> skill = m_executeSkill;
-    if (skill->m_isCommon) return PlayerCtrl::ExecuteSkill();
-    const std::string& id = skill->m_id;
-    if (id != "SK1044" && id != "SK1046" && id != "SK1047") return;
-    melee::Spend(skill);
     float a, b, c;
-    melee::Values(*skill, m_executeSkillLevel, a, b, c);
+    std::shared_ptr<Skill> skill = melee::TakeEvent(*this, {"SK1044", "SK1046", "SK1047"}, a, b, c);
+    if (!skill) return;
+    const std::string& id = skill->m_id;
     const Vector3 me = transform().position(), fwd = transform().forward();
     if (id == "SK1047") {
         const Vector3 end = me + fwd * a;
