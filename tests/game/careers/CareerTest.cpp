@@ -190,3 +190,21 @@ TEST_F(CareerTest, ASkillOfAnotherCareerDoesNothingAtThePressOrTheEvent) {
     EXPECT_EQ(Player::m_skillState.m_poisonStormTime, 0);
     for (float cd : UI_GameUI::m_skillCD) EXPECT_EQ(cd, 0);
 }
+
+TEST_F(CareerTest, PoisonerPoisonsForHalfTheAttackAutoAndSixTenthsManual) {
+    StartCareer(PlayerCareer::Poisoner);
+    auto* p = dynamic_cast<PlayerPoisonerCtrl*>(hero);
+    ASSERT_NE(p, nullptr);
+    CommonMonsterCtrl* m = Spawn("MON1002", {0, 0, 1});
+    const double q = (100 - m->GetPoisonResist()) * 0.01, attack = 800000;
+    ASSERT_GT(q, 0);
+    PlayerCtrl::m_isAutoAim = true;
+    const double autoLoss = Loss(m, [&] { p->ExecuteAttack(); });
+    PlayerCtrl::m_isAutoAim = false;
+    const double manualLoss = Loss(m, [&] { p->ExecuteAttack(); });
+    EXPECT_NEAR((manualLoss - autoLoss) / (attack * q), 0.1, 1e-4) << "0.6 against 0.5 of the attack";
+    // The poison master adds its factor to both.
+    Player::m_skillState.m_poisonMasterTime = 5;
+    Player::m_skillState.m_poisonMasterFactor = 0.25f;
+    EXPECT_NEAR((Loss(m, [&] { p->ExecuteAttack(); }) - manualLoss) / (attack * q), 0.25, 1e-4);
+}
