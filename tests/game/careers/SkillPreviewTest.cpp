@@ -114,7 +114,13 @@ TEST_F(SkillPreviewTest, ACoveredSlotKeepsThePreviewAndPointerExitEndsIt) {
     buttons[4]->Down();  // cooling down: nothing changes
     EXPECT_EQ(SkillPreview::m_skillRangeCtrl, held);
     EXPECT_FLOAT_EQ(held->m_projector->size, 5);
-    cover->SetEnabled(false);
+    cover->SetEnabled(false);  // a disabled cover hides it too
+    buttons[4]->Down();
+    ASSERT_NE(SkillPreview::m_skillRangeCtrl, nullptr);
+    EXPECT_FLOAT_EQ(SkillPreview::m_skillRangeCtrl->m_projector->size, 15);
+    cover->SetEnabled(true);
+    buttons[1]->Down();
+    cover->object()->SetActive(false);  // the HUD hides a cover by its object
     buttons[4]->Down();  // ready again: a new preview replaces the old
     ASSERT_NE(SkillPreview::m_skillRangeCtrl, nullptr);
     EXPECT_FLOAT_EQ(SkillPreview::m_skillRangeCtrl->m_projector->size, 15);
