@@ -22,6 +22,7 @@
 #include "game/hero/HeroControls.h"
 #include "game/hero/MoveControl.h"
 #include "game/hero/PlayerCtrl.h"
+#include "game/hero/SkillPreview.h"
 #include "game/hero/WaitingCalls.h"
 #include "game/hero/XBox.h"
 #include "game/monsters/CommonMonsterCtrl.h"
@@ -76,10 +77,7 @@ std::string Num(float v) { return GlobalCtrl::GetNumStr((int)std::clamp(v, -2.0e
 #define ZARN_OPENS(screen) ZARN_WAITING(screen "::OpenUI (the HUD button's screen)")
 
 // "Blocked": nothing while the hero dies or a skill preview is held.
-bool PreviewHeld() {
-    // The held preview comes with the skill decals (SkillPreview::m_skillRangeCtrl).
-    return false;
-}
+bool PreviewHeld() { return SkillPreview::m_skillRangeCtrl != nullptr; }
 bool Blocked() { return Player::m_isDying || PreviewHeld(); }
 
 void HeroIdle() {
@@ -263,6 +261,7 @@ engine::Object* UI_GameUI::Create(engine::Transform* parent) {
         engine::Button* b = IconButton(name.c_str(), &field->transform(), SkillSlotPos(i), 136, {0.5f, 0.5f},
                                        "Image/HUD/SkillFrame", Color::White(), nullptr);
         b->onClick.AddListener([i] { ButtonSkillPress(i); });
+        SkillPreview::Attach(b->object(), i);  // holding the button shows the skill's range
         g->m_buttonSkill[i] = b;
         engine::Transform* bt = &b->transform();
         g->m_imageSkill[i] = Panel("Icon", bt, {}, {112, 112}, {0.5f, 0.5f}, Color::White());
