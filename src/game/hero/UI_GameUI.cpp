@@ -284,6 +284,7 @@ engine::Object* UI_GameUI::Create(engine::Transform* parent) {
         engine::Button* b = IconButton(name.c_str(), &field->transform(), SkillSlotPos(i), 136, {0.5f, 0.5f},
                                        "Image/HUD/SkillFrame", Color::White(), nullptr);
         b->onClick.AddListener([i] { ButtonSkillPress(i); });
+        SkillPreview::Attach(b->object(), i);  // holding the button shows the skill's range
         g->m_buttonSkill[i] = b;
         engine::Transform* bt = &b->transform();
         g->m_imageSkill[i] = Panel("Icon", bt, {}, {112, 112}, {0.5f, 0.5f}, Color::White());
