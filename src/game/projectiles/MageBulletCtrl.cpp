@@ -114,6 +114,7 @@ void MageBulletCtrl::StartMove(Vector3 startPos, Vector3 vec, float dis) {
 }
 
 void MageBulletCtrl::Flying() {
+    projectile::ClearTrails(*object());
     m_flying = true;
     ProjectileList::Add(*object(), &RecycleObject);
 }

@@ -62,6 +62,8 @@ private:
 namespace projectile {
 
 bool FromShooter(engine::Collider* other, engine::Object* shooter);
+// Wipes the trails of a shot that is launched again, so none streaks from where it was.
+void ClearTrails(engine::Object& obj);
 
 // A remote call to every copy of `target` in a room, or `direct` on this client alone (or
 // when the target has no room copy).

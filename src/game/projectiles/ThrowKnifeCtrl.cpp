@@ -69,6 +69,7 @@ ThrowKnifeCtrl* ThrowKnifeCtrl::GetOne(int type, float damage, float poisonDamag
 void ThrowKnifeCtrl::StartMove(Vector3 startPos, Vector3 vec, float dis) {
     m_transform = &transform();
     Launch(startPos, vec, dis);
+    projectile::ClearTrails(*object());
     m_flying = true;
     object()->SetActive(true);
     ProjectileList::Add(*object(), &RecycleObject);
