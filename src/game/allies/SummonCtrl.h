@@ -6,12 +6,13 @@
 #include <string>
 #include <unordered_map>
 
-#include "engine/core/Behaviour.h"
+#include "engine/net/NetBehaviour.h"
 #include "game/content/NPCInfo.h"
 #include "game/core/GlobalCtrl.h"
 #include "game/core/PlayerUnit.h"
+#include "game/hero/WaitingCalls.h"
 
-class SummonCtrl : public engine::Behaviour, public PlayerUnit {
+class SummonCtrl : public engine::net::NetBehaviour, public PlayerUnit {
 public:
     int m_type = 0;  // 0 clones, 1 the monkey avatar, 2 summons, 3 fellow NPCs
     std::string m_summonID;
@@ -46,8 +47,6 @@ public:
     }
     // A summon that goes away (a room copy destroyed by a disconnect) leaves the live list.
     void OnDestroy() override { GlobalCtrl::Unlist(GlobalCtrl::m_listSummonCtrl, this); }
-    // Whether this client owns the summon; room copies come with summons.
-    bool HasLocalAuthority() const { return true; }
 
     float GetRadius() override { return m_radius; }
     engine::Transform* GetTransform() override { return &transform(); }
@@ -57,6 +56,10 @@ public:
     }
     // HP falls (times the Summoner's factor for the Summoner's own); at 0 the summon dies.
     void ReduceHP(double damage, bool showHUD) override;
+    // A poison swamp's hold (in a room, also its remote call).
+    void SufferPoisonSwamp(float /*duration*/, float /*damage*/, float /*moveFactor*/) {
+        ZARN_WAITING("SummonCtrl::SufferPoisonSwamp");
+    }
 
     const char* ClassName() const override { return "SummonCtrl"; }
 };

@@ -27,6 +27,7 @@
 #include "game/core/UI_Widgets.h"
 #include "game/hero/CommonEffect.h"
 #include "game/hero/PlayerCtrl.h"
+#include "game/hero/SkillPreview.h"
 #include "game/hero/UI_GameUI.h"
 #include "game/monsters/CommonMonsterCtrl.h"
 #include "game/player/Player.h"
@@ -219,6 +220,7 @@ void UI_LoadingUI::EmptyWorld() {
     TransferCtrl::m_listTransferCtrl.clear();
     GameCanyonTargetCtrl::m_targetCtrl = nullptr;
     ProjectileList::RecycleAll();  // nothing flies on into the next place
+    SkillPreview::Up();  // a held preview ends with the place
 }
 
 engine::Routine UI_LoadingUI::Load() {

@@ -80,6 +80,8 @@ std::string DumpWorldJson() {
         o.Num(m->m_hp);
         o.Key("hpLimit");
         o.Num(m->m_hpLimit);
+        o.Key("dying");
+        o.Bool(m->m_isDying);
         o.Close('}');
     }
     o.Close(']');
