@@ -21,7 +21,9 @@
 #include "game/monsters/MonsterProbes.h"
 #include "game/core/UI_StartMenuUI.h"
 #include "game/world/DeveloperStart.h"
+#include "game/screens/life/LifeProbes.h"
 #include "game/story/StoryProbes.h"
+#include "game/screens/travel/TravelProbes.h"
 #include "game/world/WorldProbes.h"
 
 int main(int argc, char** argv) {
@@ -59,6 +61,8 @@ int main(int argc, char** argv) {
     RegisterCareerProbes();
     RegisterMonsterProbes();
     RegisterStoryProbes();
+    RegisterLifeProbes();
+    RegisterTravelProbes();
     if (DeveloperStart::Requested()) {
         DeveloperStart::Install(!options.script.empty());  // the script waits for the place
     } else if (!options.script.empty()) {

@@ -62,6 +62,8 @@ const EffectDef kEffects[] = {
     {"ShadowBeamBlast", Kind::Cleave, kDark}, {"SprayPhysicSmall", Kind::Breath, kPhysic},
     {"SprayDarkSmall", Kind::Breath, kDark}, {"SprayFireSmall", Kind::Breath, kFire}, {"SprayFire", Kind::Breath, kFire},
     {"SprayWater", Kind::Breath, kWater}, {"SprayPhysic", Kind::Breath, kPhysic},
+    {"ShadowCleave", Kind::Cleave, kDark}, {"BlueFire", Kind::Cleave, Color{0.3f, 0.55f, 1, 1}},
+    {"YellowFire", Kind::Cleave, Color{1, 0.85f, 0.2f, 1}},
 };
 
 Color Fade(Color c) { return {c.r, c.g, c.b, 0}; }
@@ -177,7 +179,7 @@ void Shape(const EffectDef& d, ParticleEmitter& p, float& playTime) {
             playTime = 1;
             break;
         case Kind::Storm:
-            s.radius = 5;
+            s.radius = 8;  // the spinning rings strike circles of 5 to 10
             s.spread = 30;
             s.direction = {0, 1, 0};
             s.speed = 2;

@@ -241,7 +241,7 @@ engine::Object* UI_GameUI::Create(engine::Transform* parent) {
                &ButtonLogPress);
     TextButton("ButtonAdStore", root, GlobalCtrl::Lang3("奖励", "獎勵", "Rewards"), {-920, -50}, {120, 56}, topRight,
                &ButtonAdStorePress);
-    engine::Button* bigMap = TextButton("ButtonBigMap", root, "", {-400, -120}, {120, 56}, topRight,
+    engine::Button* bigMap = TextButton("ButtonBigMap", root, "Map", {-400, -120}, {120, 56}, topRight,
                                         &ButtonBigMapPress);
     g->m_partBigMapButton = bigMap->object();
     if (auto* tt = bigMap->transform().Find("Text")) g->m_textBigMap = tt->object()->GetComponent<Text>();
@@ -274,7 +274,7 @@ engine::Object* UI_GameUI::Create(engine::Transform* parent) {
         g->m_textSkillMP[i] = Label("MP", &cost->transform(), "", 20, {}, {64, 26}, engine::TextAnchor::MiddleCenter,
                                     {0.75f, 0.88f, 1, 1});
     }
-    engine::Button* potion = IconButton("ButtonPotion", &field->transform(), {-250, 590}, 100, {0.5f, 0.5f},
+    engine::Button* potion = IconButton("ButtonPotion", &field->transform(), {-790, 90}, 100, {0.5f, 0.5f},
                                         "Image/HUD/Potion", Color::White(), &ButtonPotionPress);
     Image* count = Panel("Count", &potion->transform(), {34, -34}, {40, 30}, {0.5f, 0.5f}, {0, 0, 0, 0.8f});
     g->m_textPotionNum = Label("Text", &count->transform(), "", 22, {}, {40, 30}, engine::TextAnchor::MiddleCenter);
@@ -599,8 +599,12 @@ void UI_GameUI::ChooseInteractTarget() {
             m_targetInteract = npc;
     }
     // Interactables come second and win only with a smaller angle.
-    if (!GlobalCtrl::m_listInteractCtrl.empty())
-        ZARN_WAITING("UI_GameUI interactables as targets (InteractCtrl's reach and angle)");
+    for (InteractCtrl* ic : GlobalCtrl::m_listInteractCtrl) {
+        if (!ic || !ic->object()->activeInHierarchy()) continue;
+        const float limit = ic->GetJudgeAngle();
+        if (IsBetterTarget(me, fwd, ic->transform().position(), ic->GetJudgeDis(), [limit](float) { return limit; }, best))
+            m_targetInteract = ic;
+    }
 }
 
 // ---- per frame ----

@@ -32,9 +32,11 @@ engine::Object* SkillObjectCtrl::Make(const std::string& templatePath, const std
 }
 
 void SkillObjectCtrl::Recycle() {
+    // A room object goes once, by its owner; its copies vanish with it. Its network copy may
+    // be unbound already while the object waits to go.
+    if (m_destroying) return;
     if (auto n = net()) {
-        // A room object goes once, by its owner; its copies vanish with it.
-        if (m_destroying || !n->IsMine()) return;
+        if (!n->IsMine()) return;
         m_destroying = true;
         engine::net::RoomClient::Main().Destroy(*n);
         return;

@@ -7,7 +7,9 @@
 #include "game/content/Skill.h"
 #include "game/hero/UI_GameUI.h"
 #include "game/player/EquipmentObject.h"
+#include "game/content/NPC.h"
 #include "game/world/BoxCtrl.h"
+#include "game/world/NPCCtrl.h"
 
 namespace {
 
@@ -17,9 +19,8 @@ protected:
         withMedia = true;
         HeroFixture::SetUp();
         if (HasFatalFailure()) return;
-        GlobalCtrl::InitAllDictionary(true);
-        ASSERT_FALSE(GlobalCtrl::m_contentError);
-        Player::Init(PlayerCareer::Mage);
+        LoadDemoHero(PlayerCareer::Mage);
+        if (HasFatalFailure()) return;
         Player::m_curPlace = GlobalCtrl::m_dicPlace["GP1003"];
         ASSERT_TRUE(Player::m_curPlace);
         for (auto& s : Player::m_wearingSkill) s.clear();
@@ -121,6 +122,33 @@ TEST_F(HUDTest, TheChestButtonShowsBelowSquaredDistanceForty) {
         EXPECT_EQ(UI_GameUI::m_UI->m_imagePickChest->object()->activeSelf(), shown) << d2;
     }
     GlobalCtrl::m_listBoxCtrl.clear();
+}
+
+TEST_F(HUDTest, PadADoesOneThingInACityTheInteractionAndSavesFirst) {
+    Player::m_curPlace = GlobalCtrl::m_dicPlace["GP1001"];
+    ASSERT_EQ(Player::m_curPlace->m_type, PlaceType::City);
+    Player::m_wearingSkill[3] = "SK1002";
+    GameSetting::m_xboxController = true;
+    engine::Object* body = engine::Object::Create("NPC");
+    auto* npc = body->AddComponent<NPCCtrl>();
+    npc->m_npc = GlobalCtrl::m_dicNPC.begin()->second;
+    body->transform().SetPosition(HeroPos() + hero->transform().forward() * 1.5f);
+    GlobalCtrl::m_listNPCCtrl = {npc};
+    UI_GameUI::RefreshStatic();
+    UI_GameUI::RefreshDynamic();
+    ASSERT_EQ(UI_GameUI::m_UI->m_targetInteract, npc);
+    ASSERT_TRUE(UI_GameUI::PadAInteracts());
+    const int talks = npc->m_npc->m_interactNum;
+    for (auto kind : {engine::InputEvent::Kind::PadButtonDown, engine::InputEvent::Kind::PadButtonUp}) {
+        engine::InputEvent e;
+        e.kind = kind;
+        e.code = 0;  // A
+        engine::Input::Push(e);
+        Frames(1);
+    }
+    EXPECT_EQ(npc->m_npc->m_interactNum, talks + 1);
+    EXPECT_FLOAT_EQ(Player::m_skillState.m_defenceEnhanceTime, 0) << "slot 3 did not fire as well";
+    GlobalCtrl::m_listNPCCtrl.clear();
 }
 
 TEST(InteractionTarget, SmallestAngleWinsWithinReachAndLimit) {

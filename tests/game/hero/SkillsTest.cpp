@@ -25,9 +25,8 @@ protected:
         withMedia = true;
         HeroFixture::SetUp();
         if (HasFatalFailure()) return;
-        GlobalCtrl::InitAllDictionary(true);
-        ASSERT_FALSE(GlobalCtrl::m_contentError);
-        Player::Init(PlayerCareer::Warrior);
+        LoadDemoHero(PlayerCareer::Warrior);
+        if (HasFatalFailure()) return;
         Player::m_curPlace = GlobalCtrl::m_dicPlace["GP1003"];
         ASSERT_GE(GlobalCtrl::m_dicMonster.size(), 2u);
         auto it = GlobalCtrl::m_dicMonster.begin();
