@@ -10,20 +10,13 @@
 #include "game/hero/UI_GameUI.h"
 #include "game/player/EquipmentObject.h"
 #include "game/player/Player.h"
+#include "game/projectiles/ProjectileFlight.h"
 
 using engine::Vector3;
 
 namespace melee {
 
-engine::Color TrailColor(BattleAttribute attribute) {
-    switch (attribute) {
-        case BattleAttribute::Water: return {0.3f, 0.5f, 1, 1};
-        case BattleAttribute::Fire: return {1, 0.3f, 0, 1};
-        case BattleAttribute::Thunder: return {1, 0.9f, 0.3f, 1};
-        case BattleAttribute::Dark: return {0.5f, 0.1f, 0.5f, 1};
-        default: return {1, 1, 1, 1};
-    }
-}
+engine::Color TrailColor(BattleAttribute attribute) { return projectile::ElementColor(attribute); }
 
 namespace {
 void TrailOn(engine::Trail* t, engine::Color c) {
