@@ -24,7 +24,6 @@
 #include "game/hero/PlayerCtrl.h"
 #include "game/hero/SkillRangeCtrl.h"
 #include "game/hero/UI_GameUI.h"
-#include "game/hero/WaitingCalls.h"
 #include "game/player/Player.h"
 #include "game/world/BodyTemplates.h"
 #include "game/world/PosInfo.h"
@@ -293,6 +292,7 @@ void CommonMonsterCtrl::InitComponent() {
 }
 
 void CommonMonsterCtrl::Init(const std::shared_ptr<Monster>& monster) {
+    ++m_spawnSerial;
     m_isDying = false;
     m_attackTime = 0;
     m_isRotating = false;
@@ -383,8 +383,16 @@ void CommonMonsterCtrl::RecycleSkillRange() {
 
 void CommonMonsterCtrl::ShowSkillRange(bool fan, float radius, engine::Vector3 pos) {
     if (!IsOwner()) return;  // the running copy's decal is the one every player sees
-    (void)fan, (void)radius, (void)pos;
-    ZARN_WAITING("SkillRangeCtrl::GetOne (red warning decals)");
+    RecycleSkillRange();     // one warning per monster
+    SkillRangeCtrl* decal = SkillRangeCtrl::GetOne(true);
+    if (!decal) return;
+    if (fan) decal->SetFanRed(radius);
+    else decal->SetCircleRed(radius);
+    decal->transform().SetPosition(pos);
+    engine::Vector3 f = m_transform->forward();
+    if (fan && f.x * f.x + f.z * f.z > 1e-10f)
+        decal->transform().SetRotation(engine::Quaternion::LookRotation({f.x, 0, f.z}));
+    m_skillRangeCtrl = decal;
 }
 
 void CommonMonsterCtrl::SetPosition(engine::Vector3 pos) {

@@ -183,7 +183,12 @@ public:
     float arrowEvade() const { return m_arrowEvade; }
     float evadeCD() const { return m_evadeCD; }
     int attackIndex() const { return m_attackIndex; }
+    engine::Vector3 aim() const { return m_tmpVec; }
+    SkillRangeCtrl* skillRange() const { return m_skillRangeCtrl; }
     engine::Object* miniMapTag() const { return m_miniMapTag; }
+    // One more at every set-up: a pooled body taken again is a new monster, so a reference
+    // kept from its earlier life can tell.
+    uint32_t spawnSerial() const { return m_spawnSerial; }
 
 protected:
     friend struct MonsterTestAccess;  // tests reach the kinds' operations
@@ -263,6 +268,7 @@ private:
     engine::Object* m_miniMapTag = nullptr;
     engine::Figure* m_figure = nullptr;
     std::string m_iconID;  // the pool this monster returns to
+    uint32_t m_spawnSerial = 0;
 
     static std::unordered_map<engine::Collider*, CommonMonsterCtrl*> m_dicColliderToMonster;
     static std::unordered_map<std::string, std::vector<CommonMonsterCtrl*>> m_dicListMonsterCtrl;
