@@ -17,10 +17,13 @@
 #include "engine/viewer/SceneViewer.h"
 #include "game/core/GameProbes.h"
 #include "game/hero/HeroProbes.h"
+#include "game/hero/careers/CareerProbes.h"
 #include "game/monsters/MonsterProbes.h"
 #include "game/core/UI_StartMenuUI.h"
 #include "game/world/DeveloperStart.h"
+#include "game/screens/life/LifeProbes.h"
 #include "game/story/StoryProbes.h"
+#include "game/screens/travel/TravelProbes.h"
 #include "game/world/WorldProbes.h"
 
 int main(int argc, char** argv) {
@@ -55,8 +58,11 @@ int main(int argc, char** argv) {
     RegisterGameProbes();
     RegisterWorldProbes();
     RegisterHeroProbes();
+    RegisterCareerProbes();
     RegisterMonsterProbes();
     RegisterStoryProbes();
+    RegisterLifeProbes();
+    RegisterTravelProbes();
     if (DeveloperStart::Requested()) {
         DeveloperStart::Install(!options.script.empty());  // the script waits for the place
     } else if (!options.script.empty()) {

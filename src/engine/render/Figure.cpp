@@ -40,7 +40,7 @@ const NameOf<FigureWeapon> kWeapons[] = {
     {"axe", FigureWeapon::Axe},     {"spear", FigureWeapon::Spear},   {"bow", FigureWeapon::Bow},
     {"staff", FigureWeapon::Staff}, {"wand", FigureWeapon::Wand},     {"dagger", FigureWeapon::Dagger},
     {"daggers", FigureWeapon::Daggers}, {"scythe", FigureWeapon::Scythe}, {"hammer", FigureWeapon::Hammer},
-    {"claws", FigureWeapon::Claws}};
+    {"claws", FigureWeapon::Claws}, {"gun", FigureWeapon::Gun}};
 const NameOf<FigureOffhand> kOffhands[] = {{"none", FigureOffhand::None},
                                           {"shield", FigureOffhand::Shield},
                                           {"book", FigureOffhand::Book},
@@ -325,6 +325,13 @@ FigurePose Humanoid(FigureClip clip, const FigureLook& look, float t, float n, b
                 p.twist = -24 * up;
                 p.headYaw = 18 * up;
                 p.legPitch = {14 * up, -10 * up};
+            } else if (look.weapon == FigureWeapon::Gun) {
+                // Shouldered and levelled, then a kick at the shot.
+                float aim = Smooth(0.0f, 0.3f, n) * (1 - r), kick = b * (1 - Smooth(0.55f, 0.7f, n));
+                p.armPitch = {Mix(14, 80, aim), Mix(12, 84, aim) + 10 * kick};
+                p.elbow = {Mix(30, 20, aim), Mix(32, 50, aim)};
+                p.twist = -10 * aim;
+                p.lean = -6 * kick;
             } else if (look.weapon == FigureWeapon::Spear) {
                 float back = a * (1 - b), thrust = b * (1 - r);
                 p.armPitch[1] = Mix(12, 50, back + thrust) + 32 * thrust;
@@ -892,6 +899,10 @@ void Figure::BuildWeapon() {
                     AddPart(bone, P::Cone, hand + dir * 0.09f * H + Vector3{sx * 0.025f * H, 0, 0},
                             {0.022f * H, 0.16f * H, 0.022f * H}, c.weapon, {65, 0, 0});
                 }
+            break;
+        case FigureWeapon::Gun:
+            forward(kForeR, -0.14f * H, 0.16f * H, 0.05f * H, 0.07f * H, c.handle);  // the stock
+            forward(kForeR, 0.02f * H, 0.5f * H, 0.035f * H, 0, c.weapon, P::Cylinder);
             break;
         case FigureWeapon::Wand:
             forward(kForeR, -0.02f * H, 0.3f * H, 0.025f * H, 0, c.handle, P::Cylinder);

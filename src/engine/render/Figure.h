@@ -41,7 +41,7 @@ namespace engine {
 
 enum class FigureBody { Humanoid, Quadruped, Blob };
 enum class FigureClip { Idle, Walk, Run, Attack, Cast, Hurt, Death, Sit, Ready };
-enum class FigureWeapon { None, Sword, Greatsword, Axe, Spear, Bow, Staff, Wand, Dagger, Daggers, Scythe, Hammer, Claws };
+enum class FigureWeapon { None, Sword, Greatsword, Axe, Spear, Bow, Staff, Wand, Dagger, Daggers, Scythe, Hammer, Claws, Gun };
 enum class FigureOffhand { None, Shield, Book, Flask, Orb };
 enum class FigureHeadwear { None, Hood, Wizard, Helmet, Horns, Crown, Cap, Halo };
 enum class FigureHair { None, Short, Long };

@@ -6,6 +6,7 @@
 #include "engine/net/NetView.h"
 #include "engine/net/RoomClient.h"
 #include "game/monsters/CommonMonsterCtrl.h"
+#include "game/skills/BlackHoleCtrl.h"
 #include "game/hero/PlayerCtrl.h"
 #include "game/player/Player.h"
 
@@ -40,5 +41,7 @@ void NetworkPlayer::InstallObjectHooks() {
     if (installed) return;
     installed = true;
     CommonMonsterCtrl::RegisterRoomBodies();
+    // A remote pull moves a monster only toward a live black hole of the sender's.
+    CommonMonsterCtrl::m_blackHoleCheck = &BlackHoleCtrl::OwnsBlackHoleNear;
     engine::net::UseTemplatesForNetworkObjects(engine::net::RoomClient::Main());
 }

@@ -18,7 +18,7 @@ namespace {
 
 // Breath: a jet held at a jaw for as long as the breath lasts; Cleave: a long narrow jet;
 // Storm: a wide ring that sweeps the ground about its centre.
-enum class Kind { Hit, Rain, Burst, Aura, Ring, Dome, Pillar, Spray, Nova, Level, Shield, Breath, Cleave, Storm };
+enum class Kind { Hit, Rain, Burst, Aura, Ring, Dome, Pillar, Spray, Nova, Level, Shield, Breath, Cleave, Storm, Blade, Slash };
 
 struct EffectDef {
     const char* name;
@@ -44,8 +44,8 @@ const EffectDef kEffects[] = {
     {"AuraCastSmallLight", Kind::Ring, kLight}, {"AuraCastFire", Kind::Ring, kFire},
     {"AuraRingFire", Kind::Ring, kFire}, {"AuraRingWater", Kind::Ring, kWater},
     {"AuraSimpleShadow", Kind::Aura, kDark}, {"FrostWall", Kind::Pillar, kFrost},
-    {"HeavenSword", Kind::Pillar, kLight}, {"StormDome", Kind::Dome, kPhysic}, {"ArcaneDome", Kind::Dome, kDark},
-    {"ShadowSlash", Kind::Spray, kDark}, {"FireSlash", Kind::Spray, kFire}, {"PoisonWeaken", Kind::Aura, kPoison},
+    {"HeavenSword", Kind::Blade, kLight}, {"StormDome", Kind::Dome, kPhysic}, {"ArcaneDome", Kind::Dome, kDark},
+    {"ShadowSlash", Kind::Slash, kDark}, {"FireSlash", Kind::Slash, kFire}, {"PoisonWeaken", Kind::Aura, kPoison},
     {"SprayPhysicLarge", Kind::Spray, kPhysic}, {"VoidExplosion", Kind::Burst, kDark},
     {"EarthExplosionNormal", Kind::Burst, kEarth}, {"FrostExplosionNormal", Kind::Burst, kFrost},
     {"FireExplosionNormal", Kind::Burst, kFire}, {"LightExplosionNormal", Kind::Burst, kLight},
@@ -178,7 +178,7 @@ void Shape(const EffectDef& d, ParticleEmitter& p, float& playTime) {
             playTime = 1;
             break;
         case Kind::Storm:
-            s.radius = 5;
+            s.radius = 8;  // the spinning rings strike circles of 5 to 10
             s.spread = 30;
             s.direction = {0, 1, 0};
             s.speed = 2;
@@ -197,6 +197,35 @@ void Shape(const EffectDef& d, ParticleEmitter& p, float& playTime) {
             p.duration = 0.8f;
             p.burstCount = 20;
             playTime = 1.5f;
+            break;
+        case Kind::Slash:  // a wide arc sweeping the ground before the hero
+            s = ParticleSettings::Burst(d.color);
+            s.direction = {0, 0.05f, 1};
+            s.spread = 80;
+            s.speed = 11;
+            s.drag = 1.5f;
+            s.lifetime = 0.45f;
+            s.startSize = 0.6f;
+            s.endSize = 0.25f;
+            s.shape = engine::EffectShape::Spark;
+            s.endColor = Fade(d.color);
+            p.burstCount = 140;
+            playTime = 0.9f;
+            break;
+        case Kind::Blade:  // light falling along the blade's line; the line's columns are children
+            s.radius = 0.3f;
+            s.direction = {0, -1, 0};
+            s.spread = 3;
+            s.speed = 12;
+            s.lifetime = 0.3f;
+            s.startSize = 1.0f;
+            s.endSize = 0.4f;
+            s.startColor = {1, 0.95f, 0.75f, 0.9f};
+            s.endColor = Fade(d.color);
+            p.rate = 150;
+            p.duration = 0.6f;
+            p.burstCount = 40;
+            playTime = 1.2f;
             break;
         case Kind::Shield:
             s.radius = 1.1f;
@@ -220,6 +249,19 @@ const bool kRegistered = [] {
             auto* e = obj->AddComponent<InstantEffectCtrl>();
             e->m_particle = p;
             e->m_duration = playTime;
+            // A blade strikes a line 15 units ahead: columns of the same light along it.
+            if (d.kind == Kind::Blade) {
+                p->rate = 0;  // the hero's own spot stays clear
+                p->burstCount = 0;
+                for (int i = 1; i <= 6; ++i) {
+                    Object* col = Object::Create("Column", &obj->transform());
+                    col->transform().SetLocalPosition({0, 3, i * 2.4f});
+                    auto* c = col->AddComponent<ParticleEmitter>();
+                    float unused = 1;
+                    Shape(d, *c, unused);
+                    e->m_particleSon.push_back(c);
+                }
+            }
             return obj;
         });
     }

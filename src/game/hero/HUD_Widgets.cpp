@@ -38,14 +38,7 @@ void HUDPlace::AtWorld(RectTransform* widget, engine::Vector3 world) {
     AtScreen(widget, cam->WorldToScreenPoint(world));
 }
 
-namespace {
-engine::Transform* HudParent(bool second) {
-    engine::Canvas* c = second ? GlobalCtrl::m_canvasHUD2.Get() : GlobalCtrl::m_canvasHUD.Get();
-    return c ? &c->transform() : nullptr;
-}
-
-// A horizontal bar: a dark frame and a fill the slider stretches.
-engine::Slider* Bar(const char* name, engine::Transform* parent, Vector2 pos, Vector2 size, Color fill, Image** fillImage) {
+engine::Slider* HUDBar(const char* name, engine::Transform* parent, Vector2 pos, Vector2 size, Color fill, Image** fillImage) {
     Image* back = ui::CreateImage(name, parent, pos, size, {0.05f, 0.05f, 0.07f, 0.85f});
     back->raycastTarget = false;
     RectTransform* area = ui::CreateStretched("Fill Area", &back->transform());
@@ -62,13 +55,20 @@ engine::Slider* Bar(const char* name, engine::Transform* parent, Vector2 pos, Ve
     return slider;
 }
 
+namespace {
+engine::Transform* HudParent(bool second) {
+    engine::Canvas* c = second ? GlobalCtrl::m_canvasHUD2.Get() : GlobalCtrl::m_canvasHUD.Get();
+    return c ? &c->transform() : nullptr;
+}
+
+// A horizontal bar: a dark frame and a fill the slider stretches.
 Object* BuildBlood(engine::Transform* parent, bool small) {
     Vector2 size = small ? Vector2{70, 10} : Vector2{130, 16};
     RectTransform* root = ui::CreateRect(small ? "HUDBloodSmall" : "HUDBlood", parent, {}, size);
     auto* b = root->object()->AddComponent<HUD_Blood>();
     b->m_transform = root;
     b->m_index = small ? 1 : 0;
-    b->m_slider = Bar("Bar", &root->transform(), {}, size, {0.85f, 0.18f, 0.14f, 1}, &b->m_image);
+    b->m_slider = HUDBar("Bar", &root->transform(), {}, size, {0.85f, 0.18f, 0.14f, 1}, &b->m_image);
     Image* badge = ui::CreateImage("Level", &root->transform(), {-size.x / 2 - 16, 0}, {30, 24}, {0.2f, 0.2f, 0.26f, 0.9f});
     badge->raycastTarget = false;
     b->m_partLevel = badge->object();
@@ -92,8 +92,8 @@ Object* BuildSummon(engine::Transform* parent) {
     RectTransform* root = ui::CreateRect("HUDSummon", parent, {}, {110, 22});
     auto* s = root->object()->AddComponent<HUD_Summon>();
     s->m_transform = root;
-    s->m_slider = Bar("HP", &root->transform(), {0, 4}, {110, 12}, {0.3f, 0.8f, 0.35f, 1}, &s->m_image);
-    s->m_sliderTime = Bar("Time", &root->transform(), {0, -6}, {110, 6}, {0.9f, 0.8f, 0.3f, 1}, nullptr);
+    s->m_slider = HUDBar("HP", &root->transform(), {0, 4}, {110, 12}, {0.3f, 0.8f, 0.35f, 1}, &s->m_image);
+    s->m_sliderTime = HUDBar("Time", &root->transform(), {0, -6}, {110, 6}, {0.9f, 0.8f, 0.3f, 1}, nullptr);
     return root->object();
 }
 

@@ -25,6 +25,10 @@ void AtWorld(engine::RectTransform* widget, engine::Vector3 world);
 void AtScreen(engine::RectTransform* widget, engine::Vector3 screen);
 }  // namespace HUDPlace
 
+// A bar of the HUD: a dark back and a fill of `fill` that a slider moves (not draggable).
+engine::Slider* HUDBar(const char* name, engine::Transform* parent, engine::Vector2 pos, engine::Vector2 size,
+                       engine::Color fill, engine::Image** fillImage);
+
 
 class HUD_Chest : public engine::Behaviour {
 public:

@@ -4,6 +4,7 @@
 // ("AnimState" 0-14), a navigation agent, a body collider tagged "Player", the ground
 // circle, the aim arrow on its pivot and blade trails that follow the weapon tips.
 #include <memory>
+#include <set>
 #include <string>
 
 #include "engine/anim/Animator.h"
@@ -39,6 +40,7 @@ namespace {
 struct CareerBody {
     PlayerCareer career;
     const char* name;
+    const char* ctrlClass;    // the career's controller, by its registered name
     const char* attackState;  // the careers' attack state names
     Color trail;              // the blade trail's colour before an element tints it
     Color circle;
@@ -46,12 +48,12 @@ struct CareerBody {
 };
 
 const CareerBody kBodies[] = {
-    {PlayerCareer::Warrior, "Warrior", "Attack", {0.95f, 0.95f, 1, 0.85f}, {0.95f, 0.55f, 0.4f, 0.85f}, false},
-    {PlayerCareer::Archer, "Archer", "Attack", {0.8f, 1, 0.7f, 0.8f}, {0.6f, 0.95f, 0.5f, 0.85f}, false},
-    {PlayerCareer::Mage, "Mage", "Attack", {0.6f, 0.8f, 1, 0.85f}, {0.5f, 0.7f, 1, 0.85f}, false},
-    {PlayerCareer::Summoner, "Summoner", "Attack", {1, 0.9f, 0.55f, 0.85f}, {1, 0.85f, 0.4f, 0.85f}, false},
-    {PlayerCareer::Assassin, "Assassin", "Attack1", {0.85f, 0.5f, 0.6f, 0.85f}, {0.85f, 0.4f, 0.5f, 0.85f}, true},
-    {PlayerCareer::Poisoner, "Poisoner", "Attack1", {0.55f, 1, 0.45f, 0.85f}, {0.55f, 0.95f, 0.35f, 0.85f}, false},
+    {PlayerCareer::Warrior, "Warrior", "PlayerWarriorCtrl", "Attack", {0.95f, 0.95f, 1, 0.85f}, {0.95f, 0.55f, 0.4f, 0.85f}, false},
+    {PlayerCareer::Archer, "Archer", "PlayerArcherCtrl", "Attack", {0.8f, 1, 0.7f, 0.8f}, {0.6f, 0.95f, 0.5f, 0.85f}, false},
+    {PlayerCareer::Mage, "Mage", "PlayerMageCtrl", "Attack", {0.6f, 0.8f, 1, 0.85f}, {0.5f, 0.7f, 1, 0.85f}, false},
+    {PlayerCareer::Summoner, "Summoner", "PlayerSummonerCtrl", "Attack", {1, 0.9f, 0.55f, 0.85f}, {1, 0.85f, 0.4f, 0.85f}, false},
+    {PlayerCareer::Assassin, "Assassin", "PlayerAssassinCtrl", "Attack1", {0.85f, 0.5f, 0.6f, 0.85f}, {0.85f, 0.4f, 0.5f, 0.85f}, true},
+    {PlayerCareer::Poisoner, "Poisoner", "PlayerPoisonerCtrl", "Attack1", {0.55f, 1, 0.45f, 0.85f}, {0.55f, 0.95f, 0.35f, 0.85f}, false},
 };
 
 AnimStateDef State(const std::string& name, const char* clip, float length, bool loop) {
@@ -68,8 +70,9 @@ void Event(AnimStateDef& s, float time, const char* function, int arg = 0) {
     s.events.push_back(AnimEventDef{time, function, arg});
 }
 
-// One controller per attack state name; every body of a career shares it.
-std::shared_ptr<const AnimatorController> Controller(const char* attackState) {
+// One controller per attack state name; every body of a career shares it. The Warrior's
+// attack is two blows: a wide swing, then a thrust along a line (blow 3).
+std::shared_ptr<const AnimatorController> Controller(const char* attackState, bool twoBlows = false) {
     auto c = std::make_shared<AnimatorController>();
     c->parameters = {{"AnimState", 0}};
     c->defaultFade = 0.12f;
@@ -85,7 +88,12 @@ std::shared_ptr<const AnimatorController> Controller(const char* attackState) {
     c->states.push_back(run);
     c->states.push_back(State("Death", "death", 1.4f, false));
     AnimStateDef attack = State(attackState, "attack", 0.9f, false);
-    Event(attack, 0.4f, "ExecuteAttack");
+    if (twoBlows) {
+        Event(attack, 0.32f, "ExecuteAttack", 1);
+        Event(attack, 0.62f, "ExecuteAttack", 3);
+    } else {
+        Event(attack, 0.4f, "ExecuteAttack");
+    }
     Event(attack, 0.85f, "EndAttack");
     c->states.push_back(attack);
     AnimStateDef skill = State("Skill", "cast", 1.2f, false);
@@ -136,13 +144,29 @@ engine::Trail* AddTrail(const char* name, engine::Transform* parent, Color color
     return t;
 }
 
+// The career's controller; the base controller while a career's class is not built.
+PlayerCtrl* AddController(Object* root, const char* className) {
+    std::unique_ptr<engine::Behaviour> made = engine::Templates::CreateBehaviour(className);
+    if (auto* ctrl = dynamic_cast<PlayerCtrl*>(made.get())) {
+        made.release();
+        root->AddComponent(std::unique_ptr<engine::Component>(ctrl));
+        return ctrl;
+    }
+    static std::set<std::string> logged;
+    if (logged.insert(className).second)
+        engine::LogInfo(std::string(className) + " is not built yet: the hero has no career attack or skills");
+    return root->AddComponent<PlayerCtrl>();
+}
+
 Object* BuildBody(const CareerBody& b, engine::Transform* parent) {
     Object* root = Object::Create(b.name, parent);
     root->SetTag("Player");
     engine::FigureLook look;
     if (!engine::FigureLook::Named(b.name, look)) engine::LogWarning(std::string("no figure look ") + b.name);
-    static std::shared_ptr<const AnimatorController> melee = Controller("Attack"), quick = Controller("Attack1");
-    const auto& controller = std::string(b.attackState) == "Attack1" ? quick : melee;
+    static std::shared_ptr<const AnimatorController> melee = Controller("Attack"), quick = Controller("Attack1"),
+                                                     sword = Controller("Attack", true);
+    const auto& controller = b.career == PlayerCareer::Warrior ? sword
+                             : std::string(b.attackState) == "Attack1" ? quick : melee;
     // Each state draws the clip its controller names.
     for (const AnimStateDef& s : controller->states) {
         engine::FigureClip clip;
@@ -165,7 +189,7 @@ Object* BuildBody(const CareerBody& b, engine::Transform* parent) {
     body->SetHeight(1.8f);
     body->SetCenter({0, 0.9f, 0});
 
-    auto* ctrl = root->AddComponent<PlayerCtrl>();
+    auto* ctrl = AddController(root, b.ctrlClass);
     ctrl->m_career = b.career;
     engine::Transform* tf = &root->transform();
 

@@ -1,16 +1,22 @@
 // What play scripts may ask about the heroes: how far the local hero stands from the place's
 // arrival point, how many other players' heroes stand in the place and whether the first has
-// walked away, whether the camera has caught up with the hero, and its animation state.
+// walked away, whether the camera has caught up with the hero, and its animation state; the
+// hero's HP and MP below their limits, a skill slot's cool-down, dying, items held. Two
+// probes act, for scripts that play a fight without a monster: "heroHit" (a hit of the
+// given attack, as a monster deals it) and "heroGive" (an item into the bags).
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "engine/anim/Animator.h"
 #include "engine/script/PlayScript.h"
+#include "game/hero/careers/CareerProbes.h"
 #include "game/core/NetworkPlayer.h"
 #include "game/core/CameraCtrl.h"
 #include "game/hero/HeroProbes.h"
 #include "game/hero/PlayerCtrl.h"
+#include "game/hero/UI_GameUI.h"
 #include "game/player/Player.h"
 #include "game/world/PosCtrl.h"
 #include "game/world/PosInfo.h"
@@ -38,6 +44,7 @@ std::vector<PlayerCtrl*> RemoteHeroes() {
 
 void RegisterHeroProbes() {
     using engine::PlayScript;
+    RegisterCareerProbes();
     PlayScript::RegisterProbe("heroTravel", [] { return Travel(Player::m_playerCtrl.Get()); });
     // Room games: lets a script wait for the other player before acting.
     PlayScript::RegisterProbe("remoteHeroes", [] { return std::to_string(RemoteHeroes().size()); });
@@ -54,6 +61,31 @@ void RegisterHeroProbes() {
         if (!hero || !CameraCtrl::m_focus) return std::string("false");
         float d = engine::Vector3::Distance(CameraCtrl::m_focus->position(), hero->transform().position());
         return std::string(d < 1 ? "true" : "false");
+    });
+    // Whole points below the limits (0 when full).
+    PlayScript::RegisterProbe("heroHPGap", [] {
+        return std::to_string((int)std::lround(Player::GetHPLimit(true) - Player::GetHP()));
+    });
+    PlayScript::RegisterProbe("heroMPGap", [] {
+        return std::to_string((int)std::lround(Player::GetMPLimit(true) - Player::GetMP()));
+    });
+    PlayScript::RegisterProbe("heroDying", [] { return std::string(Player::m_isDying ? "true" : "false"); });
+    PlayScript::RegisterProbe("heroLives", [] { return std::to_string(Player::GetLife()); });
+    PlayScript::RegisterArgProbe("skillCD", [](const std::string& slot) {
+        int i = std::atoi(slot.c_str());
+        if (i < 0 || i >= UI_GameUI::kSkillNum) return std::string("none");
+        return std::to_string((int)UI_GameUI::m_skillCD[i]);
+    });
+    PlayScript::RegisterArgProbe("itemNum", [](const std::string& id) { return std::to_string(Player::GetItemNum(id)); });
+    PlayScript::RegisterArgProbe("heroHit", [](const std::string& attack) {
+        PlayerCtrl* hero = Player::m_playerCtrl.Get();
+        if (!hero) return std::string("none");
+        hero->BeAttack(BattleAttribute::Physic, (float)std::atof(attack.c_str()), 0);
+        return std::string("hit");
+    });
+    PlayScript::RegisterArgProbe("heroGive", [](const std::string& id) {
+        Player::GetItem(id, false);
+        return std::to_string(Player::GetItemNum(id));
     });
     PlayScript::RegisterProbe("heroAnimState", [] {
         PlayerCtrl* hero = Player::m_playerCtrl.Get();

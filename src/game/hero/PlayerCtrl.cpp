@@ -361,8 +361,6 @@ void PlayerCtrl::AutoAttack() {
     StartAttack();
 }
 
-void PlayerCtrl::ExecuteSkill() { ZARN_WAITING("PlayerCtrl::ExecuteSkill (common skills)"); }
-void PlayerCtrl::ExecuteSkill(std::shared_ptr<Skill>) { ZARN_WAITING("PlayerCtrl::ExecuteSkill(Skill)"); }
 // ---- per frame ----
 
 void PlayerCtrl::CommonUpdate() {

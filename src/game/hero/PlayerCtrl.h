@@ -152,13 +152,17 @@ public:
     void ReadState(engine::net::StateReader& r);
     // A member left the room: runs once per client, whichever heroes exist (see the .cpp).
     static void OnPlayerLeftRoom(const engine::net::Member& member, bool wasMaster);
+    // Starts the one listener for members leaving the room (idempotent). A room game's
+    // load calls it, so a host leaving while this member still loads is heard too.
+    static void ListenForMembersLeaving();
+    // A room game starts loading: its host leaving is handled once more.
+    static void BeginRoomSession();
 
     // ---- PlayerUnit ----
     float GetRadius() override { return 0.38f; }
     engine::Transform* GetTransform() override { return &transform(); }
     float BeAttack(BattleAttribute battleAttribute, float attackVal, float poisonDamage) override;
     void ReduceHP(double damage, bool showHUD) override;
-
     void OnNetworkCreated(engine::net::NetObject& net, bool own) override;
     void Update() override { CommonUpdate(); }
     void OnDestroy() override;

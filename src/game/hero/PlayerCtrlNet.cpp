@@ -60,10 +60,7 @@ bool FromMember(const CallInfo& info, bool valuesOk) {
 }  // namespace
 
 void PlayerCtrl::OnNetworkCreated(engine::net::NetObject& net, bool own) {
-    if (!g_listening) {
-        engine::net::RoomClient::Main().AddListener(&g_leftListener);
-        g_listening = true;
-    }
+    ListenForMembersLeaving();
     if (own) g_hostLeftHandled = false;  // a new hero of ours: a new session in a room
     auto& list = NetworkPlayer::m_listPlayerCtrl;
     if (std::none_of(list.begin(), list.end(), [this](const engine::Weak<PlayerCtrl>& h) { return h.Get() == this; }))
@@ -164,6 +161,14 @@ void PlayerCtrl::ReadState(engine::net::StateReader& r) {
     if (std::isfinite(q.w) && std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z)) transform().SetRotation(q);
 }
 
+void PlayerCtrl::ListenForMembersLeaving() {
+    if (g_listening) return;
+    engine::net::RoomClient::Main().AddListener(&g_leftListener);
+    g_listening = true;
+}
+
+void PlayerCtrl::BeginRoomSession() { g_hostLeftHandled = false; }
+
 void PlayerCtrl::OnPlayerLeftRoom(const engine::net::Member& member, bool wasMaster) {
     if (!NetworkPlayer::m_isMultiPlayer) return;
     if (wasMaster) {
@@ -172,7 +177,8 @@ void PlayerCtrl::OnPlayerLeftRoom(const engine::net::Member& member, bool wasMas
         GlobalCtrl::HideAllUI();
         engine::net::RoomClient::Main().Disconnect();
         auto home = GlobalCtrl::m_dicPlace.find("GP1001");
-        if (home != GlobalCtrl::m_dicPlace.end() && home->second) UI_LoadingUI::LoadPlace(home->second, 0, false);
+        // A member still loading the room's place goes home right after that load.
+        if (home != GlobalCtrl::m_dicPlace.end() && home->second) UI_LoadingUI::LoadPlaceAfterCurrent(home->second, 0, false);
         else engine::LogError("错误：地点ID<GP1001>不存在");
         GlobalCtrl::ShowCenterTips(
             GlobalCtrl::Lang3("与服务器失去连接", "與服務器失去連接", "Disconnected from the server."), 2, false);

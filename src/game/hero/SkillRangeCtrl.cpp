@@ -31,9 +31,11 @@ std::shared_ptr<engine::Texture> MakePattern(Pattern p) {
     auto band = [](float d, float w) { return std::clamp(1 - std::fabs(d) / w, 0.0f, 1.0f); };
     for (int y = 0; y < n; ++y)
         for (int x = 0; x < n; ++x) {
-            float u = (x + 0.5f) / n * 2 - 1, ahead = 1 - (y + 0.5f) / n * 2;  // ahead: +1 at the front edge
+            // A clear pixel all round, so the sampler's wrap never bleeds one edge into the other.
+            const float k = (float)n / (n - 2);
+            float u = ((x + 0.5f) / n * 2 - 1) * k, ahead = (1 - (y + 0.5f) / n * 2) * k;  // ahead: +1 at the front
             float r = std::sqrt(u * u + ahead * ahead), a = 0;
-            switch (p) {
+            if (std::fabs(u) <= 1 && std::fabs(ahead) <= 1) switch (p) {
                 case Pattern::Circle:
                     if (r <= 1) a = 0.16f + 0.22f * r * r + 0.75f * band(r - 0.96f, 0.04f);
                     break;
@@ -44,8 +46,8 @@ std::shared_ptr<engine::Texture> MakePattern(Pattern p) {
                 case Pattern::Line:
                     if (ahead >= 0) {
                         // Rails along both sides, a cap at the far end and chevrons pointing ahead.
-                        float chevron = std::fmod(ahead * 6 - std::fabs(u) * 0.5f + 6, 1.0f);
-                        a = 0.18f + 0.7f * std::max({band(std::fabs(u) - 0.9f, 0.1f), band(ahead - 0.985f, 0.015f)}) +
+                        float chevron = std::fmod(ahead * 6 + std::fabs(u) * 0.5f + 6, 1.0f);
+                        a = 0.24f + 0.7f * std::max({band(std::fabs(u) - 0.9f, 0.1f), band(ahead - 0.985f, 0.015f)}) +
                             0.22f * band(chevron - 0.5f, 0.12f);
                     }
                     break;

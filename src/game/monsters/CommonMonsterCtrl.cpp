@@ -24,7 +24,6 @@
 #include "game/hero/PlayerCtrl.h"
 #include "game/hero/SkillRangeCtrl.h"
 #include "game/hero/UI_GameUI.h"
-#include "game/hero/WaitingCalls.h"
 #include "game/player/Player.h"
 #include "game/world/BodyTemplates.h"
 #include "game/world/PosInfo.h"
@@ -134,17 +133,26 @@ engine::Object* MakeMonsterBody(const std::string& icon) {
     engine::Object* obj = MakeBody("MonsterPrefab/", icon, shape);
     if (!obj) return nullptr;
     obj->SetActive(false);
-    obj->AddComponent<engine::Animator>()->SetController(ClipsFor(icon));
+    // A kind whose class is not built yet fights with the bandit's sword cycle meanwhile.
+    std::unique_ptr<engine::Behaviour> kind = engine::Templates::CreateBehaviour("M_" + icon + "Ctrl");
+    if (!dynamic_cast<CommonMonsterCtrl*>(kind.get())) kind = engine::Templates::CreateBehaviour("M_BanditCtrl");
+    obj->AddComponent<engine::Animator>()->SetController(
+        CommonMonsterCtrl::ClipsOf(icon, static_cast<CommonMonsterCtrl*>(kind.get())));
     engine::Object::Create("Circle", &obj->transform())->transform().SetLocalPosition({0, 1, 0.3f});
     auto* data = obj->AddComponent<MonsterTemplateData>();
     data->circle = "Circle";
     data->radius = shape.radius + 0.1f;
-    // A kind whose class is not built yet fights with the bandit's sword cycle meanwhile.
-    std::unique_ptr<engine::Behaviour> kind = engine::Templates::CreateBehaviour("M_" + icon + "Ctrl");
-    if (!dynamic_cast<CommonMonsterCtrl*>(kind.get())) kind = engine::Templates::CreateBehaviour("M_BanditCtrl");
     obj->AddComponent(std::unique_ptr<engine::Component>(std::move(kind)));
     obj->SetActive(true);
     return obj;
+}
+
+// A body lacking a transform its kind needs is refused before it ever fights.
+bool TemplateComplete(const CommonMonsterCtrl& ctrl, const std::string& icon) {
+    std::string missing = ctrl.MissingTemplatePart();
+    if (missing.empty()) return true;
+    engine::LogWarning("monster template " + icon + " has no " + missing + "; refused");
+    return false;
 }
 
 // Room objects are made from the bare icon on every member: a kind with no template file
@@ -207,6 +215,10 @@ CommonMonsterCtrl* CommonMonsterCtrl::GetOne(const std::shared_ptr<Monster>& mon
             return nullptr;
         }
         ctrl->InitComponent();
+        if (!TemplateComplete(*ctrl, icon)) {
+            engine::net::RoomClient::Main().Destroy(*net);
+            return nullptr;
+        }
         ctrl->m_monster = monster;
         ctrl->m_miniMapTag = MiniMapTagCtrl::GenOne(*monster, ctrl->m_transform)->object();
     } else {
@@ -220,6 +232,10 @@ CommonMonsterCtrl* CommonMonsterCtrl::GetOne(const std::shared_ptr<Monster>& mon
                 return nullptr;
             }
             ctrl->InitComponent();
+            if (!TemplateComplete(*ctrl, icon)) {
+                engine::Object::Destroy(obj);
+                return nullptr;
+            }
             ctrl->m_monster = monster;
             engine::Object::DontDestroyOnLoad(obj);
             ctrl->m_miniMapTag = MiniMapTagCtrl::GenOne(*monster, ctrl->m_transform)->object();
@@ -367,8 +383,16 @@ void CommonMonsterCtrl::RecycleSkillRange() {
 
 void CommonMonsterCtrl::ShowSkillRange(bool fan, float radius, engine::Vector3 pos) {
     if (!IsOwner()) return;  // the running copy's decal is the one every player sees
-    (void)fan, (void)radius, (void)pos;
-    ZARN_WAITING("SkillRangeCtrl::GetOne (red warning decals)");
+    RecycleSkillRange();     // one warning per monster
+    SkillRangeCtrl* decal = SkillRangeCtrl::GetOne(true);
+    if (!decal) return;
+    if (fan) decal->SetFanRed(radius);
+    else decal->SetCircleRed(radius);
+    decal->transform().SetPosition(pos);
+    engine::Vector3 f = m_transform->forward();
+    if (fan && f.x * f.x + f.z * f.z > 1e-10f)
+        decal->transform().SetRotation(engine::Quaternion::LookRotation({f.x, 0, f.z}));
+    m_skillRangeCtrl = decal;
 }
 
 void CommonMonsterCtrl::SetPosition(engine::Vector3 pos) {
@@ -388,6 +412,13 @@ void CommonMonsterCtrl::SetPosition(const PosInfo& info) {
 
 void CommonMonsterCtrl::RegisterRoomBodies() {
     for (const auto& [id, monster] : GlobalCtrl::m_dicMonster) RegisterRoomBody(monster->m_iconID);
+}
+
+std::shared_ptr<const engine::AnimatorController> CommonMonsterCtrl::ClipsOf(const std::string& key,
+                                                                            const CommonMonsterCtrl* kind) {
+    if (kind && !KindAttackClips().count(key))
+        if (std::string own = kind->AttackClips(); !own.empty()) KindAttackClips()[key] = std::move(own);
+    return ClipsFor(key);
 }
 
 bool CommonMonsterCtrl::RegisterAttackClips(const std::string& iconID, std::string attackStatesJson) {
@@ -416,6 +447,7 @@ void CommonMonsterCtrl::RegisterCopy() {
     auto& list = GlobalCtrl::m_listMonsterCtrl;
     if (std::find(list.begin(), list.end(), this) != list.end()) return;
     InitComponent();
+    if (!TemplateComplete(*this, object()->name())) return;
     if (!m_monster && m_monsterID.empty()) {
         // A body made from a figure look names no definition: the first of its model.
         auto net = netView() ? netView()->net() : nullptr;

@@ -25,6 +25,7 @@ class HUD_Blood;
 class SkillRangeCtrl;
 namespace engine {
 class Animator;
+class AnimatorController;
 class NavMeshAgent;
 class Collider;
 class Figure;
@@ -157,6 +158,17 @@ public:
     static void BindNetwork(engine::Object& object, engine::net::NetObject& net);
     void OnNetworkCreated(engine::net::NetObject& net, bool own) override;
 
+    // The attack states of a kind that writes its clips from its own numbers (JSON, as
+    // RegisterAttackClips takes them), or empty.
+    virtual std::string AttackClips() const { return {}; }
+    // The clips of a body: those registered under `key`, else `kind`'s own attack clips
+    // (registered under `key` the first time), else the default swings.
+    static std::shared_ptr<const engine::AnimatorController> ClipsOf(const std::string& key,
+                                                                     const CommonMonsterCtrl* kind);
+    // What a kind needs of its template and this body lacks ("m_transformBase"), or empty;
+    // such a body is refused when it is made.
+    virtual std::string MissingTemplatePart() const { return {}; }
+
     // The look: a figure's tint for a mutant and the fade while dying.
     void RefreshLook();
 
@@ -171,6 +183,8 @@ public:
     float arrowEvade() const { return m_arrowEvade; }
     float evadeCD() const { return m_evadeCD; }
     int attackIndex() const { return m_attackIndex; }
+    engine::Vector3 aim() const { return m_tmpVec; }
+    SkillRangeCtrl* skillRange() const { return m_skillRangeCtrl; }
     engine::Object* miniMapTag() const { return m_miniMapTag; }
     // One more at every set-up: a pooled body taken again is a new monster, so a reference
     // kept from its earlier life can tell.
@@ -202,9 +216,10 @@ protected:
     void SetAnimState(int state);
     void SetAnimSpeed(float speed);
     float GetAnimSpeed() const;
-    // One unit struck by this monster's hit: the hit sound first when asked, the hit effect,
+    // One unit struck by this monster's hit: the hit sound first when asked, the hit effect
+    // (unless told not to),
     // the unit's own damage rules, and a rebound above 1 back to this monster.
-    void Strike(PlayerUnit* unit, float factor, bool arrowHitSound);
+    void Strike(PlayerUnit* unit, float factor, bool arrowHitSound, bool hitEffect = true);
     // The red warning decal of a prepared skill, a circle or a fan turned to the monster's
     // forward. Only the copy that runs the monster shows one: in a room it is a network
     // object, so every player sees that one decal.

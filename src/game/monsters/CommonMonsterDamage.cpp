@@ -158,10 +158,10 @@ void CommonMonsterCtrl::GenHitEffect(PlayerUnit* target) {
     GlobalCtrl::GenHitEffect(m_monster->m_battleAttribute, {t.x + 0.35f * dir.x, t.y + 1, t.z + 0.35f * dir.z});
 }
 
-void CommonMonsterCtrl::Strike(PlayerUnit* unit, float factor, bool arrowHitSound) {
+void CommonMonsterCtrl::Strike(PlayerUnit* unit, float factor, bool arrowHitSound, bool hitEffect) {
     if (!unit || !m_monster) return;
     if (arrowHitSound) SoundManager::Play3D(SoundType::ArrowHit, unit->GetTransform()->position(), 1);
-    GenHitEffect(unit);
+    if (hitEffect) GenHitEffect(unit);
     float rebound = unit->BeAttack(m_monster->m_battleAttribute, GetAttackVal(false) * factor,
                                    m_monster->m_info.m_poisonDamage);
     if (rebound > 1) ReduceHP(rebound, true, true, false);

@@ -4,7 +4,9 @@
 #include <string>
 
 #include "engine/script/PlayScript.h"
+#include "game/content/Monster.h"
 #include "game/core/GlobalCtrl.h"
+#include "game/hero/SkillRangeCtrl.h"
 #include "game/hero/PlayerCtrl.h"
 #include "game/monsters/CommonMonsterCtrl.h"
 #include "game/player/Player.h"
@@ -16,9 +18,35 @@ std::string CountLive(const std::function<bool(CommonMonsterCtrl&)>& test) {
         if (m && m->object()->activeInHierarchy() && test(*m)) ++n;
     return std::to_string(n);
 }
+bool OfKind(CommonMonsterCtrl& m, const std::string& icon) { return m.m_monster && m.m_monster->m_iconID == icon; }
+
+// A telegraph's effect plays at the caster's feet or a little above.
+bool Telegraphing(CommonMonsterCtrl& m) {
+    engine::Vector3 at = m.transform().position();
+    for (engine::Object* o : engine::Object::Roots()) {
+        const std::string& n = o->name();
+        if (!o->activeSelf() || (n != "FirePrepare" && n != "EarthPrepare" && n != "DarkStorm")) continue;
+        engine::Vector3 p = o->transform().position();
+        if ((p.x - at.x) * (p.x - at.x) + (p.z - at.z) * (p.z - at.z) < 1.5f * 1.5f) return true;
+    }
+    return false;
+}
 }  // namespace
 
 void RegisterMonsterProbes() {
+    // "true" while a live monster of the kind (its icon) shows its red warning decal.
+    engine::PlayScript::RegisterArgProbe("monsterDecal", [](const std::string& icon) {
+        return std::string(CountLive([&](CommonMonsterCtrl& m) {
+                               SkillRangeCtrl* d = m.skillRange();
+                               return OfKind(m, icon) && d && d->object()->activeSelf();
+                           }) != "0" ? "true" : "false");
+    });
+    // "true" while a live monster of the kind plays its skill's telegraph.
+    engine::PlayScript::RegisterArgProbe("monsterTelegraph", [](const std::string& icon) {
+        return std::string(CountLive([&](CommonMonsterCtrl& m) { return OfKind(m, icon) && Telegraphing(m); }) != "0"
+                               ? "true"
+                               : "false");
+    });
     engine::PlayScript::RegisterProbe("monsterNearHero", [] {
         PlayerCtrl* hero = Player::m_playerCtrl.Get();
         if (!hero) return std::string("0");

@@ -1,5 +1,3 @@
-// Waiting for BulletCtrl and MageBulletCtrl (hero projectiles): until they land a release
-// launches nothing and logs once.
 #include "game/monsters/RangedCycle.h"
 
 #include "engine/anim/AnimEvents.h"
@@ -9,8 +7,9 @@
 #include "game/content/Monster.h"
 #include "game/core/PlayerUnit.h"
 #include "game/core/SoundManager.h"
-#include "game/hero/WaitingCalls.h"
 #include "game/player/Player.h"
+#include "game/projectiles/BulletCtrl.h"
+#include "game/projectiles/MageBulletCtrl.h"
 
 using engine::Vector3;
 
@@ -24,8 +23,14 @@ constexpr float kClearShotDis = 3;  // nearer than this a monster shoots through
 }  // namespace
 
 void FireMageBullet(CommonMonsterCtrl& shooter, Vector3 dir, float muzzle, float flight, float factor) {
-    (void)shooter, (void)dir, (void)muzzle, (void)flight, (void)factor;
-    ZARN_WAITING("MageBulletCtrl::GetOne (monster magic balls)");
+    if (!shooter.m_monster) return;
+    const Monster& m = *shooter.m_monster;
+    MageBulletCtrl* ball =
+        MageBulletCtrl::GetOne(m.m_battleAttribute, shooter.GetAttackVal(false) * factor, m.m_info.m_poisonDamage, 2);
+    if (!ball) return;
+    ball->m_monsterShooter.Reset(&shooter);
+    Vector3 start = shooter.transform().position() + Vector3{0, 1, 0} + dir * muzzle;
+    ball->StartMove(start, start + dir * flight);
 }
 
 void RangedCycleCtrl::Update() {
@@ -90,9 +95,12 @@ void RangedCycleCtrl::FireArrow() {
     // unit at 20.
     Vector3 start = m_transform->position() + Vector3{0, 1, 0} + m_transform->forward() * m_record.muzzle;
     Vector3 vec = m_tmpVec * kArrowFlight + m_transform->right() * engine::Random::Range(-kArrowSpread, kArrowSpread);
+    BulletCtrl* arrow = BulletCtrl::GetOne(object(), m_monster->m_battleAttribute, GetAttackVal(false),
+                                           m_monster->m_info.m_poisonDamage, 2, 0);
+    if (!arrow) return;
+    arrow->m_monsterShooter.Reset(this);
     m_tmpVec = vec;
-    (void)start;
-    ZARN_WAITING("BulletCtrl::GetOne (monster arrows)");
+    arrow->StartMove(start, vec, kArrowFlight);
 }
 
 void RangedCycleCtrl::EndAttack() {

@@ -1,7 +1,9 @@
 #include "game/player/DeveloperGame.h"
 
+#include <algorithm>
 #include <cctype>
 
+#include "game/content/Skill.h"
 #include "game/core/GlobalCtrl.h"
 #include "game/player/Player.h"
 #include "game/player/SaveLoadManager.h"
@@ -42,5 +44,15 @@ void NewGame(PlayerCareer career, GameDifficulty difficulty, bool plus, const st
     Player::SetDifficulty(difficulty, plus);
     GlobalCtrl::RefreshOneDay();
     Player::m_wearingSkill[0] = std::string("SK100") + std::to_string(skill + 1);
+    // The free slots wear the career's own skills, in table order, so a developer start can
+    // cast them.
+    int slot = 2;
+    for (const auto& [id, def] : GlobalCtrl::m_dicSkill) {
+        if (slot >= 6) break;
+        if (!def || def->m_isCommon || def->m_career != career) continue;
+        if (std::find(Player::m_wearingSkill.begin(), Player::m_wearingSkill.end(), id) != Player::m_wearingSkill.end())
+            continue;
+        Player::m_wearingSkill[slot++] = id;
+    }
 }
 }  // namespace developer

@@ -233,7 +233,12 @@ void Player::WriteToBinary(BinaryWriter& w, bool isCity) {
     WriteIntMap(w, m_dicKillNum);                      // 67
     WriteStrings(w, m_listMonster);                    // 68
     WriteStrings(w, m_listDemonArmy);                  // 69
-    w.WriteInt32(0);                                   // 70: farm plots come with farming
+    w.WriteInt32((int32_t)m_dicFarmObject.size());     // 70
+    for (const auto& [id, farm] : m_dicFarmObject) {
+        FarmObject empty;
+        empty.m_id = id;
+        (farm ? *farm : empty).WriteToBinary(w);
+    }
     WriteStrings(w, m_listPurchaseID);                 // 71
     WriteStrings(w, m_listFishID);                     // 72
     WriteStrings(w, m_listFoodID);                     // 73
@@ -419,7 +424,12 @@ void Player::ReadFromBinary(BinaryReader& r, int versionNo) {
     ReadStrings(r, m_listMonster);                                              // 68
     ReadStrings(r, m_listDemonArmy);                                            // 69
     m_dicFarmObject.clear();                                                    // 70
-    ReadEmptyBlock(r, "farm plots");
+    int32_t farmNum = ReadCount(r, savefmt::kFarmObject);
+    for (int32_t i = 0; i < farmNum; ++i) {
+        auto farm = std::make_shared<FarmObject>();
+        farm->ReadFromBinary(r, versionNo);
+        if (!m_dicFarmObject.emplace(farm->m_id, farm).second) Fail("farm plots list \"" + farm->m_id + "\" twice");
+    }
     ReadStrings(r, m_listPurchaseID);                                           // 71
     ReadStrings(r, m_listFishID);                                               // 72
     ReadStrings(r, m_listFoodID);                                               // 73

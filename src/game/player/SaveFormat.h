@@ -24,6 +24,8 @@ constexpr size_t kGameLog = kInt + 2 * kString;
 constexpr size_t kTransferInfo = kString + 3 * 4;
 // 100 presence flags, 50 strings, 25 presence flags.
 constexpr size_t kStorageBox = 100 + 50 * kString + 25;
+// A farm plot: its id and nine int32.
+constexpr size_t kFarmObject = kString + 9 * kInt;
 // Nine int32, a bool and a string, the purchase count, the weapon flag.
 constexpr size_t kNPCRecord = 9 * kInt + 1 + kString + kInt + 1;
 

@@ -100,6 +100,13 @@ size_t ProjectileList::Count() {
     return (size_t)std::count_if(m_list.begin(), m_list.end(), [](const Entry& e) { return e.object.Get(); });
 }
 
+std::vector<engine::Object*> ProjectileList::Flying() {
+    std::vector<engine::Object*> out;
+    for (const Entry& e : m_list)
+        if (engine::Object* o = e.object.Get()) out.push_back(o);
+    return out;
+}
+
 // ---- hits ----
 
 namespace projectile {

@@ -52,6 +52,8 @@ public:
     // Ends every projectile still flying; place loading calls it.
     static void RecycleAll();
     static size_t Count();
+    // The projectiles in flight, oldest first (tests, benchmarks).
+    static std::vector<engine::Object*> Flying();
 
 private:
     static std::vector<Entry> m_list;

@@ -38,6 +38,9 @@ public:
     static void CheckArcherB();
     static void CheckArcherC();
     static void CheckSuperArcher();
+    // The challenges' titles: a canyon defence won, a god trial cleared.
+    static void CheckDefenderOfZarn();
+    static void CheckTrailOfGod();
     static void CheckGourmet();
     static void CheckWorker();
 };

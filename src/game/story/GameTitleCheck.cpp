@@ -35,6 +35,8 @@ ZARN_TITLE_WAITS(CheckArcherA)
 ZARN_TITLE_WAITS(CheckArcherB)
 ZARN_TITLE_WAITS(CheckArcherC)
 ZARN_TITLE_WAITS(CheckSuperArcher)
+ZARN_TITLE_WAITS(CheckDefenderOfZarn)
+ZARN_TITLE_WAITS(CheckTrailOfGod)
 #undef ZARN_TITLE_WAITS
 void GameTitle::CheckGourmet() { LogWaitingOnce("GameTitle::CheckGourmet"); }
 void GameTitle::CheckWorker() { LogWaitingOnce("GameTitle::CheckWorker"); }

@@ -131,9 +131,13 @@ void DeveloperStart::Install(bool script) {
         if (it->second->m_sceneName.empty()) return Fail(2, "place \"" + id + "\" has no scene");
         developer::NewGame(g_options.career, g_options.difficulty, false, g_options.name, 0);
         UI_LoadingUI::m_onLoaded = [script, id] {
-            if (!Player::m_curPlace || Player::m_curPlace->m_id != id)
+            // A room that ended while this member loaded sends it home instead.
+            bool sentHome = !g_options.room.empty() && !NetworkPlayer::m_isMultiPlayer && Player::m_curPlace &&
+                            Player::m_curPlace->m_id == kHomePlace;
+            if (!sentHome && (!Player::m_curPlace || Player::m_curPlace->m_id != id))
                 return Fail(1, "place \"" + id + "\" did not load");
-            engine::LogInfo("developer start: " + std::string(developer::CareerName(Player::m_career)) + " in " + id);
+            engine::LogInfo("developer start: " + std::string(developer::CareerName(Player::m_career)) + " in " +
+                            Player::m_curPlace->m_id);
             if (script && !engine::PlayScript::running()) engine::PlayScript::Start();
             UI_LoadingUI::m_onLoaded = nullptr;
         };

@@ -9,6 +9,7 @@
 #include "engine/core/Random.h"
 #include "engine/resources/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/net/NetView.h"
 #include "engine/net/RoomClient.h"
 #include "engine/render/Effects.h"
 #include "engine/render/Window.h"
@@ -27,12 +28,14 @@
 #include "game/core/UI_Widgets.h"
 #include "game/hero/CommonEffect.h"
 #include "game/hero/PlayerCtrl.h"
+#include "game/hero/SkillPreview.h"
 #include "game/hero/UI_GameUI.h"
 #include "game/monsters/CommonMonsterCtrl.h"
 #include "game/player/Player.h"
 #include "game/projectiles/ProjectileFlight.h"
 #include "game/world/BoxCtrl.h"
 #include "game/world/GameCanyonTargetCtrl.h"
+#include "game/world/GodTrailCtrl.h"
 #include "game/world/InteractCtrl.h"
 #include "game/world/NPCCtrl.h"
 #include "game/world/PosCtrl.h"
@@ -47,6 +50,7 @@ DicWeight UI_LoadingUI::m_dicWeightHigh;
 DicWeight UI_LoadingUI::m_dicWeightRobber;
 std::vector<PosInfo*> UI_LoadingUI::m_tmpListPos;
 std::vector<int> UI_LoadingUI::m_progressHistory;
+UI_LoadingUI::QueuedLoad UI_LoadingUI::m_queuedLoad;
 std::function<void()> UI_LoadingUI::m_onLoaded;
 UI_LoadingUI::LoadStats UI_LoadingUI::m_lastStats;
 bool UI_LoadingUI::m_isWaiting = false;
@@ -154,17 +158,7 @@ void UI_LoadingUI::LoadPlace(const std::shared_ptr<GamePlace>& place, int loadTy
         engine::LogWarning("place " + place->m_id + " has no scene; it is not loaded");
         return;
     }
-    if (std::find(Player::m_listVisitedPlace.begin(), Player::m_listVisitedPlace.end(), place->m_id) ==
-        Player::m_listVisitedPlace.end())
-        Player::m_listVisitedPlace.push_back(place->m_id);
-    m_place = place;
-    m_loadType = loadType;
-    NetworkPlayer::m_isMultiPlayer = isMultiplayer;
-    engine::App::runInBackground = isMultiplayer;
-
-    NetworkPlayer::m_listPlayerCtrl.clear();
-    PlayerCtrl::RecycleAll();
-    if (PetCtrl* pet = Player::m_petCtrl.Get()) pet->Recycle();  // the one pet there is
+    Prepare(place, loadType, isMultiplayer);
 
     if (!m_UI) {
         engine::Object* o = engine::Templates::Instantiate("UIPrefab/LoadingUI");
@@ -179,6 +173,30 @@ void UI_LoadingUI::LoadPlace(const std::shared_ptr<GamePlace>& place, int loadTy
         m_UI->object()->SetActive(true);
     }
     m_UI->Begin();
+}
+
+void UI_LoadingUI::Prepare(const std::shared_ptr<GamePlace>& place, int loadType, bool isMultiplayer) {
+    if (std::find(Player::m_listVisitedPlace.begin(), Player::m_listVisitedPlace.end(), place->m_id) ==
+        Player::m_listVisitedPlace.end())
+        Player::m_listVisitedPlace.push_back(place->m_id);
+    m_place = place;
+    m_loadType = loadType;
+    NetworkPlayer::m_isMultiPlayer = isMultiplayer;
+    engine::App::runInBackground = isMultiplayer;
+    if (isMultiplayer) {
+        PlayerCtrl::ListenForMembersLeaving();
+        PlayerCtrl::BeginRoomSession();
+    }
+
+    NetworkPlayer::m_listPlayerCtrl.clear();
+    PlayerCtrl::RecycleAll();
+    if (PetCtrl* pet = Player::m_petCtrl.Get()) pet->Recycle();  // the one pet there is
+}
+
+void UI_LoadingUI::LoadPlaceAfterCurrent(const std::shared_ptr<GamePlace>& place, int loadType, bool isMultiplayer) {
+    if (!IsLoading()) return LoadPlace(place, loadType, isMultiplayer);
+    if (!place || place->m_sceneName.empty()) return;
+    m_queuedLoad = {place, loadType, isMultiplayer};
 }
 
 void UI_LoadingUI::Begin() {
@@ -206,8 +224,15 @@ void UI_LoadingUI::EmptyWorld() {
     GlobalCtrl::m_listInteractCtrl.clear();
     for (NPCCtrl* n : GlobalCtrl::m_listNPCCtrl) n->Recycle();
     GlobalCtrl::m_listNPCCtrl.clear();
-    for (CommonMonsterCtrl* m : GlobalCtrl::m_listMonsterCtrl) m->Recycle();
-    GlobalCtrl::m_listMonsterCtrl.clear();
+    // Copies of monsters another member runs stay: they come and go with their owner's
+    // objects (a member joining a running game gets them before its own place loads).
+    std::vector<CommonMonsterCtrl*> copies;
+    for (CommonMonsterCtrl* m : GlobalCtrl::m_listMonsterCtrl) {
+        auto* view = m->object()->GetComponent<engine::net::NetView>();
+        if (view && view->net() && !view->IsMine()) copies.push_back(m);
+        else m->Recycle();
+    }
+    GlobalCtrl::m_listMonsterCtrl = std::move(copies);
     for (BoxCtrl* b : GlobalCtrl::m_listBoxCtrl) b->Recycle();
     GlobalCtrl::m_listBoxCtrl.clear();
     for (CommonEffect* e : GlobalCtrl::m_listCommonEffect)
@@ -218,7 +243,9 @@ void UI_LoadingUI::EmptyWorld() {
     GlobalCtrl::m_dicObstacle.clear();
     TransferCtrl::m_listTransferCtrl.clear();
     GameCanyonTargetCtrl::m_targetCtrl = nullptr;
+    GodTrailCtrl::m_end = true;  // leaving ends a trial
     ProjectileList::RecycleAll();  // nothing flies on into the next place
+    SkillPreview::Up();  // a held preview ends with the place
 }
 
 engine::Routine UI_LoadingUI::Load() {
@@ -314,6 +341,15 @@ engine::Routine UI_LoadingUI::Load() {
                 Player::m_curPlace = nullptr;
                 engine::SceneManager::LoadScene("StartMenu");
             }
+        }
+
+        // A load asked for meanwhile goes next, under the same overlay; this place's
+        // arrival events do not run.
+        if (m_queuedLoad.place) {
+            QueuedLoad next = std::move(m_queuedLoad);
+            m_queuedLoad = {};
+            Prepare(next.place, next.loadType, next.isMultiplayer);
+            continue;
         }
 
         // The place is live (or given up): hide the overlay and let play begin.

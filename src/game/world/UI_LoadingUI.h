@@ -11,8 +11,7 @@
 //
 // Calls that wait for later classes: the pet (`PetCtrl::GetOne`), the fellows
 // (`SummonCtrl::GetOne`), the room member list of the room screen (the routine reads the
-// room service's members meanwhile) and the god trial's end flag; each logs once when
-// reached.
+// room service's members meanwhile); each logs once when reached.
 #include <functional>
 #include <memory>
 #include <string>
@@ -50,6 +49,10 @@ public:
 
     // Starts loading the place. Ignored while a load runs and for a place with no scene.
     static void LoadPlace(const std::shared_ptr<GamePlace>& place, int loadType, bool isMultiplayer);
+    // As LoadPlace, but while a load runs the place is loaded right after it, instead of
+    // the place being loaded (the last such request wins). For leaving a room that ended
+    // while this member was still loading its place.
+    static void LoadPlaceAfterCurrent(const std::shared_ptr<GamePlace>& place, int loadType, bool isMultiplayer);
     // Loading is in progress exactly while the overlay is shown.
     static bool IsLoading();
     void SetProgress(float val);
@@ -87,6 +90,14 @@ public:
     static engine::Object* Create(engine::Transform* parent);
 
 private:
+    struct QueuedLoad {
+        std::shared_ptr<GamePlace> place;
+        int loadType = 0;
+        bool isMultiplayer = false;
+    };
+    static QueuedLoad m_queuedLoad;
+    // What every load does before its routine: the visit, the room flag, heroes and pet back.
+    static void Prepare(const std::shared_ptr<GamePlace>& place, int loadType, bool isMultiplayer);
     void Begin();
     engine::Routine Load();
     // Publishes "NetworkState" `state`, then waits (every 0.5 s of real time, at most

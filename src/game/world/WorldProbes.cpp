@@ -76,6 +76,12 @@ std::string DumpWorldJson() {
         o.Str(m->m_monster ? m->m_monster->m_iconID : "");
         o.Key("position");
         o.Vec3(m->transform().position());
+        o.Key("hp");
+        o.Num(m->m_hp);
+        o.Key("hpLimit");
+        o.Num(m->m_hpLimit);
+        o.Key("dying");
+        o.Bool(m->m_isDying);
         o.Close('}');
     }
     o.Close(']');

@@ -6,12 +6,12 @@
 #include "engine/net/NetTestUtil.h"
 #include "engine/net/NetView.h"
 #include "engine/net/RoomClient.h"
-#include "game/hero/HeroFixture.h"
+#include "CareerFixture.h"
 
-class RoomFixture : public HeroFixture {
+class RoomFixture : public CareerFixture {
 protected:
     void SetUp() override {
-        HeroFixture::SetUp();
+        CareerFixture::SetUp();
         if (HasFatalFailure()) return;
         ASSERT_TRUE(server.Running());
         engine::net::UseTemplatesForNetworkObjects(member.client);
@@ -20,7 +20,7 @@ protected:
     void TearDown() override {
         Main().Disconnect();
         Pump([] { return false; }, 0.1);
-        HeroFixture::TearDown();
+        CareerFixture::TearDown();
     }
     static engine::net::RoomClient& Main() { return engine::net::RoomClient::Main(); }
     // Services both clients and steps the game's frame until `done` holds.

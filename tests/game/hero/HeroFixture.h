@@ -102,6 +102,12 @@ protected:
         for (int i = 0; i < n; ++i) engine::App::Frame(1.0 / 60);
     }
     engine::Vector3 HeroPos() const { return hero->transform().position(); }
+    // The demo tables built, and a new run of `career` in the player model.
+    static void LoadDemoHero(PlayerCareer career) {
+        GlobalCtrl::InitAllDictionary(true);
+        ASSERT_FALSE(GlobalCtrl::m_contentError);
+        Player::Init(career);
+    }
     // A monster body at an offset from the hero (in world axes), in the live list.
     CommonMonsterCtrl* AddMonster(engine::Vector3 offset, bool dying = false) {
         engine::Object* o = engine::Object::Create("Monster");

@@ -19,9 +19,8 @@ protected:
         withMedia = true;
         HeroFixture::SetUp();
         if (HasFatalFailure()) return;
-        GlobalCtrl::InitAllDictionary(true);
-        ASSERT_FALSE(GlobalCtrl::m_contentError);
-        Player::Init(PlayerCareer::Warrior);
+        LoadDemoHero(PlayerCareer::Warrior);
+        if (HasFatalFailure()) return;
         Player::m_info.m_hpLimit = 380;  // with the two trials' 10 each: 400
         Player::m_will = Player::m_agility = 0;
         Player::m_info.m_dodge = 0;

@@ -13,6 +13,8 @@
 #include "engine/net/NetView.h"
 #include "engine/net/RoomClient.h"
 #include "engine/net/NetTestUtil.h"
+#include "game/skills/BlackHoleCtrl.h"
+#include "game/skills/BombCtrl.h"
 
 using engine::Vector3;
 using namespace engine::net;
@@ -230,4 +232,49 @@ TEST_F(RoomTest, LifeCallsComeFromAnyMemberWithFiniteAmountsAndChangeOnlyTheOwne
     b.client.Call(*theirs, "AddHP", Target::Others, 10.0f);
     settle();
     EXPECT_FLOAT_EQ(Player::GetHP(), hp);
+}
+
+TEST_F(RoomTest, SkillObjectsInARoomAreOwnedNetworkObjectsThatActOnce) {
+    ASSERT_TRUE(Connect(b.client));
+    ASSERT_TRUE(Connect(Main()));
+    ASSERT_TRUE(b.client.CreateRoom("skills", 3));
+    ASSERT_TRUE(Pump([&] { return b.client.InRoom(); }));
+    ASSERT_TRUE(Main().JoinRoom("skills"));
+    ASSERT_TRUE(Pump([&] { return Main().InRoom(); }));
+    NetworkPlayer::m_isMultiPlayer = true;
+    NetworkPlayer::InstallObjectHooks();
+    Player::m_career = PlayerCareer::Mage;
+    Player::m_info.m_hpRecovery = 0;
+    PlayerCtrl* mine = PlayerCtrl::GetOne(PlayerCareer::Mage);
+    ASSERT_NE(mine, nullptr);
+    Player::m_playerCtrl.Reset(mine);
+    Player::SetHP(100);
+    const Vector3 at = HeroPos();
+
+    // A black hole of this client's: a network object, not a listed effect; only its owner's
+    // pulls near it count.
+    GlobalCtrl::m_listCommonEffect.clear();
+    BlackHoleCtrl* hole = BlackHoleCtrl::GenOne(5, 3, at + Vector3{0, 0, 4});
+    ASSERT_NE(hole, nullptr);
+    ASSERT_TRUE(hole->net());
+    EXPECT_TRUE(GlobalCtrl::m_listCommonEffect.empty());
+    ASSERT_TRUE(Pump([&] { return b.client.Find(hole->net()->Id()) != nullptr; }));
+    ASSERT_TRUE(CommonMonsterCtrl::m_blackHoleCheck);
+    EXPECT_TRUE(CommonMonsterCtrl::m_blackHoleCheck(Main().LocalActor(), at + Vector3{1, 0, 4}));
+    EXPECT_FALSE(CommonMonsterCtrl::m_blackHoleCheck(b.client.LocalActor(), at + Vector3{1, 0, 4}));
+    EXPECT_FALSE(CommonMonsterCtrl::m_blackHoleCheck(Main().LocalActor(), at + Vector3{100, 0, 4}));
+
+    // A bomb beside its caster reaches his hero through the room's call, once, though the
+    // object stays until the room destroys it.
+    BombCtrl* bomb = BombCtrl::GenOne(10, 3, at);
+    ASSERT_NE(bomb, nullptr);
+    bomb->ExecuteExplosion();
+    ASSERT_TRUE(Pump([] { return Player::GetHP() < 100; }));
+    EXPECT_FLOAT_EQ(Player::GetHP(), 90);
+    bomb->ExecuteExplosion();
+    bomb->Recycle();
+    bomb->Recycle();
+    Pump([] { return false; }, 0.3);
+    EXPECT_FLOAT_EQ(Player::GetHP(), 90);
+    EXPECT_EQ(BombCtrl::m_listBombCtrl.size(), 0u) << "room objects never enter the pool";
 }

@@ -59,6 +59,7 @@ struct MonsterTestAccess {
     static float& SkillCD(CommonMonsterCtrl* m) { return m->m_skillCD; }
     static int& AttackIndex(CommonMonsterCtrl* m) { return m->m_attackIndex; }
     static int& Inteval(CommonMonsterCtrl* m) { return m->m_updateInteval; }
+    static float Angle(CommonMonsterCtrl* m, engine::Vector3 p) { return m->GetAngle(p); }
 };
 using A = MonsterTestAccess;
 

@@ -1,12 +1,11 @@
 // A monster in a co-op room, against a real zarn-server: the host runs the monster through
 // the game's own client, a member's client in this process holds the copy.
 #include "MonsterFixture.h"
+#include "MonsterRoomFixture.h"
 
 #include <cmath>
 #include <limits>
 
-#include "engine/net/NetTestUtil.h"
-#include "engine/net/NetView.h"
 #include "game/hero/HUD_Blood.h"
 
 namespace monsters {
@@ -18,27 +17,16 @@ using engine::net::Target;
 
 const Vector3 kField{-12, 0, -60};
 
-class RoomTest : public MonsterTest {
+class RoomTest : public MonsterRoom<MonsterTest> {
 protected:
     void SetUp() override {
         MonsterTest::SetUp();
-        ASSERT_TRUE(server.Running()) << "zarn-server did not start";
         // The room copies of a monster are made from the bare template name.
         engine::Templates::RegisterBuilder("Bandit", [](engine::Transform* parent) {
             return engine::Templates::Instantiate("MonsterPrefab/Bandit", parent);
         });
-        // The game's object factory, on both clients: each monster copy binds itself.
-        NetworkPlayer::InstallObjectHooks();
-        engine::net::UseTemplatesForNetworkObjects(member.client);
-        host().SetTimeoutMs(2000);
-        ASSERT_TRUE(host().Connect("127.0.0.1", server.port, nettest::kAppId, "cn"));
-        ASSERT_TRUE(Pump([&] { return host().IsReady(); }));
-        ASSERT_TRUE(nettest::ConnectAndWait(member, server.port));
-        ASSERT_TRUE(host().CreateRoom("field", 3));
-        ASSERT_TRUE(Pump([&] { return host().InRoom(); }));
-        ASSERT_TRUE(member.client.JoinRoom("field"));
-        ASSERT_TRUE(Pump([&] { return member.client.InRoom() && host().Members().size() == 2; }));
-        NetworkPlayer::m_isMultiPlayer = true;
+        OpenRoom("field");
+        if (HasFatalFailure()) return;
         // Far out of reach even once damage has raised the monsters' aggro distance.
         NetworkPlayer::m_listPlayerCtrl = {Hero(kField + Vector3{0, 0, 300}), Hero(kField + Vector3{2, 0, 300})};
         Define({MonsterRow("MON1")});
@@ -49,44 +37,9 @@ protected:
         ASSERT_TRUE(Pump([&] { return Copy() != nullptr && Copy()->m_hpLimit == monster->m_hpLimit; }));
     }
     void TearDown() override {
-        NetworkPlayer::m_isMultiPlayer = false;
-        NetworkPlayer::m_listPlayerCtrl.clear();
-        host().LeaveRoom();
-        host().Disconnect();
-        host().Service();
+        CloseRoom();
         MonsterTest::TearDown();
     }
-    static RoomClient& host() { return RoomClient::Main(); }
-
-    // Frames of the game (which service the host's client) and the member's client, until
-    // `done` holds or 3 s of real time pass.
-    bool Pump(const std::function<bool()>& done, double seconds = 3) {
-        double deadline = nettest::Now() + seconds;
-        while (true) {
-            Frames(1);
-            member.client.Service();
-            if (done()) return true;
-            if (nettest::Now() > deadline) return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-    }
-    std::shared_ptr<engine::net::NetObject> Net() const {
-        return monster->object()->GetComponent<engine::net::NetView>()->net();
-    }
-    CommonMonsterCtrl* Copy() const {
-        auto n = member.client.Find(Net()->Id());
-        engine::Object* o = n ? engine::net::LocalObject(*n) : nullptr;
-        return o ? o->GetComponent<CommonMonsterCtrl>() : nullptr;
-    }
-    // A call from the member's client, as that member's heroes and skills send them.
-    template <class... Args>
-    void FromMember(const char* method, const Args&... args) {
-        member.client.Call(*member.client.Find(Net()->Id()), method, Target::All, args...);
-    }
-
-    nettest::ServerProcess server;
-    nettest::TestClient member{false};
-    CommonMonsterCtrl* monster = nullptr;
 };
 
 TEST_F(RoomTest, TheCopyFollowsTheHostsStream) {

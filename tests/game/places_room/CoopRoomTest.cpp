@@ -1,6 +1,6 @@
 // Two games in one room against a real room server, both started by the developer start,
-// the member joining a running host: the heroes see each other move, and the host leaving
-// sends the member home once.
+// the member joining a running host: the heroes see each other move, the member sees the
+// host's monsters, and the host leaving sends the member home once.
 #include <gtest/gtest.h>
 
 #include <spawn.h>
@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <set>
 #include <sstream>
 
 #include "engine/net/NetTestUtil.h"
@@ -186,6 +187,42 @@ TEST(CoopRoom, TheHostLeavingSendsTheMemberHomeOnce) {
     ASSERT_TRUE(AllExit({&host, &member})) << host.Report() << member.Report();
     EXPECT_TRUE(host.Passed()) << host.Report();
     ASSERT_TRUE(member.Passed()) << member.Report();
+}
+
+// The host's field is populated before the member arrives; the member's own place load
+// must keep the copies that came first, each with the host's id.
+TEST(CoopRoom, TheMemberSeesTheHostsMonsters) {
+    nettest::ServerProcess server;
+    ASSERT_TRUE(server.Running());
+    Game host(server.port, "GP1003", R"(
+        {"waitFor": "monsterCount", "not": "0", "frames": 2000000},
+        {"dump": "world"},
+        {"waitFor": "remoteHeroes", "equals": "1", "frames": 2000000},
+        {"waitFor": "remoteHeroes", "equals": "0", "frames": 2000000})");
+    ASSERT_GT(host.pid, 0);
+    ASSERT_TRUE(Loaded(host)) << host.Report();
+    // The member stays a while after its dump, so the host sees its hero before it goes.
+    Game member(server.port, "GP1003", R"(
+        {"waitFor": "remoteHeroes", "equals": "1", "frames": 2000000},
+        {"waitFor": "monsterCount", "not": "0", "frames": 2000000},
+        {"wait": 30},
+        {"dump": "world"},
+        {"wait": 3000})");
+    ASSERT_GT(member.pid, 0);
+    ASSERT_TRUE(AllExit({&host, &member})) << host.Report() << member.Report();
+    ASSERT_TRUE(host.Passed()) << host.Report();
+    ASSERT_TRUE(member.Passed()) << member.Report();
+    auto hostDumps = Dumps(host.Out()), memberDumps = Dumps(member.Out());
+    ASSERT_EQ(hostDumps.size(), 1u);
+    ASSERT_EQ(memberDumps.size(), 1u);
+    auto ids = [](const std::string& dump) {
+        std::multiset<std::string> s;
+        for (const auto& m : Objects(List(dump, "monsters"))) s.insert(Field(m, "id"));
+        return s;
+    };
+    auto hostIds = ids(hostDumps[0]), memberIds = ids(memberDumps[0]);
+    ASSERT_FALSE(hostIds.empty()) << hostDumps[0];
+    EXPECT_EQ(memberIds, hostIds) << hostDumps[0] << "\n" << memberDumps[0];
 }
 
 }  // namespace

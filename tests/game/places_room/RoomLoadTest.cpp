@@ -73,3 +73,61 @@ TEST(RoomLoad, AMemberThatNeverReachesTheStateDoesNotHoldTheOthers) {
 }
 
 }  // namespace
+
+namespace {
+
+// The room's host leaves while the member is still on the loading screen, waiting for it:
+// the member goes home once, with one tip, and stays there.
+TEST(RoomLoad, AHostLeavingWhileTheMemberLoadsSendsItHomeOnce) {
+    nettest::ServerProcess server;
+    ASSERT_TRUE(server.Running());
+    nettest::TestClient host;
+    ASSERT_TRUE(nettest::ConnectAndWait(host, server.port));
+    ASSERT_TRUE(host.client.CreateRoom("R1", 3));
+    ASSERT_TRUE(nettest::PumpUntil({&host}, [&] { return host.client.InRoom(); }));
+
+    char tmpl[] = "/tmp/zarn-roomleave-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    std::string dir = tmpl;
+    std::ofstream(dir + "/net.json") << "{\"address\": \"127.0.0.1\", \"port\": " << server.port << ", \"appId\": \""
+                                     << nettest::kAppId << "\"}";
+    std::ofstream(dir + "/script.json") << R"({"steps": [
+        {"expect": "place", "equals": "GP1001"},
+        {"expect": "tips", "equals": "与服务器失去连接"},
+        {"wait": 300},
+        {"expect": "place", "equals": "GP1001"},
+        {"quit": 0}]})";
+    std::string zarn = std::string(ZARN_BIN_DIR) + "/zarn";
+    std::vector<std::string> args = {zarn,   "--headless", "--play",     "Warrior", "--place",  "GP1003",
+                                     "--room", "R1",       "--data-dir", dir,       "--script", dir + "/script.json"};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, zarn.c_str(), nullptr, nullptr, argv.data(), environ), 0);
+
+    // The member has published its first loading state and now waits for the host, who
+    // never publishes one; the host leaves then.
+    bool waiting = nettest::PumpUntil(
+        {&host}, [&] { return std::count(host.events.begin(), host.events.end(), "props:2:NetworkState") >= 1; }, 30);
+    EXPECT_TRUE(waiting);
+    host.client.Disconnect();
+
+    int status = -1;
+    bool exited = false;
+    for (int i = 0; i < 3000 && !exited; ++i) {
+        exited = waitpid(pid, &status, WNOHANG) == pid;
+        if (!exited) usleep(10000);
+    }
+    if (!exited) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+    }
+    std::string log = ReadAll(dir + "/zarn.log");
+    ASSERT_TRUE(exited) << "the member never got home\n" << log;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << log;
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+}
+
+}  // namespace

@@ -372,3 +372,16 @@ TEST_F(ProjectileTest, ArrowsFlyInThePhysicsStepsAndHitWhatTheyMeet) {
     EXPECT_FALSE(Flying(miss));
     EXPECT_LE(std::abs(miss->transform().position().x), 5.6f);
 }
+
+TEST_F(ProjectileTest, AMagicWallRaisedByTheMageStrengthensBulletsThatCrossItAndStopsArrows) {
+    // A wall across the +z flight line, 4 units ahead of the launch point.
+    hero->GenMagicWall(1.5f, 1, 10, {0, 0, 4}, {0, 0, 1});
+    MageBulletCtrl* b = Bullet(0, 10, {0, 1, 0});
+    BulletCtrl* arrow = Arrow(2, 0, 10, {2, 1, 0});
+    Frames(30);
+    EXPECT_FLOAT_EQ(b->m_attackVal, 15);
+    EXPECT_EQ(b->m_wallNum, 1);
+    EXPECT_TRUE(Flying(b));
+    EXPECT_FALSE(Flying(arrow));
+    EXPECT_LT(arrow->transform().position().z, 4.5f);
+}

@@ -1,0 +1,5 @@
+#include "game/screens/menus/UI_ControlTypeUI.h"
+
+#include "game/hero/WaitingCalls.h"
+
+void UI_ControlTypeUI::OpenUI() { ZARN_WAITING("UI_ControlTypeUI::OpenUI"); }

@@ -1,0 +1,239 @@
+#include "game/world/InteractCtrl.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/render/Effects.h"
+#include "game/core/GlobalCtrl.h"
+#include "game/core/GlobalUpdateCtrl.h"
+#include "game/player/Player.h"
+#include "game/player/StorageBox.h"
+#include "game/screens/items/UI_HomeBagUI.h"
+#include "game/screens/life/UI_FarmUI.h"
+#include "game/screens/life/UI_FishingUI.h"
+#include "game/screens/life/UI_ProtectUI.h"
+#include "game/screens/life/UI_SleepUI.h"
+#include "game/screens/menus/UI_ConfirmUI.h"
+#include "game/world/CropCtrl.h"
+#include "game/world/FarmObject.h"
+
+ZARN_REGISTER_BEHAVIOUR(InteractCtrl);
+
+namespace {
+
+// The rest reminder takes over from the bed after four hours of play.
+constexpr float kRestAfterSeconds = 14400;
+
+template <class E>
+bool ReadKind(engine::JsonValue v, std::initializer_list<const char*> names, E& out) {
+    std::string s = v.Str();
+    int i = 0;
+    for (const char* n : names) {
+        if (s == n || s == std::to_string(i)) return out = (E)i, true;
+        ++i;
+    }
+    return false;
+}
+
+// Scene files place interactables as
+//   "interact": {"type": "Sleep"|"Box"|"Fishing"|"Farming"|"Purchase", "id": "...",
+//                "price": 1000, "purchaseType": "House"|"Farm", "purchaseTarget": "Sibling",
+//                "judgeDis": 3, "judgeAngle": 50}
+// A farm plot's crop spots are the objects named "Spot..." beside it (its parent's
+// subtree), its markers the children "TagNormal", "TagRipe" and "TagPest".
+const bool kReader = [] {
+    engine::Templates::RegisterComponentReader("interact", [](engine::Object& obj, engine::JsonValue d) {
+        auto* c = obj.AddComponent<InteractCtrl>();
+        if (!ReadKind(d.Get("type"), {"Sleep", "Box", "Fishing", "Farming", "Purchase"}, c->m_type))
+            throw std::runtime_error("unknown interact type \"" + d.Get("type").Str() + "\"");
+        c->m_id = d.Get("id").Str();
+        c->m_price = (int)d.Get("price").FloatOr(0);
+        c->m_judgeDis = d.Get("judgeDis").FloatOr(c->m_judgeDis);
+        c->m_judgeAngle = d.Get("judgeAngle").FloatOr(c->m_judgeAngle);
+        if (d.Has("purchaseType") && !ReadKind(d.Get("purchaseType"), {"House", "Farm"}, c->m_purchaseType))
+            throw std::runtime_error("unknown purchase type \"" + d.Get("purchaseType").Str() + "\"");
+        c->m_purchaseTargetName = d.Get("purchaseTarget").Str();
+    });
+    return true;
+}();
+
+void CollectSpots(engine::Transform* t, std::vector<engine::Transform*>& out) {
+    for (engine::Transform* ch : t->children()) {
+        if (ch->object()->name().rfind("Spot", 0) == 0) out.push_back(ch);
+        CollectSpots(ch, out);
+    }
+}
+
+bool Contains(const std::vector<InteractCtrl*>& list, const InteractCtrl* c) {
+    return std::find(list.begin(), list.end(), c) != list.end();
+}
+
+}  // namespace
+
+void InteractCtrl::Awake() {
+    m_transform = &transform();
+    engine::Transform* group = transform().parent() ? transform().parent() : &transform();
+    m_transformCorp.clear();
+    CollectSpots(group, m_transformCorp);
+    static const char* kTags[] = {"TagNormal", "TagRipe", "TagPest"};
+    for (int i = 0; i < 3; ++i) {
+        engine::Transform* t = transform().Find(kTags[i]);
+        m_farmTag[i] = t ? t->object() : nullptr;
+    }
+    if (!m_purchaseTargetName.empty()) {
+        engine::Transform* t = transform().parent() ? transform().parent()->Find(m_purchaseTargetName) : nullptr;
+        m_purchaseTarget.Reset(t ? t->object() : nullptr);
+        if (!t) engine::LogWarning("for-sale sign " + object()->name() + ": no \"" + m_purchaseTargetName + "\" beside it");
+    }
+}
+
+void InteractCtrl::OnEnable() {
+    if (m_type == InteractType::Purchase) {
+        const auto& bought = Player::m_listPurchaseID;
+        if (std::find(bought.begin(), bought.end(), m_id) != bought.end()) {
+            object()->SetActive(false);
+            GlobalCtrl::Unlist(GlobalCtrl::m_listInteractCtrl, this);
+            if (engine::Object* target = m_purchaseTarget.Get()) target->SetActive(true);
+            return;
+        }
+    }
+    Init();
+}
+
+void InteractCtrl::Init() {
+    if (!Contains(GlobalCtrl::m_listInteractCtrl, this)) GlobalCtrl::m_listInteractCtrl.push_back(this);
+    if (!m_fetched) {
+        m_fetched = true;
+        m_transform = &transform();
+        m_highlighter = object()->GetComponent<engine::Outline>();
+        if (!m_highlighter) m_highlighter = object()->GetComponentInParent<engine::Outline>();
+    }
+    RefreshCropsModel();
+}
+
+void InteractCtrl::OnDestroy() {
+    GlobalCtrl::Unlist(GlobalCtrl::m_listInteractCtrl, this);
+    // The models are kept across loads; a plot that goes with its scene parks them.
+    for (CropCtrl* crop : m_listCropCtrl)
+        if (crop) crop->Recycle();
+    m_listCropCtrl.clear();
+}
+
+int InteractCtrl::GetPrice() const { return Player::m_isPlus ? m_price * 10 : m_price; }
+
+FarmObject* InteractCtrl::GetFarmObject() const {
+    if (m_type != InteractType::Farming) return nullptr;
+    auto it = Player::m_dicFarmObject.find(m_id);
+    return it == Player::m_dicFarmObject.end() ? nullptr : it->second.get();
+}
+
+void InteractCtrl::ExecuteInteract() {
+    switch (m_type) {
+        case InteractType::Sleep:
+            if (GlobalUpdateCtrl::m_timeSinceStart > kRestAfterSeconds) UI_ProtectUI::OpenUI(0);
+            else if (Player::m_confirmSleep)
+                UI_ConfirmUI::OpenUI(object(),
+                                     GlobalCtrl::Lang3("确认要睡觉来恢复体力吗?", "確認要睡覺來恢復體力嗎?",
+                                                       "Do you want sleep to recover strength?"),
+                                     true);
+            else UI_SleepUI::OpenUI();
+            break;
+        case InteractType::Box: {
+            auto it = Player::m_dicStorageBox.find(m_id);
+            if (it == Player::m_dicStorageBox.end() || !it->second) {
+                // A scene naming a box the player does not have opens nothing.
+                engine::LogError("storage box " + object()->name() + ": the player has no box \"" + m_id + "\"");
+                return;
+            }
+            UI_HomeBagUI::OpenUI(it->second);
+            break;
+        }
+        case InteractType::Fishing: UI_FishingUI::OpenUI(m_id); break;
+        case InteractType::Farming: UI_FarmUI::OpenUI(this); break;
+        case InteractType::Purchase: {
+            std::string price = std::to_string(GetPrice());
+            std::string tips = GlobalCtrl::Lang3("确认要花费$", "確認要花費$", "Are you sure to pay $") + price;
+            tips += m_purchaseType == InteractPurchaseType::House
+                        ? GlobalCtrl::Lang3("购买这个房子吗?", "購買這個房子嗎?", " to buy this house?")
+                        : GlobalCtrl::Lang3("购买这块田地吗?", "購買這塊田地嗎?", " to buy this farmland?");
+            UI_ConfirmUI::OpenUI(object(), tips, false);
+            break;
+        }
+    }
+}
+
+void InteractCtrl::Update() {
+    transform().SetLocalRotation(engine::Quaternion::AngleAxis(0.5f, engine::Vector3::Up()) *
+                                 transform().localRotation());
+    if (!UI_ConfirmUI::TakeFinish(object())) return;
+    if (m_type == InteractType::Purchase) {
+        Buy();
+    } else if (m_type == InteractType::Sleep) {
+        if (UI_ConfirmUI::m_noMoreTips) Player::m_confirmSleep = false;
+        UI_SleepUI::OpenUI();
+    }
+}
+
+void InteractCtrl::Buy() {
+    int price = GetPrice();
+    if (!Player::CheckEnoughMoney(price)) return;
+    Player::AddMoney(-price);
+    object()->SetActive(false);
+    GlobalCtrl::Unlist(GlobalCtrl::m_listInteractCtrl, this);
+    if (engine::Object* target = m_purchaseTarget.Get()) target->SetActive(true);
+    Player::m_listPurchaseID.push_back(m_id);
+}
+
+void InteractCtrl::RefreshCropsModel() {
+    FarmObject* farm = GetFarmObject();
+    if (!farm) {
+        RefreshFarmTag(0);
+        return;
+    }
+    int tag = farm->m_currentDay >= farm->m_growPeriod ? 1 : farm->m_state == FarmState::Pest ? 2 : 0;
+    RefreshFarmTag(tag);
+    if (farm->m_state == FarmState::Empty) {
+        ClearCropsModel();
+        return;
+    }
+    int64_t product = (int64_t)farm->m_yield * (int64_t)m_transformCorp.size();
+    size_t want = product < 100 ? 1 : (size_t)(product / 100);
+    if (!m_listCropCtrl.empty()) {
+        while (m_listCropCtrl.size() > want) {
+            if (CropCtrl* crop = m_listCropCtrl.back()) crop->Recycle();
+            m_listCropCtrl.pop_back();
+        }
+    } else {
+        for (engine::Transform* spot : m_transformCorp) {
+            if (m_listCropCtrl.size() >= want) break;
+            CropCtrl* crop = CropCtrl::GetOne(farm->m_type);
+            if (!crop) break;
+            crop->SetPosition(spot->position());
+            m_listCropCtrl.push_back(crop);
+        }
+    }
+    float scale = (float)farm->m_growPeriod * 0.4f > (float)farm->m_currentDay ? 0.4f
+                  : farm->m_currentDay < farm->m_growPeriod                     ? 0.7f
+                                                                                : 1.0f;
+    for (CropCtrl* crop : m_listCropCtrl)
+        if (crop) crop->SetScale(scale);
+}
+
+void InteractCtrl::RefreshFarmTag(int index) {
+    if (m_type != InteractType::Farming) return;
+    for (int i = 0; i < 3; ++i)
+        if (m_farmTag[i]) m_farmTag[i]->SetActive(i == index);
+    // Off and on again, so the outline takes in the marker now shown.
+    if (m_highlighter) {
+        m_highlighter->enabled = false;
+        m_highlighter->enabled = true;
+    }
+}
+
+void InteractCtrl::ClearCropsModel() {
+    if (m_type != InteractType::Farming) return;
+    for (CropCtrl* crop : m_listCropCtrl)
+        if (crop) crop->Recycle();
+    m_listCropCtrl.clear();
+    RefreshFarmTag(0);
+}
