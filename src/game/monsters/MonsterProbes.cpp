@@ -47,6 +47,21 @@ void RegisterMonsterProbes() {
                                ? "true"
                                : "false");
     });
+    // "true" while a live monster of the kind stands about 1.5 behind the local hero (where
+    // the demon king lands from his jump).
+    engine::PlayScript::RegisterArgProbe("monsterBehindHero", [](const std::string& icon) {
+        PlayerCtrl* hero = Player::m_playerCtrl.Get();
+        if (!hero) return std::string("false");
+        engine::Vector3 behind = hero->transform().position() - hero->transform().forward() * 1.5f;
+        return std::string(CountLive([&](CommonMonsterCtrl& m) {
+                               engine::Vector3 d = m.transform().position() - behind;
+                               return OfKind(m, icon) && !m.m_isDying && d.x * d.x + d.z * d.z < 1.2f * 1.2f;
+                           }) != "0" ? "true" : "false");
+    });
+    // Live monsters of the kind (dying ones included).
+    engine::PlayScript::RegisterArgProbe("monsterAlive", [](const std::string& icon) {
+        return CountLive([&](CommonMonsterCtrl& m) { return OfKind(m, icon); });
+    });
     engine::PlayScript::RegisterProbe("monsterNearHero", [] {
         PlayerCtrl* hero = Player::m_playerCtrl.Get();
         if (!hero) return std::string("0");
