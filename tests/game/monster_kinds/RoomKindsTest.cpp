@@ -2,6 +2,8 @@
 // monster, a member's client in this process holds the copy.
 #include "KindsFixture.h"
 #include "game/monsters/MonsterRoomFixture.h"
+#include "game/hero/SkillRangeCtrl.h"
+#include "game/monsters/kinds/M_DarkMageCtrl.h"
 #include "game/monsters/kinds/M_DeathMageCtrl.h"
 
 namespace monsters {
@@ -25,6 +27,7 @@ protected:
         monster = CommonMonsterCtrl::GetOne("MON" + icon, false, nullptr);
         if (!monster) return nullptr;
         monster->SetPosition(kAt);
+        monster->transform().SetRotation(engine::Quaternion::Identity());
         monster->SetEnabled(false);
         GlobalCtrl::m_listMonsterCtrl.push_back(monster);
         if (!Pump([&] { return Copy() != nullptr; })) return nullptr;
@@ -59,6 +62,23 @@ TEST_F(RoomKindsTest, TheDeathMagesTypeReachesEveryCopyFromTheHostOnly) {
     FromMember("PrepareSkill");
     Pump([] { return false; }, 0.3);
     EXPECT_EQ(host->skillType(), 1);
+}
+
+// The shadow pillar's red circle: one per player's screen, the host's, 5 ahead.
+TEST_F(RoomKindsTest, ThePillarsDecalIsOneNetworkDecalTheHosts) {
+    ASSERT_NE(HostKind("DarkMage"), nullptr);
+    CommonMonsterCtrl* copy = Copy();
+    size_t before = member.client.ObjectCount();
+    ASSERT_TRUE(host().Call(*Net(), "PrepareSkill2", engine::net::Target::All));
+    ASSERT_TRUE(Pump([&] { return member.client.ObjectCount() == before + 1; }, 2));
+    Pump([] { return false; }, 0.2);
+    EXPECT_EQ(member.client.ObjectCount(), before + 1);  // no second decal from the member's copy
+    ASSERT_NE(monster->skillRange(), nullptr);
+    EXPECT_EQ(copy->skillRange(), nullptr);
+    Vector3 at = monster->skillRange()->transform().position();
+    Vector3 ahead = kAt + Vector3{0, 0, 5};  // it faces +z
+    EXPECT_LT(std::fabs(at.x - ahead.x) + std::fabs(at.z - ahead.z), 0.05f) << at.x << "," << at.z << " vs " << ahead.x << "," << ahead.z;
+    EXPECT_FLOAT_EQ(monster->skillRange()->m_networkRadius, 6);
 }
 
 }  // namespace
