@@ -284,6 +284,7 @@ engine::Object* UI_GameUI::Create(engine::Transform* parent) {
         engine::Button* b = IconButton(name.c_str(), &field->transform(), SkillSlotPos(i), 136, {0.5f, 0.5f},
                                        "Image/HUD/SkillFrame", Color::White(), nullptr);
         b->onClick.AddListener([i] { ButtonSkillPress(i); });
+        SkillPreview::Attach(b->object(), i);  // holding the button shows the skill's range
         g->m_buttonSkill[i] = b;
         engine::Transform* bt = &b->transform();
         g->m_imageSkill[i] = Panel("Icon", bt, {}, {112, 112}, {0.5f, 0.5f}, Color::White());
@@ -399,6 +400,7 @@ void UI_GameUI::RefreshStatic() {
     for (Object* hint : g.m_partXBox) Show(hint, GameSetting::m_xboxController);
     SetText(g.m_textBigMap, GlobalCtrl::Lang3("地图", "地圖", "Map"));
     for (const Caption& c : g_captions) c.text->SetText(GlobalCtrl::Lang3(c.zh, c.tc, c.en));
+    if (g.m_partMiniMap) UI_MiniMapUI::ShowFollowCamera(engine::RectTransform::Of(g.m_partMiniMap));
     SetText(g.m_textPlaceName, Player::m_curPlace ? Player::m_curPlace->m_name.GetStr() : "");
     Show(g.m_partCity, city);
     Show(g.m_partField, !city);
