@@ -101,6 +101,7 @@ void Shape(const EffectDef& d, ParticleEmitter& p, float& playTime) {
             s.startSize = 0.7f;
             s.endSize = 0.2f;
             s.endColor = Fade(d.color);
+            s.additive = false;  // added light washes a blast out to white on a bright meadow
             p.burstCount = 60;
             playTime = 1.2f;
             break;
