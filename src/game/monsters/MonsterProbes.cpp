@@ -3,7 +3,6 @@
 #include <functional>
 #include <string>
 
-#include "engine/core/Time.h"
 #include "engine/script/PlayScript.h"
 #include "game/content/Monster.h"
 #include "game/core/GlobalCtrl.h"
@@ -107,31 +106,5 @@ void RegisterMonsterProbes() {
     // "true" once the local hero has lost HP.
     engine::PlayScript::RegisterProbe("heroHurt", [] {
         return std::string(Player::m_playerCtrl.Get() && Player::GetHP() < Player::GetHPLimit(true) ? "true" : "false");
-    });
-    // Stands in for a career's swing until careers strike monsters: every 20th frame the
-    // hero hits the nearest live monster within 3 units for `arg` physical damage, as its
-    // own attack ("kill" when that blow starts its death, "hit", or "none" in reach).
-    engine::PlayScript::RegisterArgProbe("heroStrike", [](const std::string& arg) {
-        PlayerCtrl* hero = Player::m_playerCtrl.Get();
-        float attack = 0;
-        try {
-            attack = std::stof(arg);
-        } catch (const std::exception&) {
-        }
-        if (!hero || !(attack > 0) || engine::Time::frameCount % 20 != 0) return std::string("none");
-        engine::Vector3 at = hero->transform().position();
-        CommonMonsterCtrl* nearest = nullptr;
-        float best = 3 * 3;
-        for (CommonMonsterCtrl* m : GlobalCtrl::m_listMonsterCtrl) {
-            if (!m || m->m_isDying || !m->object()->activeInHierarchy()) continue;
-            float d = (m->transform().position() - at).SqrMagnitude();
-            if (d < best) {
-                best = d;
-                nearest = m;
-            }
-        }
-        if (!nearest) return std::string("none");
-        nearest->BeAttack(BattleAttribute::Physic, attack, 0, true, false, false, false, false, 0);
-        return std::string(nearest->m_isDying ? "kill" : "hit");
     });
 }
