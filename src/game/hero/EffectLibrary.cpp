@@ -17,7 +17,8 @@ using engine::ParticleSettings;
 namespace {
 
 // Breath: a jet held at a jaw for as long as the breath lasts; Cleave: a long narrow jet;
-// Storm: a wide ring that sweeps the ground about its centre.
+// Storm: a wide ring that sweeps the ground about its centre; Blade: light falling along a
+// line ahead; Slash: a wide arc before the caster.
 enum class Kind { Hit, Rain, Burst, Aura, Ring, Dome, Pillar, Spray, Nova, Level, Shield, Breath, Cleave, Storm, Blade, Slash };
 
 struct EffectDef {
@@ -99,6 +100,7 @@ void Shape(const EffectDef& d, ParticleEmitter& p, float& playTime) {
             s.startSize = 0.7f;
             s.endSize = 0.2f;
             s.endColor = Fade(d.color);
+            s.additive = false;  // added light washes a blast out to white on a bright meadow
             p.burstCount = 60;
             playTime = 1.2f;
             break;

@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/core/Time.h"
 #include "engine/script/PlayScript.h"
 #include "game/content/Monster.h"
 #include "game/core/GlobalCtrl.h"
@@ -70,5 +71,49 @@ void RegisterMonsterProbes() {
     });
     engine::PlayScript::RegisterProbe("monsterDying", [] {
         return CountLive([](CommonMonsterCtrl& m) { return m.m_isDying; });
+    });
+    // Kills the player has counted, of every kind.
+    engine::PlayScript::RegisterProbe("monsterKills", [] {
+        int n = 0;
+        for (const auto& [id, kills] : Player::m_dicKillNum) n += kills;
+        return std::to_string(n);
+    });
+    // What kills have paid since the first time a script asked: "none", "money", "exp" or
+    // "money and exp" (a level gained counts as experience).
+    engine::PlayScript::RegisterProbe("rewardsSinceFirstAsked", [] {
+        static const int money = Player::GetMoney(), level = Player::m_info.m_level, exp = Player::m_exp;
+        bool m = Player::GetMoney() > money;
+        bool e = Player::m_info.m_level > level || (Player::m_info.m_level == level && Player::m_exp > exp);
+        return std::string(m && e ? "money and exp" : m ? "money" : e ? "exp" : "none");
+    });
+    // "true" once the local hero has lost HP.
+    engine::PlayScript::RegisterProbe("heroHurt", [] {
+        return std::string(Player::m_playerCtrl.Get() && Player::GetHP() < Player::GetHPLimit(true) ? "true" : "false");
+    });
+    // Stands in for a career's swing until careers strike monsters: every 20th frame the
+    // hero hits the nearest live monster within 3 units for `arg` physical damage, as its
+    // own attack ("kill" when that blow starts its death, "hit", or "none" in reach).
+    engine::PlayScript::RegisterArgProbe("heroStrike", [](const std::string& arg) {
+        PlayerCtrl* hero = Player::m_playerCtrl.Get();
+        float attack = 0;
+        try {
+            attack = std::stof(arg);
+        } catch (const std::exception&) {
+        }
+        if (!hero || !(attack > 0) || engine::Time::frameCount % 20 != 0) return std::string("none");
+        engine::Vector3 at = hero->transform().position();
+        CommonMonsterCtrl* nearest = nullptr;
+        float best = 3 * 3;
+        for (CommonMonsterCtrl* m : GlobalCtrl::m_listMonsterCtrl) {
+            if (!m || m->m_isDying || !m->object()->activeInHierarchy()) continue;
+            float d = (m->transform().position() - at).SqrMagnitude();
+            if (d < best) {
+                best = d;
+                nearest = m;
+            }
+        }
+        if (!nearest) return std::string("none");
+        nearest->BeAttack(BattleAttribute::Physic, attack, 0, true, false, false, false, false, 0);
+        return std::string(nearest->m_isDying ? "kill" : "hit");
     });
 }

@@ -69,10 +69,8 @@ void PlayerWarriorCtrl::ExecuteAttack(int index) {
 void PlayerWarriorCtrl::EndAttack() { melee::EndAttack(*this); }
 
 void PlayerWarriorCtrl::ExecuteSkill(std::shared_ptr<Skill> skill) {
-    if (!HasLocalAuthority() || !skill) return;
-    if (skill->m_isCommon) return PlayerCtrl::ExecuteSkill(skill);
     float a, b, c;
-    melee::Values(*skill, Player::GetSkillLevel(skill->m_id), a, b, c);
+    if (!melee::TakePress(*this, skill, a, b, c)) return;
     const std::string& id = skill->m_id;
     SkillState& s = Player::m_skillState;
     if (id == "SK1005") melee::Press(*this, skill, 7);
@@ -96,14 +94,10 @@ void PlayerWarriorCtrl::ExecuteSkill(std::shared_ptr<Skill> skill) {
 }
 
 void PlayerWarriorCtrl::ExecuteSkill() {
-    if (!HasLocalAuthority() || !m_executeSkill) return;
-    std::shared_ptr<Skill> skill = m_executeSkill;
-    if (skill->m_isCommon) return PlayerCtrl::ExecuteSkill();
-    const std::string& id = skill->m_id;
-    if (id != "SK1005" && id != "SK1006" && id != "SK1027" && id != "SK1010") return;
-    melee::Spend(skill);
     float a, b, c;
-    melee::Values(*skill, m_executeSkillLevel, a, b, c);
+    std::shared_ptr<Skill> skill = melee::TakeEvent(*this, {"SK1005", "SK1006", "SK1027", "SK1010"}, a, b, c);
+    if (!skill) return;
+    const std::string& id = skill->m_id;
     const Vector3 me = transform().position(), fwd = transform().forward();
     if (id == "SK1005") {
         melee::OnHero(*this, "HeavenSwordEffect", &PlayerWarriorCtrl::HeavenSwordEffect, me, fwd);
@@ -139,7 +133,8 @@ void PlayerWarriorCtrl::ExecuteSkill() {
         int hits = 0;
         melee::ForEachLiving([&](CommonMonsterCtrl* m) {
             if (!melee::InLine(*this, m, a + 1, 1.5f)) return;
-            melee::SkillDamage(*this, m, d, crit);  // a critical charge shows as one alone too
+            // The critical look only in a room, as the charge was designed; the damage is the same.
+            melee::SkillDamage(*this, m, d, NetworkPlayer::m_isMultiPlayer && crit);
             ++hits;
         });
         melee::AfterBlow(*this, hits);
