@@ -291,7 +291,6 @@ engine::Object* UI_GameUI::Create(engine::Transform* parent) {
         g->m_imageSkillCover[i] = Panel("Cover", bt, {}, {112, 112}, {0.5f, 0.5f}, {0, 0, 0, 0.62f});
         g->m_imageSkillCover[i]->SetSprite("Image/HUD/SkillCover");
         g->m_imageSkillCover[i]->SetEnabled(false);
-        SkillPreview::Attach(b->object(), i);
         g->m_textSkillCD[i] = Label("CD", bt, "", 44, {}, {120, 60}, engine::TextAnchor::MiddleCenter,
                                     {1, 1, 1, 1});
         Image* cost = Panel("Cost", bt, {0, -56}, {64, 26}, {0.5f, 0.5f}, {0.08f, 0.16f, 0.4f, 0.9f});
@@ -409,7 +408,6 @@ void UI_GameUI::RefreshStatic() {
     Show(g.m_partTargetMonsterInfo, false);
     Show(g.m_partTargetNPCInfo, false);
     RefreshOutdoorParts();
-    if (g.m_partMiniMap) UI_MiniMapUI::ShowFollowCamera(RectTransform::Of(g.m_partMiniMap));
     for (int i = 0; i < kSkillNum; ++i) {
         const std::string& id = Player::m_wearingSkill[i];
         std::shared_ptr<Skill> skill = GetWornSkill(i);

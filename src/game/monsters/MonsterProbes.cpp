@@ -3,13 +3,13 @@
 #include <functional>
 #include <string>
 
-#include "engine/core/Time.h"
 #include "engine/script/PlayScript.h"
 #include "game/content/Monster.h"
 #include "game/core/GlobalCtrl.h"
 #include "game/hero/SkillRangeCtrl.h"
 #include "game/hero/PlayerCtrl.h"
 #include "game/monsters/CommonMonsterCtrl.h"
+#include "game/monsters/kinds/M_LuciferCtrl.h"
 #include "game/player/Player.h"
 
 namespace {
@@ -20,17 +20,6 @@ std::string CountLive(const std::function<bool(CommonMonsterCtrl&)>& test) {
     return std::to_string(n);
 }
 bool OfKind(CommonMonsterCtrl& m, const std::string& icon) { return m.m_monster && m.m_monster->m_iconID == icon; }
-
-// An effect of that name playing within `dis` of the monster, on the ground plane.
-bool EffectNear(CommonMonsterCtrl& m, const char* name, float dis) {
-    engine::Vector3 at = m.transform().position();
-    for (engine::Object* o : engine::Object::Roots()) {
-        if (!o->activeSelf() || o->name() != name) continue;
-        engine::Vector3 p = o->transform().position();
-        if ((p.x - at.x) * (p.x - at.x) + (p.z - at.z) * (p.z - at.z) < dis * dis) return true;
-    }
-    return false;
-}
 
 // A telegraph's effect plays at the caster's feet or a little above.
 bool Telegraphing(CommonMonsterCtrl& m) {
@@ -59,20 +48,12 @@ void RegisterMonsterProbes() {
                                ? "true"
                                : "false");
     });
-    // "true" while a live monster of the kind has just arrived about 1.5 behind the local
-    // hero facing the hero's way, its arrival effect still playing at its feet (the demon
-    // king's jump; walking up to the hero never looks like that).
-    engine::PlayScript::RegisterArgProbe("monsterBehindHero", [](const std::string& icon) {
-        PlayerCtrl* hero = Player::m_playerCtrl.Get();
-        if (!hero) return std::string("false");
-        engine::Vector3 forward = hero->transform().forward();
-        engine::Vector3 behind = hero->transform().position() - forward * 1.5f;
-        return std::string(CountLive([&](CommonMonsterCtrl& m) {
-                               engine::Vector3 d = m.transform().position() - behind;
-                               return OfKind(m, icon) && !m.m_isDying && d.x * d.x + d.z * d.z < 1.2f * 1.2f &&
-                                      engine::Vector3::Dot(m.transform().forward(), forward) > 0.95f &&
-                                      EffectNear(m, "Transfer", 1);
-                           }) != "0" ? "true" : "false");
+    // How many times the live demon kings have jumped behind the hero.
+    engine::PlayScript::RegisterProbe("luciferJumps", [] {
+        int n = 0;
+        for (CommonMonsterCtrl* m : GlobalCtrl::m_listMonsterCtrl)
+            if (auto* l = dynamic_cast<M_LuciferCtrl*>(m); l && l->object()->activeInHierarchy()) n += l->jumpCount();
+        return std::to_string(n);
     });
     // Live monsters of the kind (dying ones included).
     engine::PlayScript::RegisterArgProbe("monsterAlive", [](const std::string& icon) {
@@ -107,31 +88,5 @@ void RegisterMonsterProbes() {
     // "true" once the local hero has lost HP.
     engine::PlayScript::RegisterProbe("heroHurt", [] {
         return std::string(Player::m_playerCtrl.Get() && Player::GetHP() < Player::GetHPLimit(true) ? "true" : "false");
-    });
-    // Stands in for a career's swing until careers strike monsters: every 20th frame the
-    // hero hits the nearest live monster within 3 units for `arg` physical damage, as its
-    // own attack ("kill" when that blow starts its death, "hit", or "none" in reach).
-    engine::PlayScript::RegisterArgProbe("heroStrike", [](const std::string& arg) {
-        PlayerCtrl* hero = Player::m_playerCtrl.Get();
-        float attack = 0;
-        try {
-            attack = std::stof(arg);
-        } catch (const std::exception&) {
-        }
-        if (!hero || !(attack > 0) || engine::Time::frameCount % 20 != 0) return std::string("none");
-        engine::Vector3 at = hero->transform().position();
-        CommonMonsterCtrl* nearest = nullptr;
-        float best = 3 * 3;
-        for (CommonMonsterCtrl* m : GlobalCtrl::m_listMonsterCtrl) {
-            if (!m || m->m_isDying || !m->object()->activeInHierarchy()) continue;
-            float d = (m->transform().position() - at).SqrMagnitude();
-            if (d < best) {
-                best = d;
-                nearest = m;
-            }
-        }
-        if (!nearest) return std::string("none");
-        nearest->BeAttack(BattleAttribute::Physic, attack, 0, true, false, false, false, false, 0);
-        return std::string(nearest->m_isDying ? "kill" : "hit");
     });
 }

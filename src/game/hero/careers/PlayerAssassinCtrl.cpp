@@ -3,10 +3,10 @@
 #include "engine/anim/AnimEvents.h"
 #include "game/content/Skill.h"
 #include "game/core/SoundManager.h"
-#include "game/hero/WaitingCalls.h"
 #include "game/hero/careers/MeleeCareer.h"
 #include "game/player/Player.h"
 #include "game/projectiles/ThrowKnifeCtrl.h"
+#include "game/skills/ClockCtrl.h"
 
 using engine::Vector3;
 
@@ -79,7 +79,7 @@ void PlayerAssassinCtrl::ExecuteSkill(std::shared_ptr<Skill> skill) {
         melee::Press(*this, skill, 13);
     } else if (id == "SK1045") {
         melee::Spend(skill);
-        ZARN_WAITING("ClockCtrl::GenOne (the Assassin's time marker)");
+        ClockCtrl::GenOne(a, Player::GetHP(), me);
         SoundManager::Play3D(SoundType::SkillEnhance, me, 1);
     } else if (id == "SK1047") {
         melee::Press(*this, skill, 8);

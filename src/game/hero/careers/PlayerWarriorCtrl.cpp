@@ -1,5 +1,6 @@
 #include "game/hero/careers/PlayerWarriorCtrl.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/anim/AnimEvents.h"
@@ -11,9 +12,9 @@
 #include "game/core/CameraCtrl.h"
 #include "game/core/SoundManager.h"
 #include "game/hero/InstantEffectCtrl.h"
-#include "game/hero/WaitingCalls.h"
 #include "game/hero/careers/MeleeCareer.h"
 #include "game/player/Player.h"
+#include "game/skills/BlackHoleCtrl.h"
 
 using engine::Vector3;
 using engine::net::CallInfo;
@@ -120,11 +121,21 @@ void PlayerWarriorCtrl::ExecuteSkill() {
                 list.erase(list.begin() + (long)i);
             }
         }
-        ZARN_WAITING("SummonCtrl::GetOne (the Warrior's clones)");
+        // Two clones, one at each hand, facing his way.
+        const Vector3 right = transform().right();
+        const char* bodies[2] = {"PlayerWarrior1", "PlayerWarrior2"};
+        for (int i = 0; i < 2; ++i) {
+            SummonCtrl* clone = SummonCtrl::GetOne(bodies[i], 0, "", a, b * 0.01f);
+            if (!clone) continue;
+            clone->SetPosition(me + right * (i == 0 ? 1.2f : -1.2f), fwd);
+            melee::HeroEffect(*this, "Transfer", clone->transform().position());
+            auto& list = GlobalCtrl::m_listSummonCtrl;
+            if (std::find(list.begin(), list.end(), clone) == list.end()) list.push_back(clone);
+        }
         SoundManager::Play3D(SoundType::Skill1, me, 1);
     } else if (id == "SK1027") {
         const Vector3 point = me + fwd * 4 + Vector3{0, 1, 0};
-        ZARN_WAITING("BlackHoleCtrl::GenOne (the Warrior's black hole)");
+        BlackHoleCtrl::GenOne(a, b, point);
         SoundManager::Play3D(SoundType::Skill1, point, 1);
     } else if (id == "SK1010") {
         const Vector3 end = me + fwd * a;
