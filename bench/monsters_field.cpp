@@ -2,7 +2,9 @@
 // walks a circle on GP1003 (targeting, timers, status counts, HP bars placed by a camera,
 // destinations set, attacks started). Reported apart: the monsters' own logic per frame,
 // the navigation agents' step and the animators' step; and one pool reuse (a recycle and
-// a GetOne of a parked monster).
+// a GetOne of a parked monster). Then 200 close-combat monsters of every melee kind in the
+// tables, five around each of forty summons, swinging: their logic together with the
+// animators' step, where the hit events test their shapes against every unit and strike.
 // Goals: monster logic under 1 ms per frame; a pool reuse under 20 us.
 #include <benchmark/benchmark.h>
 
@@ -26,7 +28,9 @@
 #include "game/core/CameraCtrl.h"
 #include "game/core/GlobalCtrl.h"
 #include "game/hero/PlayerCtrl.h"
+#include "game/allies/SummonCtrl.h"
 #include "game/monsters/CommonMonsterCtrl.h"
+#include "game/monsters/MeleeCycle.h"
 #include "game/player/Player.h"
 
 namespace {
@@ -40,9 +44,10 @@ struct Field {
     double angle = 0;
 };
 
-Field& TheField() {
-    static Field f = [] {
-        Field f;
+bool g_banditsMade = false;
+
+void SetUpWorld() {
+    static bool done = [] {
         engine::SetStderrLevel(engine::LogLevel::Warning);
         engine::InstallWorldSystems();
         GlobalCtrl::InitAllDictionary(true);
@@ -53,6 +58,16 @@ Field& TheField() {
         for (int& e : GameValue::m_exp) e = 1 << 30;
         engine::SceneManager::LoadScene("GP1003");
         engine::App::Frame(1.0 / 60);
+        return true;
+    }();
+    (void)done;
+}
+
+Field& TheField() {
+    static Field f = [] {
+        Field f;
+        SetUpWorld();
+        g_banditsMade = true;
         engine::Object* cam = engine::Object::Create("Camera");
         cam->transform().SetPosition(kCentre + engine::Vector3{0, 14, -12});
         cam->transform().LookAt(kCentre);
@@ -77,12 +92,17 @@ Field& TheField() {
     return f;
 }
 
-// One fixed step of scaled time; the hero walks a circle of radius 6 once every 20 s.
+// One step; the hero walks a circle of radius 6 once every 20 s.
+// One fixed step of scaled time.
+void Step() {
+    engine::Time::deltaTime = 1.0f / 60;
+    engine::Time::time += engine::Time::deltaTime;
+    ++engine::Time::frameCount;
+}
+
 void Tick(Field& f) {
     constexpr float dt = 1.0f / 60;
-    engine::Time::deltaTime = dt;
-    engine::Time::time += dt;
-    ++engine::Time::frameCount;
+    Step();
     f.angle += dt * 6.2831853 / 20;
     f.hero->transform().SetPosition(kCentre + engine::Vector3{(float)std::cos(f.angle) * 6, 0, (float)std::sin(f.angle) * 6});
 }
@@ -147,6 +167,72 @@ void BM_PoolReuse(benchmark::State& state) {
     f.monsters.back() = m;
 }
 BENCHMARK(BM_PoolReuse)->Unit(benchmark::kMicrosecond);
+
+// Forty summons a grid apart, each with five melee monsters of the tables' kinds in turn
+// standing within reach of it.
+struct MeleeField {
+    std::vector<CommonMonsterCtrl*> monsters;
+    std::vector<SummonCtrl*> targets;
+    int kinds = 0;  // melee rows of the tables the monsters were drawn from
+};
+
+MeleeField& TheMeleeField() {
+    static MeleeField f = [] {
+        MeleeField f;
+        SetUpWorld();
+        if (g_banditsMade)
+            for (CommonMonsterCtrl* m : TheField().monsters) m->Recycle();
+        GlobalCtrl::m_listMonsterCtrl.clear();
+        std::vector<std::string> ids;
+        for (const auto& [id, def] : GlobalCtrl::m_dicMonster) {
+            if (def->m_isBoss) continue;
+            CommonMonsterCtrl* m = CommonMonsterCtrl::GetOne(id, false, nullptr);
+            if (!m) continue;
+            if (dynamic_cast<MeleeCycle*>(m)) ids.push_back(id);
+            m->Recycle();
+        }
+        f.kinds = (int)ids.size();
+        for (int t = 0; t < kMonsters / 5; ++t) {
+            engine::Vector3 at = GlobalCtrl::GetNavMeshPoint(
+                kCentre + engine::Vector3{(float)(t % 8 - 4) * 6, 0, (float)(t / 8 - 2) * 6}, 3);
+            engine::Object* o = engine::Object::Create("Target");
+            o->transform().SetPosition(at);
+            SummonCtrl* s = o->AddComponent<SummonCtrl>();
+            s->m_hp = 100;
+            GlobalCtrl::m_listSummonCtrl.push_back(s);
+            f.targets.push_back(s);
+            for (int k = 0; k < 5; ++k) {
+                CommonMonsterCtrl* m = CommonMonsterCtrl::GetOne(ids[(t * 5 + k) % ids.size()], false, nullptr);
+                float a = (float)k / 5 * 6.2831853f;
+                m->SetPosition(at + engine::Vector3{std::cos(a), 0, std::sin(a)} * 1.3f);
+                m->m_battleJugeDis = 4;
+                GlobalCtrl::m_listMonsterCtrl.push_back(m);
+                f.monsters.push_back(m);
+            }
+        }
+        return f;
+    }();
+    return f;
+}
+
+void BM_MeleeAttack200(benchmark::State& state) {
+    MeleeField& f = TheMeleeField();
+    int swings = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Step();
+        engine::NavMeshAgent::UpdateAll(engine::Time::deltaTime);
+        state.ResumeTiming();
+        for (CommonMonsterCtrl* m : f.monsters) m->Update();
+        engine::Animator::UpdateAll(engine::Time::deltaTime);  // the hit and end events
+        state.PauseTiming();
+        for (CommonMonsterCtrl* m : f.monsters) swings += m->m_attackTime > 2;
+        state.ResumeTiming();
+    }
+    state.counters["meleeRows"] = f.kinds;
+    state.counters["busyPerFrame"] = (double)swings / state.iterations();
+}
+BENCHMARK(BM_MeleeAttack200)->Unit(benchmark::kMicrosecond)->Iterations(1200);
 
 }  // namespace
 

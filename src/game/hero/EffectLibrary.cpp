@@ -17,8 +17,10 @@ using engine::ParticleSettings;
 namespace {
 
 // Breath: a jet held at a jaw for as long as the breath lasts; Cleave: a long narrow jet;
-// Storm: a wide ring that sweeps the ground about its centre.
-enum class Kind { Hit, Rain, Burst, Aura, Ring, Dome, Pillar, Spray, Nova, Level, Shield, Breath, Cleave, Storm, Blade, Slash };
+// Storm: a wide ring that sweeps the ground about its centre; Blade: light falling along a
+// line ahead; Slash: a wide arc before the caster; Tempest: a storm of blades or poison that
+// fills the five units about the hero.
+enum class Kind { Hit, Rain, Burst, Aura, Ring, Dome, Pillar, Spray, Nova, Level, Shield, Breath, Cleave, Storm, Blade, Slash, Tempest };
 
 struct EffectDef {
     const char* name;
@@ -44,7 +46,7 @@ const EffectDef kEffects[] = {
     {"AuraCastSmallLight", Kind::Ring, kLight}, {"AuraCastFire", Kind::Ring, kFire},
     {"AuraRingFire", Kind::Ring, kFire}, {"AuraRingWater", Kind::Ring, kWater},
     {"AuraSimpleShadow", Kind::Aura, kDark}, {"FrostWall", Kind::Pillar, kFrost},
-    {"HeavenSword", Kind::Blade, kLight}, {"StormDome", Kind::Dome, kPhysic}, {"ArcaneDome", Kind::Dome, kDark},
+    {"HeavenSword", Kind::Blade, kLight}, {"StormDome", Kind::Tempest, kPhysic}, {"ArcaneDome", Kind::Tempest, kDark},
     {"ShadowSlash", Kind::Slash, kDark}, {"FireSlash", Kind::Slash, kFire}, {"PoisonWeaken", Kind::Aura, kPoison},
     {"SprayPhysicLarge", Kind::Spray, kPhysic}, {"VoidExplosion", Kind::Burst, kDark},
     {"EarthExplosionNormal", Kind::Burst, kEarth}, {"FrostExplosionNormal", Kind::Burst, kFrost},
@@ -99,6 +101,7 @@ void Shape(const EffectDef& d, ParticleEmitter& p, float& playTime) {
             s.startSize = 0.7f;
             s.endSize = 0.2f;
             s.endColor = Fade(d.color);
+            s.additive = false;  // added light washes a blast out to white on a bright meadow
             p.burstCount = 60;
             playTime = 1.2f;
             break;
@@ -211,6 +214,21 @@ void Shape(const EffectDef& d, ParticleEmitter& p, float& playTime) {
             s.endColor = Fade(d.color);
             p.burstCount = 140;
             playTime = 0.9f;
+            break;
+        case Kind::Tempest:
+            s.radius = 4.5f;
+            s.direction = {0, 1, 0};
+            s.spread = 70;
+            s.speed = 1.6f;
+            s.lifetime = 0.8f;
+            s.startSize = 0.45f;
+            s.endSize = 0.2f;
+            s.shape = engine::EffectShape::Spark;
+            s.startColor = {d.color.r, d.color.g, d.color.b, 0.9f};
+            s.endColor = Fade(d.color);
+            s.additive = false;  // a dark storm keeps its colour on a bright field
+            p.rate = 220;
+            playTime = 3;
             break;
         case Kind::Blade:  // light falling along the blade's line; the line's columns are children
             s.radius = 0.3f;

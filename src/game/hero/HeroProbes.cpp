@@ -2,8 +2,9 @@
 // arrival point, how many other players' heroes stand in the place and whether the first has
 // walked away, whether the camera has caught up with the hero, and its animation state; the
 // hero's HP and MP below their limits, a skill slot's cool-down, dying, items held. Two
-// probes act, for scripts that play a fight without a monster: "heroHit" (a hit of the
-// given attack, as a monster deals it) and "heroGive" (an item into the bags).
+// probes act, for scripts that play a fight without a monster or a skill screen: "heroHit"
+// (a hit of the given attack, as a monster deals it), "heroGive" (an item into the bags)
+// and "heroWear" ("SLOT:SKILL" puts a skill into a worn slot, as the skill screen will).
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -11,6 +12,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/script/PlayScript.h"
+#include "game/core/GlobalCtrl.h"
 #include "game/hero/careers/CareerProbes.h"
 #include "game/core/NetworkPlayer.h"
 #include "game/core/CameraCtrl.h"
@@ -87,6 +89,17 @@ void RegisterHeroProbes() {
         Player::GetItem(id, false);
         return std::to_string(Player::GetItemNum(id));
     });
+    PlayScript::RegisterArgProbe("heroWear", [](const std::string& arg) {
+        size_t colon = arg.find(':');
+        int slot = colon == std::string::npos ? -1 : std::atoi(arg.substr(0, colon).c_str());
+        if (slot < 0 || slot >= UI_GameUI::kSkillNum) return std::string("bad slot");
+        Player::m_wearingSkill[slot] = arg.substr(colon + 1);
+        UI_GameUI::RefreshStatic();
+        UI_GameUI::RefreshDynamic();
+        return std::string("worn");
+    });
+    // Area effects and skill objects alive in the place.
+    PlayScript::RegisterProbe("liveEffects", [] { return std::to_string(GlobalCtrl::m_listCommonEffect.size()); });
     PlayScript::RegisterProbe("heroAnimState", [] {
         PlayerCtrl* hero = Player::m_playerCtrl.Get();
         return hero && hero->m_animator ? std::to_string(hero->m_animator->GetInteger("AnimState")) : std::string("none");

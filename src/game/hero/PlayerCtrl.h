@@ -4,9 +4,7 @@
 // per-frame common update, and the hero's presence in a co-op room (the room's hero list,
 // the state stream, the remote calls and a member leaving).
 // Its hits, damage, healing, death and revival and the twelve common skills are in
-// PlayerCtrlLife.cpp and PlayerCtrlSkills.cpp.
-// Waiting for later classes: the career controllers (attacks and career skills) and the
-// skill preview; each such call logs once when reached.
+// PlayerCtrlLife.cpp and PlayerCtrlSkills.cpp; the careers derive from it (careers/).
 #include <functional>
 #include <map>
 #include <string>

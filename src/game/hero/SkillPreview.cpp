@@ -102,7 +102,8 @@ void SkillPreview::Down() {
     if (m_index < 0 || m_index >= 6) return;
     if (UI_GameUI* hud = UI_GameUI::m_UI) {
         engine::Image* cover = hud->m_imageSkillCover[m_index];
-        if (cover && cover->enabled()) return;  // the skill cannot be used now: keep what is shown
+        // Shown (active and enabled): the skill cannot be used now, so keep what is shown.
+        if (cover && cover->isActiveAndEnabled()) return;
     }
     Up();
     m_skillID = Player::m_wearingSkill[m_index];

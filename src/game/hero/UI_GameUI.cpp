@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -22,6 +23,7 @@
 #include "game/hero/HeroControls.h"
 #include "game/hero/MoveControl.h"
 #include "game/hero/PlayerCtrl.h"
+#include "game/hero/SkillPreview.h"
 #include "game/hero/WaitingCalls.h"
 #include "game/hero/XBox.h"
 #include "game/monsters/CommonMonsterCtrl.h"
@@ -33,6 +35,11 @@
 #include "game/screens/items/UI_ConfirmChestUI.h"
 #include "game/screens/menus/UI_AttributeUI.h"
 #include "game/screens/menus/UI_LogUI.h"
+#include "game/screens/travel/UI_BigMapUI.h"
+#include "game/screens/travel/UI_MiniMapUI.h"
+#include "game/screens/travel/UI_NavigateUI.h"
+#include "game/screens/travel/UI_PotionUI.h"
+#include "game/screens/travel/UI_TeamUI.h"
 #include "game/world/BoxCtrl.h"
 #include "game/world/InteractCtrl.h"
 #include "game/world/NPCCtrl.h"
@@ -76,10 +83,7 @@ std::string Num(float v) { return GlobalCtrl::GetNumStr((int)std::clamp(v, -2.0e
 #define ZARN_OPENS(screen) ZARN_WAITING(screen "::OpenUI (the HUD button's screen)")
 
 // "Blocked": nothing while the hero dies or a skill preview is held.
-bool PreviewHeld() {
-    // The held preview comes with the skill decals (SkillPreview::m_skillRangeCtrl).
-    return false;
-}
+bool PreviewHeld() { return SkillPreview::m_skillRangeCtrl != nullptr; }
 bool Blocked() { return Player::m_isDying || PreviewHeld(); }
 
 void HeroIdle() {
@@ -121,17 +125,30 @@ engine::Button* IconButton(const char* name, engine::Transform* parent, Vector2 
     if (press) b->onClick.AddListener([press] { press(); });
     return b;
 }
-engine::Button* TextButton(const char* name, engine::Transform* parent, const std::string& caption, Vector2 pos,
-                           Vector2 size, Vector2 anchor, void (*press)()) {
-    engine::Button* b = ui::CreateButton(name, parent, caption, pos, size);
+// The fixed texts of the HUD, set again in the current language on every static refresh.
+struct Caption {
+    Text* text;
+    const char* zh;
+    const char* tc;
+    const char* en;
+};
+std::vector<Caption> g_captions;
+void AddCaption(Text* t, const char* zh, const char* tc, const char* en) {
+    if (t) g_captions.push_back({t, zh, tc, en});
+}
+
+engine::Button* TextButton(const char* name, engine::Transform* parent, const char* zh, const char* tc, const char* en,
+                           Vector2 pos, Vector2 size, Vector2 anchor, void (*press)()) {
+    engine::Button* b = ui::CreateButton(name, parent, GlobalCtrl::Lang3(zh, tc, en), pos, size);
     RectTransform::Of(b->object())->SetAnchors(anchor, anchor);
     if (auto* img = b->object()->GetComponent<Image>()) img->color = {0.12f, 0.13f, 0.18f, 0.85f};
     if (auto* t = b->transform().Find("Text"))
         if (auto* text = t->object()->GetComponent<Text>()) {
             text->fontSize = 26;
             text->color = kLabel;
+            AddCaption(text, zh, tc, en);
         }
-    b->onClick.AddListener([press] { press(); });
+    if (press) b->onClick.AddListener([press] { press(); });
     return b;
 }
 // A pad hint: the button's name on a small dark tag.
@@ -143,8 +160,8 @@ Object* PadHint(engine::Transform* parent, const char* name, Vector2 pos) {
 
 // The six skill buttons sit on an arc around the attack button.
 Vector2 SkillSlotPos(int i) {
-    const float a = (188.0f - i * 19.0f) * 0.0174533f;
-    return {-250 + 330 * std::cos(a), 250 + 330 * std::sin(a)};
+    const float a = (190.0f - i * 22.0f) * 0.0174533f;
+    return {-250 + 380 * std::cos(a), 250 + 380 * std::sin(a)};
 }
 }  // namespace
 
@@ -154,11 +171,14 @@ engine::Object* UI_GameUI::Create(engine::Transform* parent) {
     Object* o = ui::CreateCanvas("GameUI", 10, parent);
     auto* g = o->AddComponent<UI_GameUI>();
     engine::Transform* root = &o->transform();
+    g_captions.clear();
     BuildHeroControls(root);
+    if (auto* label = root->Find("Controls/AttackFirst/AttackCtrl/Label"))
+        AddCaption(label->object()->GetComponent<Text>(), "攻击", "攻擊", "Attack");
     const Vector2 topLeft{0, 1}, topRight{1, 1}, top{0.5f, 1}, bottomRight{1, 0}, bottomLeft{0, 0};
 
     // Hero: bars and numbers, upper left.
-    Image* hp = Panel("PartHP", root, {300, -92}, {560, 160}, topLeft);
+    Image* hp = Panel("PartHP", root, {300, -148}, {560, 160}, topLeft);
     g->m_partHP = hp->object();
     engine::Transform* h = &hp->transform();
     g->m_sliderHP = HUDBar("SliderHP", h, {10, 42}, {420, 30}, {0, 0.6f, 0, 1}, &g->m_imageHP);
@@ -174,12 +194,13 @@ engine::Object* UI_GameUI::Create(engine::Transform* parent) {
     g->m_textAttack = Label("TextAttack", h, "", 22, {-130, -54}, {240, 30});
     g->m_textDefence = Label("TextDefence", h, "", 22, {110, -54}, {240, 30});
 
-    // Money and strength under the bars.
-    Image* purse = Panel("PartPurse", root, {300, -200}, {560, 44}, topLeft);
+    // Money and strength above the bars (the bars hide in a city while full).
+    Image* purse = Panel("PartPurse", root, {300, -36}, {560, 44}, topLeft);
     g->m_textMoney = Label("TextMoney", &purse->transform(), "", 22, {-130, 0}, {260, 40});
-    g->m_textStrength = Label("TextStrength", &purse->transform(), "", 22, {90, 0}, {120, 40},
+    AddCaption(Label("LabelStrength", &purse->transform(), "", 22, {20, 0}, {110, 40}), "体力", "體力", "Strength");
+    g->m_textStrength = Label("TextStrength", &purse->transform(), "", 22, {130, 0}, {80, 40},
                               engine::TextAnchor::MiddleRight);
-    g->m_textStrengthLimit = Label("TextStrengthLimit", &purse->transform(), "", 22, {210, 0}, {120, 40});
+    g->m_textStrengthLimit = Label("TextStrengthLimit", &purse->transform(), "", 22, {210, 0}, {80, 40});
 
     // The monster last hit and the NPC in front, top centre.
     Image* target = Panel("PartTargetMonsterInfo", root, {0, -70}, {620, 110}, top);
@@ -226,28 +247,28 @@ engine::Object* UI_GameUI::Create(engine::Transform* parent) {
                             engine::TextAnchor::MiddleCenter);
 
     // Menu buttons along the top right, left of the minimap.
-    TextButton("ButtonMenu", root, GlobalCtrl::Lang3("菜单", "菜單", "Menu"), {-400, -50}, {120, 56}, topRight,
+    TextButton("ButtonMenu", root, "菜单", "菜單", "Menu", {-400, -50}, {120, 56}, topRight,
                &ButtonMenuPress);
-    TextButton("ButtonBag", root, GlobalCtrl::Lang3("背包", "背包", "Bag"), {-530, -50}, {120, 56}, topRight,
+    TextButton("ButtonBag", root, "背包", "背包", "Bag", {-530, -50}, {120, 56}, topRight,
                &ButtonBagPress);
-    engine::Button* mission = TextButton("ButtonMission", root, GlobalCtrl::Lang3("任务", "任務", "Quests"),
+    engine::Button* mission = TextButton("ButtonMission", root, "任务", "任務", "Quests",
                                          {-660, -50}, {120, 56}, topRight, &ButtonMissionPress);
     Image* badge = Panel("TagNewMission", &mission->transform(), {52, 22}, {34, 34}, {0.5f, 0.5f},
                          {0.85f, 0.2f, 0.15f, 1});
     g->m_tagNewMission = badge->object();
     g->m_textNewMissionCount = Label("Count", &badge->transform(), "", 20, {}, {34, 34},
                                      engine::TextAnchor::MiddleCenter, Color::White());
-    TextButton("ButtonLog", root, GlobalCtrl::Lang3("日志", "日誌", "Log"), {-790, -50}, {120, 56}, topRight,
+    TextButton("ButtonLog", root, "日志", "日誌", "Log", {-790, -50}, {120, 56}, topRight,
                &ButtonLogPress);
-    TextButton("ButtonAdStore", root, GlobalCtrl::Lang3("奖励", "獎勵", "Rewards"), {-920, -50}, {120, 56}, topRight,
+    TextButton("ButtonAdStore", root, "奖励", "獎勵", "Rewards", {-920, -50}, {120, 56}, topRight,
                &ButtonAdStorePress);
-    engine::Button* bigMap = TextButton("ButtonBigMap", root, "Map", {-400, -120}, {120, 56}, topRight,
+    engine::Button* bigMap = TextButton("ButtonBigMap", root, "地图", "地圖", "Map", {-400, -120}, {120, 56}, topRight,
                                         &ButtonBigMapPress);
     g->m_partBigMapButton = bigMap->object();
     if (auto* tt = bigMap->transform().Find("Text")) g->m_textBigMap = tt->object()->GetComponent<Text>();
-    g->m_buttonNavigate = TextButton("ButtonNavigate", root, GlobalCtrl::Lang3("导航", "導航", "Guide"), {-530, -120},
+    g->m_buttonNavigate = TextButton("ButtonNavigate", root, "导航", "導航", "Guide", {-530, -120},
                                      {120, 56}, topRight, &ButtonNavigatePress)->object();
-    engine::Button* pet = IconButton("ButtonPet", root, {70, -300}, 96, topLeft, nullptr, Color::White(),
+    engine::Button* pet = IconButton("ButtonPet", root, {70, -296}, 96, topLeft, nullptr, Color::White(),
                                      &ButtonPetPress);
     g->m_buttonPet = pet->object();
     g->m_imagePet = pet->object()->GetComponent<Image>();
@@ -263,11 +284,13 @@ engine::Object* UI_GameUI::Create(engine::Transform* parent) {
         engine::Button* b = IconButton(name.c_str(), &field->transform(), SkillSlotPos(i), 136, {0.5f, 0.5f},
                                        "Image/HUD/SkillFrame", Color::White(), nullptr);
         b->onClick.AddListener([i] { ButtonSkillPress(i); });
+        SkillPreview::Attach(b->object(), i);  // holding the button shows the skill's range
         g->m_buttonSkill[i] = b;
         engine::Transform* bt = &b->transform();
         g->m_imageSkill[i] = Panel("Icon", bt, {}, {112, 112}, {0.5f, 0.5f}, Color::White());
         g->m_imageSkillCover[i] = Panel("Cover", bt, {}, {112, 112}, {0.5f, 0.5f}, {0, 0, 0, 0.62f});
         g->m_imageSkillCover[i]->SetSprite("Image/HUD/SkillCover");
+        g->m_imageSkillCover[i]->SetEnabled(false);
         g->m_textSkillCD[i] = Label("CD", bt, "", 44, {}, {120, 60}, engine::TextAnchor::MiddleCenter,
                                     {1, 1, 1, 1});
         Image* cost = Panel("Cost", bt, {0, -56}, {64, 26}, {0.5f, 0.5f}, {0.08f, 0.16f, 0.4f, 0.9f});
@@ -300,9 +323,8 @@ engine::Object* UI_GameUI::Create(engine::Transform* parent) {
     const char* orders[3][3] = {{"跟随", "跟隨", "Follow"}, {"索敌", "索敵", "Seek"}, {"等待", "等待", "Hold"}};
     for (int i = 0; i < 3; ++i) {
         engine::Button* b = TextButton("ButtonFellow", &fellow->transform(),
-                                       GlobalCtrl::Lang3(orders[i][0], orders[i][1], orders[i][2]),
+                                       orders[i][0], orders[i][1], orders[i][2],
                                        {-125 + 125.0f * i, 0}, {118, 52}, {0.5f, 0.5f}, nullptr);
-        b->onClick.RemoveAllListeners();
         b->onClick.AddListener([i] { ButtonFellowPress(i); });
         g->m_imageFellowTag[i] = Panel("Tag", &b->transform(), {0, -24}, {100, 5}, {0.5f, 0.5f}, kFrame);
     }
@@ -340,7 +362,9 @@ void UI_GameUI::Start() {
 }
 
 void UI_GameUI::OnDestroy() {
-    if (m_UI == this) m_UI = nullptr;
+    if (m_UI != this) return;
+    m_UI = nullptr;
+    g_captions.clear();  // they were this HUD's texts
 }
 
 void UI_GameUI::ShowUI() {
@@ -374,6 +398,8 @@ void UI_GameUI::RefreshStatic() {
     const bool city = InCity();
     for (Object* hint : g.m_partXBox) Show(hint, GameSetting::m_xboxController);
     SetText(g.m_textBigMap, GlobalCtrl::Lang3("地图", "地圖", "Map"));
+    for (const Caption& c : g_captions) c.text->SetText(GlobalCtrl::Lang3(c.zh, c.tc, c.en));
+    if (g.m_partMiniMap) UI_MiniMapUI::ShowFollowCamera(engine::RectTransform::Of(g.m_partMiniMap));
     SetText(g.m_textPlaceName, Player::m_curPlace ? Player::m_curPlace->m_name.GetStr() : "");
     Show(g.m_partCity, city);
     Show(g.m_partField, !city);
@@ -386,8 +412,12 @@ void UI_GameUI::RefreshStatic() {
         const std::string& id = Player::m_wearingSkill[i];
         std::shared_ptr<Skill> skill = GetWornSkill(i);
         if (!skill && !id.empty()) {
-            // A mod change can remove a worn skill: the slot shows empty.
-            engine::LogWarning("worn skill " + id + " of slot " + std::to_string(i) + " is not in the skill table");
+            // A mod change can remove a worn skill: the slot shows empty, said once per id.
+            static std::vector<std::string> told;
+            if (std::find(told.begin(), told.end(), id) == told.end()) {
+                told.push_back(id);
+                engine::LogWarning("worn skill " + id + " of slot " + std::to_string(i) + " is not in the skill table");
+            }
         }
         Show(g.m_buttonSkill[i], skill != nullptr);
         if (skill && g.m_imageSkill[i]) g.m_imageSkill[i]->SetSprite(skill->GetSpritePath());
@@ -547,7 +577,8 @@ void UI_GameUI::RefreshSkills() {
         else if (cost > mp) mark = "!";
         else cover = false;
         SetText(m_textSkillCD[i], mark);
-        Show(m_imageSkillCover[i], cover);
+        // The image's own flag: the skill preview reads it too.
+        if (m_imageSkillCover[i]) m_imageSkillCover[i]->SetEnabled(cover);
     }
 }
 
@@ -664,7 +695,7 @@ void UI_GameUI::ButtonSkillPress(int index) {
     if (NetworkPlayer::m_isMultiPlayer && skill->m_multiplayerForbid) return;
     if (Player::m_isDying) return;
     if (MoveControl::m_isMoving && !skill->m_useInMoving) return;
-    if (m_UI && m_UI->m_imageSkillCover[index] && m_UI->m_imageSkillCover[index]->object()->activeSelf()) return;
+    if (m_UI && m_UI->m_imageSkillCover[index] && m_UI->m_imageSkillCover[index]->enabled()) return;
     PlayerCtrl* hero = Player::m_playerCtrl.Get();
     if (!hero) return;
     hero->ExecuteSkill(skill);
@@ -693,7 +724,7 @@ void UI_GameUI::ButtonMenuPress() {
 
 void UI_GameUI::ButtonMiniMapPress() {
     if (Blocked()) return;
-    ZARN_OPENS("UI_MiniMapUI");
+    UI_MiniMapUI::OpenUI();
 }
 
 void UI_GameUI::ButtonLogPress() {
@@ -720,7 +751,7 @@ void UI_GameUI::ButtonAdStorePress() {
 
 void UI_GameUI::ButtonPotionPress() {
     if (Blocked()) return;
-    ZARN_OPENS("UI_PotionUI");
+    UI_PotionUI::OpenUI();
 }
 
 void UI_GameUI::ButtonBigMapPress() {
@@ -731,7 +762,7 @@ void UI_GameUI::ButtonBigMapPress() {
                                    false);
         return;
     }
-    ZARN_OPENS("UI_BigMapUI");
+    UI_BigMapUI::OpenUI();
 }
 
 void UI_GameUI::ButtonInteractPress() {
@@ -787,11 +818,11 @@ void UI_GameUI::ButtonFellowPress(int index) {
 }
 
 void UI_GameUI::ButtonFellowIconPress() {
-    ZARN_OPENS("UI_TeamUI");
+    UI_TeamUI::OpenUI();
     HeroIdle();
 }
 
-void UI_GameUI::ButtonNavigatePress() { ZARN_OPENS("UI_NavigateUI"); }
+void UI_GameUI::ButtonNavigatePress() { UI_NavigateUI::OpenUI(); }
 
 void UI_GameUI::ButtonPetPress() {
     if (Player::m_hasPet) ZARN_OPENS("UI_PetInfoUI");

@@ -44,6 +44,9 @@ protected:
     explicit BreathCycleCtrl(const BreathCycleRecord& record) : m_record(record) {}
 
     void InitSpecial() override;
+    // The head and jaw points of the template, or made from the body's size for a body
+    // made from a figure look.
+    void FindPoints();
     void UpdateEffectPosition();
     void UpdateBehaviour();
     void StartAttack(float d);

@@ -105,12 +105,7 @@ bool Accept(const CallInfo& info, bool valuesOk) {
 }
 }  // namespace
 
-void CommonMonsterCtrl::OnNetworkCreated(engine::net::NetObject& net, bool own) {
-    BindNetwork(*object(), net);
-    // The copy was enabled before the room bound it to its network object, so it registers
-    // now: another member's monster is live from the moment it arrives.
-    if (!own && object()->activeInHierarchy()) RegisterCopy();
-}
+void CommonMonsterCtrl::OnNetworkCreated(engine::net::NetObject& net, bool /*own*/) { BindNetwork(*object(), net); }
 
 void CommonMonsterCtrl::BindNetwork(engine::Object& object, engine::net::NetObject& net) {
     CommonMonsterCtrl* m = object.GetComponent<CommonMonsterCtrl>();

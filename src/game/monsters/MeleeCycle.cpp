@@ -117,11 +117,6 @@ MeleeRecord& MeleeRecord::Hits(float first, float second) {
     return *this;
 }
 
-const MeleeAttack& MeleeRecord::Attack(int index) const {
-    if (choice == MeleeChoice::Single || index < 0 || index >= count) return attacks[0];
-    return attacks[index];
-}
-
 void MeleeCycle::Awake() {
     if (auto* t = object()->GetComponent<MeleeFormTemplate>()) {
         FormData f;

@@ -76,8 +76,6 @@ struct MeleeRecord {
 
     bool Evades() const { return evadeThreat >= 0; }
     float Recovery(GameDifficulty difficulty) const;
-    // The attack an index names; the first for a single-attack kind or an index out of range.
-    const MeleeAttack& Attack(int index) const;
 };
 
 inline MeleeRecord Melee(float aggroFloor, float aggroDecay) {

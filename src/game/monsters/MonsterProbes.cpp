@@ -9,6 +9,7 @@
 #include "game/hero/SkillRangeCtrl.h"
 #include "game/hero/PlayerCtrl.h"
 #include "game/monsters/CommonMonsterCtrl.h"
+#include "game/monsters/kinds/M_LuciferCtrl.h"
 #include "game/player/Player.h"
 
 namespace {
@@ -47,6 +48,17 @@ void RegisterMonsterProbes() {
                                ? "true"
                                : "false");
     });
+    // How many times the live demon kings have jumped behind the hero.
+    engine::PlayScript::RegisterProbe("luciferJumps", [] {
+        int n = 0;
+        for (CommonMonsterCtrl* m : GlobalCtrl::m_listMonsterCtrl)
+            if (auto* l = dynamic_cast<M_LuciferCtrl*>(m); l && l->object()->activeInHierarchy()) n += l->jumpCount();
+        return std::to_string(n);
+    });
+    // Live monsters of the kind (dying ones included).
+    engine::PlayScript::RegisterArgProbe("monsterAlive", [](const std::string& icon) {
+        return CountLive([&](CommonMonsterCtrl& m) { return OfKind(m, icon); });
+    });
     engine::PlayScript::RegisterProbe("monsterNearHero", [] {
         PlayerCtrl* hero = Player::m_playerCtrl.Get();
         if (!hero) return std::string("0");
@@ -58,5 +70,23 @@ void RegisterMonsterProbes() {
     });
     engine::PlayScript::RegisterProbe("monsterDying", [] {
         return CountLive([](CommonMonsterCtrl& m) { return m.m_isDying; });
+    });
+    // Kills the player has counted, of every kind.
+    engine::PlayScript::RegisterProbe("monsterKills", [] {
+        int n = 0;
+        for (const auto& [id, kills] : Player::m_dicKillNum) n += kills;
+        return std::to_string(n);
+    });
+    // What kills have paid since the first time a script asked: "none", "money", "exp" or
+    // "money and exp" (a level gained counts as experience).
+    engine::PlayScript::RegisterProbe("rewardsSinceFirstAsked", [] {
+        static const int money = Player::GetMoney(), level = Player::m_info.m_level, exp = Player::m_exp;
+        bool m = Player::GetMoney() > money;
+        bool e = Player::m_info.m_level > level || (Player::m_info.m_level == level && Player::m_exp > exp);
+        return std::string(m && e ? "money and exp" : m ? "money" : e ? "exp" : "none");
+    });
+    // "true" once the local hero has lost HP.
+    engine::PlayScript::RegisterProbe("heroHurt", [] {
+        return std::string(Player::m_playerCtrl.Get() && Player::GetHP() < Player::GetHPLimit(true) ? "true" : "false");
     });
 }

@@ -33,23 +33,32 @@ Color ElementLook(BattleAttribute a) {
     }
 }
 
-// A bomb's body under `o`: core, spinning shell, glow and sparks.
+// A bomb's body under `o`: a dark shell of its element, a bright heart showing through, and
+// three spikes turning about it, in a glow.
 void BombBody(Object* o, Color c, float size) {
-    Object* core = Object::Create("Core", &o->transform());
-    auto* m = core->AddComponent<engine::MeshRenderer>(engine::Mesh::Primitive(engine::PrimitiveType::Sphere),
-                                                       Color{c.r * 0.5f + 0.5f, c.g * 0.5f + 0.5f, c.b * 0.5f + 0.5f, 1});
-    m->localScale = {size * 0.55f, size * 0.55f, size * 0.55f};
-    m->flags |= engine::kDrawUnlit;
+    auto sphere = engine::Mesh::Primitive(engine::PrimitiveType::Sphere);
+    auto box = engine::Mesh::Primitive(engine::PrimitiveType::Box);
     Object* shell = Object::Create("Shell", &o->transform());
-    auto* s = shell->AddComponent<engine::MeshRenderer>(engine::Mesh::Primitive(engine::PrimitiveType::Box),
-                                                        Color{c.r * 0.6f, c.g * 0.6f, c.b * 0.6f, 1});
-    s->localScale = {size * 0.7f, size * 0.7f, size * 0.7f};
-    shell->transform().SetLocalEulerAngles({45, 0, 45});
+    auto* m = shell->AddComponent<engine::MeshRenderer>(sphere, Color{c.r * 0.55f, c.g * 0.55f, c.b * 0.55f, 1});
+    m->localScale = {size * 0.62f, size * 0.62f, size * 0.62f};
+    Object* heart = Object::Create("Heart", &o->transform());
+    auto* h = heart->AddComponent<engine::MeshRenderer>(sphere, Color{c.r * 0.4f + 0.6f, c.g * 0.4f + 0.6f, c.b * 0.4f + 0.6f, 1});
+    h->localScale = {size * 0.36f, size * 0.36f, size * 0.36f};
+    heart->transform().SetLocalPosition({0, 0, size * 0.18f});
+    h->flags |= engine::kDrawUnlit;
+    Object* spikes = Object::Create("Spikes", &o->transform());
+    const Vector3 axes[] = {{1, 0.12f, 0.12f}, {0.12f, 1, 0.12f}, {0.12f, 0.12f, 1}};
+    for (Vector3 axis : axes) {
+        Object* spike = Object::Create("Spike", &spikes->transform());
+        auto* r = spike->AddComponent<engine::MeshRenderer>(box, Color{c.r * 0.35f, c.g * 0.35f, c.b * 0.35f, 1});
+        r->localScale = axis * size;
+    }
+    spikes->transform().SetLocalEulerAngles({30, 20, 0});
     auto* spin = o->AddComponent<RotateCtrl>();
-    spin->m_transform = &shell->transform();
+    spin->m_transform = &spikes->transform();
     auto* glow = o->AddComponent<engine::Billboard>();
-    glow->size = {size * 2.2f, size * 2.2f};
-    glow->color = {c.r, c.g, c.b, 0.75f};
+    glow->size = {size * 2, size * 2};
+    glow->color = {c.r, c.g, c.b, 0.5f};
     glow->additive = true;
     auto* sparks = o->AddComponent<engine::ParticleEmitter>();
     engine::ParticleSettings p = engine::ParticleSettings::Sparks(c);

@@ -36,7 +36,7 @@ Vector3 HeroPos() {
     PlayerCtrl* hero = Player::m_playerCtrl.Get();
     return hero ? hero->transform().position() : Vector3{};
 }
-bool Finite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+using projectile::Finite;
 void RecycleObject(Object& o) {
     if (auto* b = o.GetComponent<BulletCtrl>()) b->Recycle();
 }
@@ -299,10 +299,7 @@ void BulletCtrl::OnNetworkCreated(engine::net::NetObject& net, bool /*own*/) {
     m_transform = &transform();
     net.SetStateWriter([this](engine::net::StateWriter& w) { WriteState(w); });
     net.SetStateReader([this](engine::net::StateReader& r) { ReadState(r); });
-    net.Bind("GenHitEffect", [this](const CallInfo& info, BattleAttribute a, Vector3 pos) {
-        if (!FromOwner(info) && !info.local) return;
-        if (projectile::ValidElement((int)a) && Finite(pos)) GenHitEffect(a, pos);
-    });
+    projectile::BindHitEffect(net, this);
     net.Bind("GenEffect", [this](const CallInfo& info, std::string name, Vector3 pos) {
         if (!FromOwner(info) && !info.local) return;
         // A peer's name would become a resource path: only effects that exist play.

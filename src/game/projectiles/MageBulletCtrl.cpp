@@ -26,7 +26,7 @@ std::array<std::deque<engine::Weak<MageBulletCtrl>>, 5> MageBulletCtrl::m_listMa
 
 namespace {
 constexpr Vector3 kRoomSpawn{0, -200, 0};
-bool Finite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+using projectile::Finite;
 void RecycleObject(Object& o) {
     if (auto* b = o.GetComponent<MageBulletCtrl>()) b->RecycleWithoutSplash();
 }
@@ -114,6 +114,7 @@ void MageBulletCtrl::StartMove(Vector3 startPos, Vector3 vec, float dis) {
 }
 
 void MageBulletCtrl::Flying() {
+    projectile::ClearTrails(*object());
     m_flying = true;
     ProjectileList::Add(*object(), &RecycleObject);
 }
@@ -271,10 +272,7 @@ void MageBulletCtrl::OnNetworkCreated(engine::net::NetObject& net, bool /*own*/)
     m_transform = &transform();
     net.SetStateWriter([this](engine::net::StateWriter& w) { WriteState(w); });
     net.SetStateReader([this](engine::net::StateReader& r) { ReadState(r); });
-    net.Bind("GenHitEffect", [this](const CallInfo& info, BattleAttribute a, Vector3 pos) {
-        if (!FromOwner(info) && !info.local) return;
-        if (projectile::ValidElement((int)a) && Finite(pos)) GenHitEffect(a, pos);
-    });
+    projectile::BindHitEffect(net, this);
     // Any member's opposing bullet may wear this one down; only a finite amount counts.
     net.Bind("ReduceAttack", [this](const CallInfo& info, float val) {
         bool member = info.local || engine::net::RoomClient::Main().FindMember(info.sender) != nullptr;

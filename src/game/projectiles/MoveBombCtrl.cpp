@@ -18,6 +18,7 @@
 #include "game/hero/PlayerCtrl.h"
 #include "game/hero/WaitingCalls.h"
 #include "game/player/Player.h"
+#include "game/projectiles/ModelPool.h"
 
 using engine::Object;
 using engine::Vector3;
@@ -46,42 +47,9 @@ const char* RingBombEffectName(BattleAttribute attribute) {
 }
 
 MoveBombCtrl* MoveBombCtrl::GetOne(const std::string& prefabName) {
-    MoveBombCtrl* bomb = nullptr;
-    if (NetworkPlayer::m_isMultiPlayer) {
-        NetworkPlayer::InstallObjectHooks();
-        auto net = engine::net::RoomClient::Main().Instantiate(prefabName, {0, -100, 0}, engine::Quaternion::Identity());
-        Object* obj = net ? engine::net::LocalObject(*net) : nullptr;
-        bomb = obj ? obj->GetComponent<MoveBombCtrl>() : nullptr;
-        if (!bomb) {
-            engine::LogError("the room could not make the bomb " + prefabName);
-            return nullptr;
-        }
-        bomb->m_transform = &bomb->transform();
-        return bomb;
-    }
-    auto& pool = m_dicListBomb[prefabName];
-    while (!pool.empty() && !bomb) {
-        bomb = pool.front().Get();
-        pool.pop_front();
-    }
-    if (bomb) {
-        bomb->object()->SetActive(true);
-    } else {
-        const std::string path = "Effect/" + prefabName;
-        Object* obj = engine::Resources::IsSafeName(prefabName) && engine::Templates::Exists(path)
-                          ? engine::Templates::Instantiate(path)
-                          : nullptr;
-        bomb = obj ? obj->GetComponent<MoveBombCtrl>() : nullptr;
-        if (!bomb) {
-            if (obj) Object::Destroy(obj);
-            GlobalCtrl::ShowCenterTips("错误：特效<" + prefabName + ">不存在", 50, false);
-            return nullptr;
-        }
-        Object::DontDestroyOnLoad(obj);
-        bomb->m_prefabName = prefabName;
-        bomb->m_transform = &bomb->transform();
-    }
-    GlobalCtrl::m_listCommonEffect.push_back(bomb);
+    MoveBombCtrl* bomb = TakeModel(m_dicListBomb, prefabName);
+    // A room's bombs end with their network object; alone they are live effects.
+    if (bomb && !NetworkPlayer::m_isMultiPlayer) GlobalCtrl::m_listCommonEffect.push_back(bomb);
     return bomb;
 }
 

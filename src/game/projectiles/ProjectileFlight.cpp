@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/physics/Collider.h"
+#include "engine/render/Effects.h"
 #include "game/allies/SummonCtrl.h"
 #include "game/core/NetworkPlayer.h"
 #include "game/hero/PlayerCtrl.h"
@@ -116,6 +117,13 @@ bool FromShooter(engine::Collider* other, engine::Object* shooter) {
     for (engine::Transform* t = &other->transform(); t; t = t->parent())
         if (t->object() == shooter) return true;
     return false;
+}
+
+void ClearTrails(engine::Object& obj) {
+    static std::vector<engine::Trail*> trails;  // kept: a launch allocates nothing
+    trails.clear();
+    obj.GetComponentsInChildren<engine::Trail>(trails, true);
+    for (engine::Trail* t : trails) t->Clear();
 }
 
 HeroBonus HeroBonus::Read() {

@@ -3,11 +3,13 @@
 // way a room copy follows its owner, the hits a projectile hands to monsters, heroes,
 // summons and the canyon target, and the list of projectiles in flight (a place load ends
 // them all).
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/net/NetBehaviour.h"
+#include "engine/net/NetObject.h"
 #include "game/core/Enums.h"
 
 class CommonMonsterCtrl;
@@ -62,6 +64,8 @@ private:
 namespace projectile {
 
 bool FromShooter(engine::Collider* other, engine::Object* shooter);
+// Wipes the trails of a shot that is launched again, so none streaks from where it was.
+void ClearTrails(engine::Object& obj);
 
 // A remote call to every copy of `target` in a room, or `direct` on this client alone (or
 // when the target has no room copy).
@@ -95,6 +99,20 @@ void HitHero(engine::Collider* other, BattleAttribute attribute, float attack, f
 void HitSummon(engine::Collider* other, BattleAttribute attribute, float attack, float poison);
 // The canyon target; nothing outside the canyon, where there is none.
 void HitCanyonTarget(BattleAttribute attribute, float attack, float poison);
+
+bool ValidElement(int value);
+inline bool Finite(engine::Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+// Binds "GenHitEffect" (element, position) on a shot's copies: only the shot's owner sends
+// it, with a real element and a finite point.
+template <class T>
+void BindHitEffect(engine::net::NetObject& net, T* shot) {
+    net.Bind("GenHitEffect", [shot](const engine::net::CallInfo& info, BattleAttribute a, engine::Vector3 pos) {
+        if (!shot->FromOwner(info) && !info.local) return;
+        if (ValidElement((int)a) && Finite(pos))
+            shot->GenHitEffect(a, pos);
+    });
+}
 
 // The trail colour of an element.
 engine::Color ElementColor(BattleAttribute attribute);

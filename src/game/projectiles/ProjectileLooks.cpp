@@ -27,10 +27,11 @@ engine::MeshRenderer* Part(Object* parent, engine::PrimitiveType type, Vector3 s
                            bool unlit, bool alongForward = true) {
     Object* o = Object::Create("Part", &parent->transform());
     o->transform().SetLocalPosition(offset);
-    if (alongForward) o->transform().SetLocalEulerAngles({90, 0, 0});
+    if (alongForward) o->transform().SetLocalEulerAngles({-90, 0, 0});
     auto* r = o->AddComponent<engine::MeshRenderer>(engine::Mesh::Primitive(type), color);
     r->localScale = size;
     if (unlit) r->flags |= engine::kDrawUnlit;
+    if (color.a < 0.999f) r->flags |= engine::kDrawTransparent;
     return r;
 }
 
@@ -41,14 +42,15 @@ engine::SphereCollider* Trigger(Object* o, float radius) {
     return c;
 }
 
+// Short and coloured, not added light: on a bright meadow added light washes out to white.
 engine::Trail* AddTrail(Object* o, Color c, float width, float time) {
     auto* t = o->AddComponent<engine::Trail>();
     t->time = time;
     t->width = width;
     t->endWidth = 0;
-    t->color = c;
+    t->color = {c.r, c.g, c.b, 0.8f};
     t->endColor = {c.r, c.g, c.b, 0};
-    t->additive = true;
+    t->additive = false;
     t->minVertexDistance = 0.05f;
     return t;
 }
@@ -61,7 +63,7 @@ Object* BuildArrow(engine::Transform* parent) {
     Part(o, engine::PrimitiveType::Cone, {0.09f, 0.2f, 0.09f}, {0, 0, 0.28f}, {0.85f, 0.88f, 0.92f, 1}, false);
     Part(o, engine::PrimitiveType::Box, {0.16f, 0.14f, 0.01f}, {0, 0, -0.64f}, {0.95f, 0.95f, 0.9f, 1}, true);
     auto* ctrl = o->AddComponent<BulletCtrl>();
-    ctrl->m_trailRenderer = AddTrail(o, {1, 1, 1, 1}, 0.1f, 0.25f);
+    ctrl->m_trailRenderer = AddTrail(o, {1, 1, 1, 1}, 0.07f, 0.12f);
     return o;
 }
 
@@ -79,11 +81,11 @@ Object* BuildKnife(engine::Transform* parent, int type) {
         spin->transform().SetLocalEulerAngles({0, 90, 0});
         auto* r = o->AddComponent<RotateCtrl>();
         r->m_transform = &spin->transform();
-        AddTrail(o, {0.9f, 0.9f, 1, 0.8f}, 0.12f, 0.15f);
+        AddTrail(o, {0.9f, 0.9f, 1, 0.8f}, 0.1f, 0.1f);
     } else {
         Part(spin, engine::PrimitiveType::Cylinder, {0.03f, 0.45f, 0.03f}, {}, {0.25f, 0.5f, 0.2f, 1}, false);
         Part(spin, engine::PrimitiveType::Cone, {0.06f, 0.14f, 0.06f}, {0, 0, 0.28f}, {0.5f, 1, 0.35f, 1}, true);
-        AddTrail(o, {0.45f, 1, 0.3f, 0.9f}, 0.08f, 0.3f);
+        AddTrail(o, {0.45f, 1, 0.3f, 0.9f}, 0.06f, 0.15f);
     }
     o->AddComponent<ThrowKnifeCtrl>()->m_type = type;
     return o;
@@ -104,11 +106,13 @@ Object* BuildMageBullet(engine::Transform* parent, BattleAttribute a) {
     o->SetTag("MagicBall");
     Trigger(o, 0.3f);
     Color c = BulletColor(a);
-    Part(o, engine::PrimitiveType::Sphere, {0.32f, 0.32f, 0.32f}, {}, {1, 1, 1, 1}, true);
+    // A bright core in the element's colour inside a softer halo of it.
+    Color core{c.r * 0.5f + 0.5f, c.g * 0.5f + 0.5f, c.b * 0.5f + 0.5f, 1};
+    Part(o, engine::PrimitiveType::Sphere, {0.3f, 0.3f, 0.3f}, {}, core, true);
+    Part(o, engine::PrimitiveType::Sphere, {0.5f, 0.5f, 0.5f}, {}, {c.r, c.g, c.b, 0.45f}, true);
     auto* glow = o->AddComponent<engine::Billboard>();
-    glow->size = {1.1f, 1.1f};
-    glow->color = {c.r, c.g, c.b, 0.9f};
-    glow->additive = true;
+    glow->size = {1.0f, 1.0f};
+    glow->color = {c.r, c.g, c.b, 0.55f};
     auto* sparks = o->AddComponent<engine::ParticleEmitter>();
     engine::ParticleSettings s = engine::ParticleSettings::Magic(c);
     s.lifetime = 0.35f;
@@ -120,7 +124,7 @@ Object* BuildMageBullet(engine::Transform* parent, BattleAttribute a) {
     sparks->settings = s;
     sparks->rate = 40;
     sparks->Play();
-    AddTrail(o, c, 0.35f, 0.3f);
+    AddTrail(o, c, 0.22f, 0.15f);
     auto* ctrl = o->AddComponent<MageBulletCtrl>();
     ctrl->m_battleAttribute = a;
     return o;

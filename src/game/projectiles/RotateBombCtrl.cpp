@@ -17,6 +17,7 @@
 #include "game/hero/InstantEffectCtrl.h"
 #include "game/hero/PlayerCtrl.h"
 #include "game/player/Player.h"
+#include "game/projectiles/ModelPool.h"
 #include "game/projectiles/MoveBombCtrl.h"
 
 using engine::Object;
@@ -63,44 +64,7 @@ void RotateBombSonCtrl::JudgeAttack(PlayerUnit* playerUnit) {
 
 // ---- the ring ----
 
-RotateBombCtrl* RotateBombCtrl::GetOne(const std::string& prefabName) {
-    RotateBombCtrl* ring = nullptr;
-    if (NetworkPlayer::m_isMultiPlayer) {
-        NetworkPlayer::InstallObjectHooks();
-        auto net = engine::net::RoomClient::Main().Instantiate(prefabName, {0, -100, 0}, Quaternion::Identity());
-        Object* obj = net ? engine::net::LocalObject(*net) : nullptr;
-        ring = obj ? obj->GetComponent<RotateBombCtrl>() : nullptr;
-        if (!ring) {
-            engine::LogError("the room could not make the ring " + prefabName);
-            return nullptr;
-        }
-        ring->m_transform = &ring->transform();
-        return ring;
-    }
-    auto& pool = m_dicListBomb[prefabName];
-    while (!pool.empty() && !ring) {
-        ring = pool.front().Get();
-        pool.pop_front();
-    }
-    if (ring) {
-        ring->object()->SetActive(true);
-        return ring;
-    }
-    const std::string path = "Effect/" + prefabName;
-    Object* obj = engine::Resources::IsSafeName(prefabName) && engine::Templates::Exists(path)
-                      ? engine::Templates::Instantiate(path)
-                      : nullptr;
-    ring = obj ? obj->GetComponent<RotateBombCtrl>() : nullptr;
-    if (!ring) {
-        if (obj) Object::Destroy(obj);
-        GlobalCtrl::ShowCenterTips("错误：特效<" + prefabName + ">不存在", 50, false);
-        return nullptr;
-    }
-    Object::DontDestroyOnLoad(obj);
-    ring->m_prefabName = prefabName;
-    ring->m_transform = &ring->transform();
-    return ring;
-}
+RotateBombCtrl* RotateBombCtrl::GetOne(const std::string& prefabName) { return TakeModel(m_dicListBomb, prefabName); }
 
 void RotateBombCtrl::StartRotate(BattleAttribute attribute, float attackVal, float radius, float duration) {
     for (RotateBombSonCtrl* son : m_bombSonCtrl) {

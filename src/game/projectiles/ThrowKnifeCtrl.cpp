@@ -22,7 +22,7 @@ ZARN_REGISTER_BEHAVIOUR(ThrowKnifeCtrl);
 std::array<engine::Weak<ThrowKnifeCtrl>, 2> ThrowKnifeCtrl::m_knifeCtrl;
 
 namespace {
-bool Finite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+using projectile::Finite;
 void RecycleObject(Object& o) {
     if (auto* k = o.GetComponent<ThrowKnifeCtrl>()) k->Recycle();
 }
@@ -69,6 +69,7 @@ ThrowKnifeCtrl* ThrowKnifeCtrl::GetOne(int type, float damage, float poisonDamag
 void ThrowKnifeCtrl::StartMove(Vector3 startPos, Vector3 vec, float dis) {
     m_transform = &transform();
     Launch(startPos, vec, dis);
+    projectile::ClearTrails(*object());
     m_flying = true;
     object()->SetActive(true);
     ProjectileList::Add(*object(), &RecycleObject);
@@ -132,10 +133,7 @@ void ThrowKnifeCtrl::OnNetworkCreated(engine::net::NetObject& net, bool /*own*/)
     m_transform = &transform();
     net.SetStateWriter([this](engine::net::StateWriter& w) { WriteState(w); });
     net.SetStateReader([this](engine::net::StateReader& r) { ReadState(r); });
-    net.Bind("GenHitEffect", [this](const CallInfo& info, BattleAttribute a, Vector3 pos) {
-        if (!FromOwner(info) && !info.local) return;
-        if (projectile::ValidElement((int)a) && Finite(pos)) GenHitEffect(a, pos);
-    });
+    projectile::BindHitEffect(net, this);
 }
 
 void ThrowKnifeCtrl::ResetStatics() {

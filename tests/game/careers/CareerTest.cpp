@@ -6,6 +6,7 @@
 #include "game/hero/careers/PlayerPoisonerCtrl.h"
 #include "game/hero/careers/PlayerWarriorCtrl.h"
 #include "game/player/EquipmentObject.h"
+#include "game/projectiles/ThrowKnifeCtrl.h"
 
 using engine::Vector3;
 
@@ -150,7 +151,23 @@ TEST_F(CareerTest, AKnifeWithNoTargetFliesStraightAheadAndOneWithATargetClimbsTo
     a->KnifeAim(start, dir);
     EXPECT_LT(Vector3::Distance(start, HeroPos() + Vector3{0.55f, 1, 0}), 1e-4f);
     EXPECT_LT(Vector3::Distance(dir.Normalized(), {1, 0, 0}), 1e-4f) << "straight along the facing";
-    EXPECT_FLOAT_EQ(PlayerAssassinCtrl::kKnifeDistance, 10);
+    // Thrown for real (manual aim, so the hero keeps his facing): 10 units straight ahead.
+    PlayerCtrl::m_isAutoAim = false;
+    Player::SetMP(1000);
+    a->ExecuteSkill(SkillOf("SK1044"));
+    a->ExecuteSkill();
+    ThrowKnifeCtrl* knife = ThrowKnifeCtrl::m_knifeCtrl[0].Get();
+    ASSERT_NE(knife, nullptr);
+    float farthest = 0;
+    for (int i = 0; i < 120 && knife->object()->activeSelf(); ++i) {
+        Frames(1);
+        Vector3 p = knife->transform().position();
+        EXPECT_NEAR(p.z, start.z, 1e-3f);
+        EXPECT_NEAR(p.y, start.y, 1e-3f);
+        farthest = std::max(farthest, p.x - start.x);
+    }
+    EXPECT_FALSE(knife->object()->activeSelf());
+    EXPECT_NEAR(farthest, 10, 0.5f);
     CommonMonsterCtrl* t = Spawn("MON1002", {8, 2, 0});
     t->m_height = 2;
     a->KnifeAim(start, dir);
@@ -158,4 +175,36 @@ TEST_F(CareerTest, AKnifeWithNoTargetFliesStraightAheadAndOneWithATargetClimbsTo
     EXPECT_NEAR(dir.x, r, 1e-3f);
     EXPECT_NEAR(dir.z, 0, 1e-4f) << "keeps the hero's level facing";
     EXPECT_NEAR(dir.y, HeroPos().y + 2 + 1 - start.y, 1e-3f) << "climbs to the target's middle";
+}
+
+TEST_F(CareerTest, ASkillOfAnotherCareerDoesNothingAtThePressOrTheEvent) {
+    StartCareer(PlayerCareer::Warrior);
+    Player::SetMP(500);
+    for (const char* id : {"SK1047", "SK1043", "SK1028"}) {
+        hero->ExecuteSkill(SkillOf(id));
+        EXPECT_EQ(hero->m_attackState, 0) << id;
+        hero->m_executeSkill = SkillOf(id);
+        hero->ExecuteSkill();
+        EXPECT_FLOAT_EQ(Player::GetMP(), 500) << id << " spent nothing";
+    }
+    EXPECT_EQ(Player::m_skillState.m_poisonStormTime, 0);
+    for (float cd : UI_GameUI::m_skillCD) EXPECT_EQ(cd, 0);
+}
+
+TEST_F(CareerTest, PoisonerPoisonsForHalfTheAttackAutoAndSixTenthsManual) {
+    StartCareer(PlayerCareer::Poisoner);
+    auto* p = dynamic_cast<PlayerPoisonerCtrl*>(hero);
+    ASSERT_NE(p, nullptr);
+    CommonMonsterCtrl* m = Spawn("MON1002", {0, 0, 1});
+    const double q = (100 - m->GetPoisonResist()) * 0.01, attack = 800000;
+    ASSERT_GT(q, 0);
+    PlayerCtrl::m_isAutoAim = true;
+    const double autoLoss = Loss(m, [&] { p->ExecuteAttack(); });
+    PlayerCtrl::m_isAutoAim = false;
+    const double manualLoss = Loss(m, [&] { p->ExecuteAttack(); });
+    EXPECT_NEAR((manualLoss - autoLoss) / (attack * q), 0.1, 1e-4) << "0.6 against 0.5 of the attack";
+    // The poison master adds its factor to both.
+    Player::m_skillState.m_poisonMasterTime = 5;
+    Player::m_skillState.m_poisonMasterFactor = 0.25f;
+    EXPECT_NEAR((Loss(m, [&] { p->ExecuteAttack(); }) - manualLoss) / (attack * q), 0.25, 1e-4);
 }

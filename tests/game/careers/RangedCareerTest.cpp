@@ -12,6 +12,7 @@
 #include "game/hero/careers/PlayerSummonerCtrl.h"
 #include "game/hero/careers/RangedCareer.h"
 #include "game/projectiles/ProjectileFixture.h"
+#include "game/skills/PoisonSwampCtrl.h"
 
 using engine::Vector3;
 
@@ -240,6 +241,21 @@ TEST_F(RangedCareerTest, MeteorAndGaleHurtWhatTheyReach) {
     archer->ExecuteSkill();
     EXPECT_EQ(Hurt(line), 2);
     EXPECT_EQ(side->m_hp, side->m_hpLimit);
+}
+
+TEST_F(RangedCareerTest, PoisonMireSpreadsFourUnitsAheadOfTheMage) {
+    auto* mage = Career<PlayerMageCtrl>(PlayerCareer::Mage);
+    GlobalCtrl::m_listCommonEffect.clear();
+    mage->m_executeSkill = SkillOf("SK1011", 40, 25);
+    mage->ExecuteSkill();
+    PoisonSwampCtrl* swamp = nullptr;
+    for (CommonEffect* e : GlobalCtrl::m_listCommonEffect)
+        if (auto* s = dynamic_cast<PoisonSwampCtrl*>(e)) swamp = s;
+    ASSERT_NE(swamp, nullptr);
+    EXPECT_FLOAT_EQ(swamp->m_poisonDamage, 40);
+    EXPECT_FLOAT_EQ(swamp->m_moveFactor, 0.75f);
+    Vector3 at = swamp->transform().position();
+    EXPECT_LT(std::abs(at.x - At({0, 0, 4}).x) + std::abs(at.z - At({0, 0, 4}).z), 0.5f);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "engine/input/Input.h"
 #include "engine/render/Effects.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Widgets.h"
 #include "game/hero/SkillPreview.h"
 #include "game/hero/SkillRangeCtrl.h"
 
@@ -104,6 +105,16 @@ TEST_F(SkillPreviewTest, EachSkillShowsItsShapeWhereTheTableSays) {
 TEST_F(SkillPreviewTest, ACoveredSlotKeepsThePreviewAndPointerExitEndsIt) {
     engine::Object* hudObj = engine::Templates::Instantiate("UIPrefab/GameUI");
     ASSERT_NE(UI_GameUI::m_UI, nullptr);
+    // Every skill button of the HUD carries the preview of its own slot.
+    for (int i = 0; i < 6; ++i) {
+        ASSERT_NE(UI_GameUI::m_UI->m_buttonSkill[i], nullptr);
+        SkillPreview* p = UI_GameUI::m_UI->m_buttonSkill[i]->object()->GetComponent<SkillPreview>();
+        ASSERT_NE(p, nullptr) << i;
+        EXPECT_EQ(p->m_index, i);
+    }
+    // Every slot ready but slot 4, whose cover is the test's.
+    for (engine::Image* c : UI_GameUI::m_UI->m_imageSkillCover)
+        if (c) c->object()->SetActive(false);
     auto* cover = engine::Object::Create("Cover")->AddComponent<engine::Image>();
     UI_GameUI::m_UI->m_imageSkillCover[4] = cover;
     Wear(1, "SK1016");
@@ -114,7 +125,13 @@ TEST_F(SkillPreviewTest, ACoveredSlotKeepsThePreviewAndPointerExitEndsIt) {
     buttons[4]->Down();  // cooling down: nothing changes
     EXPECT_EQ(SkillPreview::m_skillRangeCtrl, held);
     EXPECT_FLOAT_EQ(held->m_projector->size, 5);
-    cover->SetEnabled(false);
+    cover->SetEnabled(false);  // a disabled cover hides it too
+    buttons[4]->Down();
+    ASSERT_NE(SkillPreview::m_skillRangeCtrl, nullptr);
+    EXPECT_FLOAT_EQ(SkillPreview::m_skillRangeCtrl->m_projector->size, 15);
+    cover->SetEnabled(true);
+    buttons[1]->Down();
+    cover->object()->SetActive(false);  // the HUD hides a cover by its object
     buttons[4]->Down();  // ready again: a new preview replaces the old
     ASSERT_NE(SkillPreview::m_skillRangeCtrl, nullptr);
     EXPECT_FLOAT_EQ(SkillPreview::m_skillRangeCtrl->m_projector->size, 15);

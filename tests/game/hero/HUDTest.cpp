@@ -32,7 +32,7 @@ protected:
         Frames(2);
     }
     static std::string Mark(int i) { return UI_GameUI::m_UI->m_textSkillCD[i]->text(); }
-    static bool Covered(int i) { return UI_GameUI::m_UI->m_imageSkillCover[i]->object()->activeSelf(); }
+    static bool Covered(int i) { return UI_GameUI::m_UI->m_imageSkillCover[i]->enabled(); }
     static void SetCost(const char* id, float mp) {
         for (float& m : GlobalCtrl::m_dicSkill[id]->m_mp) m = mp;
     }
@@ -66,7 +66,7 @@ TEST_F(HUDTest, CostsAndCoversFollowMPCoolDownAndRoomRules) {
     Player::SetMP(500);
     UI_GameUI::RefreshDynamic();
     EXPECT_EQ(Mark(1), "X");
-    UI_GameUI::m_UI->m_imageSkillCover[1]->object()->SetActive(false);  // before a refresh shows it
+    UI_GameUI::m_UI->m_imageSkillCover[1]->SetEnabled(false);  // before a refresh shows it
     UI_GameUI::ButtonSkillPress(1);
     for (auto kind : {engine::InputEvent::Kind::KeyDown, engine::InputEvent::Kind::KeyUp}) {
         engine::InputEvent e;
@@ -110,6 +110,18 @@ TEST_F(HUDTest, AWornSkillTheTablesLackShowsAnEmptySlot) {
     UI_GameUI::ButtonSkillPress(2);
     UI_GameUI::ButtonSkillPress(7);
     Frames(2);
+}
+
+TEST_F(HUDTest, FixedTextsFollowTheLanguageChosenAfterTheHUDWasMade) {
+    auto text = [&](const char* path) { return hud->transform().Find(path)->object()->GetComponent<engine::Text>()->text(); };
+    GlobalCtrl::m_language = Language::ChineseTc;
+    UI_GameUI::RefreshStatic();
+    EXPECT_EQ(text("ButtonMenu/Text"), "菜單");
+    GlobalCtrl::m_language = Language::English;
+    UI_GameUI::RefreshStatic();
+    EXPECT_EQ(text("ButtonMenu/Text"), "Menu");
+    EXPECT_EQ(text("Controls/AttackFirst/AttackCtrl/Label"), "Attack");
+    GlobalCtrl::m_language = Language::Chinese;
 }
 
 TEST_F(HUDTest, TheChestButtonShowsBelowSquaredDistanceForty) {

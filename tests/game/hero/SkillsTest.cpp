@@ -129,6 +129,7 @@ TEST_F(SkillsTest, TheBombSparesAHeroAtItsRadiusHitsAMonsterThereAndExplodesOnce
     const float hp = Player::GetHP();
     BombCtrl* bomb = BombCtrl::GenOne(30, 3, HeroPos());
     ASSERT_NE(bomb, nullptr);
+    EXPECT_LT(Vector3::Distance(bomb->transform().position(), HeroPos()), 0.5f) << "laid at the hero's feet";
     const Vector3 at = bomb->m_transformCircle->position();
     hero->SetPosition(at + Vector3{3, 0, 0}, false);
     CommonMonsterCtrl* m = Spawn(idA, {0, 0, 0});

@@ -195,12 +195,12 @@ TEST_F(LifeTest, APlotRecordIsItsIdAndNineLittleEndianIntegers) {
     EXPECT_THROW(back.ReadFromBinary(bad, SaveLoadManager::m_versionNo), engine::BinaryError);
 }
 
-TEST_F(LifeTest, PlotsAndABoughtFarmSurviveSavingAndLoading) {
+TEST_F(LifeTest, PlotsAndABoughtHouseAndFarmSurviveSavingAndLoading) {
     Load("GP1001", 0);
     auto f = Sown("F1001", FarmType::Onion);
     f->m_yield = 77;
     Sown("F1002", FarmType::Corn)->Clear();
-    Player::m_listPurchaseID = {"PU1001"};
+    Player::m_listPurchaseID = {"PU1001", "PU1002"};
     std::string bytes = SaveLoadManager::WriteCareerFile(true);
     Player::m_dicFarmObject.clear();
     Player::m_listPurchaseID.clear();
@@ -210,15 +210,21 @@ TEST_F(LifeTest, PlotsAndABoughtFarmSurviveSavingAndLoading) {
     EXPECT_EQ(Player::m_dicFarmObject["F1001"]->m_yield, 77);
     EXPECT_EQ(Player::m_dicFarmObject["F1001"]->m_type, FarmType::Onion);
     EXPECT_EQ(Player::m_dicFarmObject["F1002"]->m_state, FarmState::Empty);
-    EXPECT_EQ(Player::m_listPurchaseID, (std::vector<std::string>{"PU1001"}));
+    EXPECT_EQ(Player::m_listPurchaseID, (std::vector<std::string>{"PU1001", "PU1002"}));
 
-    // Back home the sign of the bought farm stays away and the farm stands in its place.
+    // Back home the signs of what was bought stay away and the house and farm stand there.
     Load("GP1001", 0);
-    engine::Object* sign = engine::Object::Find("FarmForSale/FarmSign");
-    engine::Object* farm = engine::Object::Find("FarmForSale/ExtraFarm");
-    ASSERT_NE(farm, nullptr);
-    EXPECT_TRUE(farm->activeSelf());
-    EXPECT_TRUE(sign == nullptr || !sign->activeSelf());
+    for (auto [signPath, targetPath] : {std::pair{"FarmForSale/FarmSign", "FarmForSale/ExtraFarm"},
+                                        std::pair{"HouseForSale/HouseSign", "HouseForSale/Cottage"}}) {
+        engine::Object* sign = engine::Object::Find(signPath);
+        engine::Object* target = engine::Object::Find(targetPath);
+        ASSERT_NE(target, nullptr) << targetPath;
+        EXPECT_TRUE(target->activeSelf()) << targetPath;
+        EXPECT_TRUE(sign == nullptr || !sign->activeSelf()) << signPath;
+    }
+    int beds = 0;
+    for (InteractCtrl* c : GlobalCtrl::m_listInteractCtrl) beds += c->m_type == InteractType::Sleep;
+    EXPECT_EQ(beds, 2) << "the bought house brings its own bed";
 }
 
 }  // namespace

@@ -27,7 +27,7 @@ TEST_F(LifeTest, TheHomeHoldsItsBedBoxesPlotsSignAndFishingSpot) {
     };
     for (Case c : {Case{"HomeBed", InteractType::Sleep, "", 1}, Case{"HomeBox1", InteractType::Box, "101", 2},
                    Case{"PondFishing", InteractType::Fishing, "FP1001", 3}, Case{"HomeFarm4", InteractType::Farming, "F1004", 4},
-                   Case{"FarmSign", InteractType::Purchase, "PU1001", 5}}) {
+                   Case{"FarmSign", InteractType::Purchase, "PU1001", 5}, Case{"HouseSign", InteractType::Purchase, "PU1002", 5}}) {
         InteractCtrl* i = Interactable(c.name);
         ASSERT_NE(i, nullptr) << c.name;
         EXPECT_EQ(i->m_type, c.type) << c.name;
@@ -39,8 +39,10 @@ TEST_F(LifeTest, TheHomeHoldsItsBedBoxesPlotsSignAndFishingSpot) {
         EXPECT_FLOAT_EQ(i->GetJudgeAngle(), 50);
     }
     EXPECT_EQ(Interactable("HomeFarm1")->m_transformCorp.size(), 4u);
-    // The bought farm's plots are not out yet.
+    // What is for sale is not out yet.
     EXPECT_EQ(Interactable("ExtraFarm1"), nullptr);
+    EXPECT_EQ(Interactable("CottageBed"), nullptr);
+    EXPECT_EQ(Interactable("HouseSign")->m_purchaseType, InteractPurchaseType::House);
 }
 
 TEST_F(LifeTest, TheHUDPicksTheBedInFrontOfTheHeroAndItsButtonUsesIt) {

@@ -1,6 +1,7 @@
 // Two games in one room against a real room server, both started by the developer start,
 // the member joining a running host: the heroes see each other move, the member sees the
-// host's monsters, and the host leaving sends the member home once.
+// host's monsters and is hurt by its copies of them, and the host leaving sends the member
+// home once.
 #include <gtest/gtest.h>
 
 #include <spawn.h>
@@ -223,6 +224,31 @@ TEST(CoopRoom, TheMemberSeesTheHostsMonsters) {
     auto hostIds = ids(hostDumps[0]), memberIds = ids(memberDumps[0]);
     ASSERT_FALSE(hostIds.empty()) << hostDumps[0];
     EXPECT_EQ(memberIds, hostIds) << hostDumps[0] << "\n" << memberDumps[0];
+}
+
+// A member's hero is hurt by its own copy of a host's monster: the host's monster chooses
+// and starts the swing, the member's copy plays it, and its hit event hurts the member's
+// hero, which only the member's copy may.
+TEST(CoopRoom, AHostsMonsterHurtsTheMembersHeroThroughTheMembersCopy) {
+    nettest::ServerProcess server;
+    ASSERT_TRUE(server.Running());
+    Game host(server.port, "GP1003", R"(
+        {"waitFor": "remoteHeroes", "equals": "1", "frames": 2000000},
+        {"waitFor": "remoteHeroes", "equals": "0", "frames": 2000000})");
+    ASSERT_GT(host.pid, 0);
+    ASSERT_TRUE(Loaded(host)) << host.Report();
+    // The member walks up to the little monster left of the arrival point and stands.
+    Game member(server.port, "GP1003", R"(
+        {"waitFor": "remoteHeroes", "equals": "1", "frames": 2000000},
+        {"waitFor": "monsterCount", "not": "0", "frames": 2000000},
+        {"expect": "heroHurt", "equals": "false"},
+        {"keyDown": "w"}, {"keyDown": "a"}, {"wait": 170}, {"keyUp": "w"}, {"keyUp": "a"},
+        {"waitFor": "heroHurt", "equals": "true", "frames": 1800},
+        {"wait": 60})");
+    ASSERT_GT(member.pid, 0);
+    ASSERT_TRUE(AllExit({&host, &member})) << host.Report() << member.Report();
+    EXPECT_TRUE(host.Passed()) << host.Report();
+    EXPECT_TRUE(member.Passed()) << member.Report();
 }
 
 }  // namespace

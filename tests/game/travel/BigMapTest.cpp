@@ -55,6 +55,14 @@ TEST_F(BigMapTest, GoIsUsableOnlyForAnUnlockedOtherPlaceWithASceneAndTheLineTell
     map->ButtonPlacePress("GP1002");
     map->ButtonMultiplayerPress();
     EXPECT_TRUE(Logged(logs, "UI_MultiplayerUI::OpenUI"));
+
+    // A free place travels without a strength tip.
+    const int strength = Player::GetStrength();
+    map->ButtonPlacePress("GP9002");
+    map->ButtonGoPress();
+    EXPECT_TRUE(UI_LoadingUI::IsLoading());
+    EXPECT_EQ(Player::GetStrength(), strength);
+    EXPECT_EQ(Tips().find("体力"), std::string::npos) << Tips();
 }
 
 TEST_F(BigMapTest, GoToAPlaceWithoutASceneSpendsNothingAndKeepsTheMapOpen) {
@@ -130,6 +138,13 @@ TEST_F(BigMapTest, MarkersShowLockedCurrentVisitedAndNewPlaces) {
     EXPECT_FALSE(Tag(map, "GP1003")->m_imageLock->object()->activeSelf());
     EXPECT_FLOAT_EQ(Tag(map, "GP1003")->m_imagePlace->color.r, 1.0f);
     EXPECT_FLOAT_EQ(Tag(map, "GP1003")->m_imagePlace->alphaHitTestMinimumThreshold, 0.1f);
+    // The round picture answers inside its circle only, not at its clear corners.
+    engine::Image* pic = Tag(map, "GP1003")->m_imagePlace;
+    engine::Vector2 corners[4];
+    engine::RectTransform::Of(pic->object())->GetScreenCorners(corners);
+    const engine::Vector2 centre = (corners[0] + corners[2]) * 0.5f;
+    EXPECT_TRUE(pic->HitTest(centre));
+    EXPECT_FALSE(pic->HitTest(corners[0] + (centre - corners[0]) * 0.05f));
 
     // A visit shows on the next opening.
     map->ButtonClosePress();

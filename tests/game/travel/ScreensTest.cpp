@@ -4,6 +4,7 @@
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/render/Camera.h"
 #include "game/core/GameSetting.h"
+#include "game/screens/travel/UI_BigMapUI.h"
 #include "game/screens/travel/UI_MiniMapUI.h"
 #include "game/screens/travel/UI_NavigateUI.h"
 #include "game/screens/travel/UI_PotionUI.h"
@@ -164,6 +165,31 @@ TEST_F(ScreensTest, QuickPotionsListEachTemporaryPotionOnceAndDrinkTheFirstStack
     EXPECT_EQ(Player::m_bagDrug[2], "DR1001");
     EXPECT_GT(Player::m_drugState.m_hpRecoveryLeftTime, 0);
     EXPECT_NE(GlobalCtrl::GetCurUI(), p);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ScreensTest, TheHUDsButtonsOpenTheTravelScreens) {
+    struct Case {
+        void (*press)();
+        UI_Base* (*screen)();
+    } cases[] = {
+        {&UI_GameUI::ButtonBigMapPress, [] { return (UI_Base*)UI_BigMapUI::m_UI; }},
+        {&UI_GameUI::ButtonMiniMapPress, [] { return (UI_Base*)UI_MiniMapUI::m_UI; }},
+        {&UI_GameUI::ButtonNavigatePress, [] { return (UI_Base*)UI_NavigateUI::m_UI; }},
+        {&UI_GameUI::ButtonPotionPress, [] { return (UI_Base*)UI_PotionUI::m_UI; }},
+        {&UI_GameUI::ButtonFellowIconPress, [] { return (UI_Base*)UI_TeamUI::m_UI; }},
+    };
+    for (const Case& c : cases) {
+        c.press();
+        UI_Base* shown = c.screen();
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(GlobalCtrl::GetCurUI(), shown) << shown->object()->name();
+        GlobalCtrl::HideAllUI();
+        Frames(2);
+    }
 }
 
 }  // namespace

@@ -54,11 +54,13 @@ void RegisterCareerProbes() {
     PlayScript::RegisterProbe("heroMPSpent", [] {
         return std::to_string((int)(Player::GetMPLimit(true) - Player::GetMP()));
     });
-    // Monsters of the place below their HP limit (the dying included).
+    // Monsters of the place below their HP limit (the dying included), plus those the hero
+    // has killed this game (a dead one leaves the live list).
     PlayScript::RegisterProbe("monstersHurt", [] {
         int n = 0;
         for (CommonMonsterCtrl* m : GlobalCtrl::m_listMonsterCtrl)
             if (m && m->m_hp < m->m_hpLimit) ++n;
+        for (const auto& [id, kills] : Player::m_dicKillNum) n += kills;
         return std::to_string(n);
     });
     PlayScript::RegisterProbe("summons", [] { return std::to_string(GlobalCtrl::m_listSummonCtrl.size()); });

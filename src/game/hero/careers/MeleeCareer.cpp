@@ -1,5 +1,7 @@
 #include "game/hero/careers/MeleeCareer.h"
 
+#include <algorithm>
+
 #include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/render/Effects.h"
@@ -10,20 +12,11 @@
 #include "game/hero/UI_GameUI.h"
 #include "game/player/EquipmentObject.h"
 #include "game/player/Player.h"
+#include "game/projectiles/ProjectileFlight.h"
 
 using engine::Vector3;
 
 namespace melee {
-
-engine::Color TrailColor(BattleAttribute attribute) {
-    switch (attribute) {
-        case BattleAttribute::Water: return {0.3f, 0.5f, 1, 1};
-        case BattleAttribute::Fire: return {1, 0.3f, 0, 1};
-        case BattleAttribute::Thunder: return {1, 0.9f, 0.3f, 1};
-        case BattleAttribute::Dark: return {0.5f, 0.1f, 0.5f, 1};
-        default: return {1, 1, 1, 1};
-    }
-}
 
 namespace {
 void TrailOn(engine::Trail* t, engine::Color c) {
@@ -43,7 +36,7 @@ void StartAttack(PlayerCtrl& hero, const char* attackState) {
         hero.m_animator->SetInteger("AnimState", 5);
         hero.m_animator->speed = 1;
     }
-    engine::Color c = TrailColor(hero.GetBattleAttribute());
+    engine::Color c = projectile::ElementColor(hero.GetBattleAttribute());  // the blades glow like the shots
     TrailOn(hero.m_weaponTrail, c);
     TrailOn(hero.m_weaponTrail2, c);  // the Assassin's second blade; the others have none
     hero.LostInvisible();
@@ -119,6 +112,30 @@ void MoveHero(PlayerCtrl& hero, Vector3 pos) {
     OnHero(hero, "SetPosition", set, pos, false);
 }
 
+bool TakePress(PlayerCtrl& hero, const std::shared_ptr<Skill>& skill, float& a, float& b, float& c) {
+    if (!hero.HasLocalAuthority() || !skill) return false;
+    if (skill->m_isCommon) {
+        hero.PlayerCtrl::ExecuteSkill(skill);
+        return false;
+    }
+    Values(*skill, Player::GetSkillLevel(skill->m_id), a, b, c);
+    return true;
+}
+
+std::shared_ptr<Skill> TakeEvent(PlayerCtrl& hero, std::initializer_list<const char*> ids, float& a, float& b,
+                                 float& c) {
+    if (!hero.HasLocalAuthority() || !hero.m_executeSkill) return nullptr;
+    std::shared_ptr<Skill> skill = hero.m_executeSkill;
+    if (skill->m_isCommon) {
+        hero.PlayerCtrl::ExecuteSkill();
+        return nullptr;
+    }
+    if (std::none_of(ids.begin(), ids.end(), [&](const char* id) { return skill->m_id == id; })) return nullptr;
+    Spend(skill);
+    Values(*skill, hero.m_executeSkillLevel, a, b, c);
+    return skill;
+}
+
 void Press(PlayerCtrl& hero, const std::shared_ptr<Skill>& skill, int animState) {
     hero.m_executeSkill = skill;
     hero.m_executeSkillLevel = Player::GetSkillLevel(skill->m_id);
@@ -140,8 +157,8 @@ void Values(const Skill& skill, int level, float& a, float& b, float& c) { skill
 void Spend(const std::shared_ptr<Skill>& skill) { UI_GameUI::UseSkill(skill); }
 
 void Aura(PlayerCtrl& hero, const std::string& effect, float duration) {
-    if (InstantEffectCtrl* e = InstantEffectCtrl::GenOne(effect, &hero.transform(), Vector3{0, 0.1f, 0}, duration))
-        GlobalCtrl::m_listCommonEffect.push_back(e);
+    // Just above the feet, so the ring does not sink into the ground circle.
+    if (InstantEffectCtrl* e = hero.AttachEffect(effect, duration)) e->transform().SetLocalPosition({0, 0.1f, 0});
 }
 
 float RollAttack(bool& isCritical) { return Player::GetAttackVal(true, isCritical, false, false, true); }

@@ -4,6 +4,7 @@
 // steal, the hit and its effect), skill damage, calls on monsters (remote in a room, direct
 // otherwise), spending a skill at its moment and the buff auras on the hero's body.
 #include <functional>
+#include <initializer_list>
 #include <type_traits>
 #include <memory>
 #include <string>
@@ -19,9 +20,6 @@ class PlayerCtrl;
 class Skill;
 
 namespace melee {
-
-// The blade trail's colour for the hero's battle element.
-engine::Color TrailColor(BattleAttribute attribute);
 
 // Starts the attack animation unless one runs or the animator already shows `attackState`.
 void StartAttack(PlayerCtrl& hero, const char* attackState);
@@ -42,6 +40,13 @@ void OnHero(H& hero, const char* method, void (H::*fn)(P...), A... args) {
 }
 void HeroEffect(PlayerCtrl& hero, const std::string& effect, engine::Vector3 pos);  // "GenEffect"
 void MoveHero(PlayerCtrl& hero, engine::Vector3 pos);                               // "SetPosition"(pos, false)
+// The press of a career skill: false when this copy may not act or the skill is a common one
+// (handed to the hero's common skills); otherwise its A, B and C at the hero's level.
+bool TakePress(PlayerCtrl& hero, const std::shared_ptr<Skill>& skill, float& a, float& b, float& c);
+// The animation event of the held skill: null when this copy may not act, the skill is a
+// common one (handed on) or not one of `ids`; otherwise the skill, spent, with its values.
+std::shared_ptr<Skill> TakeEvent(PlayerCtrl& hero, std::initializer_list<const char*> ids, float& a, float& b,
+                                 float& c);
 // A skill that plays an animation: kept for its event, which spends and acts.
 void Press(PlayerCtrl& hero, const std::shared_ptr<Skill>& skill, int animState);
 // Whether a remote effect call may play: from the hero's owner, with finite values.

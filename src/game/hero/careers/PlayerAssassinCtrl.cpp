@@ -3,9 +3,10 @@
 #include "engine/anim/AnimEvents.h"
 #include "game/content/Skill.h"
 #include "game/core/SoundManager.h"
-#include "game/hero/WaitingCalls.h"
 #include "game/hero/careers/MeleeCareer.h"
 #include "game/player/Player.h"
+#include "game/projectiles/ThrowKnifeCtrl.h"
+#include "game/skills/ClockCtrl.h"
 
 using engine::Vector3;
 
@@ -47,10 +48,8 @@ void PlayerAssassinCtrl::ExecuteAttack() {
 void PlayerAssassinCtrl::EndAttack() { melee::EndAttack(*this); }
 
 void PlayerAssassinCtrl::ExecuteSkill(std::shared_ptr<Skill> skill) {
-    if (!HasLocalAuthority() || !skill) return;
-    if (skill->m_isCommon) return PlayerCtrl::ExecuteSkill(skill);
     float a, b, c;
-    melee::Values(*skill, Player::GetSkillLevel(skill->m_id), a, b, c);
+    if (!melee::TakePress(*this, skill, a, b, c)) return;
     const std::string& id = skill->m_id;
     SkillState& s = Player::m_skillState;
     const Vector3 me = transform().position();
@@ -80,7 +79,7 @@ void PlayerAssassinCtrl::ExecuteSkill(std::shared_ptr<Skill> skill) {
         melee::Press(*this, skill, 13);
     } else if (id == "SK1045") {
         melee::Spend(skill);
-        ZARN_WAITING("ClockCtrl::GenOne (the Assassin's time marker)");
+        ClockCtrl::GenOne(a, Player::GetHP(), me);
         SoundManager::Play3D(SoundType::SkillEnhance, me, 1);
     } else if (id == "SK1047") {
         melee::Press(*this, skill, 8);
@@ -105,14 +104,10 @@ void PlayerAssassinCtrl::KnifeAim(Vector3& start, Vector3& direction) {
 }
 
 void PlayerAssassinCtrl::ExecuteSkill() {
-    if (!HasLocalAuthority() || !m_executeSkill) return;
-    std::shared_ptr<Skill> skill = m_executeSkill;
-    if (skill->m_isCommon) return PlayerCtrl::ExecuteSkill();
-    const std::string& id = skill->m_id;
-    if (id != "SK1044" && id != "SK1046" && id != "SK1047") return;
-    melee::Spend(skill);
     float a, b, c;
-    melee::Values(*skill, m_executeSkillLevel, a, b, c);
+    std::shared_ptr<Skill> skill = melee::TakeEvent(*this, {"SK1044", "SK1046", "SK1047"}, a, b, c);
+    if (!skill) return;
+    const std::string& id = skill->m_id;
     const Vector3 me = transform().position(), fwd = transform().forward();
     if (id == "SK1047") {
         const Vector3 end = me + fwd * a;
@@ -131,12 +126,13 @@ void PlayerAssassinCtrl::ExecuteSkill() {
         return;
     }
     bool crit = false;
-    const float attack = melee::RollAttack(crit);
+    const float attack = melee::RollAttack(crit), agility = Player::GetAgility(true);
+    ThrowKnifeCtrl* knife =
+        id == "SK1044"
+            ? ThrowKnifeCtrl::GetOne(0, agility * a + attack * (m_isAutoAim ? b : c), 0, 0, crit)
+            : ThrowKnifeCtrl::GetOne(1, attack + agility * a, Player::GetIntellect(true) * b, c, crit);
+    if (!knife) return;
     Vector3 start, dir;
     KnifeAim(start, dir);
-    // ThrowKnifeCtrl::GetOne(type, damage, poisonDamage, poisonDuration, crit)->StartMove(start, dir, 10):
-    // a knife (0) of agility x A + attack x (B auto, C manual), or a dart (1) of attack + agility x A
-    // poisoning for intellect x B over C s.
-    ZARN_WAITING("ThrowKnifeCtrl::GetOne (the Assassin's knives)");
-    (void)attack;
+    knife->StartMove(start, dir, kKnifeDistance);
 }

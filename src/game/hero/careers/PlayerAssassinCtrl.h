@@ -2,8 +2,6 @@
 // The Assassin: twin-dagger thrusts that hit hardest from behind, the blink behind the
 // nearest monster, thrown knives and poison darts, the time marker, the shadow strike that
 // finishes weakened monsters and the big heart.
-// Waiting: the knives (ThrowKnifeCtrl, the projectiles) and the time marker (ClockCtrl, the
-// skill objects); each logs once when cast.
 #include "game/hero/PlayerCtrl.h"
 
 class PlayerAssassinCtrl : public PlayerCtrl {

@@ -1,4 +1,3 @@
-// Waiting for the skill objects: SK1011's poison swamp (PoisonSwampCtrl::GenOne) logs once.
 #include "game/hero/careers/PlayerMageCtrl.h"
 
 #include <cmath>
@@ -20,6 +19,7 @@
 #include "game/monsters/CommonMonsterCtrl.h"
 #include "game/player/Player.h"
 #include "game/projectiles/MageBulletCtrl.h"
+#include "game/skills/PoisonSwampCtrl.h"
 
 using engine::Vector3;
 
@@ -110,7 +110,7 @@ void PlayerMageCtrl::ExecuteSkill() {
     const Vector3 me = transform().position(), facing = transform().forward();
     if (id == "SK1011") {
         Vector3 p = me + facing * 4;
-        ZARN_WAITING("PoisonSwampCtrl::GenOne (the poison swamp)");
+        PoisonSwampCtrl::GenOne(v.a, 1 - v.b / 100, p);
         SoundManager::Play3D(SoundType::Skill1, p, 1);
     } else if (id == "SK1015") {
         auto e = (BattleAttribute)engine::Random::Range(0, 5);

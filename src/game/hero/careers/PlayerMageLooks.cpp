@@ -38,11 +38,12 @@ Object* BuildFrostWall(engine::Transform* parent) {
         auto* r = slab->AddComponent<engine::MeshRenderer>(engine::Mesh::Primitive(engine::PrimitiveType::Box),
                                                           Color{0.62f, 0.85f, 1, 0.55f});
         r->localScale = {kWidth / kSlabs * 0.95f, h, kThickness};
+        r->flags |= engine::kDrawTransparent;
         Object* core = Object::Create("Core", &slab->transform());
         auto* c = core->AddComponent<engine::MeshRenderer>(engine::Mesh::Primitive(engine::PrimitiveType::Box),
                                                           Color{0.9f, 0.97f, 1, 0.8f});
         c->localScale = {kWidth / kSlabs * 0.3f, h * 0.8f, kThickness * 0.4f};
-        c->flags |= engine::kDrawUnlit;
+        c->flags |= engine::kDrawUnlit | engine::kDrawTransparent;
     }
     // Frost rising along the wall's foot: one small emitter every slab or so.
     std::vector<engine::ParticleEmitter*> frost;

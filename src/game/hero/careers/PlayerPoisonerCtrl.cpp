@@ -57,10 +57,8 @@ void PlayerPoisonerCtrl::ExecuteAttack() {
 void PlayerPoisonerCtrl::EndAttack() { melee::EndAttack(*this); }
 
 void PlayerPoisonerCtrl::ExecuteSkill(std::shared_ptr<Skill> skill) {
-    if (!HasLocalAuthority() || !skill) return;
-    if (skill->m_isCommon) return PlayerCtrl::ExecuteSkill(skill);
     float a, b, c;
-    melee::Values(*skill, Player::GetSkillLevel(skill->m_id), a, b, c);
+    if (!melee::TakePress(*this, skill, a, b, c)) return;
     const std::string& id = skill->m_id;
     SkillState& s = Player::m_skillState;
     const Vector3 me = transform().position();
@@ -91,14 +89,10 @@ void PlayerPoisonerCtrl::ExecuteSkill(std::shared_ptr<Skill> skill) {
 }
 
 void PlayerPoisonerCtrl::ExecuteSkill() {
-    if (!HasLocalAuthority() || !m_executeSkill) return;
-    std::shared_ptr<Skill> skill = m_executeSkill;
-    if (skill->m_isCommon) return PlayerCtrl::ExecuteSkill();
-    const std::string& id = skill->m_id;
-    if (id != "SK1038" && id != "SK1041" && id != "SK1050") return;
-    melee::Spend(skill);
     float a, b, c;
-    melee::Values(*skill, m_executeSkillLevel, a, b, c);
+    std::shared_ptr<Skill> skill = melee::TakeEvent(*this, {"SK1038", "SK1041", "SK1050"}, a, b, c);
+    if (!skill) return;
+    const std::string& id = skill->m_id;
     const Vector3 me = transform().position();
     if (id == "SK1038") {
         SoundManager::Play3D(SoundType::Skill1, me, 1);

@@ -1,5 +1,6 @@
 #include "game/hero/careers/PlayerWarriorCtrl.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/anim/AnimEvents.h"
@@ -11,9 +12,9 @@
 #include "game/core/CameraCtrl.h"
 #include "game/core/SoundManager.h"
 #include "game/hero/InstantEffectCtrl.h"
-#include "game/hero/WaitingCalls.h"
 #include "game/hero/careers/MeleeCareer.h"
 #include "game/player/Player.h"
+#include "game/skills/BlackHoleCtrl.h"
 
 using engine::Vector3;
 using engine::net::CallInfo;
@@ -69,10 +70,8 @@ void PlayerWarriorCtrl::ExecuteAttack(int index) {
 void PlayerWarriorCtrl::EndAttack() { melee::EndAttack(*this); }
 
 void PlayerWarriorCtrl::ExecuteSkill(std::shared_ptr<Skill> skill) {
-    if (!HasLocalAuthority() || !skill) return;
-    if (skill->m_isCommon) return PlayerCtrl::ExecuteSkill(skill);
     float a, b, c;
-    melee::Values(*skill, Player::GetSkillLevel(skill->m_id), a, b, c);
+    if (!melee::TakePress(*this, skill, a, b, c)) return;
     const std::string& id = skill->m_id;
     SkillState& s = Player::m_skillState;
     if (id == "SK1005") melee::Press(*this, skill, 7);
@@ -96,14 +95,10 @@ void PlayerWarriorCtrl::ExecuteSkill(std::shared_ptr<Skill> skill) {
 }
 
 void PlayerWarriorCtrl::ExecuteSkill() {
-    if (!HasLocalAuthority() || !m_executeSkill) return;
-    std::shared_ptr<Skill> skill = m_executeSkill;
-    if (skill->m_isCommon) return PlayerCtrl::ExecuteSkill();
-    const std::string& id = skill->m_id;
-    if (id != "SK1005" && id != "SK1006" && id != "SK1027" && id != "SK1010") return;
-    melee::Spend(skill);
     float a, b, c;
-    melee::Values(*skill, m_executeSkillLevel, a, b, c);
+    std::shared_ptr<Skill> skill = melee::TakeEvent(*this, {"SK1005", "SK1006", "SK1027", "SK1010"}, a, b, c);
+    if (!skill) return;
+    const std::string& id = skill->m_id;
     const Vector3 me = transform().position(), fwd = transform().forward();
     if (id == "SK1005") {
         melee::OnHero(*this, "HeavenSwordEffect", &PlayerWarriorCtrl::HeavenSwordEffect, me, fwd);
@@ -126,11 +121,21 @@ void PlayerWarriorCtrl::ExecuteSkill() {
                 list.erase(list.begin() + (long)i);
             }
         }
-        ZARN_WAITING("SummonCtrl::GetOne (the Warrior's clones)");
+        // Two clones, one at each hand, facing his way.
+        const Vector3 right = transform().right();
+        const char* bodies[2] = {"PlayerWarrior1", "PlayerWarrior2"};
+        for (int i = 0; i < 2; ++i) {
+            SummonCtrl* clone = SummonCtrl::GetOne(bodies[i], 0, "", a, b * 0.01f);
+            if (!clone) continue;
+            clone->SetPosition(me + right * (i == 0 ? 1.2f : -1.2f), fwd);
+            melee::HeroEffect(*this, "Transfer", clone->transform().position());
+            auto& list = GlobalCtrl::m_listSummonCtrl;
+            if (std::find(list.begin(), list.end(), clone) == list.end()) list.push_back(clone);
+        }
         SoundManager::Play3D(SoundType::Skill1, me, 1);
     } else if (id == "SK1027") {
         const Vector3 point = me + fwd * 4 + Vector3{0, 1, 0};
-        ZARN_WAITING("BlackHoleCtrl::GenOne (the Warrior's black hole)");
+        BlackHoleCtrl::GenOne(a, b, point);
         SoundManager::Play3D(SoundType::Skill1, point, 1);
     } else if (id == "SK1010") {
         const Vector3 end = me + fwd * a;
@@ -139,7 +144,8 @@ void PlayerWarriorCtrl::ExecuteSkill() {
         int hits = 0;
         melee::ForEachLiving([&](CommonMonsterCtrl* m) {
             if (!melee::InLine(*this, m, a + 1, 1.5f)) return;
-            melee::SkillDamage(*this, m, d, crit);  // a critical charge shows as one alone too
+            // The critical look only in a room, as the charge was designed; the damage is the same.
+            melee::SkillDamage(*this, m, d, NetworkPlayer::m_isMultiPlayer && crit);
             ++hits;
         });
         melee::AfterBlow(*this, hits);

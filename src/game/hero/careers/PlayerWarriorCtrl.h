@@ -2,8 +2,6 @@
 // The Warrior: sword blows (a wide swing, and a thrust along a line for blow 3), berserk
 // against weakened monsters, the sword storm around him, and his career skills: the heaven
 // sword, the two clones, the black hole, the charge, berserk and the storm.
-// Waiting: the clones (SummonCtrl::GetOne, the summons subsystem) and the black hole
-// (BlackHoleCtrl::GenOne, the skill objects); each logs once when cast.
 #include "game/hero/PlayerCtrl.h"
 
 class PlayerWarriorCtrl : public PlayerCtrl {

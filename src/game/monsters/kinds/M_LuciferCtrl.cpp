@@ -26,7 +26,10 @@ constexpr float kSnap = 2;
 constexpr float kProvoked = 20;
 }  // namespace
 
-void M_LuciferCtrl::InitSpecial() { m_specialAttackCD = engine::Random::Range(6.0f, 12.0f); }
+void M_LuciferCtrl::InitSpecial() {
+    m_specialAttackCD = engine::Random::Range(6.0f, 12.0f);
+    m_jumpCount = 0;
+}
 
 void M_LuciferCtrl::BindKindCalls(engine::net::NetObject& net) {
     BindFromRunner(net, "PrepareSkill", &M_LuciferCtrl::PrepareSkill);
@@ -86,6 +89,7 @@ bool M_LuciferCtrl::Jump() {
     Vector3 facing{heroForward.x, 0, heroForward.z};
     if (facing.SqrMagnitude() > 1e-10f) m_transform->SetRotation(engine::Quaternion::LookRotation(facing));
     StartAttack(false);
+    ++m_jumpCount;
     return true;
 }
 

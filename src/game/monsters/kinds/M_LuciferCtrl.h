@@ -14,6 +14,7 @@ public:
     // The vanishing and arrival effect, on every copy.
     void PrepareTransfer(engine::Vector3 pos);
     float specialAttackCD() const { return m_specialAttackCD; }
+    int jumpCount() const { return m_jumpCount; }  // jumps in this life (play-script probes)
     // Where a jump behind the hero lands: 1.5 behind it, snapped to the navigation mesh
     // within a short distance; false when no mesh point is that near.
     static bool JumpPoint(engine::Vector3 heroPos, engine::Vector3 heroForward, engine::Vector3& point);
@@ -28,4 +29,5 @@ private:
     bool Jump();
     bool JudgeAttack(PlayerUnit* playerUnit, engine::Vector3 forward) const;
     float m_specialAttackCD = 10;  // seconds until the next jump
+    int m_jumpCount = 0;
 };

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/render/Effects.h"
 #include "engine/resources/Json.h"
 #include "engine/script/PlayScript.h"
 #include "game/core/GlobalCtrl.h"
@@ -47,13 +48,15 @@ std::string DumpValue(const std::string& json, const std::string& path) {
 }  // namespace
 
 void RegisterLifeProbes() {
-    // Stands the hero two units from the object, on the side its group faces away from
-    // (the side a level author leaves open); "done", or "none" without such an object.
+    // Stands the hero two units from the object, on its own left (the side the level author
+    // leaves open), facing it; "done", or "none" without such an object.
     PlayScript::RegisterArgProbe("heroTo", [](const std::string& name) {
         InteractCtrl* c = Find(name);
         PlayerCtrl* hero = Player::m_playerCtrl.Get();
         if (!c || !hero) return std::string("none");
-        engine::Transform& group = c->transform().parent() ? *c->transform().parent() : c->transform();
+        // The object the outline belongs to is the piece of furniture the marker floats over.
+        engine::Outline* outline = c->GetHighlighter();
+        engine::Transform& group = outline ? outline->transform() : c->transform();
         engine::Vector3 at = group.TransformPoint({-2, 0, 0});
         at.y = group.position().y;
         hero->SetPosition(at, true);

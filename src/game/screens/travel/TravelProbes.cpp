@@ -6,6 +6,7 @@
 
 #include "engine/script/PlayScript.h"
 #include "game/content/GamePlace.h"
+#include "game/content/NPC.h"
 #include "game/core/GlobalCtrl.h"
 #include "game/hero/PlayerCtrl.h"
 #include "game/player/Player.h"
@@ -15,6 +16,7 @@
 #include "game/screens/travel/UI_PotionUI.h"
 #include "game/screens/travel/UI_TeamUI.h"
 #include "game/screens/travel/UI_TransferUI.h"
+#include "game/world/NPCCtrl.h"
 
 void RegisterTravelProbes() {
     using engine::PlayScript;
@@ -38,6 +40,15 @@ void RegisterTravelProbes() {
             engine::Vector3 d = hero->transform().position() - t.m_pos;
             if (t.m_name == name) return std::string(d.x * d.x + d.z * d.z < 0.25f ? "true" : "false");
         }
+        return std::string("false");
+    });
+    PlayScript::RegisterProbe("autoWalk", [] { return std::string(Player::m_isAutoGoing ? "true" : "false"); });
+    PlayScript::RegisterArgProbe("nearNPC", [](const std::string& id) {
+        PlayerCtrl* hero = Player::m_playerCtrl.Get();
+        for (NPCCtrl* body : GlobalCtrl::m_listNPCCtrl)
+            if (hero && body && body->m_npc && body->m_npc->m_id == id)
+                return std::string((hero->transform().position() - body->transform().position()).Magnitude() < 3 ? "true"
+                                                                                                                    : "false");
         return std::string("false");
     });
 }

@@ -130,6 +130,7 @@ void UI_MiniMapUI::ShowFollowCamera(engine::RectTransform* corner) {
     Transform* cam = CameraMiniMapCtrl::m_transformCamera;
     Camera* camera = cam ? cam->object()->GetComponent<Camera>() : nullptr;
     view->texture = camera ? camera->targetTexture : nullptr;
+    view->object()->SetActive(view->texture != nullptr);
 }
 
 UI_MiniMapNameUI* UI_MiniMapUI::MakeTag() {
