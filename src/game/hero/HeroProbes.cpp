@@ -13,7 +13,6 @@
 #include "engine/anim/Animator.h"
 #include "engine/script/PlayScript.h"
 #include "game/core/GlobalCtrl.h"
-#include "game/hero/careers/CareerProbes.h"
 #include "game/core/NetworkPlayer.h"
 #include "game/core/CameraCtrl.h"
 #include "game/hero/HeroProbes.h"
@@ -46,7 +45,6 @@ std::vector<PlayerCtrl*> RemoteHeroes() {
 
 void RegisterHeroProbes() {
     using engine::PlayScript;
-    RegisterCareerProbes();
     PlayScript::RegisterProbe("heroTravel", [] { return Travel(Player::m_playerCtrl.Get()); });
     // Room games: lets a script wait for the other player before acting.
     PlayScript::RegisterProbe("remoteHeroes", [] { return std::to_string(RemoteHeroes().size()); });
