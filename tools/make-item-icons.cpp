@@ -538,7 +538,7 @@ int main(int argc, char** argv) {
         {"Json/Drug.json", "DrugIcon", "type", PaintDrug},
         {"Json/EnhanceMaterial.json", "EnhanceMaterialIcon", "type",
          [](Picture& p, const std::string& i, int, int r) { PaintMaterial(p, i, r); }},
-        {"Json/SpecialItem.json", "SpecialItemIcon", "type", PaintSpecial},
+        {"Json/SpecialItem.json", "GoodsIcon", "type", PaintSpecial},
     };
     for (const auto& t : kItems) {
         std::optional<engine::JsonDocument> doc = Table(assets, t.table);
@@ -560,7 +560,7 @@ int main(int argc, char** argv) {
         PaintEquipment(weapon, "Sword", 0, 0);
         save(potion, "Default", "Potion");
         save(stone, "Default", "Stone");
-        save(special, "Default", "Special");
+        save(special, "Default", "Goods");
         save(weapon, "Default", "Equipment");
     }
     std::optional<engine::JsonDocument> figures = Table(assets, "Looks/Figures.json");

@@ -46,7 +46,7 @@ void SpecialItem::InitAll() {
 int SpecialItem::GetPrice(float factor) const { return (int)std::trunc(m_price * factor); }
 
 std::string SpecialItem::GetSpritePath() const {
-    return GlobalCtrl::GetItemSpritePath("Image/SpecialItemIcon/", m_iconID, "Image/Default/Special");
+    return GlobalCtrl::GetItemSpritePath("Image/GoodsIcon/", m_iconID, "Image/Default/Goods");
 }
 
 std::string SpecialItem::GetRareStr() const { return GlobalCtrl::GetRareStr(m_rare); }

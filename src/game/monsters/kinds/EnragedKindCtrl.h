@@ -2,9 +2,9 @@
 // Kinds with a second phase: once their HP falls below a share of its limit they stop,
 // play the phase animation and, at its event, light their aura and stay enraged (more
 // defence or more damage, by kind) until they die and are recycled.
-#include "game/monsters/kinds/SpecialKindCtrl.h"
+#include "game/monsters/kinds/UniqueKindCtrl.h"
 
-class EnragedKindCtrl : public SpecialKindCtrl {
+class EnragedKindCtrl : public UniqueKindCtrl {
 public:
     bool isEnraged() const { return m_startSkill; }
     engine::Object* aura() const { return m_skillEffect; }

@@ -1,9 +1,9 @@
 #pragma once
 // Abaddon: a claw sweep or, one time in three, an earth nova just ahead and, when its skill
 // is due, a star of eight earth bombs flung out on every side.
-#include "game/monsters/kinds/SpecialKindCtrl.h"
+#include "game/monsters/kinds/UniqueKindCtrl.h"
 
-class M_AbaddonCtrl : public SpecialKindCtrl {
+class M_AbaddonCtrl : public UniqueKindCtrl {
 public:
     ZARN_BEHAVIOUR(M_AbaddonCtrl)
     void Update() override;

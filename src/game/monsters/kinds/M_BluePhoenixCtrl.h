@@ -1,9 +1,9 @@
 #pragma once
 // The blue phoenix: breathes a line of blue fire and, the first time a blow would kill
 // it, rises again at full HP.
-#include "game/monsters/kinds/SpecialKindCtrl.h"
+#include "game/monsters/kinds/UniqueKindCtrl.h"
 
-class M_BluePhoenixCtrl : public SpecialKindCtrl {
+class M_BluePhoenixCtrl : public UniqueKindCtrl {
 public:
     ZARN_BEHAVIOUR(M_BluePhoenixCtrl)
     void Update() override;

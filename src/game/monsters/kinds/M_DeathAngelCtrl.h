@@ -1,9 +1,9 @@
 #pragma once
 // The death angel: three bolts in a spread and, when its skill is due, a spiral of thunder
 // bombs, each launched 30 degrees further to its right than the last.
-#include "game/monsters/kinds/SpecialKindCtrl.h"
+#include "game/monsters/kinds/UniqueKindCtrl.h"
 
-class M_DeathAngelCtrl : public SpecialKindCtrl {
+class M_DeathAngelCtrl : public UniqueKindCtrl {
 public:
     ZARN_BEHAVIOUR(M_DeathAngelCtrl)
     void Update() override;

@@ -2,9 +2,9 @@
 // The death mage: shoots an aimed bolt and, when its skill is due, draws one of two: a
 // shadow pillar five paces ahead or a spinning shadow aura around itself, each announced
 // by its own red circle on the ground.
-#include "game/monsters/kinds/SpecialKindCtrl.h"
+#include "game/monsters/kinds/UniqueKindCtrl.h"
 
-class M_DeathMageCtrl : public SpecialKindCtrl {
+class M_DeathMageCtrl : public UniqueKindCtrl {
 public:
     ZARN_BEHAVIOUR(M_DeathMageCtrl)
     void Update() override;

@@ -59,7 +59,7 @@ void M_DeathPredictorCtrl::ExecuteAttack() {
     if (!IsOwner() || m_isDying) return;
     if (m_attackIndex == 1) {
         CallSon(m_monsterSonCtrl, m_genIndex, kSonIDs, kSonSides, "PrepareSkill",
-                [](SpecialKindCtrl& c, Vector3 at) { static_cast<M_DeathPredictorCtrl&>(c).PrepareSkill(at); });
+                [](UniqueKindCtrl& c, Vector3 at) { static_cast<M_DeathPredictorCtrl&>(c).PrepareSkill(at); });
         return;
     }
     Sound(SoundType::AttackMage, Pos());

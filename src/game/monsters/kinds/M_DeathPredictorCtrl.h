@@ -3,9 +3,9 @@
 // whenever a slot is free and its cool-down allows, and otherwise shoots magic bullets.
 #include <array>
 
-#include "game/monsters/kinds/SpecialKindCtrl.h"
+#include "game/monsters/kinds/UniqueKindCtrl.h"
 
-class M_DeathPredictorCtrl : public SpecialKindCtrl {
+class M_DeathPredictorCtrl : public UniqueKindCtrl {
 public:
     ZARN_BEHAVIOUR(M_DeathPredictorCtrl)
     void Update() override;

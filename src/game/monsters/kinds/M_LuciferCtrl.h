@@ -1,9 +1,9 @@
 #pragma once
 // The demon king: fights with a greatsword and a five-way shadow cleave and, once provoked,
 // keeps vanishing and reappearing behind the hero to strike at once.
-#include "game/monsters/kinds/SpecialKindCtrl.h"
+#include "game/monsters/kinds/UniqueKindCtrl.h"
 
-class M_LuciferCtrl : public SpecialKindCtrl {
+class M_LuciferCtrl : public UniqueKindCtrl {
 public:
     ZARN_BEHAVIOUR(M_LuciferCtrl)
     void Update() override;

@@ -38,7 +38,7 @@ void M_MillenniumTurtleCtrl::UpdateBehaviour() {
         // A call has no animation and keeps it free: it fights on at once.
         Stop();
         CallSon(m_monsterSonCtrl, m_genIndex, kSonIDs, kSonSides, "PrepareTransfer",
-                [](SpecialKindCtrl& c, Vector3 at) { static_cast<M_MillenniumTurtleCtrl&>(c).PrepareTransfer(at); });
+                [](UniqueKindCtrl& c, Vector3 at) { static_cast<M_MillenniumTurtleCtrl&>(c).PrepareTransfer(at); });
         return;
     }
     if (Reach(target) < 2.2f) {

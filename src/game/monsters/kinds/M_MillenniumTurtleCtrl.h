@@ -3,9 +3,9 @@
 // and without a pause, whenever its cool-down runs out, and otherwise bites in melee.
 #include <array>
 
-#include "game/monsters/kinds/SpecialKindCtrl.h"
+#include "game/monsters/kinds/UniqueKindCtrl.h"
 
-class M_MillenniumTurtleCtrl : public SpecialKindCtrl {
+class M_MillenniumTurtleCtrl : public UniqueKindCtrl {
 public:
     ZARN_BEHAVIOUR(M_MillenniumTurtleCtrl)
     void Update() override;

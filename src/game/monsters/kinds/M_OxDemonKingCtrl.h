@@ -1,9 +1,9 @@
 #pragma once
 // The ox demon king: a short line blow and, when its skill is due, one of two drawn at the
 // cast: a wide fire slash announced by a red fan, or a spray breath with no ground mark.
-#include "game/monsters/kinds/SpecialKindCtrl.h"
+#include "game/monsters/kinds/UniqueKindCtrl.h"
 
-class M_OxDemonKingCtrl : public SpecialKindCtrl {
+class M_OxDemonKingCtrl : public UniqueKindCtrl {
 public:
     ZARN_BEHAVIOUR(M_OxDemonKingCtrl)
     void Update() override;

@@ -1,9 +1,9 @@
 #pragma once
 // Samael: a line of yellow flame ahead and, when its skill is due, a forward spread of
 // five fire bombs.
-#include "game/monsters/kinds/SpecialKindCtrl.h"
+#include "game/monsters/kinds/UniqueKindCtrl.h"
 
-class M_SamaelCtrl : public SpecialKindCtrl {
+class M_SamaelCtrl : public UniqueKindCtrl {
 public:
     ZARN_BEHAVIOUR(M_SamaelCtrl)
     void Update() override;

@@ -2,11 +2,11 @@
 // Kinds that cast a ring of orbiting bombs: the monster holds its ring, carries it along
 // (also while dying), counts its life, bursts what is left when it runs out and returns it.
 #include "engine/core/Object.h"
-#include "game/monsters/kinds/SpecialKindCtrl.h"
+#include "game/monsters/kinds/UniqueKindCtrl.h"
 
 class RotateBombCtrl;
 
-class RingKindCtrl : public SpecialKindCtrl {
+class RingKindCtrl : public UniqueKindCtrl {
 public:
     void Recycle() override;
     RotateBombCtrl* ring() const { return m_rotateBombCtrl.Get(); }

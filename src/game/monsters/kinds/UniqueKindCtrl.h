@@ -28,7 +28,7 @@ struct SonSlot {
     CommonMonsterCtrl* Living() const;
 };
 
-class SpecialKindCtrl : public CommonMonsterCtrl {
+class UniqueKindCtrl : public CommonMonsterCtrl {
 protected:
     // Aggro relax toward `floor` by `decay` per second, then the think gate: true on the
     // frames this monster decides on.
@@ -92,7 +92,7 @@ protected:
     // the cool-down is 5 s; the arrival effect goes to every copy by `arrivalCall`. Sons
     // pay nothing and join the live list. A son id the tables lack gives the tip, no son.
     void CallSon(std::span<SonSlot> slots, int& genIndex, std::span<const char* const> ids,
-                 std::span<const float> sides, const char* arrivalCall, void (*arrive)(SpecialKindCtrl&, engine::Vector3));
+                 std::span<const float> sides, const char* arrivalCall, void (*arrive)(UniqueKindCtrl&, engine::Vector3));
     static bool AnySlotFree(std::span<const SonSlot> slots);
 
     // One moving bomb of a volley, launched by the copy running the monster: damage twice

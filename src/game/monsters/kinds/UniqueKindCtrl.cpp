@@ -1,4 +1,4 @@
-#include "game/monsters/kinds/SpecialKindCtrl.h"
+#include "game/monsters/kinds/UniqueKindCtrl.h"
 
 #include <algorithm>
 #include <vector>
@@ -14,42 +14,42 @@
 
 using engine::Vector3;
 
-bool SpecialKindCtrl::ThinkGate(float floor, float decay) {
+bool UniqueKindCtrl::ThinkGate(float floor, float decay) {
     if (m_battleJugeDis > floor) m_battleJugeDis -= decay * engine::Time::deltaTime;
     else m_battleJugeDis = floor;
     return engine::Time::frameCount % m_updateInteval == 0;
 }
 
-PlayerUnit* SpecialKindCtrl::TargetOrIdle() {
+PlayerUnit* UniqueKindCtrl::TargetOrIdle() {
     PlayerUnit* target = GetAttackTarget();
     if (!target) PlayIdleAnimation();
     return target;
 }
 
-void SpecialKindCtrl::TickSkillCD() { m_skillCD -= engine::Time::deltaTime * (float)m_updateInteval; }
+void UniqueKindCtrl::TickSkillCD() { m_skillCD -= engine::Time::deltaTime * (float)m_updateInteval; }
 
-bool SpecialKindCtrl::EvadeIfThreatened(Vector3 targetPos, float threat, float evadeCD, float evadeDis) {
+bool UniqueKindCtrl::EvadeIfThreatened(Vector3 targetPos, float threat, float evadeCD, float evadeDis) {
     if (m_evadeCD > 0 || m_arrowEvade < threat) return false;
     StartEvadeArrow(targetPos, evadeCD, evadeDis);
     return true;
 }
 
-void SpecialKindCtrl::Stop() {
+void UniqueKindCtrl::Stop() {
     if (m_navAgent && m_navAgent->enabled()) m_navAgent->SetDestination(Pos());
 }
 
-bool SpecialKindCtrl::StopAndFace(Vector3 targetPos, float angle) {
+bool UniqueKindCtrl::StopAndFace(Vector3 targetPos, float angle) {
     Stop();
     if (GetAngle(targetPos) <= angle) return true;
     StartRotate(targetPos - Pos());
     return false;
 }
 
-float SpecialKindCtrl::Reach(PlayerUnit* target) const {
+float UniqueKindCtrl::Reach(PlayerUnit* target) const {
     return Vector3::Distance(Pos(), target->GetTransform()->position()) - target->GetRadius();
 }
 
-void SpecialKindCtrl::StartAnim(int state, int index) {
+void UniqueKindCtrl::StartAnim(int state, int index) {
     m_curAnimIndex = -1;
     m_attackTime = 6;
     m_attackIndex = index;
@@ -57,53 +57,53 @@ void SpecialKindCtrl::StartAnim(int state, int index) {
     SetAnimSpeed(1);
 }
 
-void SpecialKindCtrl::Recover(float normal, float hard) {
+void UniqueKindCtrl::Recover(float normal, float hard) {
     m_attackTime = IsHard() ? hard : normal;
     SetAnimState(0);
     SetAnimSpeed(1);
 }
 
-bool SpecialKindCtrl::IsHard() { return Player::m_difficulty >= GameDifficulty::Hard; }
+bool UniqueKindCtrl::IsHard() { return Player::m_difficulty >= GameDifficulty::Hard; }
 
-float SpecialKindCtrl::DrawSkillCD(int belowNormal, int normal, int hardAndAbove) const {
+float UniqueKindCtrl::DrawSkillCD(int belowNormal, int normal, int hardAndAbove) const {
     int m = Player::m_difficulty < GameDifficulty::Normal ? belowNormal
             : Player::m_difficulty == GameDifficulty::Normal ? normal : hardAndAbove;
     return (float)engine::Random::Range(m, m + 5) * GetCDFactor();
 }
 
-void SpecialKindCtrl::StrikeQuiet(PlayerUnit* unit, float factor) {
+void UniqueKindCtrl::StrikeQuiet(PlayerUnit* unit, float factor) {
     if (!unit || !m_monster) return;
     float rebound = unit->BeAttack(m_monster->m_battleAttribute, GetAttackVal(false) * factor,
                                    m_monster->m_info.m_poisonDamage);
     if (rebound > 1) ReduceHP(rebound, true, true, false);
 }
 
-bool SpecialKindCtrl::InLine(PlayerUnit* u, Vector3 origin, Vector3 dir, float length, float width) const {
+bool UniqueKindCtrl::InLine(PlayerUnit* u, Vector3 origin, Vector3 dir, float length, float width) const {
     return GlobalCtrl::JudgeInLineRange(u->GetTransform()->position(), u->GetRadius(), origin, dir, length, width);
 }
 
-bool SpecialKindCtrl::InFan(PlayerUnit* u, Vector3 origin, Vector3 dir, float angle, float radius) const {
+bool UniqueKindCtrl::InFan(PlayerUnit* u, Vector3 origin, Vector3 dir, float angle, float radius) const {
     return GlobalCtrl::JudgeInFanRange(u->GetTransform()->position(), u->GetRadius(), origin, dir, angle, radius);
 }
 
-bool SpecialKindCtrl::InCircle(PlayerUnit* u, Vector3 centre, float radius) {
+bool UniqueKindCtrl::InCircle(PlayerUnit* u, Vector3 centre, float radius) {
     return (u->GetTransform()->position() - centre).SqrMagnitude() < radius * radius;
 }
 
-Vector3 SpecialKindCtrl::Unit(Vector3 v) {
+Vector3 UniqueKindCtrl::Unit(Vector3 v) {
     float len = v.Magnitude();
     return len > 0.00001f ? v / len : Vector3{};
 }
 
-void SpecialKindCtrl::Effect(const std::string& name, Vector3 pos) { InstantEffectCtrl::GenOne(name, nullptr, pos, -1); }
+void UniqueKindCtrl::Effect(const std::string& name, Vector3 pos) { InstantEffectCtrl::GenOne(name, nullptr, pos, -1); }
 
-void SpecialKindCtrl::EffectFacing(const std::string& name, Vector3 pos, Vector3 dir) {
+void UniqueKindCtrl::EffectFacing(const std::string& name, Vector3 pos, Vector3 dir) {
     InstantEffectCtrl::GenOne(name, pos, dir, -1);
 }
 
-void SpecialKindCtrl::Sound(SoundType type, Vector3 at) { SoundManager::Play3D(type, at, 1); }
+void UniqueKindCtrl::Sound(SoundType type, Vector3 at) { SoundManager::Play3D(type, at, 1); }
 
-engine::Transform* SpecialKindCtrl::Point(const char* name, Vector3 localPos) {
+engine::Transform* UniqueKindCtrl::Point(const char* name, Vector3 localPos) {
     if (engine::Transform* t = transform().Find(name)) return t;
     engine::Object* o = engine::Object::Create(name, &transform());
     o->transform().SetLocalPosition(localPos);
@@ -111,7 +111,7 @@ engine::Transform* SpecialKindCtrl::Point(const char* name, Vector3 localPos) {
 }
 
 
-void SpecialKindCtrl::Telegraph(const char* effect, float height) const { Effect(effect, Pos() + Vector3{0, height, 0}); }
+void UniqueKindCtrl::Telegraph(const char* effect, float height) const { Effect(effect, Pos() + Vector3{0, height, 0}); }
 
 CommonMonsterCtrl* SonSlot::Living() const {
     CommonMonsterCtrl* m = son.Get();
@@ -119,13 +119,13 @@ CommonMonsterCtrl* SonSlot::Living() const {
     return m;
 }
 
-bool SpecialKindCtrl::AnySlotFree(std::span<const SonSlot> slots) {
+bool UniqueKindCtrl::AnySlotFree(std::span<const SonSlot> slots) {
     return std::any_of(slots.begin(), slots.end(), [](const SonSlot& s) { return !s.Living(); });
 }
 
-void SpecialKindCtrl::CallSon(std::span<SonSlot> slots, int& genIndex, std::span<const char* const> ids,
+void UniqueKindCtrl::CallSon(std::span<SonSlot> slots, int& genIndex, std::span<const char* const> ids,
                               std::span<const float> sides, const char* arrivalCall,
-                              void (*arrive)(SpecialKindCtrl&, Vector3)) {
+                              void (*arrive)(UniqueKindCtrl&, Vector3)) {
     size_t s = (size_t)genIndex < slots.size() ? (size_t)genIndex : 0;
     if (CommonMonsterCtrl* living = slots[s].Living()) {
         living->m_battleJugeDis = 100;
@@ -147,7 +147,7 @@ void SpecialKindCtrl::CallSon(std::span<SonSlot> slots, int& genIndex, std::span
     genIndex = (int)((s + 1) % slots.size());
 }
 
-bool SpecialKindCtrl::LaunchBomb(const char* prefabName, Vector3 start, Vector3 dir, float speed, float life) {
+bool UniqueKindCtrl::LaunchBomb(const char* prefabName, Vector3 start, Vector3 dir, float speed, float life) {
     MoveBombCtrl* bomb = MoveBombCtrl::GetOne(prefabName);
     if (!bomb) return false;
     bomb->StartMove(start, dir * speed, life, m_monster->m_battleAttribute, 2 * GetAttackVal(false), 3);
