@@ -60,6 +60,7 @@ struct State {
     unsigned frameFbo = 0, frameColor = 0, frameDepth = 0;
     // programs[n - 1] draws batches of n textures.
     unsigned programs[DrawList::kMaxBatchTextures] = {};
+    bool programFailed[DrawList::kMaxBatchTextures] = {};  // logged once, not tried again
     int uTarget[DrawList::kMaxBatchTextures] = {};
     unsigned vao = 0, vbo = 0, ebo = 0;
     size_t eboQuads = 0;
@@ -128,36 +129,42 @@ unsigned Compile(GLenum type, const char* src) {
     return sh;
 }
 
-bool MakeProgram(State& s) {
-    unsigned vs = Compile(GL_VERTEX_SHADER, kVertex);
-    bool linked = true;
-    for (int n = 1; n <= DrawList::kMaxBatchTextures && linked; ++n) {
-        const std::string src = FragmentFor(n);
-        unsigned fs = Compile(GL_FRAGMENT_SHADER, src.c_str());
-        unsigned& program = s.programs[n - 1];
-        program = glCreateProgram();
-        glAttachShader(program, vs);
-        glAttachShader(program, fs);
-        glLinkProgram(program);
-        glDeleteShader(fs);
-        GLint ok = 0;
-        glGetProgramiv(program, GL_LINK_STATUS, &ok);
-        if (!ok) {
-            char log[1024] = {};
-            glGetProgramInfoLog(program, sizeof log, nullptr, log);
-            LogError(std::string("2D shader does not link: ") + log);
-            linked = false;
-            break;
-        }
-        glUseProgram(program);
-        s.uTarget[n - 1] = glGetUniformLocation(program, "u_target");
-        for (int i = 0; i < n; ++i) {
-            std::string name = "u_tex[" + std::to_string(i) + "]";
-            glUniform1i(glGetUniformLocation(program, name.c_str()), i);
-        }
-    }
+// The program for batches of `n` textures, made the first time a batch needs it, so a
+// window opens without compiling the seven it may never use. 0 when it does not link.
+unsigned ProgramFor(State& s, int n) {
+    unsigned& program = s.programs[n - 1];
+    if (program || s.programFailed[n - 1]) return program;
+    const std::string src = FragmentFor(n);
+    unsigned vs = Compile(GL_VERTEX_SHADER, kVertex), fs = Compile(GL_FRAGMENT_SHADER, src.c_str());
+    program = glCreateProgram();
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    glLinkProgram(program);
     glDeleteShader(vs);
-    if (!linked) return false;
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = {};
+        glGetProgramInfoLog(program, sizeof log, nullptr, log);
+        LogError(std::string("2D shader does not link: ") + log);
+        glDeleteProgram(program);
+        program = 0;
+        s.programFailed[n - 1] = true;
+        return 0;
+    }
+    glUseProgram(program);
+    s.uTarget[n - 1] = glGetUniformLocation(program, "u_target");
+    for (int i = 0; i < n; ++i) {
+        std::string name = "u_tex[" + std::to_string(i) + "]";
+        glUniform1i(glGetUniformLocation(program, name.c_str()), i);
+    }
+    return program;
+}
+
+bool MakeProgram(State& s) {
+    // The one-texture program is made at once: a shader the driver refuses shows at start.
+    if (!ProgramFor(s, 1)) return false;
     glGenVertexArrays(1, &s.vao);
     glBindVertexArray(s.vao);
     glGenBuffers(1, &s.vbo);
@@ -298,6 +305,7 @@ int Renderer::Submit(const DrawList& list, int tw, int th) {
     for (const Batch& b : list.batches()) {
         const int program = std::clamp(b.textureCount, 1, DrawList::kMaxBatchTextures) - 1;
         if (program != used) {
+            if (!ProgramFor(s, program + 1)) continue;
             used = program;
             glUseProgram(s.programs[program]);
             glUniform2f(s.uTarget[program], (float)tw, (float)th);
@@ -433,6 +441,7 @@ void Renderer::DetachGL() {
         glDeleteProgram(program);
         program = 0;
     }
+    for (bool& failed : s.programFailed) failed = false;
     s.frameFbo = s.frameColor = s.frameDepth = s.vbo = s.ebo = s.vao = 0;
     s.frameReady = false;
     glstate::SetFrameTarget(0, 0, 0);
