@@ -9,58 +9,26 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <string>
-#include <unistd.h>
 
-#include "engine/app/Media.h"
-#include "engine/app/WorldSystems.h"
-#include "engine/core/App.h"
-#include "engine/core/Log.h"
+#include "BenchRoom.h"
+#include "HeadlessGame.h"
 #include "engine/core/Object.h"
-#include "engine/net/EnetInit.h"
-#include "engine/net/NetView.h"
-#include "engine/net/RoomClient.h"
-#include "engine/net/RoomServer.h"
-#include "engine/render/Window.h"
-#include "engine/resources/Resources.h"
 #include "engine/resources/Scene.h"
 #include "engine/resources/Templates.h"
 #include "game/core/GlobalCtrl.h"
-#include "game/core/NetworkPlayer.h"
 #include "game/hero/PlayerCtrl.h"
 #include "game/monsters/CommonMonsterCtrl.h"
-#include "game/player/DeveloperGame.h"
 #include "game/player/Player.h"
 
 using engine::Vector3;
 using namespace engine::net;
+using Room = bench::BenchRoom;
 
 namespace {
 constexpr int kMonsters = 50;
 constexpr int kFrames = 600;  // ten seconds at 60 Hz
-constexpr double kFrame = 1.0 / 60;
+constexpr double kFrame = Room::kFrame;
 constexpr const char* kApp = "bench-storm";
-
-struct Room {
-    RoomServer server;
-    RoomClient host;  // the other member (it only receives)
-    void Step() {
-        server.Poll(0);
-        host.Service();
-        RoomClient::Main().Service();
-        server.Poll(0);
-        engine::App::Frame(kFrame);
-    }
-    template <class F>
-    bool Until(F&& done, int frames = 600) {
-        for (int i = 0; i < frames; ++i) {
-            Step();
-            if (done()) return true;
-            usleep(500);
-        }
-        return false;
-    }
-};
 
 void Measure(Room& room, PlayerCtrl* hero, const char* what, float& stormTime) {
     const ServerStats before = room.server.Stats();
@@ -85,45 +53,14 @@ void Measure(Room& room, PlayerCtrl* hero, const char* what, float& stormTime) {
 }  // namespace
 
 int main() {
-    engine::SetStderrLevel(engine::LogLevel::Error);  // the receiving member binds no calls: it drops them
-    engine::AppOptions o;
-    o.headless = true;
-    o.dataDir = "/tmp/zarn-bench-storm";
-    engine::App::Init(o);
-    engine::Window::Init();
-    engine::InstallMedia();
-    engine::InstallWorldSystems();
-    GlobalCtrl::ReadTables([](const std::string& name) { return engine::Resources::LoadText("Json/" + name); });
-    GlobalCtrl::InitAllDictionaryThread();
-    developer::NewGame(PlayerCareer::Warrior, GameDifficulty::Normal, false, "bench", 0);
+    // The receiving member binds no calls: it drops them, which is not worth a line each.
+    if (!bench::StartHeadlessGame("/tmp/zarn-bench-storm")) return 1;
     engine::SceneManager::LoadScene("GP1003");
     engine::App::Frame(kFrame);
     engine::Object::DontDestroyOnLoad(engine::Templates::Instantiate("CameraFocus"));
 
     Room room;
-    ServerConfig cfg;
-    cfg.appId = kApp;
-    cfg.bindAddress = "127.0.0.1";
-    std::string error;
-    bool started = false;
-    for (int attempt = 0; attempt < 20 && !started; ++attempt) {
-        cfg.port = (uint16_t)(30000 + (getpid() * 7 + attempt * 131) % 20000);
-        started = room.server.Start(cfg, &error);
-    }
-    if (!started) {
-        std::fprintf(stderr, "no room server: %s\n", error.c_str());
-        return 1;
-    }
-    NetworkPlayer::InstallObjectHooks();
-    RoomClient& me = RoomClient::Main();
-    room.host.Connect("127.0.0.1", cfg.port, kApp, "cn");
-    me.Connect("127.0.0.1", cfg.port, kApp, "cn");
-    if (!room.Until([&] { return room.host.IsReady() && me.IsReady(); })) return 1;
-    me.CreateRoom("storm", 3);
-    if (!room.Until([&] { return me.InRoom(); })) return 1;
-    room.host.JoinRoom("storm");
-    if (!room.Until([&] { return room.host.InRoom(); })) return 1;
-    NetworkPlayer::m_isMultiPlayer = true;
+    if (!room.Open(kApp, "storm")) return 1;
 
     PlayerCtrl* hero = PlayerCtrl::GetOne(PlayerCareer::Warrior);
     Player::m_playerCtrl.Reset(hero);
@@ -157,7 +94,6 @@ int main() {
     room.Until([] { return false; }, 10);
     s.m_poisonStormDamage = 0.001f;
     Measure(room, poisoner, "poison storm (SufferPoisonDamage)", s.m_poisonStormTime);
-    me.Disconnect();
-    room.host.Disconnect();
+    room.Close();
     return 0;
 }
