@@ -34,15 +34,18 @@ std::string Color3(engine::Color c) {
 }
 
 const bool kRegistered = [] {
-    // Every chest model; a data file "ItemPrefab/<model>" would win over these.
+    // Every chest model; a data file "ItemPrefab/<model>" would win over these. A room's
+    // chests are network objects, made on every member from the bare model name.
     for (const char* word : {"ChestRed", "ChestBlack", "ChestBlue", "ChestGray"})
         for (int r = 1; r <= 5; ++r) {
             std::string model = std::string(word) + std::to_string(r);
-            engine::Templates::RegisterBuilder("ItemPrefab/" + model, [model](engine::Transform* parent) {
+            auto build = [model](engine::Transform* parent) {
                 engine::Object* o = BoxCtrl::MakeModel(model);
                 if (o && parent) o->transform().SetParent(parent, false);
                 return o;
-            });
+            };
+            engine::Templates::RegisterBuilder("ItemPrefab/" + model, build);
+            engine::Templates::RegisterBuilder(model, build);
         }
     return true;
 }();
@@ -186,6 +189,8 @@ void BoxCtrl::BindNetwork(engine::net::NetObject& net) {
         transform().SetRotation(rot);
     });
 }
+
+void BoxCtrl::OnNetworkCreated(engine::net::NetObject& net, bool /*own*/) { BindNetwork(net); }
 
 void BoxCtrl::FreeLabel() {
     if (m_hud) m_hud->Recycle();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Behaviour.h"
+#include "engine/net/NetBehaviour.h"
 #include "engine/resources/Templates.h"
 
 namespace engine {
@@ -19,7 +20,7 @@ class NetObject;
 
 class HUD_Chest;
 
-class BoxCtrl : public engine::Behaviour {
+class BoxCtrl : public engine::net::NetBehaviour {
 public:
     ZARN_BEHAVIOUR(BoxCtrl)
 
@@ -55,6 +56,8 @@ public:
     // The state stream: item id, item name, position, rotation. A copy keeps an id that an
     // item table holds and names it locally; anything else is refused.
     void BindNetwork(engine::net::NetObject& net);
+    // Every member's copy of a room chest binds the stream as it is made.
+    void OnNetworkCreated(engine::net::NetObject& net, bool own) override;
     // Applies a received item id; false (nothing changed) for an id no table holds.
     bool ReceiveItem(const std::string& itemID);
 

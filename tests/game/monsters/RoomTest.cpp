@@ -7,6 +7,8 @@
 #include <limits>
 
 #include "game/hero/HUD_Blood.h"
+#include "game/content/CommonItem.h"
+#include "game/world/BoxCtrl.h"
 
 namespace monsters {
 namespace {
@@ -109,6 +111,31 @@ TEST_F(RoomTest, MembersDamageIsCheckedAndRewardsStayTheHosts) {
     ASSERT_TRUE(Pump([&] { return Player::GetMoney() != money; }, 5));
     EXPECT_EQ(Player::GetMoney() - money, 10);  // paid once, by the host's copy
     ASSERT_TRUE(Pump([&] { return member.client.Find(id) == nullptr; }, 2));  // the copy went with it
+}
+
+// A kill's chest in a room is a network object of the host's: made from the chest model's
+// network name, and the member's copy learns the item and where the chest lies.
+TEST_F(RoomTest, AChestDroppedInTheRoomReachesTheMember) {
+    GlobalCtrl::InitAllDictionary(true);  // the demo items
+    ASSERT_FALSE(GlobalCtrl::m_contentError);
+    BoxCtrl* box = BoxCtrl::GetOne("DR1001");
+    ASSERT_NE(box, nullptr);
+    box->SetPosition(kField + Vector3{1, 0, 0});
+    std::shared_ptr<engine::net::NetObject> net = box->net();
+    ASSERT_NE(net, nullptr);
+    EXPECT_EQ(net->TemplateName(), BoxCtrl::GetModelName("DR1001"));
+    BoxCtrl* copy = nullptr;
+    ASSERT_TRUE(Pump([&] {
+        auto n = member.client.Find(net->Id());
+        engine::Object* o = n ? engine::net::LocalObject(*n) : nullptr;
+        copy = o ? o->GetComponent<BoxCtrl>() : nullptr;
+        return copy && copy->m_itemID == "DR1001";
+    }));
+    EXPECT_EQ(copy->m_itemName, GlobalCtrl::GetCommonItem("DR1001")->GetName());
+    EXPECT_LT(Vector3::Distance(copy->transform().position(), kField + Vector3{1, 0, 0}), 0.5f);
+    EXPECT_TRUE(box->CanPickUp());  // the host's
+    box->Recycle();
+    ASSERT_TRUE(Pump([&] { return member.client.Find(net->Id()) == nullptr; }));
 }
 
 }  // namespace
