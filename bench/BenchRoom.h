@@ -1,12 +1,16 @@
 #pragma once
 // A co-op room inside one benchmark process: the room server on a loopback port, the game's
 // own client (which makes the room and so hosts it, running the monsters) and a second
-// member's client. Step() services all three around one frame of the game, as when every
-// member runs at 60 Hz.
+// member's client. Step() services them around one frame of the game, as when every member
+// runs at 60 Hz. The server is polled there too, unless it runs on a thread of its own, as
+// the real server answers at once rather than once a frame (then read its figures only
+// after Close()).
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
 #include <string>
+#include <thread>
 
 #include "engine/core/App.h"
 #include "engine/net/RoomClient.h"
@@ -20,12 +24,17 @@ struct BenchRoom {
     engine::net::RoomServer server;
     engine::net::RoomClient member;  // the other member
     uint16_t port = 0;
+    std::thread serverThread;
+    std::atomic<bool> stop{false};
 
     // The server's and the member's turn; outside the game's frame.
     void Service() {
-        server.Poll(0);
+        if (!serverThread.joinable()) server.Poll(0);
         member.Service();
-        server.Poll(0);
+        if (!serverThread.joinable()) server.Poll(0);
+    }
+    void RunServerOnThread() {
+        serverThread = std::thread([this] { server.Run(stop); });
     }
     void Step() {
         Service();
@@ -74,6 +83,12 @@ struct BenchRoom {
     void Close() {
         engine::net::RoomClient::Main().Disconnect();
         member.Disconnect();
+        stop = true;
+        if (serverThread.joinable()) serverThread.join();
+    }
+    ~BenchRoom() {
+        stop = true;
+        if (serverThread.joinable()) serverThread.join();
     }
 };
 

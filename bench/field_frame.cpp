@@ -1,0 +1,307 @@
+// The whole frame of a crowded field in a co-op room, headless: on GP1003, 200 monsters of
+// the demo tables' kinds (melee, shooting, breathing and casting in equal shares) fight three
+// heroes: this game's Warrior, holding attack, and a second member's Archer and Mage, whose
+// copies follow the member's streams. 100 hero shots fly (arrows and magic bullets, shot
+// again as they end) and 20 skill objects act (black holes, poison swamps, bombs, traps and
+// time markers, laid again as they end), with their effects and damage numbers. Monsters
+// that die are replaced, so the crowd stays at 200. The game hosts the room and runs the
+// monsters; the room server (on a thread of its own) and the member's client run in this
+// process, outside the timed frame.
+//
+// Reported: engine::App::Frame per frame over 600 frames after a warm-up of 300: median,
+// 95th percentile and worst, and the same split into the frame's phases; what the game could
+// not make (a room out of network ids makes no shots, damage numbers or chests); and the
+// resident memory in the field. Goals: the frame under 2.5 ms, the memory under 150 MB.
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "BenchRoom.h"
+#include "HeadlessGame.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/net/NetObject.h"
+#include "engine/resources/Scene.h"
+#include "game/content/GamePlace.h"
+#include "game/content/Monster.h"
+#include "game/core/GlobalCtrl.h"
+#include "game/hero/HUD_Damage.h"
+#include "game/hero/PlayerCtrl.h"
+#include "game/monsters/BreathCycle.h"
+#include "game/monsters/CommonMonsterCtrl.h"
+#include "game/monsters/MeleeCycle.h"
+#include "game/monsters/RangedCycle.h"
+#include "game/monsters/SkillCycle.h"
+#include "game/player/Player.h"
+#include "game/projectiles/BulletCtrl.h"
+#include "game/projectiles/MageBulletCtrl.h"
+#include "game/skills/BlackHoleCtrl.h"
+#include "game/skills/BombCtrl.h"
+#include "game/skills/ClockCtrl.h"
+#include "game/skills/PoisonSwampCtrl.h"
+#include "game/skills/TrapCtrl.h"
+
+using engine::Vector3;
+using engine::Weak;
+using namespace engine::net;
+
+namespace {
+
+constexpr int kMonsters = 200;
+constexpr int kArrows = 60, kBullets = 40;
+constexpr int kEachSkillObject = 4;  // of five kinds
+constexpr int kWarmUp = 300, kFrames = 600;
+const Vector3 kCentre{0, 0, -30};
+
+double Percentile(std::vector<double> v, double p) {
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, (size_t)(p * (double)(v.size() - 1) + 0.5))];
+}
+
+template <class T>
+bool Live(const Weak<T>& w) {
+    T* p = w.Get();
+    return p && p->object()->activeSelf();
+}
+
+Vector3 Around(float minR, float maxR) {
+    float a = engine::Random::Range(0.0f, 6.2831853f), r = engine::Random::Range(minR, maxR);
+    return GlobalCtrl::GetNavMeshPoint(kCentre + Vector3{std::cos(a) * r, 0, std::sin(a) * r}, 5);
+}
+
+// The non-boss kinds of the tables by the cycle they run, each made once alone to see which.
+struct Kinds {
+    std::vector<std::string> melee, ranged, breath, caster;
+    const std::vector<std::string>* Share(int i) const {
+        const std::vector<std::string>* all[] = {&melee, &ranged, &breath, &caster};
+        return all[i % 4];
+    }
+};
+
+Kinds SortKinds() {
+    Kinds k;
+    for (const auto& [id, def] : GlobalCtrl::m_dicMonster) {
+        if (def->m_isBoss) continue;
+        CommonMonsterCtrl* m = CommonMonsterCtrl::GetOne(id, false, nullptr);
+        if (!m) continue;
+        if (dynamic_cast<SkillCycleCtrl*>(m)) k.caster.push_back(id);
+        else if (dynamic_cast<BreathCycleCtrl*>(m)) k.breath.push_back(id);
+        else if (dynamic_cast<RangedCycleCtrl*>(m)) k.ranged.push_back(id);
+        else if (dynamic_cast<MeleeCycle*>(m)) k.melee.push_back(id);
+        m->Recycle();
+    }
+    return k;
+}
+
+struct Field {
+    Kinds kinds;
+    int made = 0;     // monsters asked for so far, for the next kind
+    int spawned = 0;  // of those, made
+    std::vector<Weak<BulletCtrl>> arrows = std::vector<Weak<BulletCtrl>>(kArrows);
+    std::vector<Weak<MageBulletCtrl>> bullets = std::vector<Weak<MageBulletCtrl>>(kBullets);
+    std::vector<Weak<BlackHoleCtrl>> holes = std::vector<Weak<BlackHoleCtrl>>(kEachSkillObject);
+    std::vector<Weak<PoisonSwampCtrl>> swamps = std::vector<Weak<PoisonSwampCtrl>>(kEachSkillObject);
+    std::vector<Weak<BombCtrl>> bombs = std::vector<Weak<BombCtrl>>(kEachSkillObject);
+    std::vector<Weak<TrapCtrl>> traps = std::vector<Weak<TrapCtrl>>(kEachSkillObject);
+    std::vector<Weak<ClockCtrl>> clocks = std::vector<Weak<ClockCtrl>>(kEachSkillObject);
+    int shots = 0, skillObjects = 0;
+    int unmade = 0;  // monsters, shots and skill objects the game could not make
+};
+
+// Stamps taken by hooks that run last in their phase of the frame, so a frame splits into:
+// the frame's start (input, UI events, the room client's receiving and sending), the
+// simulation (physics steps, fixed updates, every Update, routines, navigation agents,
+// animators and their events), late updates and tweens, drawing (3D collection, UI layout
+// and walk, on the null renderer), and the end (sound, destroys).
+struct Phases {
+    static constexpr int kCount = 5;
+    static constexpr const char* kNames[kCount] = {"start, room client", "simulation", "late, tweens", "drawing",
+                                                   "end, destroys"};
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point stamp[kCount - 1];
+    std::vector<double> ms[kCount];
+    void Install() {
+        const engine::FramePhase at[kCount - 1] = {engine::FramePhase::BeginFrame, engine::FramePhase::Animate,
+                                                   engine::FramePhase::Late, engine::FramePhase::Render};
+        for (int i = 0; i < kCount - 1; ++i) engine::App::AddHook(at[i], [this, i] { stamp[i] = Clock::now(); });
+    }
+    void Record(Clock::time_point begin, Clock::time_point end) {
+        Clock::time_point from = begin;
+        for (int i = 0; i < kCount; ++i) {
+            Clock::time_point to = i < kCount - 1 ? stamp[i] : end;
+            ms[i].push_back(std::chrono::duration<double, std::milli>(to - from).count());
+            from = to;
+        }
+    }
+};
+
+int DamageNumbersShown() {
+    int n = 0;
+    for (const auto& o : engine::World::Objects())
+        if (!o->IsDestroyed() && o->activeInHierarchy() && o->GetComponent<HUD_Damage>()) ++n;
+    return n;
+}
+
+int LiveMonsters() {
+    int n = 0;
+    for (CommonMonsterCtrl* m : GlobalCtrl::m_listMonsterCtrl) n += !m->m_isDying;
+    return n;
+}
+
+void AddMonster(Field& f) {
+    const std::vector<std::string>& share = *f.kinds.Share(f.made);
+    const std::string& id = share[(size_t)(f.made / 4) % share.size()];
+    ++f.made;
+    CommonMonsterCtrl* m = CommonMonsterCtrl::GetOne(id, false, nullptr);
+    if (!m) {
+        ++f.unmade;
+        return;
+    }
+    m->SetPosition(Around(6, 22));
+    ++f.spawned;
+    m->m_battleJugeDis = 100;  // every one joins the fight
+    GlobalCtrl::m_listMonsterCtrl.push_back(m);
+}
+
+// Outside the timed frame: the crowd, the shots and the skill objects kept full, the hero's
+// attack held and its HP topped up, so every measured frame carries the same load.
+void Refill(Field& f) {
+    for (int n = LiveMonsters(); n < kMonsters; ++n) AddMonster(f);
+    for (auto& a : f.arrows) {
+        if (Live(a)) continue;
+        BulletCtrl* b = BulletCtrl::GetOne(nullptr, BattleAttribute::Fire, 30, 0, 0, 0);
+        if (!b && ++f.unmade) continue;
+        a.Reset(b);
+        b->StartMove(Around(0, 4) + Vector3{0, 1, 0}, Around(8, 20) - kCentre, 25);
+        ++f.shots;
+    }
+    for (auto& w : f.bullets) {
+        if (Live(w)) continue;
+        MageBulletCtrl* b = MageBulletCtrl::GetOne(BattleAttribute::Water, 30, 0, 0);
+        if (!b && ++f.unmade) continue;
+        w.Reset(b);
+        b->StartMove(Around(0, 4) + Vector3{0, 1, 0}, Around(8, 20) - kCentre, 20);
+        ++f.shots;
+    }
+    auto lay = [&f](auto& list, auto make) {
+        for (auto& w : list)
+            if (!Live(w)) {
+                w.Reset(make(Around(3, 14)));
+                ++(Live(w) ? f.skillObjects : f.unmade);
+            }
+    };
+    lay(f.holes, [](Vector3 p) { return BlackHoleCtrl::GenOne(4, 4, p); });
+    lay(f.swamps, [](Vector3 p) { return PoisonSwampCtrl::GenOne(20, 0.5f, p); });
+    lay(f.bombs, [](Vector3 p) { return BombCtrl::GenOne(60, 3, p); });
+    lay(f.traps, [](Vector3 p) { return TrapCtrl::GenOne(6, 3, 0.5f, p); });
+    lay(f.clocks, [](Vector3 p) { return ClockCtrl::GenOne(8, Player::GetHP(), p); });
+    PlayerCtrl::m_isAttackPressing = true;
+    Player::SetHP(Player::GetHPLimit(true));
+    Player::m_isDying = false;
+}
+
+// The member's heroes: each streams the hero's nine fields, running a small circle near the
+// centre and swinging now and then.
+void StreamMemberHero(StateWriter& w, float phase) {
+    float t = (float)engine::Time::time + phase;
+    w.Write(1.0f);
+    w.Write((int32_t)((int)(t * 2) % 3 == 0 ? 5 : 3));  // "AnimState": an attack, else a run
+    w.Write((int32_t)BattleAttribute::Physic);
+    w.Write(false);
+    w.Write(30.0f);
+    w.Write(0.0f);
+    w.Write(false);
+    w.Write(kCentre + Vector3{std::cos(t * 0.5f) * 3, 0, std::sin(t * 0.5f) * 3});
+    w.Write(engine::Quaternion::Identity());
+}
+
+}  // namespace
+
+int main() {
+    if (!bench::StartHeadlessGame("/tmp/zarn-bench-field")) return 1;
+    engine::SceneManager::LoadScene("GP1003");
+    Player::m_curPlace = GlobalCtrl::m_dicPlace.at("GP1003");
+    engine::App::Frame(bench::BenchRoom::kFrame);
+    engine::Object::DontDestroyOnLoad(engine::Templates::Instantiate("CameraFocus"));
+    bench::KeepGameHUD();
+    engine::Random::Seed(29);
+    Field f;
+    f.kinds = SortKinds();
+    for (const auto* share : {&f.kinds.melee, &f.kinds.ranged, &f.kinds.breath, &f.kinds.caster})
+        if (share->empty()) {
+            std::fprintf(stderr, "the tables lack a monster cycle\n");
+            return 1;
+        }
+
+    bench::BenchRoom room;
+    // The member's own heroes stream; of everything else it keeps only the record.
+    room.member.SetObjectHooks({[](NetObject& o, bool own) {
+                                    if (own) {
+                                        float phase = o.TemplateName() == "Mage" ? 3.1f : 0;
+                                        o.SetStateWriter([phase](StateWriter& w) { StreamMemberHero(w, phase); });
+                                    }
+                                    return true;
+                                },
+                                [](NetObject&) {}});
+    if (!room.Open("bench-field", "field")) return 1;
+    room.RunServerOnThread();
+
+    PlayerCtrl* hero = PlayerCtrl::GetOne(PlayerCareer::Warrior);
+    if (!hero) return 1;
+    Player::m_playerCtrl.Reset(hero);
+    Player::m_godTrailHP = 1e9f;  // the crowd's blows land, but the hero never falls
+    hero->SetPosition(kCentre, true);
+    hero->PlayBattleIdleAnimation();
+    room.member.Instantiate("Archer", kCentre + Vector3{3, 0, 0}, engine::Quaternion::Identity());
+    room.member.Instantiate("Mage", kCentre + Vector3{-3, 0, 0}, engine::Quaternion::Identity());
+    if (!room.Until([] { return NetworkPlayer::m_listPlayerCtrl.size() >= 3; })) {
+        std::fprintf(stderr, "the member's heroes did not arrive\n");
+        return 1;
+    }
+
+    for (int i = 0; i < kWarmUp; ++i) {
+        Refill(f);
+        room.Step();
+    }
+    const int spawned = f.spawned, shots = f.shots, laid = f.skillObjects, unmade = f.unmade;
+
+    static Phases phases;
+    phases.Install();
+    std::vector<double> ms;
+    ms.reserve(kFrames);
+    for (int i = 0; i < kFrames; ++i) {
+        Refill(f);
+        room.Service();
+        auto t0 = Phases::Clock::now();
+        engine::App::Frame(bench::BenchRoom::kFrame);
+        auto t1 = Phases::Clock::now();
+        ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+        phases.Record(t0, t1);
+    }
+    double rss = bench::MemoryMiB(), peak = bench::MemoryMiB("VmHWM");
+    const int numbers = DamageNumbersShown();
+
+    int heroes = 0;
+    for (const auto& h : NetworkPlayer::m_listPlayerCtrl) heroes += h.Get() != nullptr;
+    std::printf("field GP1003 in a room: %d heroes (1 local), %d monsters (%zu melee, %zu shooting, %zu breathing, "
+                "%zu casting kinds), %d hero shots, %d skill objects\n",
+                heroes, LiveMonsters(), f.kinds.melee.size(), f.kinds.ranged.size(), f.kinds.breath.size(),
+                f.kinds.caster.size(), kArrows + kBullets, 5 * kEachSkillObject);
+    std::printf("over %d frames: %d monsters replaced, %d shots fired again, %d skill objects laid again; %d that the "
+                "game could not make (the room out of network ids, or gone)%s\n",
+                kFrames, f.spawned - spawned, f.shots - shots, f.skillObjects - laid, f.unmade - unmade,
+                RoomClient::Main().InRoom() ? "" : "; the room was lost");
+    std::printf("damage numbers shown at the end: %d\n", numbers);
+    std::printf("whole frame: median %.3f ms, p95 %.3f ms, worst %.3f ms (goal < 2.5 ms)\n", Percentile(ms, 0.5),
+                Percentile(ms, 0.95), Percentile(ms, 1.0));
+    for (int i = 0; i < Phases::kCount; ++i)
+        std::printf("  %-20s median %.3f ms, p95 %.3f ms\n", Phases::kNames[i], Percentile(phases.ms[i], 0.5),
+                    Percentile(phases.ms[i], 0.95));
+    std::printf("resident memory in the field: %.1f MiB, peak %.1f MiB (goal < 150 MB)\n", rss, peak);
+    room.Close();
+    return 0;
+}
