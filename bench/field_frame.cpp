@@ -12,6 +12,10 @@
 // 95th percentile and worst, and the same split into the frame's phases; what the game could
 // not make (a room out of network ids makes no shots, damage numbers or chests); and the
 // resident memory in the field. Goals: the frame under 2.5 ms, the memory under 150 MB.
+// With the argument "alone", the same field in single-player play (the one local hero, no
+// room), to tell the room's share.
+#include <time.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -56,6 +60,14 @@ constexpr int kArrows = 60, kBullets = 40;
 constexpr int kEachSkillObject = 4;  // of five kinds
 constexpr int kWarmUp = 300, kFrames = 600;
 const Vector3 kCentre{0, 0, -30};
+
+// This thread's CPU time in ms: on a loaded machine the wall time also holds the waits for
+// a core.
+double ThreadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return (double)t.tv_sec * 1e3 + (double)t.tv_nsec / 1e6;
+}
 
 double Percentile(std::vector<double> v, double p) {
     std::sort(v.begin(), v.end());
@@ -221,7 +233,9 @@ void StreamMemberHero(StateWriter& w, float phase) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    // "alone": the same field in single-player play, one hero and no room, for comparison.
+    const bool alone = argc > 1 && std::string(argv[1]) == "alone";
     if (!bench::StartHeadlessGame("/tmp/zarn-bench-field")) return 1;
     engine::SceneManager::LoadScene("GP1003");
     Player::m_curPlace = GlobalCtrl::m_dicPlace.at("GP1003");
@@ -247,8 +261,10 @@ int main() {
                                     return true;
                                 },
                                 [](NetObject&) {}});
-    if (!room.Open("bench-field", "field")) return 1;
-    room.RunServerOnThread();
+    if (!alone) {
+        if (!room.Open("bench-field", "field")) return 1;
+        room.RunServerOnThread();
+    }
 
     PlayerCtrl* hero = PlayerCtrl::GetOne(PlayerCareer::Warrior);
     if (!hero) return 1;
@@ -256,11 +272,13 @@ int main() {
     Player::m_godTrailHP = 1e9f;  // the crowd's blows land, but the hero never falls
     hero->SetPosition(kCentre, true);
     hero->PlayBattleIdleAnimation();
-    room.member.Instantiate("Archer", kCentre + Vector3{3, 0, 0}, engine::Quaternion::Identity());
-    room.member.Instantiate("Mage", kCentre + Vector3{-3, 0, 0}, engine::Quaternion::Identity());
-    if (!room.Until([] { return NetworkPlayer::m_listPlayerCtrl.size() >= 3; })) {
-        std::fprintf(stderr, "the member's heroes did not arrive\n");
-        return 1;
+    if (!alone) {
+        room.member.Instantiate("Archer", kCentre + Vector3{3, 0, 0}, engine::Quaternion::Identity());
+        room.member.Instantiate("Mage", kCentre + Vector3{-3, 0, 0}, engine::Quaternion::Identity());
+        if (!room.Until([] { return NetworkPlayer::m_listPlayerCtrl.size() >= 3; })) {
+            std::fprintf(stderr, "the member's heroes did not arrive\n");
+            return 1;
+        }
     }
 
     for (int i = 0; i < kWarmUp; ++i) {
@@ -271,37 +289,45 @@ int main() {
 
     static Phases phases;
     phases.Install();
-    std::vector<double> ms;
+    std::vector<double> ms, cpu;
     ms.reserve(kFrames);
+    cpu.reserve(kFrames);
     for (int i = 0; i < kFrames; ++i) {
         Refill(f);
-        room.Service();
+        if (!alone) room.Service();
+        double c0 = ThreadCpuMs();
         auto t0 = Phases::Clock::now();
         engine::App::Frame(bench::BenchRoom::kFrame);
         auto t1 = Phases::Clock::now();
+        cpu.push_back(ThreadCpuMs() - c0);
         ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
         phases.Record(t0, t1);
     }
     double rss = bench::MemoryMiB(), peak = bench::MemoryMiB("VmHWM");
     const int numbers = DamageNumbersShown();
 
-    int heroes = 0;
+    int heroes = alone ? Player::m_playerCtrl.Get() != nullptr : 0;
     for (const auto& h : NetworkPlayer::m_listPlayerCtrl) heroes += h.Get() != nullptr;
-    std::printf("field GP1003 in a room: %d heroes (1 local), %d monsters (%zu melee, %zu shooting, %zu breathing, "
+    std::printf("field GP1003 %s: %d heroes (1 local), %d monsters (%zu melee, %zu shooting, %zu breathing, "
                 "%zu casting kinds), %d hero shots, %d skill objects\n",
-                heroes, LiveMonsters(), f.kinds.melee.size(), f.kinds.ranged.size(), f.kinds.breath.size(),
+                alone ? "alone" : "in a room", heroes, LiveMonsters(), f.kinds.melee.size(), f.kinds.ranged.size(), f.kinds.breath.size(),
                 f.kinds.caster.size(), kArrows + kBullets, 5 * kEachSkillObject);
     std::printf("over %d frames: %d monsters replaced, %d shots fired again, %d skill objects laid again; %d that the "
                 "game could not make (the room out of network ids, or gone)%s\n",
                 kFrames, f.spawned - spawned, f.shots - shots, f.skillObjects - laid, f.unmade - unmade,
-                RoomClient::Main().InRoom() ? "" : "; the room was lost");
+                alone || RoomClient::Main().InRoom() ? "" : "; the room was lost");
     std::printf("damage numbers shown at the end: %d\n", numbers);
     std::printf("whole frame: median %.3f ms, p95 %.3f ms, worst %.3f ms (goal < 2.5 ms)\n", Percentile(ms, 0.5),
                 Percentile(ms, 0.95), Percentile(ms, 1.0));
+    std::printf("  its CPU time: median %.3f ms, p95 %.3f ms\n", Percentile(cpu, 0.5), Percentile(cpu, 0.95));
     for (int i = 0; i < Phases::kCount; ++i)
         std::printf("  %-20s median %.3f ms, p95 %.3f ms\n", Phases::kNames[i], Percentile(phases.ms[i], 0.5),
                     Percentile(phases.ms[i], 0.95));
     std::printf("resident memory in the field: %.1f MiB, peak %.1f MiB (goal < 150 MB)\n", rss, peak);
-    room.Close();
+    if (alone) return 0;
+    room.Close();  // the server's figures may be read once its thread has stopped
+    const double frames = (double)engine::Time::frameCount;
+    std::printf("room traffic over the run's %.0f frames: the server received %.0f messages a frame and relayed %.0f\n",
+                frames, (double)room.server.Stats().received / frames, (double)room.server.Stats().relayed / frames);
     return 0;
 }
