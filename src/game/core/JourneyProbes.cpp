@@ -3,12 +3,21 @@
 #include <limits>
 #include <string>
 
+#include "engine/resources/Json.h"
 #include "engine/script/PlayScript.h"
 #include "game/core/GlobalCtrl.h"
 #include "game/hero/PlayerCtrl.h"
 #include "game/monsters/CommonMonsterCtrl.h"
 #include "game/player/Player.h"
+#include "game/screens/life/LifeProbes.h"
 #include "game/screens/travel/UI_NavigateUI.h"
+#include "game/world/InteractCtrl.h"
+
+namespace {
+
+bool Fights(const CommonMonsterCtrl* m) { return m && !m->m_isDying && m->object()->activeInHierarchy(); }
+
+}  // namespace
 
 void RegisterJourneyProbes() {
     using engine::PlayScript;
@@ -21,12 +30,31 @@ void RegisterJourneyProbes() {
         CommonMonsterCtrl* nearest = nullptr;
         float best = std::numeric_limits<float>::max();
         for (CommonMonsterCtrl* m : GlobalCtrl::m_listMonsterCtrl) {
-            if (!m || m->m_isDying || !m->object()->activeInHierarchy()) continue;
+            if (!Fights(m)) continue;
             float d = (m->transform().position() - at).SqrMagnitude();
             if (d < best) best = d, nearest = m;
         }
         if (!nearest) return std::string("none");
         UI_NavigateUI::AutoWalk(nearest->transform().position());
+        return std::string("walking");
+    });
+    // Live monsters within the given units of the hero: where a shooter stops to fight.
+    PlayScript::RegisterArgProbe("monstersWithin", [](const std::string& arg) {
+        PlayerCtrl* hero = Player::m_playerCtrl.Get();
+        float reach = 0;
+        if (!hero || !engine::cell::ParseFloat(arg, reach)) return std::string("0");
+        const engine::Vector3 at = hero->transform().position();
+        int n = 0;
+        for (CommonMonsterCtrl* m : GlobalCtrl::m_listMonsterCtrl)
+            if (Fights(m) && (m->transform().position() - at).SqrMagnitude() < reach * reach) ++n;
+        return std::to_string(n);
+    });
+    // Walks the hero on the navigation mesh up to the object (the bed, a box), as a player
+    // heads for it: "walking", or "none" without such an object or hero.
+    PlayScript::RegisterArgProbe("walkTo", [](const std::string& name) {
+        InteractCtrl* c = FindInteractable(name);
+        if (!c || !Player::m_playerCtrl.Get()) return std::string("none");
+        UI_NavigateUI::AutoWalk(c->transform().position());
         return std::string("walking");
     });
     // Chests lying in the place, dropped by monsters or a full bag.

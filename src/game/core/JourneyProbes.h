@@ -1,4 +1,5 @@
 #pragma once
 // Play-script probes for a new player's journey through the world: walk to the nearest
-// monster the way the navigation screen walks the hero, and count the chests lying around.
+// monster or to a piece of furniture the way the navigation screen walks the hero, count
+// the monsters within a shooter's reach, and count the chests lying around.
 void RegisterJourneyProbes();
