@@ -57,6 +57,16 @@ void RegisterJourneyProbes() {
         UI_NavigateUI::AutoWalk(c->transform().position());
         return std::string("walking");
     });
+    // Monster blows of the given attack until the hero falls, as a pack would deal them: a
+    // rolled dodge only delays the fall. "fell", "stood" after twenty blows, or "none".
+    PlayScript::RegisterArgProbe("heroFalls", [](const std::string& arg) {
+        PlayerCtrl* hero = Player::m_playerCtrl.Get();
+        float attack = 0;
+        if (!hero || !engine::cell::ParseFloat(arg, attack)) return std::string("none");
+        for (int i = 0; i < 20 && !Player::m_isDying && Player::GetHP() > 0; ++i)
+            hero->BeAttack(BattleAttribute::Physic, attack, 0);
+        return std::string(Player::m_isDying || Player::GetHP() <= 0 ? "fell" : "stood");
+    });
     // Chests lying in the place, dropped by monsters or a full bag.
     PlayScript::RegisterProbe("chests", [] { return std::to_string(GlobalCtrl::m_listBoxCtrl.size()); });
 }
