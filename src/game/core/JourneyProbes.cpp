@@ -38,11 +38,13 @@ void RegisterJourneyProbes() {
         UI_NavigateUI::AutoWalk(nearest->transform().position());
         return std::string("walking");
     });
-    // Live monsters within the given units of the hero: where a shooter stops to fight.
+    // Live monsters within the given units of the hero: where a shooter stops to fight
+    // ("refused" for a reach that is no number).
     PlayScript::RegisterArgProbe("monstersWithin", [](const std::string& arg) {
-        PlayerCtrl* hero = Player::m_playerCtrl.Get();
         float reach = 0;
-        if (!hero || !engine::cell::ParseFloat(arg, reach)) return std::string("0");
+        if (!engine::cell::ParseFloat(arg, reach)) return std::string("refused");
+        PlayerCtrl* hero = Player::m_playerCtrl.Get();
+        if (!hero) return std::string("0");
         const engine::Vector3 at = hero->transform().position();
         int n = 0;
         for (CommonMonsterCtrl* m : GlobalCtrl::m_listMonsterCtrl)
@@ -58,11 +60,13 @@ void RegisterJourneyProbes() {
         return std::string("walking");
     });
     // Monster blows of the given attack until the hero falls, as a pack would deal them: a
-    // rolled dodge only delays the fall. "fell", "stood" after twenty blows, or "none".
+    // rolled dodge only delays the fall. "fell", "stood" after twenty blows, "none" with no
+    // hero, or "refused" for an attack that is no number.
     PlayScript::RegisterArgProbe("heroFalls", [](const std::string& arg) {
-        PlayerCtrl* hero = Player::m_playerCtrl.Get();
         float attack = 0;
-        if (!hero || !engine::cell::ParseFloat(arg, attack)) return std::string("none");
+        if (!engine::cell::ParseFloat(arg, attack)) return std::string("refused");
+        PlayerCtrl* hero = Player::m_playerCtrl.Get();
+        if (!hero) return std::string("none");
         for (int i = 0; i < 20 && !Player::m_isDying && Player::GetHP() > 0; ++i)
             hero->BeAttack(BattleAttribute::Physic, attack, 0);
         return std::string(Player::m_isDying || Player::GetHP() <= 0 ? "fell" : "stood");
