@@ -72,7 +72,8 @@ void RegisterJourneyProbes() {
         return std::string(Player::m_isDying || Player::GetHP() <= 0 ? "fell" : "stood");
     });
     // Strength below its limit: a night's sleep brings it to 0 at any level.
-    PlayScript::RegisterProbe("strengthGap", [] { return std::to_string(Player::m_strengthLimit - Player::GetStrength()); });
+    PlayScript::RegisterProbe("strengthGap",
+                              [] { return std::to_string(Player::m_strengthLimit - Player::GetStrength()); });
     // Chests lying in the place, dropped by monsters or a full bag.
     PlayScript::RegisterProbe("chests", [] { return std::to_string(GlobalCtrl::m_listBoxCtrl.size()); });
 }
