@@ -30,7 +30,9 @@ struct Timing {
 
 Timing Load(const std::shared_ptr<GamePlace>& place, int loadType) {
     Timing t;
-    UI_LoadingUI::LoadPlace(place, loadType, false);
+    auto c0 = std::chrono::steady_clock::now();
+    UI_LoadingUI::LoadPlace(place, loadType, false);  // the call's own work counts too
+    t.workMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - c0).count();
     while (UI_LoadingUI::IsLoading() && t.frames < 5000) {
         auto t0 = std::chrono::steady_clock::now();
         engine::App::Frame(1.0 / 60);
