@@ -315,7 +315,9 @@ int main(int argc, char** argv) {
     std::printf("over %d frames: %d monsters replaced, %d shots fired again, %d skill objects laid again; %d that the "
                 "game could not make (the room out of network ids, or gone)%s\n",
                 kFrames, f.spawned - spawned, f.shots - shots, f.skillObjects - laid, f.unmade - unmade,
-                alone || RoomClient::Main().InRoom() ? "" : "; the room was lost");
+                alone || RoomClient::Main().InRoom() ? ""
+                : room.member.InRoom()               ? "; the game's client lost the room"
+                                                     : "; both clients lost the room");
     std::printf("damage numbers shown at the end: %d\n", numbers);
     std::printf("whole frame: median %.3f ms, p95 %.3f ms, worst %.3f ms (goal < 2.5 ms)\n", Percentile(ms, 0.5),
                 Percentile(ms, 0.95), Percentile(ms, 1.0));
