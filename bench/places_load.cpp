@@ -44,14 +44,16 @@ Timing Load(const std::shared_ptr<GamePlace>& place, int loadType) {
     return t;
 }
 
-bool Arrived(const std::string& id) { return !UI_LoadingUI::IsLoading() && Player::m_curPlace && Player::m_curPlace->m_id == id; }
+bool Arrived(const std::string& id) {
+    return !UI_LoadingUI::IsLoading() && Player::m_curPlace && Player::m_curPlace->m_id == id;
+}
 
 // Loads in a row (50 unless told) through every place in table order, starting with the city.
-void MemoryOverLoads(const std::vector<std::string>& ids, int kLoads) {
-    std::printf("resident memory over %d place loads in a row (MiB)\n", kLoads);
+void MemoryOverLoads(const std::vector<std::string>& ids, int loads) {
+    std::printf("resident memory over %d place loads in a row (MiB)\n", loads);
     double first = 0, afterRound = 0, heapFirst = 0, heapRound = 0;
     int failed = 0;
-    for (int i = 0; i < kLoads; ++i) {
+    for (int i = 0; i < loads; ++i) {
         const std::string& id = ids[i % ids.size()];
         Load(GlobalCtrl::m_dicPlace.at(id), 0);
         failed += !Arrived(id);
