@@ -310,8 +310,8 @@ int main(int argc, char** argv) {
     for (const auto& h : NetworkPlayer::m_listPlayerCtrl) heroes += h.Get() != nullptr;
     std::printf("field GP1003 %s: %d heroes (1 local), %d monsters (%zu melee, %zu shooting, %zu breathing, "
                 "%zu casting kinds), %d hero shots, %d skill objects\n",
-                alone ? "alone" : "in a room", heroes, LiveMonsters(), f.kinds.melee.size(), f.kinds.ranged.size(), f.kinds.breath.size(),
-                f.kinds.caster.size(), kArrows + kBullets, 5 * kEachSkillObject);
+                alone ? "alone" : "in a room", heroes, LiveMonsters(), f.kinds.melee.size(), f.kinds.ranged.size(),
+                f.kinds.breath.size(), f.kinds.caster.size(), kArrows + kBullets, 5 * kEachSkillObject);
     std::printf("over %d frames: %d monsters replaced, %d shots fired again, %d skill objects laid again; %d that the "
                 "game could not make (the room out of network ids, or gone)%s\n",
                 kFrames, f.spawned - spawned, f.shots - shots, f.skillObjects - laid, f.unmade - unmade,
