@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
+#include "engine/core/FrameStats.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reused.h"
 #include "engine/core/Time.h"
@@ -625,7 +627,10 @@ int Renderer3D::RenderCamera(Camera& cam) {
     State& s = S();
     Collect(cam, s.queue, s.frame);
     int calls = CountCalls(s.queue);
-    if (!Renderer::isNull() && EnsureGL()) {
+    // Collected above; what follows is the driver's work.
+    std::optional<FrameStats::Span> driver;
+    if (!Renderer::isNull()) driver.emplace(FrameStats::Cost::Driver);
+    if (driver && EnsureGL()) {
         bool bound = true;
         if (cam.targetTexture) bound = cam.targetTexture->Begin();
         else glstate::BindFrameTarget();
