@@ -288,6 +288,7 @@ struct GLSide {
 
 struct State {
     bool installed = false;
+    unsigned long drawing = 0, lastDrawing = 0;
     Render3DStats frame;
     RenderQueue queue;
     GLSide gl;
@@ -561,11 +562,18 @@ void Renderer3D::Install() {
     s.installed = true;
     Renderer::AddPass(0, [] {
         // The first pass of a frame: a new frame's figures, and its effects move on.
-        S().frame = {};
+        State& s = S();
+        s.frame = {};
+        s.drawing = ++s.lastDrawing;
         SimulateFrame();
         RenderCameras(true);
     });
-    Renderer::AddPass(100, [] { RenderCameras(false); });
+    Renderer::AddPass(100, [] {
+        struct Done {
+            ~Done() { S().drawing = 0; }  // also when a camera throws
+        } done;
+        RenderCameras(false);
+    });
 }
 
 void Renderer3D::SimulateFrame() {
@@ -663,6 +671,7 @@ int Renderer3D::RenderCamera(Camera& cam) {
 }
 
 const Render3DStats& Renderer3D::lastFrame() { return S().frame; }
+unsigned long Renderer3D::drawingFrame() { return S().drawing; }
 const RenderQueue& Renderer3D::lastQueue() { return S().queue; }
 
 }  // namespace engine
