@@ -7,7 +7,9 @@
 // and the swap, and what is left, our own code (logic, culling, batching, UI); median and
 // 95th percentile, the frame rate, and the resident memory. Goals: own code under 4 ms,
 // resident memory under 350 MB.
-//   bench_field_window [frames] [--figures N] [--shot FILE]
+//   bench_field_window [frames] [--figures N] [--shot FILE] [--headless]
+// --headless runs the same frames with nothing drawn, which leaves our own code alone for a
+// profiler (the null renderer still culls and batches).
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -57,6 +59,8 @@ struct Crowd {
     std::vector<CommonMonsterCtrl*> monsters;
 };
 
+bool g_headless = false;  // the same frames with the null renderer: our own code alone, for profiling
+
 bool Start() {
     engine::SetStderrLevel(engine::LogLevel::Error);
     std::vector<std::string> args{"zarn", "--play", "Warrior", "--place", "GP1003"};
@@ -66,6 +70,7 @@ bool Start() {
         return false;
     }
     engine::AppOptions o;
+    o.headless = g_headless;
     o.fixedDtGiven = true;  // fixed steps, and no waiting for the clock
     o.fixedDt = kStep;
     o.hasSeed = true;
@@ -74,7 +79,8 @@ bool Start() {
     std::filesystem::remove_all(o.dataDir);
     std::filesystem::create_directories(o.dataDir);
     std::ofstream(o.dataDir + "/services.json") << R"({"versionType": 0})";  // no store login
-    if (!engine::App::Init(o) || !engine::Window::Init({"zarn bench", 1280, 720}) || !engine::Window::isOpen()) {
+    if (!engine::App::Init(o) || !engine::Window::Init({"zarn bench", 1280, 720}) ||
+        (!g_headless && !engine::Window::isOpen())) {
         std::fprintf(stderr, "no window: run under a virtual display\n");
         return false;
     }
@@ -187,6 +193,7 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--figures") && i + 1 < argc) figures = std::max(1, std::atoi(argv[++i]));
         else if (!std::strcmp(argv[i], "--shot") && i + 1 < argc) shot = argv[++i];
+        else if (!std::strcmp(argv[i], "--headless")) g_headless = true;
         else frames = std::max(1, std::atoi(argv[i]));
     }
     if (!Start()) return 1;
@@ -224,12 +231,12 @@ int main(int argc, char** argv) {
     int busy = 0;
     for (CommonMonsterCtrl* m : crowd.monsters) busy += m->m_attackTime > 0;
     const engine::Render3DStats& r3 = engine::Renderer3D::lastFrame();
-    std::printf("field window %dx%d, %d frames after %d to warm up\n", engine::Window::width(),
-                engine::Window::height(), frames, kWarmUpFrames);
+    std::printf("field %s %dx%d, %d frames after %d to warm up\n", g_headless ? "headless" : "window",
+                engine::Window::width(), engine::Window::height(), frames, kWarmUpFrames);
     std::printf("figures: %zu made, in view %.1f on average (fewest %d), monsters busy attacking %d\n",
                 1 + crowd.copies.size() + crowd.summons.size() + crowd.monsters.size(), viewSum / frames, viewMin, busy);
-    std::printf("draw calls per frame %.1f, 3D instances %d, visible renderables %d\n", callSum / frames,
-                r3.instances, r3.visible);
+    std::printf("draw calls per frame %.1f, cameras %d, renderables looked at %d, culled %d, 3D instances %d\n",
+                callSum / frames, r3.cameras, r3.considered, r3.culled, r3.instances);
     std::printf("%-28s %8s %8s\n", "ms per frame", "median", "p95");
     auto row = [](const char* name, const std::vector<double>& v) {
         std::printf("%-28s %8.2f %8.2f\n", name, Percentile(v, 0.5), Percentile(v, 0.95));
