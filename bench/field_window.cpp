@@ -7,7 +7,10 @@
 // and the swap, and what is left, our own code (logic, culling, batching, UI); median and
 // 95th percentile, the frame rate, and the resident memory. Goals: own code under 4 ms,
 // resident memory under 350 MB.
-//   bench_field_window [frames] [--figures N] [--shot FILE] [--headless]
+//   xvfb-run -a -s "-screen 0 1920x1080x24" bench_field_window [frames] [--figures N] [--shot FILE]
+//   bench_field_window --headless [frames]
+// LP_NUM_THREADS sets the software rasteriser's threads (0: all of it on this thread, in
+// the driver's share); the own-code figure leaves the driver out either way.
 // --headless runs the same frames with nothing drawn, which leaves our own code alone for a
 // profiler (the null renderer still culls and batches).
 #include <algorithm>
