@@ -210,7 +210,8 @@ int main(int argc, char** argv) {
         engine::App::Frame(kStep);
     }
 
-    std::vector<double> whole, logic, driver, swap, own, wall;
+    std::vector<double> whole, logic, driver, swap, own, wall, ownCpu, driverCpu;
+    double spans = 0;
     double viewSum = 0, callSum = 0;
     int viewMin = 1 << 30;
     for (int f = 0; f < frames; ++f) {
@@ -224,6 +225,9 @@ int main(int argc, char** argv) {
         driver.push_back(t.driver * 1e3);
         swap.push_back(t.swap * 1e3);
         own.push_back(t.ownCode() * 1e3);
+        ownCpu.push_back(t.ownCodeCpu() * 1e3);
+        driverCpu.push_back(t.driverCpu * 1e3);
+        spans += t.driverSpans;
         const int seen = InView(crowd);
         viewSum += seen;
         viewMin = std::min(viewMin, seen);
@@ -252,6 +256,9 @@ int main(int argc, char** argv) {
     std::vector<double> drawing(own.size());
     for (size_t i = 0; i < own.size(); ++i) drawing[i] = own[i] - logic[i];
     row("    culling, batching, UI", drawing);
+    row("own code, thread CPU time", ownCpu);
+    row("driver, thread CPU time", driverCpu);
+    std::printf("driver spans per frame %.1f\n", spans / frames);
     double total = 0;
     for (double w : wall) total += w;
     std::printf("frame rate: %.1f fps (mean over the run), %.1f fps at the median frame\n", frames * 1e3 / total,

@@ -3,7 +3,8 @@
 // and the time spent waiting inside the graphics driver and the buffer swap, kept apart so
 // a benchmark can tell our own code (logic, culling, batching, UI) from the driver's work.
 // The app frames it; the renderer wraps its few flush points (batch submits, camera draws,
-// uploads, the present) in spans. Always on: a few clock reads a frame, no allocation.
+// uploads, the present) in spans. Always on: a few clock reads a frame (a handful of spans),
+// no allocation.
 #include <chrono>
 
 namespace engine {
@@ -14,8 +15,12 @@ struct FrameTimes {
     double driver = 0;  // inside GL calls that draw, clear, upload or read back
     double swap = 0;    // inside the buffer swap
     int driverSpans = 0;
+    // The same three in this thread's CPU time, which a busy machine does not inflate (time
+    // the thread was waiting or not scheduled is left out).
+    double frameCpu = 0, driverCpu = 0, swapCpu = 0;
     // Our own code: the frame less the driver and the swap.
     double ownCode() const { return frame - driver - swap; }
+    double ownCodeCpu() const { return frameCpu - driverCpu - swapCpu; }
 };
 
 class FrameStats {
@@ -43,6 +48,7 @@ public:
         Cost m_cost;
         bool m_outer;
         std::chrono::steady_clock::time_point m_start;
+        double m_startCpu = 0;
     };
 };
 
