@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "engine/core/Files.h"
+#include "engine/core/FrameStats.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Routine.h"
@@ -173,6 +174,7 @@ void App::SetStore(void (*open)(const std::string&), void (*flush)(), void (*clo
 }
 
 void App::Frame(double realDelta) {
+    FrameStats::BeginFrame();
     Time::Advance(realDelta);
     ++Time::frameCount;  // between frames it names the last frame run
     if (g_sceneStep) g_sceneStep();
@@ -195,10 +197,12 @@ void App::Frame(double realDelta) {
     RunHooks(FramePhase::Animate);
     World::RunLateUpdate();
     RunHooks(FramePhase::Late);
+    FrameStats::BeginRender();
     RunHooks(FramePhase::Render);
     RunHooks(FramePhase::EndFrame);
     World::ProcessDestroys();
     if (g_storeFlush) g_storeFlush();
+    FrameStats::EndFrame();
 }
 
 int App::Run() {

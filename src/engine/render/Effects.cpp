@@ -360,7 +360,10 @@ void Outline::Highlight(Color c) {
 bool Outline::isLit() const { return m_litFrame == Time::frameCount; }
 
 Bounds Outline::worldBounds() const {
-    Reused<Renderable*> list;  // asked every frame by every camera
+    // Unlit it draws nothing, so there is nothing to cull: most outlines of a crowd are
+    // unlit, and walking each one's parts for every camera cost more than drawing them.
+    if (!isLit()) return {transform().position(), {}};
+    Reused<Renderable*> list;
     std::vector<Renderable*>& parts = *list;
     object()->GetComponentsInChildren<Renderable>(parts);
     bool any = false;

@@ -693,6 +693,7 @@ void Figure::Play(std::string_view state, float fade, float length, bool loop) {
     }
     m_state = std::string(state);
     m_stateStart = now;
+    m_posedFor = 0;
     m_stateLength = length;
     FigureClip clip = ClipFor(state);
     m_stateLoop = length > 0 ? loop : !(clip == FigureClip::Attack || clip == FigureClip::Hurt ||
@@ -701,6 +702,7 @@ void Figure::Play(std::string_view state, float fade, float length, bool loop) {
 
 void Figure::SetStateTime(float seconds) {
     m_stateStart = Time::time - seconds;
+    m_posedFor = 0;
     m_prevState.clear();
     m_fade = 0;
 }
@@ -739,6 +741,7 @@ void Figure::AddPart(int bone, PrimitiveType type, Vector3 pos, Vector3 scale, C
 
 void Figure::Build() {
     m_parts.clear();
+    m_posedFor = 0;
     switch (m_look.body) {
         case FigureBody::Humanoid: BuildHumanoid(); break;
         case FigureBody::Quadruped: BuildQuadruped(); break;
@@ -1147,17 +1150,34 @@ Bounds Figure::worldBounds() const {
     return {t.position() + Vector3{0, H * 0.5f, 0}, Vector3{H * reach, H * 0.65f, H * reach}};
 }
 
-void Figure::Submit(RenderQueue& q) {
+void Figure::Pose() {
     FigurePose pose = CurrentPose();
     std::array<Matrix4x4, kBoneCount> B;
     Bones(pose, B);
+    m_world.resize(m_parts.size());
+    for (size_t i = 0; i < m_parts.size(); ++i) m_world[i] = Mul(B[m_parts[i].bone], m_parts[i].local);
+    m_glow = pose.glow;
+    if (m_glow > 0.01f) {
+        int bone = m_look.body == FigureBody::Humanoid ? kForeR : m_look.body == FigureBody::Quadruped ? kHead : kChest;
+        m_glowAt = B[bone].MultiplyPoint3x4(m_handLocal);
+        if (m_look.body == FigureBody::Humanoid && m_look.weapon == FigureWeapon::Staff)
+            m_glowAt = B[kUprightR].MultiplyPoint3x4({0, 0.74f * m_look.height, 0.03f * m_look.height});
+    }
+}
+
+void Figure::Submit(RenderQueue& q) {
+    const unsigned long drawing = Renderer3D::drawingFrame();
+    if (drawing == 0 || drawing != m_posedFor) {
+        Pose();
+        m_posedFor = drawing;
+    }
     const bool tinted = !(tint == Color::White());
     const uint32_t flags = tint.a < 0.999f ? (uint32_t)kDrawTransparent : 0u;
     const size_t drawn = showWeapon ? m_parts.size() : m_weaponFirst;
     for (size_t i = 0; i < drawn; ++i) {
         const Part& p = m_parts[i];
         Color c = tinted ? Color{p.color.r * tint.r, p.color.g * tint.g, p.color.b * tint.b, p.color.a * tint.a} : p.color;
-        q.AddMesh(p.mesh, Mul(B[p.bone], p.local), c, nullptr, flags | p.flags);
+        q.AddMesh(p.mesh, m_world[i], c, nullptr, flags | p.flags);
     }
     if (m_look.shadow) {
         // A soft shadow on the ground under the figure (it stays flat while the body falls).
@@ -1177,15 +1197,11 @@ void Figure::Submit(RenderQueue& q) {
         const Vector3 c[4] = {base - a - bb, base - a + bb, base + a + bb, base + a - bb};
         q.AddQuad(c, {0, 0, 0, 0.38f * tint.a}, ShadowTexture(), kDrawTransparent | kDrawDecal);
     }
-    if (pose.glow > 0.01f) {
-        int bone = m_look.body == FigureBody::Humanoid ? kForeR : m_look.body == FigureBody::Quadruped ? kHead : kChest;
-        Vector3 at = B[bone].MultiplyPoint3x4(m_handLocal);
-        if (m_look.body == FigureBody::Humanoid && m_look.weapon == FigureWeapon::Staff)
-            at = B[kUprightR].MultiplyPoint3x4({0, 0.74f * m_look.height, 0.03f * m_look.height});
+    if (m_glow > 0.01f) {
         Color g = m_look.colors.accent;
-        float size = m_look.height * (0.25f + 0.2f * pose.glow);
-        q.AddBillboard(at, {size, size}, {g.r, g.g, g.b, pose.glow * tint.a}, RenderAssets::Shape(EffectShape::Soft).get(),
-                       0, kDrawTransparent | kDrawAdditive);
+        float size = m_look.height * (0.25f + 0.2f * m_glow);
+        q.AddBillboard(m_glowAt, {size, size}, {g.r, g.g, g.b, m_glow * tint.a},
+                       RenderAssets::Shape(EffectShape::Soft).get(), 0, kDrawTransparent | kDrawAdditive);
     }
 }
 

@@ -188,6 +188,8 @@ private:
     void BuildBlob();
     void BuildWeapon();
     void Bones(const FigurePose& p, std::array<Matrix4x4, kBoneCount>& out) const;
+    // Poses the figure: every part's world matrix and the glow.
+    void Pose();
 
     FigureLook m_look;
     std::vector<Part> m_parts;
@@ -203,6 +205,12 @@ private:
     bool m_prevLoop = true;
     float m_fade = 0;
     double m_fadeStart = 0;
+    // The pose of the frame being drawn, kept for its later cameras (the minimaps draw
+    // every figure again).
+    unsigned long m_posedFor = 0;  // Renderer3D::drawingFrame() of m_world; 0: none
+    std::vector<Matrix4x4> m_world;  // per part
+    float m_glow = 0;
+    Vector3 m_glowAt;
 };
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "engine/core/FrameStats.h"
 #include "engine/core/Log.h"
 #include "engine/render/GLState.h"
 
@@ -289,6 +290,8 @@ int Renderer::Submit(const DrawList& list, int tw, int th) {
     s.quads += (int)list.quadCount();
     if (isNull() || calls == 0 || tw <= 0 || th <= 0) return calls;
 
+    // From here on the work is the driver's (the loop only walks the batches).
+    FrameStats::Span driver(FrameStats::Cost::Driver);
     glBindVertexArray(s.vao);
     EnsureIndices(s, list.quadCount());
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.ebo);
@@ -337,6 +340,7 @@ void Renderer::BeginDraw() {
     s.inFrame = true;
     s.drawCalls = s.quads = 0;
     if (!isNull()) {
+        FrameStats::Span driver(FrameStats::Cost::Driver);
         glstate::BindFrameTarget();
         glDisable(GL_SCISSOR_TEST);
         glClearColor(clearColor.r, clearColor.g, clearColor.b, 1);
@@ -380,6 +384,7 @@ void Renderer::EndDraw() {
     s.inFrame = false;
     if (!isNull()) {
         s.frameReady = true;
+        FrameStats::Span driver(FrameStats::Cost::Driver);
         for (const std::string& p : s.pendingShots) WriteShot(s, p);
     }
     s.pendingShots.clear();

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
+#include "engine/core/FrameStats.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reused.h"
 #include "engine/core/Time.h"
@@ -286,6 +288,7 @@ struct GLSide {
 
 struct State {
     bool installed = false;
+    unsigned long drawing = 0, lastDrawing = 0;
     Render3DStats frame;
     RenderQueue queue;
     GLSide gl;
@@ -559,11 +562,18 @@ void Renderer3D::Install() {
     s.installed = true;
     Renderer::AddPass(0, [] {
         // The first pass of a frame: a new frame's figures, and its effects move on.
-        S().frame = {};
+        State& s = S();
+        s.frame = {};
+        s.drawing = ++s.lastDrawing;
         SimulateFrame();
         RenderCameras(true);
     });
-    Renderer::AddPass(100, [] { RenderCameras(false); });
+    Renderer::AddPass(100, [] {
+        struct Done {
+            ~Done() { S().drawing = 0; }  // also when a camera throws
+        } done;
+        RenderCameras(false);
+    });
 }
 
 void Renderer3D::SimulateFrame() {
@@ -625,7 +635,10 @@ int Renderer3D::RenderCamera(Camera& cam) {
     State& s = S();
     Collect(cam, s.queue, s.frame);
     int calls = CountCalls(s.queue);
-    if (!Renderer::isNull() && EnsureGL()) {
+    // Collected above; what follows is the driver's work.
+    std::optional<FrameStats::Span> driver;
+    if (!Renderer::isNull()) driver.emplace(FrameStats::Cost::Driver);
+    if (driver && EnsureGL()) {
         bool bound = true;
         if (cam.targetTexture) bound = cam.targetTexture->Begin();
         else glstate::BindFrameTarget();
@@ -658,6 +671,7 @@ int Renderer3D::RenderCamera(Camera& cam) {
 }
 
 const Render3DStats& Renderer3D::lastFrame() { return S().frame; }
+unsigned long Renderer3D::drawingFrame() { return S().drawing; }
 const RenderQueue& Renderer3D::lastQueue() { return S().queue; }
 
 }  // namespace engine

@@ -169,6 +169,11 @@ public:
 
     // Fills a queue for a camera without drawing (benchmarks, tests).
     static void Collect(Camera& camera, RenderQueue& queue, Render3DStats& stats);
+
+    // Nonzero while the passes of one frame draw their cameras, the same number for all of
+    // them and a new one each frame: nothing moves between those cameras, so a renderable
+    // may reuse what it worked out for an earlier one. 0 outside (RenderCamera called by hand).
+    static unsigned long drawingFrame();
 };
 
 }  // namespace engine

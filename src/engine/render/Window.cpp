@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/App.h"
+#include "engine/core/FrameStats.h"
 #include "engine/core/Log.h"
 #include "engine/render/Renderer.h"
 
@@ -49,7 +50,11 @@ void Present() {
     WState& w = W();
     if (!w.window) return;
     ApplyVsync();
-    Renderer::BlitToWindow();
+    {
+        FrameStats::Span driver(FrameStats::Cost::Driver);
+        Renderer::BlitToWindow();
+    }
+    FrameStats::Span swap(FrameStats::Cost::Swap);
     SDL_GL_SwapWindow(w.window);
 }
 }  // namespace

@@ -88,6 +88,9 @@ void GlobalCtrl::InitMiniMapCamera() {
         return;
     }
     engine::Object::DontDestroyOnLoad(obj);
+    // Its picture is shown only by the map screen, which turns it on while open: drawing a
+    // whole place's crowd into it every frame for nobody cost a third of the frame's 3D work.
+    cam->SetEnabled(false);
     m_cameraMiniMap.Reset(cam);
 }
 

@@ -4,6 +4,7 @@
 
 #include <set>
 
+#include "engine/core/App.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Time.h"
@@ -223,6 +224,40 @@ TEST_F(FigureTest, AnAnimationSourceOverridesTheOwnState) {
     drives = false;  // no animator on the object: the own state again
     EXPECT_FLOAT_EQ(f->CurrentPose().fall, 0);
     Figure::SetAnimationSource(nullptr);
+}
+
+// The cameras of one frame share a figure's pose; the next frame, or a camera drawn by
+// hand after the frame, must see where the figure is now.
+TEST_F(FigureTest, APoseIsNeverKeptPastTheFrameItWasDrawnIn) {
+    App::ClearHooks();
+    ASSERT_TRUE(engine::Window::Init({"test", 800, 400}, true));
+    Time::timeScale = 0;  // the clip stands still, so only the move shows
+    Object* o = Object::Create("Hero");
+    o->AddComponent<Figure>();
+    Camera* cams[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        Object* c = Object::Create("Camera");
+        c->transform().SetPosition({0, 1, -6.0f - i});
+        cams[i] = c->AddComponent<Camera>();
+        cams[i]->depth = (float)i;
+    }
+    auto partX = [] {
+        const RenderQueue& q = Renderer3D::lastQueue();
+        for (size_t i = 0; i < q.bucketCount(); ++i)
+            if (!q.buckets()[i].instances.empty()) return q.buckets()[i].instances[0].model[12];
+        return -1000.0f;
+    };
+    App::Frame(1.0 / 60);
+    EXPECT_EQ(Renderer3D::lastFrame().cameras, 2);
+    const float x0 = partX();
+    o->transform().SetPosition({2, 0, 0});
+    App::Frame(1.0 / 60);
+    EXPECT_NEAR(partX(), x0 + 2, 1e-4f);
+    o->transform().SetPosition({3, 0, 0});
+    Renderer3D::RenderCamera(*cams[1]);
+    EXPECT_NEAR(partX(), x0 + 3, 1e-4f);
+    engine::Window::Shutdown();
+    App::ClearHooks();
 }
 
 }  // namespace

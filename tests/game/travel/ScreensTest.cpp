@@ -1,6 +1,8 @@
 // The minimap's name tags, the navigation list and walk, the team and the quick potions.
 #include "game/travel/TravelFixture.h"
 
+#include <algorithm>
+
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/render/Camera.h"
 #include "game/core/GameSetting.h"
@@ -89,6 +91,34 @@ TEST_F(ScreensTest, TheCityOnlyPartsHideInAField) {
     EXPECT_FALSE(m->m_buttonTransfer->object()->activeSelf());
     EXPECT_FALSE(m->m_partShowName->activeSelf());
     EXPECT_FALSE(m->m_textTips->object()->activeSelf());
+}
+
+// The whole-place map camera draws only while the map screen shows its picture, and
+// draws again when the screen comes back from under another one.
+TEST_F(ScreensTest, TheMapCameraDrawsOnlyWhileTheMapScreenIsShown) {
+    GlobalCtrl::InitMiniMapCamera();
+    engine::Camera* cam = GlobalCtrl::m_cameraMiniMap.Get();
+    ASSERT_NE(cam, nullptr);
+    auto drawn = [cam] {
+        const auto list = engine::Camera::DrawingCameras();
+        return std::find(list.begin(), list.end(), cam) != list.end();
+    };
+    EXPECT_FALSE(drawn());
+    UI_MiniMapUI::OpenUI();
+    ASSERT_NE(UI_MiniMapUI::m_UI, nullptr);
+    EXPECT_TRUE(drawn());
+    EXPECT_EQ(UI_MiniMapUI::m_UI->m_imageMap->texture, cam->targetTexture);
+    UI_MiniMapUI::m_UI->ButtonClosePress();
+    EXPECT_TRUE(drawn());  // still shown while it fades out
+    EXPECT_TRUE(RunUntil([] {
+        GlobalCtrl::UpdateAllCanvasGroup();  // the fade, as the world update runs it
+        return !UI_MiniMapUI::m_UI->object()->activeSelf();
+    }));
+    EXPECT_FALSE(drawn());
+    UI_MiniMapUI::OpenUI();  // the kept screen shown again
+    EXPECT_TRUE(drawn());
+    UI_MiniMapUI::m_UI->object()->SetActive(false);  // hidden under another screen
+    EXPECT_FALSE(drawn());
 }
 
 TEST_F(ScreensTest, ListHeightsFollowTheRowsWithAFloor) {

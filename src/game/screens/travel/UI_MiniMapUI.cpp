@@ -82,6 +82,14 @@ void UI_MiniMapUI::OpenUI() {
     if (UI_MiniMapUI* ui = UI_Base::Open(m_UI, "MiniMapUI", true); ui && existed) ui->InitUI();
 }
 
+void UI_MiniMapUI::OnEnable() {
+    if (engine::Camera* cam = GlobalCtrl::m_cameraMiniMap.Get()) cam->SetEnabled(true);
+}
+
+void UI_MiniMapUI::OnDisable() {
+    if (engine::Camera* cam = GlobalCtrl::m_cameraMiniMap.Get()) cam->SetEnabled(false);
+}
+
 void UI_MiniMapUI::OnDestroy() {
     if (m_UI == this) m_UI = nullptr;
 }

@@ -46,6 +46,9 @@ public:
     static UI_MiniMapUI* m_UI;
 
     static void OpenUI();
+    // The whole-place map camera draws only while this screen shows its picture.
+    void OnEnable() override;
+    void OnDisable() override;
     void ToggleShowNameChange(bool isOn);
     void ButtonTransferPress();
     void ButtonClosePress();
