@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include <malloc.h>
+
 #include <unistd.h>
 
 namespace engine {
@@ -15,6 +17,11 @@ long ResidentKB() {
     std::fclose(f);
     const long page = sysconf(_SC_PAGESIZE);
     return ok && page > 0 ? resident * (page / 1024) : 0;
+}
+
+long HeapInUseKB() {
+    const struct mallinfo2 m = mallinfo2();
+    return (long)((m.uordblks + m.hblkhd) / 1024);
 }
 
 }  // namespace engine

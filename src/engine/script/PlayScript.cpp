@@ -95,7 +95,8 @@ void RegisterBuiltIns() {
         char minutes[32];
         std::snprintf(minutes, sizeof minutes, "%.1f", Time::unscaledTime / 60.0);
         return "{\"frame\":" + std::to_string(Time::frameCount) + ",\"gameMinutes\":" + minutes +
-               ",\"rssKB\":" + std::to_string(kb) + ",\"growthKB\":" + std::to_string(g_memory.GrowthKB()) + "}";
+               ",\"rssKB\":" + std::to_string(kb) + ",\"growthKB\":" + std::to_string(g_memory.GrowthKB()) +
+               ",\"heapKB\":" + std::to_string(HeapInUseKB()) + "}";
     };
     ArgProbes()["exists"] = [](const std::string& path) { return std::string(Object::Find(path) ? "true" : "false"); };
     ArgProbes()["active"] = [](const std::string& path) {

@@ -53,7 +53,8 @@ public:
     // (the text of a Text or InputField at an object path), "frameMultipleOf" (a count of
     // frames: "true" on frames whose count is a multiple of it).
     // Memory: "rssKB" (the resident size now); the dumper "memory" prints
-    // {"frame", "gameMinutes" (unscaled play time), "rssKB", "growthKB"}, its first dump
+    // {"frame", "gameMinutes" (unscaled play time), "rssKB", "growthKB", "heapKB" (the
+    // allocator's bytes in use)}, its first dump
     // setting the mark growth is measured from; "rssGrowth" with a limit in KB reads
     // "under <limit> KB" while the largest size sampled since the mark (by the dumps and by
     // this probe) stays below it, else the growth ("1234 KB"), and "no mark" before a dump.
