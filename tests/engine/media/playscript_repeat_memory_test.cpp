@@ -1,4 +1,5 @@
-// Play scripts that repeat steps, and the memory watch long runs check themselves with.
+// Play scripts that repeat steps, tap what shows only some days, and the memory watch long
+// runs check themselves with.
 #include <cstring>
 #include <memory>
 
@@ -29,6 +30,7 @@ TEST(PlayScriptRepeat, MalformedRepeatsAreRefusedNamingTheNestedStep) {
         {R"([{"repeat": 2, "steps": []}])", "list of \"steps\""},
         {R"([{"repeat": 2, "steps": {"wait": 1}}])", "list of \"steps\""},
         {R"([{"repeat": 2, "steps": [{"wait": 1}], "frames": 3}])", "\"frames\" does not belong"},
+        {R"([{"tap": "A", "optional": "yes"}])", "\"optional\" is true or false"},
         // A fault deep inside names every level down to the step.
         {R"([{"wait": 1}, {"repeat": 2, "steps": [{"wait": 1}, {"repeat": 3, "steps": [{"key": "Nope"}]}]}])",
          "step 2, round 1 of 2, step 2, round 1 of 3, step 1 {\"key\": \"Nope\"}: unknown key"},
@@ -82,6 +84,33 @@ TEST_F(UiTest, RepeatedStepsPlayEachRoundAndAFailureNamesItsRound) {
     EXPECT_EQ(escapes, 5);  // three rounds, then two of the second repeat
     ASSERT_FALSE(errors.empty());
     EXPECT_NE(errors.back().find("step 4, round 2 of 4, step 2"), std::string::npos) << errors.back();
+}
+
+// An optional tap lets a round answer a notice that shows only on some days; a widget that is
+// there but covered still fails, since the player could not press it either.
+TEST_F(UiTest, AnOptionalTapIsSkippedOnlyWhenNothingActiveIsThere) {
+    Object* c = MakeCanvas("Canvas", 0);
+    int clicks = 0;
+    ui::CreateButton("Notice", &c->transform(), "", {0, 0}, {200, 80})->onClick.AddListener([&] { ++clicks; });
+    ui::CreateButton("Hidden", &c->transform(), "", {0, -200}, {200, 80})->object()->SetActive(false);
+    ui::CreateImage("Cover", &c->transform(), {0, 300}, {100, 100});
+    ui::CreateButton("Covered", &c->transform(), "", {0, 300}, {50, 50})->transform().SetAsFirstSibling();
+    PlayScript::RegisterProbe("clicks", [&] { return std::to_string(clicks); });
+    std::string err;
+    ASSERT_TRUE(PlayScript::Parse(R"([
+        {"tap": "Canvas/Notice", "optional": true}, {"expect": "clicks", "equals": "1"},
+        {"tap": "Canvas/Gone", "optional": true}, {"tap": "Canvas/Hidden", "optional": true},
+        {"expect": "clicks", "equals": "1"},
+        {"tap": "Canvas/Covered", "optional": true}
+    ])",
+                                  err))
+        << err;
+    PlayScript::Start();
+    Frames(20);
+    EXPECT_EQ(App::exitCode(), 1);
+    ASSERT_FALSE(errors.empty());
+    EXPECT_NE(errors.back().find("step 6"), std::string::npos) << errors.back();
+    EXPECT_NE(errors.back().find("covered by"), std::string::npos) << errors.back();
 }
 
 TEST_F(UiTest, MemoryGrowthIsTheLargestSizeSinceTheFirstDump) {
