@@ -79,6 +79,14 @@ void RegisterBuiltIns() {
         if (!cell::ParseInt(n, every) || every <= 0) return "the argument is a count of frames, not \"" + n + "\"";
         return Time::frameCount % every == 0 ? "true" : "false";
     };
+    // Error lines logged since start: "" while there are none, else "<count>: first | second ...".
+    Probes()["logErrors"] = [] {
+        LoggedErrors e = ErrorsLogged();
+        if (e.count == 0) return std::string();
+        std::string s = std::to_string(e.count) + ":";
+        for (size_t i = 0; i < e.first.size(); ++i) s += (i ? " | " : " ") + e.first[i];
+        return s;
+    };
     Probes()["rssKB"] = [] { return std::to_string(ResidentKB()); };
     // "under 5120 KB" while the peak since the mark stays below the limit given (KB), else the
     // growth; "no mark" before the first memory dump.

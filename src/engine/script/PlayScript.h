@@ -56,6 +56,8 @@ public:
     // with an argument: "active" and "exists" (an object path: "true"/"false"), "text"
     // (the text of a Text or InputField at an object path), "frameMultipleOf" (a count of
     // frames: "true" on frames whose count is a multiple of it).
+    // "logErrors": "" while no error line has been logged since start, else the count and the
+    // first lines ("2: ... | ...").
     // Memory: "rssKB" (the resident size now); the dumper "memory" prints
     // {"frame", "gameMinutes" (unscaled play time), "rssKB", "growthKB", "heapKB" (the
     // allocator's bytes in use)}, its first dump
