@@ -50,8 +50,8 @@ std::map<std::string, PlayScript::Dumper>& Dumpers() {
 }
 
 // Resident memory as the "memory" dumps saw it: the first dump is the mark that growth is
-// measured from (a script dumps it once the first place is loaded); the peak is the largest
-// size any dump or growth reading has seen since.
+// measured from (a script makes it once the places it plays in have been loaded); the peak is
+// the largest size any dump or growth reading has seen since.
 struct MemoryWatch {
     long markKB = -1;
     long peakKB = 0;
