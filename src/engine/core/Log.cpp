@@ -10,6 +10,8 @@ FILE* g_file = nullptr;
 LogLevel g_stderrLevel = LogLevel::Info;
 LogSink g_sink = nullptr;
 void* g_sinkUser = nullptr;
+LoggedErrors g_errors;
+constexpr size_t kFirstErrors = 10;
 
 const char* LevelName(LogLevel l) {
     switch (l) {
@@ -29,7 +31,16 @@ void Log(LogLevel level, std::string_view message) {
         std::fprintf(g_file, "[%s] %.*s\n", LevelName(level), (int)message.size(), message.data());
         std::fflush(g_file);
     }
+    if (level == LogLevel::Error) {
+        ++g_errors.count;
+        if (g_errors.first.size() < kFirstErrors) g_errors.first.emplace_back(message);
+    }
     if (g_sink) g_sink(level, message, g_sinkUser);
+}
+
+LoggedErrors ErrorsLogged() {
+    std::lock_guard lock(g_mutex);
+    return g_errors;
 }
 
 void SetLogFile(const std::string& path) {

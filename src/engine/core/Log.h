@@ -2,6 +2,7 @@
 // Thread-safe logger: stderr and, once a data folder is known, a log file in it.
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -19,5 +20,13 @@ void SetStderrLevel(LogLevel level);
 // Tests capture log lines: every line is also passed to the sink while one is set.
 using LogSink = void (*)(LogLevel, std::string_view, void* user);
 void SetLogSink(LogSink sink, void* user);
+
+// The error lines logged since start: how many, and the first ten (a long run that expects none
+// names the fault; a repeating one keeps the list bounded).
+struct LoggedErrors {
+    long count = 0;
+    std::vector<std::string> first;
+};
+LoggedErrors ErrorsLogged();
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/script/PlayScript.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -7,6 +8,7 @@
 #include "engine/core/App.h"
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
+#include "engine/core/Memory.h"
 #include "engine/core/Object.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
@@ -47,12 +49,62 @@ std::map<std::string, PlayScript::Dumper>& Dumpers() {
     return m;
 }
 
+// Resident memory as the "memory" dumps saw it: the first dump is the mark that growth is
+// measured from (a script makes it once the places it plays in have been loaded); the peak is
+// the largest size any dump or growth reading has seen since.
+struct MemoryWatch {
+    long markKB = -1;
+    long peakKB = 0;
+    long Sample() {
+        const long kb = ResidentKB();
+        if (markKB < 0) markKB = kb;
+        peakKB = std::max(peakKB, kb);
+        return kb;
+    }
+    long GrowthKB() const { return markKB < 0 ? 0 : peakKB - markKB; }
+};
+MemoryWatch g_memory;
+
 void RegisterBuiltIns() {
     Probes()["scene"] = [] { return SceneManager::ActiveSceneName(); };
     Probes()["frame"] = [] { return std::to_string(Time::frameCount); };
     Probes()["selected"] = [] {
         Object* o = EventSystem::selected();
         return o ? o->Path() : std::string();
+    };
+    // "true" on frames whose count is a multiple of the argument: a script that waits for it
+    // keeps its rounds on a fixed beat however long each round's play took.
+    ArgProbes()["frameMultipleOf"] = [](const std::string& n) -> std::string {
+        int every = 0;
+        if (!cell::ParseInt(n, every) || every <= 0) return "the argument is a count of frames, not \"" + n + "\"";
+        return Time::frameCount % every == 0 ? "true" : "false";
+    };
+    // Error lines logged since start: "" while there are none, else "<count>: first | second ...".
+    Probes()["logErrors"] = [] {
+        LoggedErrors e = ErrorsLogged();
+        if (e.count == 0) return std::string();
+        std::string s = std::to_string(e.count) + ":";
+        for (size_t i = 0; i < e.first.size(); ++i) s += (i ? " | " : " ") + e.first[i];
+        return s;
+    };
+    Probes()["rssKB"] = [] { return std::to_string(ResidentKB()); };
+    // "under 5120 KB" while the peak since the mark stays below the limit given (KB), else the
+    // growth; "no mark" before the first memory dump.
+    ArgProbes()["rssGrowth"] = [](const std::string& limit) -> std::string {
+        int max = 0;
+        if (!cell::ParseInt(limit, max) || max <= 0) return "the limit is a count of KB, not \"" + limit + "\"";
+        if (g_memory.markKB < 0) return "no mark";
+        g_memory.Sample();
+        const long growth = g_memory.GrowthKB();
+        return growth < max ? "under " + limit + " KB" : std::to_string(growth) + " KB";
+    };
+    Dumpers()["memory"] = [] {
+        const long kb = g_memory.Sample();
+        char minutes[32];
+        std::snprintf(minutes, sizeof minutes, "%.1f", Time::unscaledTime / 60.0);
+        return "{\"frame\":" + std::to_string(Time::frameCount) + ",\"gameMinutes\":" + minutes +
+               ",\"rssKB\":" + std::to_string(kb) + ",\"growthKB\":" + std::to_string(g_memory.GrowthKB()) +
+               ",\"heapKB\":" + std::to_string(HeapInUseKB()) + "}";
     };
     ArgProbes()["exists"] = [](const std::string& path) { return std::string(Object::Find(path) ? "true" : "false"); };
     ArgProbes()["active"] = [](const std::string& path) {
@@ -74,7 +126,7 @@ const bool g_builtIns = (RegisterBuiltIns(), true);
 
 const char* const kActions[] = {"wait", "key",  "keyDown", "keyUp",  "pad",    "padDown",    "padUp", "tap",
                                 "click", "type", "drag",    "stick", "axis",   "expect",     "waitFor", "dump",
-                                "screenshot", "quit", "note", "focus"};
+                                "screenshot", "quit", "note", "focus", "repeat"};
 
 bool IsAction(std::string_view k) {
     for (const char* a : kActions)
@@ -169,7 +221,8 @@ std::string Check(const std::string& action, JsonValue s) {
             std::string_view b = s.Get("button").Text();
             if (b != "left" && b != "right" && b != "middle") return "\"button\" is left, right or middle";
         }
-        return allowOnly({"button"});
+        if (s.Has("optional") && !s.Get("optional").IsBool()) return "\"optional\" is true or false";
+        return allowOnly({"button", "optional"});
     }
     if (action == "type") {
         if (!v.IsText()) return "\"type\" needs a text";
@@ -239,7 +292,48 @@ std::string Check(const std::string& action, JsonValue s) {
         if (!v.IsNull() && !IsCount(v, 0)) return "\"quit\" takes an exit code (0 or more)";
         return allowOnly({});
     }
+    if (action == "repeat") {
+        // The nested steps are checked one by one as they are unrolled.
+        if (!IsCount(v, 1)) return "\"repeat\" needs a count of rounds (1 or more)";
+        if (!s.Get("steps").IsArray() || s.Get("steps").Size() == 0) return "\"repeat\" needs a list of \"steps\"";
+        return allowOnly({"steps"});
+    }
     return "unknown action \"" + action + "\"";
+}
+
+// A repeat's rounds are unrolled here, so the runner only ever walks a flat list; the
+// unrolled list is bounded so that a slip in the counts fails at once instead of eating memory.
+constexpr size_t kMaxUnrolledSteps = 200000;
+
+bool Unroll(JsonValue list, const std::string& prefix, std::vector<PlayScript::Step>& out, std::string& error) {
+    for (size_t i = 0; i < list.Size(); ++i) {
+        JsonValue s = list[i];
+        std::string where = prefix + "step " + std::to_string(i + 1);
+        if (!s.IsObject()) return error = where + ": a step is an object", false;
+        std::string action;
+        for (auto& [k, val] : s.Members())
+            if (IsAction(k)) {
+                if (!action.empty()) return error = where + " " + StepText(s) + ": one action per step", false;
+                action = k;
+            }
+        if (action.empty()) return error = where + " " + StepText(s) + ": no action", false;
+        std::string why = Check(action, s);
+        if (!why.empty()) return error = where + " " + StepText(s) + ": " + why, false;
+        if (action != "repeat") {
+            if (out.size() >= kMaxUnrolledSteps)
+                return error = where + ": the repeats unroll to more than " + std::to_string(kMaxUnrolledSteps) + " steps",
+                       false;
+            out.push_back({action, StepText(s), s, where});
+            continue;
+        }
+        int rounds = 1;
+        cell::ParseInt(s.Get("repeat").Text(), rounds);
+        for (int r = 1; r <= rounds; ++r) {
+            const std::string round = where + ", round " + std::to_string(r) + " of " + std::to_string(rounds) + ", ";
+            if (!Unroll(s.Get("steps"), round, out, error)) return false;
+        }
+    }
+    return true;
 }
 
 // --- running --------------------------------------------------------------------------
@@ -248,7 +342,7 @@ enum class Result { Continue, Yield, DoneYield, Stop };
 
 std::string StepName() {
     const PlayScript::Step& s = g.steps[g.index];
-    return "play script step " + std::to_string(g.index + 1) + " " + s.text;
+    return "play script " + s.where + " " + s.text;
 }
 
 Result Fail(int code, const std::string& why) {
@@ -302,6 +396,11 @@ bool Where(JsonValue v, bool mustTakePointer, Vector2& out, std::string& why) {
     if (hit != o && !hit->transform().IsChildOf(&o->transform()))
         return why = "\"" + path + "\" is covered by \"" + hit->Path() + "\"", false;
     return true;
+}
+
+bool ActiveAt(const std::string& path) {
+    Object* o = Object::Find(path);
+    return o && o->activeInHierarchy();
 }
 
 Result Expect(JsonValue s, const std::string& action, bool finalTry) {
@@ -403,7 +502,11 @@ Result RunStep() {
         int button = MouseButtonOf(s);
         if (f == 0) {
             std::string why;
-            if (!Where(v, true, g.from, why)) return Fail(1, why);
+            if (!Where(v, true, g.from, why)) {
+                // A widget that shows only some of the time (a notice on some nights).
+                if (s.Get("optional").BoolOr(false) && v.IsText() && !ActiveAt(v.Str())) return Result::Continue;
+                return Fail(1, why);
+            }
             Push(K::MouseMove, 0, g.from);
             Push(K::MouseDown, button, g.from);
             return Result::Yield;
@@ -560,21 +663,7 @@ bool PlayScript::Parse(std::string_view json, std::string& error) {
     }
     if (!list.IsArray()) return error = "a script is a list of steps", false;
     std::vector<Step> steps;
-    for (size_t i = 0; i < list.Size(); ++i) {
-        JsonValue s = list[i];
-        std::string where = "step " + std::to_string(i + 1);
-        if (!s.IsObject()) return error = where + ": a step is an object", false;
-        std::string action;
-        for (auto& [k, val] : s.Members())
-            if (IsAction(k)) {
-                if (!action.empty()) return error = where + " " + StepText(s) + ": one action per step", false;
-                action = k;
-            }
-        if (action.empty()) return error = where + " " + StepText(s) + ": no action", false;
-        std::string why = Check(action, s);
-        if (!why.empty()) return error = where + " " + StepText(s) + ": " + why, false;
-        steps.push_back({action, StepText(s), s});
-    }
+    if (!Unroll(list, "", steps, error)) return false;
     g.doc = doc;
     g.steps = std::move(steps);
     return true;
@@ -600,6 +689,7 @@ int PlayScript::currentStep() { return g.running || g.index > 0 ? (int)g.index +
 
 void PlayScript::Reset() {
     g = Runner{};
+    g_memory = MemoryWatch{};
     Probes().clear();
     ArgProbes().clear();
     Dumpers().clear();

@@ -10,6 +10,8 @@
 //   {"pad": "A"}  {"padDown": 4}  {"padUp": "LB"}  joystick buttons by name or number
 //   {"tap": "Canvas/Panel/Button"}                 a left click at a widget's centre
 //   {"click": "Canvas/Item", "button": "right"}    the same with any mouse button
+//   {"tap": "Notice/ButtonClose", "optional": true}   skipped when no active widget is
+//                                                  there (a notice shown only some days)
 //   {"type": "名字"}                               typed text (to the selected field)
 //   {"drag": "Canvas/List", "by": [0, 300], "frames": 10}   or "to": a path or [x, y];
 //                                                  a drag may also start at [x, y]
@@ -26,6 +28,9 @@
 //   {"screenshot": "shot.png"}                     windowed runs only
 //   {"quit": 0}
 //   {"note": "..."}                                a comment
+//   {"repeat": 30, "steps": [...]}                 the nested steps 30 times over; repeats
+//                                                  nest, and are unrolled when the script is
+//                                                  read (at most 200,000 steps in all)
 // The script may also be an object {"steps": [...]}, with "args": [...] naming the
 // command-line options the scenario runner starts the game with. Points are screen pixels from the
 // lower left corner. When the steps run out the game quits with 0. A failed expectation
@@ -49,7 +54,16 @@ public:
     // Probes answer what an expectation compares. Built in: "scene" (the active scene's
     // name), "frame" (the frame count), "selected" (the selected UI object's path), and
     // with an argument: "active" and "exists" (an object path: "true"/"false"), "text"
-    // (the text of a Text or InputField at an object path).
+    // (the text of a Text or InputField at an object path), "frameMultipleOf" (a count of
+    // frames: "true" on frames whose count is a multiple of it).
+    // "logErrors": "" while no error line has been logged since start, else the count and the
+    // first lines ("2: ... | ...").
+    // Memory: "rssKB" (the resident size now); the dumper "memory" prints
+    // {"frame", "gameMinutes" (unscaled play time), "rssKB", "growthKB", "heapKB" (the
+    // allocator's bytes in use)}, its first dump
+    // setting the mark growth is measured from; "rssGrowth" with a limit in KB reads
+    // "under <limit> KB" while the largest size sampled since the mark (by the dumps and by
+    // this probe) stays below it, else the growth ("1234 KB"), and "no mark" before a dump.
     static void RegisterProbe(const std::string& name, Probe probe);
     static void RegisterArgProbe(const std::string& name, ArgProbe probe);
     static void RegisterDumper(const std::string& name, Dumper dumper);
@@ -60,6 +74,7 @@ public:
         std::string action;  // the action key ("wait", "tap", ...)
         std::string text;    // the step as written, for messages
         JsonValue node;
+        std::string where;   // "step 4", or "step 4, round 2 of 30, step 1" inside a repeat
     };
     // Parses and checks a script. False with the reason (naming the step).
     static bool Parse(std::string_view json, std::string& error);

@@ -274,6 +274,8 @@ public:
     // ---- Centre tips and the game log (GlobalCtrlTips.cpp) ----
     // Texts waiting to be shown, oldest first (the same queue as UI_TipsCenterRowUI's).
     static std::deque<std::string> m_listCenterTipsWaiting;
+    // The first error tips ("错误...") asked for since start, for play scripts that expect none.
+    static std::vector<std::string> m_listErrorTips;
     static void InitCenterTips();
     static void ShowCenterTips(const std::string& str, float duration, bool addToLog);
     static void UpdateCenterTips();

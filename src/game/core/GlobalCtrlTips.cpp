@@ -19,6 +19,7 @@
 using engine::Object;
 
 std::deque<std::string> GlobalCtrl::m_listCenterTipsWaiting;
+std::vector<std::string> GlobalCtrl::m_listErrorTips;
 
 engine::Weak<Object> UI_TipsCenterRowUI::m_canvasTransform;
 std::deque<UI_TipsCenterRowUI*> UI_TipsCenterRowUI::m_listRowPool;
@@ -28,6 +29,7 @@ float UI_TipsCenterRowUI::m_interval = 0;
 
 namespace {
 constexpr size_t kMaxLog = 100;
+constexpr size_t kMaxErrorTips = 10;  // enough to name the fault; a repeating one stays bounded
 
 // Tips asked for off the main thread wait here until the main thread takes them.
 const std::thread::id g_mainThread = std::this_thread::get_id();
@@ -175,6 +177,7 @@ void GlobalCtrl::ShowCenterTips(const std::string& text, float /*duration*/, boo
         return;
     }
     if (addToLog) AddToLog(str);
+    if (str.find("错误") != std::string::npos && m_listErrorTips.size() < kMaxErrorTips) m_listErrorTips.push_back(str);
     for (UI_TipsCenterRowUI* row : UI_TipsCenterRowUI::m_listShowRow)
         if (row->m_textTips && row->m_textTips->text() == str) return;
     m_listCenterTipsWaiting.push_back(str);

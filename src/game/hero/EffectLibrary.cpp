@@ -37,7 +37,7 @@ const EffectDef kEffects[] = {
     {"HitThunder", Kind::Hit, kThunder}, {"HitDark", Kind::Hit, kDark},
     {"RainPhysic", Kind::Rain, kPhysic}, {"RainWater", Kind::Rain, kWater}, {"RainFire", Kind::Rain, kFire},
     {"RainThunder", Kind::Rain, kThunder}, {"RainDark", Kind::Rain, kDark},
-    {"LevelUp", Kind::Level, kLight}, {"Transfer", Kind::Pillar, kWater},
+    {"LevelUp", Kind::Level, kLight}, {"Transfer", Kind::Pillar, kWater}, {"Dizzy", Kind::Aura, kThunder},
     {"EnhanceAttack", Kind::Aura, kFire}, {"EnhanceDefence", Kind::Aura, kWater},
     {"EnhanceRecovery", Kind::Aura, kPoison}, {"Invisible", Kind::Aura, kDark},
     {"DAX_Holy_Shield_Bubble_02", Kind::Shield, kLight}, {"ShadowEnchant", Kind::Aura, kDark},

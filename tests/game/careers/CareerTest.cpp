@@ -2,6 +2,7 @@
 // attack of the quick-test flag the damage a monster takes is linear in the blow's factor,
 // so the ratio of two blows' damage shows the factor without restating the formula.
 #include "CareerFixture.h"
+#include "game/allies/SummonCtrl.h"
 #include "game/hero/careers/PlayerAssassinCtrl.h"
 #include "game/hero/careers/PlayerPoisonerCtrl.h"
 #include "game/hero/careers/PlayerWarriorCtrl.h"
@@ -207,4 +208,25 @@ TEST_F(CareerTest, PoisonerPoisonsForHalfTheAttackAutoAndSixTenthsManual) {
     Player::m_skillState.m_poisonMasterTime = 5;
     Player::m_skillState.m_poisonMasterFactor = 0.25f;
     EXPECT_NEAR((Loss(m, [&] { p->ExecuteAttack(); }) - manualLoss) / (attack * q), 0.25, 1e-4);
+}
+
+TEST_F(CareerTest, WarriorClonesStandAtHisSidesAndAreReusedOutsideARoom) {
+    StartCareer(PlayerCareer::Warrior);
+    Player::SetMP(1000);
+    GlobalCtrl::m_listSummonCtrl.clear();
+    Cast("SK1006");
+    auto& list = GlobalCtrl::m_listSummonCtrl;
+    ASSERT_EQ(list.size(), 2u) << "both clone bodies exist";
+    const Vector3 me = hero->transform().position(), right = hero->transform().right();
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_NE(list[i], nullptr);
+        EXPECT_EQ(list[i]->m_type, 0);
+        const Vector3 want = me + right * (i == 0 ? 1.2f : -1.2f);
+        EXPECT_NEAR(Vector3::Distance(list[i]->transform().position(), want), 0, 0.01f) << "clone " << i;
+    }
+    SummonCtrl* first = list[0];
+    Player::SetMP(1000);
+    Cast("SK1006");
+    EXPECT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0], first) << "the kept body comes back";
 }

@@ -3,6 +3,7 @@
 
 #include "engine/ui/Graphic.h"
 #include "game/hero/HUD_Damage.h"
+#include "game/hero/InstantEffectCtrl.h"
 
 namespace monsters {
 namespace {
@@ -149,11 +150,17 @@ TEST_F(DamageTest, HandAimedRecordsAndThreat) {
 TEST_F(DamageTest, ShorterSecondDizzinessChangesNothing) {
     CommonMonsterCtrl* m = One();
     m->m_attackTime = 3;
+    GlobalCtrl::m_listCommonEffect.clear();
     m->SufferDizzy(2);
     EXPECT_FLOAT_EQ(m->m_attackTime, 0);  // a stun ends an attack
     EXPECT_FLOAT_EQ(m->skillState().m_dizzyTime, 2);
+    ASSERT_EQ(GlobalCtrl::m_listCommonEffect.size(), 1u) << "the stars over its head";
+    auto* stars = dynamic_cast<InstantEffectCtrl*>(GlobalCtrl::m_listCommonEffect[0]);
+    ASSERT_NE(stars, nullptr);
+    EXPECT_EQ(stars->m_prefabName, "Dizzy");
     m->SufferDizzy(1);
     EXPECT_FLOAT_EQ(m->skillState().m_dizzyTime, 2);
+    EXPECT_EQ(GlobalCtrl::m_listCommonEffect.size(), 1u);
     m->SufferDizzy(3);
     EXPECT_FLOAT_EQ(m->skillState().m_dizzyTime, 3);
 }

@@ -1,5 +1,5 @@
 // The daily refresh over the demo content: every NPC shown in a city stands on a point the
-// city's scene has.
+// city's scene has, and none is ever left without one.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -39,10 +39,10 @@ TEST(DemoCity, RefreshOneDayPutsShownNPCsOnScenePoints) {
         for (int day = 0; day < 40; ++day) {
             GlobalCtrl::m_listCenterTipsWaiting.clear();
             GlobalCtrl::RefreshOneDay();
-            // The demo city has more movable NPCs than free points on busy days; its fixed
-            // NPCs never share one.
+            // Every movable NPC has a point of its own besides the shared ones, so nobody is
+            // ever left without a place to stand (that would be an error tip every few days).
             for (const std::string& tip : GlobalCtrl::m_listCenterTipsWaiting)
-                EXPECT_NE(tip.find("无法刷出来"), std::string::npos) << placeID << ": " << tip;
+                ADD_FAILURE() << placeID << " day " << day << ": " << tip;
             std::set<std::string> taken;
             for (const auto& npc : place->m_listNPC) {
                 if (!npc->m_isShow) continue;

@@ -1,6 +1,7 @@
 // The bodies the Summoner calls, "SummonPrefab/" + name: the two earth spirits, Death and the
-// fire and ice spirits, each a figure of its look (assets/Looks/Figures.json) with a
-// navigation agent, a body collider tagged "Summon" and its kind's controller. How they move
+// fire and ice spirits, and the Warrior's two clones; each a figure of its look
+// (assets/Looks/Figures.json) with a navigation agent, a body collider tagged "Summon" and its
+// kind's controller. How they move
 // and fight comes with the summons subsystem; until then they stand where they were called.
 #include <string>
 
@@ -14,11 +15,12 @@
 namespace {
 
 template <class Kind>
-engine::Object* Body(engine::Transform* parent, const char* name, float radius) {
+engine::Object* Body(engine::Transform* parent, const char* name, float radius, const char* lookName = nullptr) {
     engine::Object* root = engine::Object::Create(name, parent);
     root->SetTag("Summon");
     engine::FigureLook look;
-    if (!engine::FigureLook::Named(name, look)) engine::LogWarning(std::string("no figure look ") + name);
+    if (!lookName) lookName = name;
+    if (!engine::FigureLook::Named(lookName, look)) engine::LogWarning(std::string("no figure look ") + lookName);
     engine::FigureClip idle;
     if (engine::Figure::ParseClip("ready", idle)) look.clips.emplace_back("Idle", idle);
     auto* figure = root->AddComponent<engine::Figure>(look);
@@ -42,6 +44,9 @@ const bool kRegistered = [] {
     Templates::RegisterBuilder("SummonPrefab/Death", [](engine::Transform* p) { return Body<SM_DeathCtrl>(p, "Death", 0.5f); });
     Templates::RegisterBuilder("SummonPrefab/FireSpirit", [](engine::Transform* p) { return Body<SM_FireSpiritCtrl>(p, "FireSpirit", 0.45f); });
     Templates::RegisterBuilder("SummonPrefab/IceSpirit", [](engine::Transform* p) { return Body<SM_IceSpiritCtrl>(p, "IceSpirit", 0.45f); });
+    // The clones wear the Warrior's own look.
+    Templates::RegisterBuilder("SummonPrefab/PlayerWarrior1", [](engine::Transform* p) { return Body<SummonCtrl>(p, "PlayerWarrior1", 0.5f, "Warrior"); });
+    Templates::RegisterBuilder("SummonPrefab/PlayerWarrior2", [](engine::Transform* p) { return Body<SummonCtrl>(p, "PlayerWarrior2", 0.5f, "Warrior"); });
     return true;
 }();
 
