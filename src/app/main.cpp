@@ -16,6 +16,7 @@
 #include "engine/ui/UI.h"
 #include "engine/viewer/SceneViewer.h"
 #include "game/core/GameProbes.h"
+#include "game/core/JourneyProbes.h"
 #include "game/hero/HeroProbes.h"
 #include "game/hero/careers/CareerProbes.h"
 #include "game/monsters/MonsterProbes.h"
@@ -65,6 +66,7 @@ int main(int argc, char** argv) {
     RegisterLifeProbes();
     RegisterTravelProbes();
     RegisterChallengeProbes();
+    RegisterJourneyProbes();
     if (DeveloperStart::Requested()) {
         DeveloperStart::Install(!options.script.empty());  // the script waits for the place
     } else if (!options.script.empty()) {

@@ -74,7 +74,7 @@ const bool g_builtIns = (RegisterBuiltIns(), true);
 
 const char* const kActions[] = {"wait", "key",  "keyDown", "keyUp",  "pad",    "padDown",    "padUp", "tap",
                                 "click", "type", "drag",    "stick", "axis",   "expect",     "waitFor", "dump",
-                                "screenshot", "quit", "note"};
+                                "screenshot", "quit", "note", "focus"};
 
 bool IsAction(std::string_view k) {
     for (const char* a : kActions)
@@ -99,6 +99,14 @@ bool IsPoint(JsonValue v) {
     return v.ReadVec2(p);
 }
 bool IsPathOrPoint(JsonValue v) { return (v.IsText() && !v.Text().empty()) || IsPoint(v); }
+
+// A file in the data folder: a name, never a path out of it.
+bool IsPlainFileName(JsonValue v) {
+    if (!v.IsText()) return false;
+    std::string_view n = v.Text();
+    return !n.empty() && n != "." && n != ".." && n.find('/') == std::string_view::npos &&
+           n.find('\\') == std::string_view::npos;
+}
 
 bool IsCount(JsonValue v, int min) {
     int n;
@@ -208,6 +216,19 @@ std::string Check(const std::string& action, JsonValue s) {
     }
     if (action == "dump") {
         if (!v.IsText() || v.Text().empty()) return "\"dump\" needs a dumper name";
+        if (s.Has("save") && s.Has("match")) return "\"dump\" takes one of \"save\" or \"match\"";
+        for (const char* k : {"save", "match"})
+            if (s.Has(k) && !IsPlainFileName(s.Get(k))) return std::string("\"") + k + "\" needs a file name (no folders)";
+        if (s.Has("except")) {
+            JsonValue e = s.Get("except");
+            if (!s.Has("match") || !e.IsArray()) return "\"except\" is a list of keys and needs \"match\"";
+            for (size_t i = 0; i < e.Size(); ++i)
+                if (!e[i].IsText()) return "\"except\" is a list of keys";
+        }
+        return allowOnly({"save", "match", "except"});
+    }
+    if (action == "focus") {
+        if (!v.IsBool()) return "\"focus\" is true or false";
         return allowOnly({});
     }
     if (action == "screenshot") {
@@ -298,6 +319,51 @@ Result Expect(JsonValue s, const std::string& action, bool finalTry) {
     std::string what = op == "equals" ? "\"" + want + "\"" : op == "contains" ? "a text containing \"" + want + "\""
                                                                               : "anything but \"" + want + "\"";
     return Fail(1, "expected " + name + (arg.empty() ? "" : "(" + arg + ")") + " to be " + what + ", saw \"" + seen + "\"");
+}
+
+bool Listed(JsonValue list, std::string_view key) {
+    for (size_t i = 0; list.IsArray() && i < list.Size(); ++i)
+        if (list[i].Text() == key) return true;
+    return false;
+}
+
+// The first difference between two JSON values ("" when the same), by key path; members
+// named in `except` are left out.
+std::string FirstDifference(JsonValue a, JsonValue b, const std::string& path, JsonValue except = {}) {
+    if (a.IsObject() != b.IsObject() || a.IsArray() != b.IsArray() || a.IsText() != b.IsText())
+        return path + " changed kind";
+    if (a.IsObject()) {
+        const std::string prefix = path.empty() ? "" : path + ".";
+        for (auto& [k, v] : a.Members()) {
+            if (Listed(except, k)) continue;
+            if (!b.Has(k)) return prefix + std::string(k) + " is gone";
+            std::string d = FirstDifference(v, b.Get(k), prefix + std::string(k));
+            if (!d.empty()) return d;
+        }
+        for (auto& [k, v] : b.Members())
+            if (!a.Has(k) && !Listed(except, k)) return prefix + std::string(k) + " is new";
+        return "";
+    }
+    if (a.IsArray()) {
+        if (a.Size() != b.Size())
+            return path + " had " + std::to_string(a.Size()) + " entries, now " + std::to_string(b.Size());
+        for (size_t i = 0; i < a.Size(); ++i) {
+            std::string d = FirstDifference(a[i], b[i], path + "[" + std::to_string(i) + "]");
+            if (!d.empty()) return d;
+        }
+        return "";
+    }
+    if (a.Str() != b.Str()) return path + " was " + a.Str() + ", now " + b.Str();
+    return "";
+}
+
+// Compares a dump with an earlier one's text.
+bool SameDump(const std::string& before, const std::string& now, JsonValue except, std::string& why) {
+    std::string error;
+    JsonDocument a = JsonDocument::Parse(before, &error), b = JsonDocument::Parse(now, &error);
+    if (!a.IsValid() || !b.IsValid()) return why = "not JSON: " + error, false;
+    why = FirstDifference(a.Root(), b.Root(), "", except);
+    return why.empty();
 }
 
 Result RunStep() {
@@ -404,6 +470,21 @@ Result RunStep() {
         std::fwrite(out.data(), 1, out.size(), stdout);
         std::fputc('\n', stdout);
         std::fflush(stdout);
+        if (s.Has("save")) {
+            std::string file = App::persistentDataPath() + "/" + s.Get("save").Str();
+            if (!WriteFileAtomic(file, out)) return Fail(1, "could not write " + file);
+        }
+        if (s.Has("match")) {
+            std::string file = App::persistentDataPath() + "/" + s.Get("match").Str();
+            std::optional<std::string> before = ReadFile(file);
+            if (!before) return Fail(1, "no earlier dump in " + file);
+            std::string why;
+            if (!SameDump(*before, out, s.Get("except"), why)) return Fail(1, "the dump differs from " + file + ": " + why);
+        }
+        return Result::Continue;
+    }
+    if (a == "focus") {
+        App::SetFocus(v.BoolOr(true));
         return Result::Continue;
     }
     if (a == "screenshot") {

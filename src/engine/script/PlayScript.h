@@ -18,7 +18,11 @@
 //   {"expect": "screen", "equals": "UI_MenuUI"}    also "contains", "not"; "arg" for probes
 //                                                  that take one (active, text, exists)
 //   {"waitFor": "scene", "equals": "Field", "frames": 600}   fails when it never holds
-//   {"dump": "player"}                             prints a registered dumper's JSON
+//   {"dump": "player"}                             prints a registered dumper's JSON;
+//       "save": "a.json" also writes it to the data folder, "match": "a.json" fails at the
+//       first difference from that file (a run before a restart saved it), leaving out the
+//       top-level keys in "except": [...]
+//   {"focus": false}                               the window loses (or gets) the focus
 //   {"screenshot": "shot.png"}                     windowed runs only
 //   {"quit": 0}
 //   {"note": "..."}                                a comment

@@ -116,6 +116,10 @@ TEST(PlayScriptParse, MalformedScriptsAreRefusedWithTheReason) {
         {"[{\"expect\": \"scene\", \"equal\": \"A\"}]", "exactly one of"},
         {"[{\"expect\": \"scene\", \"equals\": \"A\", \"extra\": 1}]", "\"extra\" does not belong"},
         {"[{\"quit\": \"soon\"}]", "exit code"},
+        {"[{\"dump\": \"player\", \"save\": \"../p.json\"}]", "no folders"},
+        {"[{\"dump\": \"player\", \"save\": \"a\", \"match\": \"a\"}]", "one of \"save\" or \"match\""},
+        {"[{\"dump\": \"player\", \"except\": [\"day\"]}]", "needs \"match\""},
+        {"[{\"focus\": 0}]", "true or false"},
     };
     for (const auto& c : cases) {
         std::string err;
@@ -127,10 +131,11 @@ TEST(PlayScriptParse, MalformedScriptsAreRefusedWithTheReason) {
         R"({"steps": [{"wait": 0}, {"key": "Escape"}, {"pad": "LB"}, {"padDown": 4}, {"tap": [10, 20]},
            {"drag": "A/B", "to": [5, 5], "frames": 3}, {"stick": "left", "x": 0.5}, {"axis": "LT_Android", "value": 1},
            {"type": "名字"}, {"expect": "text", "arg": "A/B", "contains": "x"}, {"waitFor": "scene", "equals": "S", "frames": 9},
-           {"dump": "player"}, {"screenshot": "a.png"}, {"note": "hi"}, {"quit": 3}]})",
+           {"dump": "player"}, {"screenshot": "a.png"}, {"note": "hi"}, {"focus": false},
+           {"dump": "player", "match": "a.json", "except": ["day"]}, {"quit": 3}]})",
         err))
         << err;
-    EXPECT_EQ(PlayScript::steps().size(), 15u);
+    EXPECT_EQ(PlayScript::steps().size(), 17u);
 }
 
 TEST_F(UiTest, ScriptsPlayThroughTheSameInputAsThePlayer) {
@@ -224,6 +229,21 @@ TEST(PlayScriptBinary, AFailedExpectationExitsOneAndAMalformedScriptTwo) {
 
     ZarnRun good = RunZarn(R"([{"wait": 1}, {"expect": "frame", "equals": 2}])");
     EXPECT_EQ(good.code, 0) << good.output;
+}
+
+// A dump saved before a restart is matched key by key after it; the first difference is named.
+TEST(PlayScriptBinary, ADumpMatchesTheOneSavedEarlierOrNamesTheFirstDifference) {
+    ZarnRun same = RunZarn(R"([{"dump": "player", "save": "p.json"}, {"focus": false}, {"dump": "player", "match": "p.json"}])");
+    EXPECT_EQ(same.code, 0) << same.output;
+
+    ZarnRun other = RunZarn(R"([{"dump": "player", "save": "p.json"}, {"dump": "story", "match": "p.json"}])");
+    EXPECT_EQ(other.code, 1) << other.output;
+    EXPECT_NE(other.output.find("the dump differs from"), std::string::npos) << other.output;
+    EXPECT_NE(other.output.find("name is gone"), std::string::npos) << other.output;
+
+    ZarnRun missing = RunZarn(R"([{"dump": "player", "match": "never.json"}])");
+    EXPECT_EQ(missing.code, 1) << missing.output;
+    EXPECT_NE(missing.output.find("no earlier dump"), std::string::npos) << missing.output;
 }
 
 }  // namespace
