@@ -99,7 +99,6 @@ void RegisterChallengeProbes() {
     PlayScript::RegisterProbe("trialBosses", [] { return std::to_string(TrialBosses()); });
     PlayScript::RegisterDumper("challenge", DumpChallenges);
     PlayScript::RegisterProbe("errorTips", ErrorTips);
-    PlayScript::RegisterProbe("chestCount", [] { return std::to_string(GlobalCtrl::m_listBoxCtrl.size()); });
     PlayScript::RegisterArgProbe("heroLevelUp", [](const std::string& arg) {
         const int want = std::clamp(std::atoi(arg.c_str()), 1, 100);
         // One level per award: AddExp spends what is over the step.
