@@ -36,7 +36,8 @@ std::string CanyonBar() {
     // Parked bars sit at (5000, 5000).
     if (t->m_hud->m_transform->anchoredPosition().x >= 4000) return "off";
     float share = t->m_hud->m_slider ? t->m_hud->m_slider->value() : 0;
-    return "shown " + std::to_string((int)std::lround(share * 100)) + "%";
+    // Whole percent down, so the first scratch already reads 99%.
+    return "shown " + std::to_string((int)std::floor(share * 100)) + "%";
 }
 
 // The trial's controller sits on a root of its scene; its statics outlive it.

@@ -3,7 +3,7 @@
 //   "canyon"          "none", "wave N", "holding" (the outcome waits for a clear field),
 //                     "won", "lost" or "ended" (it had no waves);
 //   "canyonTargetHP"  the target's HP rounded up, or "none";
-//   "canyonBar"       the target's HP bar: "none", "off" (parked off-screen) or "shown P%";
+//   "canyonBar"       the target's HP bar: "none", "off" (parked off-screen) or "shown P%", P rounded down;
 //   "canyonWins", "trialsCleared"   the player's counters;
 //   "trial"           "none", "stage N" (N stages started) or "ended";
 //   "trialBosses"     bosses of the current stage still alive;
