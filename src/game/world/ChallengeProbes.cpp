@@ -50,6 +50,7 @@ std::string TrialState() {
     }
     return "none";
 }
+
 std::string TargetHP() {
     const GameCanyonTargetCtrl* t = GameCanyonTargetCtrl::m_targetCtrl;
     return t ? std::to_string((long long)std::ceil(t->m_hp)) : std::string("none");
@@ -76,6 +77,7 @@ std::string DumpChallenges() {
     o.Close('}');
     return o.s;
 }
+
 // Error tips on screen or waiting, joined by " | "; "none" when there is none.
 std::string ErrorTips() {
     std::string s;
@@ -102,7 +104,8 @@ void RegisterChallengeProbes() {
     PlayScript::RegisterProbe("errorTips", ErrorTips);
     PlayScript::RegisterArgProbe("heroLevelUp", [](const std::string& arg) {
         const int want = std::clamp(std::atoi(arg.c_str()), 1, 100);
-        // One level per award: AddExp spends what is over the step.
+        // AddExp levels up once at most and drops what is over the step: award the rest
+        // of each step in turn.
         while (Player::m_info.m_level < want && Player::m_info.m_level < 100) {
             int index = std::clamp(Player::m_info.m_level - 1, 0, 98);
             Player::AddExp(std::max(1, GameValue::m_exp[index] - Player::m_exp));
