@@ -21,6 +21,7 @@
 #include "game/hero/careers/CareerProbes.h"
 #include "game/monsters/MonsterProbes.h"
 #include "game/core/UI_StartMenuUI.h"
+#include "game/world/ChallengeProbes.h"
 #include "game/world/DeveloperStart.h"
 #include "game/screens/life/LifeProbes.h"
 #include "game/story/StoryProbes.h"
@@ -64,6 +65,7 @@ int main(int argc, char** argv) {
     RegisterStoryProbes();
     RegisterLifeProbes();
     RegisterTravelProbes();
+    RegisterChallengeProbes();
     RegisterJourneyProbes();
     if (DeveloperStart::Requested()) {
         DeveloperStart::Install(!options.script.empty());  // the script waits for the place

@@ -202,8 +202,8 @@ engine::Object* UI_GameUI::Create(engine::Transform* parent) {
                               engine::TextAnchor::MiddleRight);
     g->m_textStrengthLimit = Label("TextStrengthLimit", &purse->transform(), "", 22, {210, 0}, {80, 40});
 
-    // The monster last hit and the NPC in front, top centre.
-    Image* target = Panel("PartTargetMonsterInfo", root, {0, -70}, {620, 110}, top);
+    // The monster last hit and the NPC in front, top centre, under the row of menu buttons.
+    Image* target = Panel("PartTargetMonsterInfo", root, {0, -150}, {620, 110}, top);
     g->m_partTargetMonsterInfo = target->object();
     engine::Transform* t = &target->transform();
     auto* targetButton = target->object()->AddComponent<engine::Button>();
@@ -217,7 +217,7 @@ engine::Object* UI_GameUI::Create(engine::Transform* parent) {
     g->m_textTargetAttackVal = Label("Attack", t, "", 20, {-60, -36}, {220, 28});
     g->m_textTargetDefenceVal = Label("Defence", t, "", 20, {170, -36}, {220, 28});
 
-    Image* npc = Panel("PartTargetNPCInfo", root, {0, -70}, {560, 110}, top);
+    Image* npc = Panel("PartTargetNPCInfo", root, {0, -150}, {560, 110}, top);
     g->m_partTargetNPCInfo = npc->object();
     engine::Transform* n = &npc->transform();
     auto* npcButton = npc->object()->AddComponent<engine::Button>();
