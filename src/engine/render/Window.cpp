@@ -47,7 +47,7 @@ void ApplyVsync() {
 
 void Present() {
     WState& w = W();
-    if (!w.window) return;
+    if (!w.window || !Renderer::lastFrameDrawn()) return;
     ApplyVsync();
     Renderer::BlitToWindow();
     SDL_GL_SwapWindow(w.window);
