@@ -3,6 +3,8 @@
 
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
 #include "game/core/GameSetting.h"
 #include "game/screens/travel/UI_BigMapUI.h"
 #include "game/screens/travel/UI_MiniMapUI.h"
@@ -106,6 +108,32 @@ TEST_F(ScreensTest, ListHeightsFollowTheRowsWithAFloor) {
     int rows = 0;
     for (auto* r : UI_NavigateUI::m_UI->m_listRow) rows += r->object()->activeSelf() ? 1 : 0;
     EXPECT_EQ(rows, n);
+}
+
+// The list is taller than its view: the rows below it must not show past the panel nor
+// take a tap meant for the screen behind.
+TEST_F(ScreensTest, NavigationRowsOutsideTheViewAreNotUnderThePointer) {
+    UI_NavigateUI::OpenUI();
+    engine::Canvas::LayoutAll();
+    auto* view = engine::RectTransform::Of(engine::Object::Find("NavigateUI/Panel/ScrollView"));
+    ASSERT_NE(view, nullptr);
+    const engine::Rect seen = view->ScreenRect();
+    int inside = 0, outside = 0;
+    for (UI_NavigateRowUI* row : UI_NavigateUI::m_UI->m_listRow) {
+        engine::Object* go = row->object()->transform().Find("ButtonGo")->object();
+        engine::Vector2 at = engine::RectTransform::Of(go)->ScreenCenter();
+        engine::Object* hit = engine::EventSystem::Pick(at);
+        const bool onGo = hit && (hit == go || hit->transform().IsChildOf(&go->transform()));
+        if (at.y >= seen.y && at.y <= seen.y + seen.height) {
+            ++inside;
+            EXPECT_TRUE(onGo) << row->object()->name() << " in the view";
+        } else {
+            ++outside;
+            EXPECT_FALSE(onGo) << row->object()->name() << " below the view";
+        }
+    }
+    EXPECT_GT(inside, 0);
+    EXPECT_GT(outside, 0) << "the fixture's city should list more NPCs than the view holds";
 }
 
 TEST_F(ScreensTest, AnIndoorNPCIsReachedThroughTheNearestDoorWithinThirtyUnits) {
