@@ -1,7 +1,8 @@
 // zarn-shot-check WxH FILE.png...: says whether each screenshot of a windowed run shows a
 // drawn frame: the window's size, many colours, light and dark parts, and no single
 // colour over nearly all of it. A black frame, a cleared window or a screen whose UI
-// failed to load is refused with the reason. Exits 0 when every file passes, 1 otherwise.
+// failed to load is refused with the reason, and so is a shot the same as the one before
+// it (a window that stopped drawing). Exits 0 when every file passes, 1 otherwise.
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -77,9 +78,13 @@ int main(int argc, char** argv) {
         return 2;
     }
     int refused = 0;
+    std::shared_ptr<engine::Texture> last;
     for (int i = 2; i < argc; ++i) {
         std::shared_ptr<engine::Texture> t = engine::Texture::LoadFile(argv[i]);
         Verdict v = t ? Judge(*t, w, h) : Verdict{false, "missing or not a PNG"};
+        if (v.drawn && last && last->pixels() == t->pixels())
+            v = {false, std::string("the same picture as ") + argv[i - 1]};
+        if (t) last = t;
         std::printf("%s %s: %s\n", v.drawn ? "drawn" : "refused", argv[i], v.why.c_str());
         refused += !v.drawn;
     }
