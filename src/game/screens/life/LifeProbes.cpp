@@ -16,16 +16,6 @@ namespace {
 
 using engine::PlayScript;
 
-// A live interactable by its own name or its group's ("HomeBed" or "HomeBedMark").
-InteractCtrl* Find(const std::string& name) {
-    for (InteractCtrl* c : GlobalCtrl::m_listInteractCtrl) {
-        if (!c) continue;
-        engine::Transform* p = c->transform().parent();
-        if (c->object()->name() == name || (p && p->object()->name() == name)) return c;
-    }
-    return nullptr;
-}
-
 float FlatDistance(engine::Vector3 a, engine::Vector3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
 // Walks a dump by "key/index/key".
@@ -47,11 +37,20 @@ std::string DumpValue(const std::string& json, const std::string& path) {
 
 }  // namespace
 
+InteractCtrl* FindInteractable(const std::string& name) {
+    for (InteractCtrl* c : GlobalCtrl::m_listInteractCtrl) {
+        if (!c) continue;
+        engine::Transform* p = c->transform().parent();
+        if (c->object()->name() == name || (p && p->object()->name() == name)) return c;
+    }
+    return nullptr;
+}
+
 void RegisterLifeProbes() {
     // Stands the hero two units from the object, on its own left (the side the level author
     // leaves open), facing it; "done", or "none" without such an object.
     PlayScript::RegisterArgProbe("heroTo", [](const std::string& name) {
-        InteractCtrl* c = Find(name);
+        InteractCtrl* c = FindInteractable(name);
         PlayerCtrl* hero = Player::m_playerCtrl.Get();
         if (!c || !hero) return std::string("none");
         // The object the outline belongs to is the piece of furniture the marker floats over.
@@ -68,7 +67,7 @@ void RegisterLifeProbes() {
     // Uses the object as the interact button does, when the hero stands within its reach:
     // "done", "far" or "none".
     PlayScript::RegisterArgProbe("interact", [](const std::string& name) {
-        InteractCtrl* c = Find(name);
+        InteractCtrl* c = FindInteractable(name);
         PlayerCtrl* hero = Player::m_playerCtrl.Get();
         if (!c || !hero) return std::string("none");
         if (FlatDistance(hero->transform().position(), c->transform().position()) > c->GetJudgeDis())
