@@ -19,7 +19,8 @@ namespace {
 // both light and dark parts; a cleared frame has one, a frame with only a bar or a line
 // of text on a flat background a handful, all of one brightness.
 constexpr size_t kMinColours = 64;
-constexpr int kMinSpread = 48;            // brightness from the 2nd to the 98th percentile, of 255
+// A screen dimmed on purpose (the sleep screen fading out) still spreads about 40.
+constexpr int kMinSpread = 32;            // brightness from the 2nd to the 98th percentile, of 255
 constexpr double kMaxOneColour = 0.92;    // share of the picture one colour may cover
 
 struct Verdict {
