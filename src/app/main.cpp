@@ -52,6 +52,7 @@ int main(int argc, char** argv) {
     }
     if (!engine::App::Init(options)) return 1;
     if (!engine::Window::Init()) return 1;
+    engine::Renderer::drawEvery = options.drawEvery;
     engine::InstallMedia();
     engine::InstallWorldSystems();  // navmesh, physics, agents and animators of scenes
     engine::SceneLook::Install();   // the drawn shapes and lights of scenes

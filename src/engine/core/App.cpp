@@ -72,7 +72,7 @@ bool App::vsync = true;
 
 const char* App::Usage() {
     return "usage: zarn [--headless] [--frames N] [--fixed-dt S] [--data-dir DIR] [--seed N]\n"
-           "            [--script FILE] [--screenshot FILE] [--scene NAME] [--help]\n"
+           "            [--script FILE] [--screenshot FILE] [--scene NAME] [--draw-every N] [--help]\n"
            "  --headless      run with no window and no audio device\n"
            "  --frames N      quit after N frames\n"
            "  --fixed-dt S    seconds per frame of a fixed-step run (headless default 1/60)\n"
@@ -82,6 +82,7 @@ const char* App::Usage() {
            "  --script FILE   play the steps of a play script (JSON)\n"
            "  --screenshot FILE  save the last frame of a windowed run as PNG\n"
            "  --scene NAME    look around a scene with a free camera (WASD, mouse drag)\n"
+           "  --draw-every N  windowed: draw one frame in N (and each screenshot's), unpaced\n"
            "  --help          show this text\n";
 }
 
@@ -127,6 +128,11 @@ bool App::ParseArgs(int argc, char** argv, AppOptions& out, std::string& error, 
             if (!value(v)) return false;
             if (!*v) return error = a + " needs a file", false;
             (a == "--script" ? out.script : out.screenshot) = v;
+        } else if (a == "--draw-every") {
+            long long n;
+            if (!value(v)) return false;
+            if (!ParseLong(v, n) || n < 1 || n > 1000) return error = "--draw-every needs a count from 1 to 1000", false;
+            out.drawEvery = (int)n;
         } else if (a == "--scene") {
             if (!value(v)) return false;
             if (!*v) return error = "--scene needs a scene name", false;
@@ -218,7 +224,7 @@ int App::Run() {
             last = now;
             Frame(dt);
         }
-        if (!g_options.headless && targetFrameRate > 0) {
+        if (!g_options.headless && targetFrameRate > 0 && g_options.drawEvery == 1) {
             auto next = last + std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(1.0 / targetFrameRate));
             if (fixed) last = clock::now();
             std::this_thread::sleep_until(next);

@@ -25,6 +25,9 @@ struct AppOptions {
     std::string script;      // a play script to run (script/PlayScript.h)
     std::string screenshot;  // a picture of the last frame of a windowed run
     std::string scene;       // developer view: this scene with a free-look camera
+    // A windowed run that draws one frame in this many (and every frame a screenshot
+    // asks for) and waits for no frame rate: long play scripts under software GL.
+    int drawEvery = 1;
 };
 
 class App {

@@ -10,6 +10,7 @@
 
 #include "engine/core/FrameStats.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/render/GLState.h"
 
 namespace engine {
@@ -54,6 +55,9 @@ struct State {
     int drawCalls = 0, quads = 0;
     int lastDrawCalls = 0, lastQuads = 0;
     bool inFrame = false;
+    // A frame left undrawn (drawEvery): it runs as headless, and the window keeps
+    // showing the last drawn one.
+    bool skipping = false, lastSkipped = false;
     std::vector<std::string> pendingShots;
 
     // GL side (valid while a context is attached)
@@ -260,6 +264,7 @@ bool WriteShot(State& s, const std::string& path) {
 }  // namespace
 
 Color Renderer::clearColor = Color::Black();
+int Renderer::drawEvery = 1;
 
 int Renderer::AddPass(int order, Pass pass) {
     State& s = S();
@@ -279,7 +284,8 @@ void Renderer::RemovePass(int id) {
 }
 
 DrawList& Renderer::canvas() { return S().canvas; }
-bool Renderer::isNull() { return glstate::Current() == 0; }
+bool Renderer::isNull() { return glstate::Current() == 0 || S().skipping; }
+bool Renderer::lastFrameDrawn() { return glstate::Current() != 0 && !S().lastSkipped; }
 int Renderer::drawCallsLastFrame() { return S().lastDrawCalls; }
 int Renderer::quadsLastFrame() { return S().lastQuads; }
 
@@ -339,6 +345,8 @@ void Renderer::BeginDraw() {
     State& s = S();
     s.inFrame = true;
     s.drawCalls = s.quads = 0;
+    if (s.drawDepth == 0)
+        s.skipping = drawEvery > 1 && Time::frameCount % drawEvery != 0 && s.pendingShots.empty();
     if (!isNull()) {
         FrameStats::Span driver(FrameStats::Cost::Driver);
         glstate::BindFrameTarget();
@@ -386,17 +394,22 @@ void Renderer::EndDraw() {
         s.frameReady = true;
         FrameStats::Span driver(FrameStats::Cost::Driver);
         for (const std::string& p : s.pendingShots) WriteShot(s, p);
+        s.pendingShots.clear();
     }
-    s.pendingShots.clear();
+    s.lastSkipped = s.skipping;
+    s.skipping = false;
+    if (glstate::Current() == 0) s.pendingShots.clear();
 }
 
 bool Renderer::SaveScreenshot(const std::string& path) {
     State& s = S();
-    if (isNull()) {
+    if (glstate::Current() == 0) {
         LogError("no screenshot " + path + ": nothing is drawn in a headless run");
         return false;
     }
-    if (s.inFrame) {  // mid-frame: taken when the frame is finished
+    // Mid-frame, or after a frame left undrawn: taken when the next drawn frame is finished
+    // (the frame after an undrawn one is drawn for it).
+    if (s.inFrame || s.lastSkipped) {
         s.pendingShots.push_back(path);
         return true;
     }
@@ -436,6 +449,10 @@ void Renderer::AttachGL(int w, int h) {
 void Renderer::DetachGL() {
     State& s = S();
     if (!glstate::Current()) return;
+    // Shots asked after the last frame (the end of a run) are of the last one drawn.
+    if (s.frameReady)
+        for (const std::string& p : s.pendingShots) WriteShot(s, p);
+    s.pendingShots.clear();
     glDeleteFramebuffers(1, &s.frameFbo);
     glDeleteTextures(1, &s.frameColor);
     glDeleteRenderbuffers(1, &s.frameDepth);

@@ -34,17 +34,24 @@ public:
     static int drawCallsLastFrame();
     static int quadsLastFrame();
 
-    // True when nothing reaches GL (headless, or no window yet).
+    // True when nothing reaches GL (headless, no window yet, or inside a frame left
+    // undrawn, see drawEvery).
     static bool isNull();
+    // Whether the last finished frame reached the window (false headless and when undrawn).
+    static bool lastFrameDrawn();
 
     // Saves the last finished frame as a PNG. Windowed only; false (with a log line)
-    // headless, when the file cannot be written or before the first frame.
+    // headless, when the file cannot be written or before the first frame. When the last
+    // frame was left undrawn, the next frame is drawn and saved at its end.
     static bool SaveScreenshot(const std::string& path);
     // The last finished frame's pixels, RGBA rows top to bottom (empty when null).
     static std::vector<uint8_t> ReadPixels(int& width, int& height);
 
     // The colour the frame is cleared to.
     static Color clearColor;
+    // Draws one frame in this many (and each frame a screenshot waits for); the others run
+    // as headless and the window keeps the last one drawn (App's drawEvery option).
+    static int drawEvery;
 
     // Called by the window's hooks; exposed for tests that drive frames by hand.
     static void BeginDraw();  // clears the target, runs the passes

@@ -48,7 +48,7 @@ void ApplyVsync() {
 
 void Present() {
     WState& w = W();
-    if (!w.window) return;
+    if (!w.window || !Renderer::lastFrameDrawn()) return;
     ApplyVsync();
     {
         FrameStats::Span driver(FrameStats::Cost::Driver);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/App.h"
+#include "engine/core/Time.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/TextLayout.h"
@@ -152,6 +153,42 @@ TEST_F(Window, DrawsAChineseAndEnglishCanvasIntoTheScreenshot) {
     EXPECT_TRUE(shot.Is(475, 200, 20, 30, 60));              // clipped away
     EXPECT_TRUE(shot.Is(632, 160, 255, 0, 0));               // the render texture, upright:
     EXPECT_TRUE(shot.Is(632, 205, 0, 255, 0));               // red on top, green below
+}
+
+// One frame in three drawn: the passes still run every frame, the window keeps the last
+// drawn frame, and a screenshot asked after an undrawn frame is of the next frame, drawn for it.
+TEST_F(Window, DrawingOneFrameInNStillShootsTheFrameAsked) {
+    struct Reset {
+        ~Reset() { Renderer::drawEvery = 1; }
+    } reset;
+    Renderer::drawEvery = 3;
+    int passRuns = 0;
+    long frame = 0;
+    passes.push_back(Renderer::AddPass(1000, [&] {
+        ++passRuns;
+        frame = Time::frameCount;
+        // The frame number in the red channel: the picture tells which frame it is.
+        Renderer::canvas().PushQuad({0, 0, 800, 450}, {0, 0, 1, 1}, Color::FromBytes((uint8_t)(frame * 10 % 250), 0, 0));
+    }));
+    while (Time::frameCount % 3 != 2) App::Frame(1.0 / 60);  // the next frame is drawn
+    std::vector<bool> drawn;
+    const int runsBefore = passRuns;
+    for (int i = 0; i < 6; ++i) {
+        App::Frame(1.0 / 60);
+        drawn.push_back(Renderer::lastFrameDrawn());
+    }
+    EXPECT_EQ(drawn, (std::vector<bool>{true, false, false, true, false, false}));
+    EXPECT_EQ(passRuns, runsBefore + 6) << "undrawn frames run their passes too";
+    const std::string file = (dir / "asked.png").string();
+    ASSERT_TRUE(Renderer::SaveScreenshot(file));  // after an undrawn frame: waits for the next
+    EXPECT_FALSE(std::filesystem::exists(file));
+    const int before = passRuns;
+    App::Frame(1.0 / 60);
+    EXPECT_EQ(passRuns, before + 1);
+    EXPECT_TRUE(Renderer::lastFrameDrawn()) << "the frame a shot waits for is drawn";
+    Shot shot{Texture::LoadFile(file)};
+    ASSERT_TRUE(shot.tex);
+    EXPECT_TRUE(shot.Is(400, 200, (int)(frame * 10 % 250), 0, 0, 2)) << "the shot is of frame " << frame;
 }
 
 TEST_F(Window, ResizeFollowsTheWindowAndFocusGoesToTheApp) {

@@ -5,6 +5,9 @@
 
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "game/content/Drug.h"
 #include "game/core/GameSetting.h"
 #include "game/screens/travel/UI_BigMapUI.h"
 #include "game/screens/travel/UI_MiniMapUI.h"
@@ -136,6 +139,49 @@ TEST_F(ScreensTest, ListHeightsFollowTheRowsWithAFloor) {
     int rows = 0;
     for (auto* r : UI_NavigateUI::m_UI->m_listRow) rows += r->object()->activeSelf() ? 1 : 0;
     EXPECT_EQ(rows, n);
+}
+
+// The lists are taller than their views: the rows below must not show past the panel nor
+// take a tap meant for the screen behind.
+TEST_F(ScreensTest, ListRowsOutsideTheViewAreNotUnderThePointer) {
+    auto check = [](const char* viewPath, const std::vector<engine::Object*>& buttons) {
+        engine::Canvas::LayoutAll();
+        auto* view = engine::RectTransform::Of(engine::Object::Find(viewPath));
+        ASSERT_NE(view, nullptr) << viewPath;
+        const engine::Rect seen = view->ScreenRect();
+        int inside = 0, outside = 0;
+        for (engine::Object* go : buttons) {
+            engine::Vector2 at = engine::RectTransform::Of(go)->ScreenCenter();
+            engine::Object* hit = engine::EventSystem::Pick(at);
+            const bool onGo = hit && (hit == go || hit->transform().IsChildOf(&go->transform()));
+            if (at.y >= seen.y && at.y <= seen.y + seen.height) {
+                ++inside;
+                EXPECT_TRUE(onGo) << go->Path() << " in the view";
+            } else {
+                ++outside;
+                EXPECT_FALSE(onGo) << go->Path() << " below the view";
+            }
+        }
+        EXPECT_GT(inside, 0) << viewPath;
+        EXPECT_GT(outside, 0) << viewPath << ": the fixture should list more rows than the view holds";
+    };
+    // More temporary potions than the potion list's view holds.
+    Player::m_bagDrug.fill("");
+    size_t slot = 0;
+    for (const auto& [id, drug] : GlobalCtrl::m_dicDrug)
+        if (drug && drug->m_type == DrugType::Temp && slot < Player::m_bagDrug.size()) Player::m_bagDrug[slot++] = id;
+    UI_PotionUI::OpenUI();
+    std::vector<engine::Object*> potions;
+    for (UI_PotionRowUI* row : UI_PotionUI::m_UI->m_listRow)
+        if (row->object()->activeSelf()) potions.push_back(row->object());
+    check("PotionUI/Panel/ScrollView", potions);
+    UI_PotionUI::m_UI->ButtonClosePress();
+
+    UI_NavigateUI::OpenUI();
+    std::vector<engine::Object*> navigate;
+    for (UI_NavigateRowUI* row : UI_NavigateUI::m_UI->m_listRow)
+        if (row->object()->activeSelf()) navigate.push_back(row->object()->transform().Find("ButtonGo")->object());
+    check("NavigateUI/Panel/ScrollView", navigate);
 }
 
 TEST_F(ScreensTest, AnIndoorNPCIsReachedThroughTheNearestDoorWithinThirtyUnits) {

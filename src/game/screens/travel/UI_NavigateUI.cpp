@@ -45,6 +45,7 @@ Object* UI_NavigateUI::Create(engine::Transform* parent) {
     RectTransform* view = ui::CreateRect("ScrollView", pt, {0, -20}, {kListWidth, kViewHeight});
     auto* mask = view->object()->AddComponent<Image>();
     mask->color = Color(0, 0, 0, 0.25f);
+    view->object()->AddComponent<RectMask>();  // rows scrolled out of the view are neither drawn nor hit
     s->m_scroll = view->object()->AddComponent<ScrollRect>();
     RectTransform* content = ui::CreateRect("Content", &view->transform(), {0, 0}, {kListWidth, kViewHeight}, {0.5f, 1});
     content->SetPivot({0.5f, 1});

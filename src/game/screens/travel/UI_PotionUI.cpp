@@ -39,6 +39,7 @@ Object* UI_PotionUI::Create(engine::Transform* parent) {
                                      TextAnchor::MiddleCenter, menus::kGold);
     RectTransform* view = ui::CreateRect("ScrollView", pt, {0, -25}, {kListWidth, kViewHeight});
     view->object()->AddComponent<Image>()->color = Color(0, 0, 0, 0.25f);
+    view->object()->AddComponent<RectMask>();  // rows scrolled out of the view are neither drawn nor hit
     s->m_scroll = view->object()->AddComponent<ScrollRect>();
     RectTransform* content = ui::CreateRect("Content", &view->transform(), {0, 0}, {kListWidth, kViewHeight}, {0.5f, 1});
     content->SetPivot({0.5f, 1});
