@@ -11,7 +11,6 @@
 #include "game/content/GameValue.h"
 #include "game/core/GlobalCtrl.h"
 #include "game/core/JsonOut.h"
-#include "game/core/UI_TipsCenterRowUI.h"
 #include "game/hero/HUD_Blood.h"
 #include "game/monsters/CommonMonsterCtrl.h"
 #include "game/player/Player.h"
@@ -78,15 +77,11 @@ std::string DumpChallenges() {
     return o.s;
 }
 
-// Error tips on screen or waiting, joined by " | "; "none" when there is none.
+// Every error tip asked for since start (the first ten, whether still on screen or long gone),
+// joined by " | "; "none" in a clean run.
 std::string ErrorTips() {
     std::string s;
-    auto add = [&s](const std::string& t) {
-        if (t.find("错误") != std::string::npos) s += (s.empty() ? "" : " | ") + t;
-    };
-    for (UI_TipsCenterRowUI* row : UI_TipsCenterRowUI::m_listShowRow)
-        if (row->m_textTips) add(row->m_textTips->text());
-    for (const std::string& t : GlobalCtrl::m_listCenterTipsWaiting) add(t);
+    for (const std::string& t : GlobalCtrl::m_listErrorTips) s += (s.empty() ? "" : " | ") + t;
     return s.empty() ? std::string("none") : s;
 }
 }  // namespace
