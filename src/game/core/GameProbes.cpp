@@ -44,6 +44,8 @@ void RegisterGameProbes() {
         for (const std::string& t : GlobalCtrl::m_listCenterTipsWaiting) texts.push_back(t);
         return Join(texts, " | ");
     });
+    // Every error tip asked for since start (the first ten), joined by " | ": empty in a clean run.
+    PlayScript::RegisterProbe("errorTips", [] { return Join(GlobalCtrl::m_listErrorTips, " | "); });
     // The start-up progress values shown so far: "10,20,...".
     PlayScript::RegisterProbe("progress", [] {
         std::vector<std::string> parts;

@@ -11,6 +11,7 @@
 #include "game/content/GameValue.h"
 #include "game/core/GlobalCtrl.h"
 #include "game/core/JsonOut.h"
+#include "game/core/UI_TipsCenterRowUI.h"
 #include "game/hero/HUD_Blood.h"
 #include "game/monsters/CommonMonsterCtrl.h"
 #include "game/player/Player.h"
@@ -77,13 +78,6 @@ std::string DumpChallenges() {
     return o.s;
 }
 
-// Every error tip asked for since start (the first ten, whether still on screen or long gone),
-// joined by " | "; "none" in a clean run.
-std::string ErrorTips() {
-    std::string s;
-    for (const std::string& t : GlobalCtrl::m_listErrorTips) s += (s.empty() ? "" : " | ") + t;
-    return s.empty() ? std::string("none") : s;
-}
 }  // namespace
 
 void RegisterChallengeProbes() {
@@ -96,7 +90,6 @@ void RegisterChallengeProbes() {
     PlayScript::RegisterProbe("trialsCleared", [] { return std::to_string(Player::m_godTrailNum); });
     PlayScript::RegisterProbe("trialBosses", [] { return std::to_string(TrialBosses()); });
     PlayScript::RegisterDumper("challenge", DumpChallenges);
-    PlayScript::RegisterProbe("errorTips", ErrorTips);
     PlayScript::RegisterArgProbe("heroLevelUp", [](const std::string& arg) {
         const int want = std::clamp(std::atoi(arg.c_str()), 1, 100);
         // AddExp levels up once at most and drops what is over the step: award the rest
