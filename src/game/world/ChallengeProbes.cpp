@@ -11,7 +11,6 @@
 #include "game/content/GameValue.h"
 #include "game/core/GlobalCtrl.h"
 #include "game/core/JsonOut.h"
-#include "game/core/UI_TipsCenterRowUI.h"
 #include "game/hero/HUD_Blood.h"
 #include "game/monsters/CommonMonsterCtrl.h"
 #include "game/player/Player.h"
@@ -77,18 +76,6 @@ std::string DumpChallenges() {
     o.Close('}');
     return o.s;
 }
-
-// Error tips on screen or waiting, joined by " | "; "none" when there is none.
-std::string ErrorTips() {
-    std::string s;
-    auto add = [&s](const std::string& t) {
-        if (t.find("错误") != std::string::npos) s += (s.empty() ? "" : " | ") + t;
-    };
-    for (UI_TipsCenterRowUI* row : UI_TipsCenterRowUI::m_listShowRow)
-        if (row->m_textTips) add(row->m_textTips->text());
-    for (const std::string& t : GlobalCtrl::m_listCenterTipsWaiting) add(t);
-    return s.empty() ? std::string("none") : s;
-}
 }  // namespace
 
 void RegisterChallengeProbes() {
@@ -101,7 +88,6 @@ void RegisterChallengeProbes() {
     PlayScript::RegisterProbe("trialsCleared", [] { return std::to_string(Player::m_godTrailNum); });
     PlayScript::RegisterProbe("trialBosses", [] { return std::to_string(TrialBosses()); });
     PlayScript::RegisterDumper("challenge", DumpChallenges);
-    PlayScript::RegisterProbe("errorTips", ErrorTips);
     PlayScript::RegisterArgProbe("heroLevelUp", [](const std::string& arg) {
         const int want = std::clamp(std::atoi(arg.c_str()), 1, 100);
         // AddExp levels up once at most and drops what is over the step: award the rest

@@ -7,7 +7,6 @@
 //   "canyonWins", "trialsCleared"   the player's counters;
 //   "trial"           "none", "stage N" (N stages started) or "ended";
 //   "trialBosses"     bosses of the current stage still alive;
-//   "errorTips"       the "错误" tips on screen or waiting, or "none";
 // the dumper "challenge" (all of the above at once), and with an argument "heroLevelUp",
 // which raises the hero to a level through the experience fights pay (a developer way
 // past the hours of play a challenge asks of a new hero).
