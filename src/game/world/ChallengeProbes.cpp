@@ -11,7 +11,6 @@
 #include "game/content/GameValue.h"
 #include "game/core/GlobalCtrl.h"
 #include "game/core/JsonOut.h"
-#include "game/core/UI_TipsCenterRowUI.h"
 #include "game/hero/HUD_Blood.h"
 #include "game/monsters/CommonMonsterCtrl.h"
 #include "game/player/Player.h"
@@ -77,7 +76,6 @@ std::string DumpChallenges() {
     o.Close('}');
     return o.s;
 }
-
 }  // namespace
 
 void RegisterChallengeProbes() {
