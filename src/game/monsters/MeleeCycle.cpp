@@ -41,7 +41,6 @@ const bool kReader = [] {
     return true;
 }();
 
-bool IsHard() { return Player::m_difficulty == GameDifficulty::Hard || Player::m_difficulty == GameDifficulty::VeryHard; }
 }  // namespace
 
 bool MeleeShape::Hits(PlayerUnit* unit, engine::Vector3 origin, engine::Vector3 dir) const {

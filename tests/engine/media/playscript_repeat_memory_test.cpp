@@ -173,7 +173,7 @@ TEST(LoggedErrors, EveryErrorCountsAndTheFirstTenAreKept) {
     const LoggedErrors after = ErrorsLogged();
     EXPECT_EQ(after.count - before.count, 12);
     ASSERT_EQ(after.first.size(), 10u);
-    if (before.count == 0) EXPECT_EQ(after.first[0], "fault 0");
+    if (before.count == 0) { EXPECT_EQ(after.first[0], "fault 0"); }
     std::string seen;
     ASSERT_TRUE(PlayScript::ReadProbe("logErrors", "", seen));
     EXPECT_EQ(seen.rfind(std::to_string(after.count) + ": ", 0), 0u) << seen;

@@ -519,7 +519,7 @@ TEST_F(PhysicsTest, MovingBroadPhaseAnswersAsBruteForceDoes) {
                 RaycastHit hit;
                 bool any = Physics::Raycast(o, d, hit, len);
                 ASSERT_EQ(any, bestC != nullptr) << q;
-                if (any) EXPECT_NEAR(hit.distance, best, 1e-4) << q;
+                if (any) { EXPECT_NEAR(hit.distance, best, 1e-4) << q; }
                 EXPECT_EQ(AsSet(Physics::RaycastAll(o, d, len)), along) << q;
 
                 float r = unit(rng) * 4;

@@ -111,7 +111,7 @@ TEST_F(RangedCareerTest, TimeWarpLowersEveryOtherSlotWithoutAFloor) {
     mage->ExecuteSkill(SkillOf("SK1026", 3));
     const float expected[6] = {2, -3, -1, -1, -3, 7};  // its own slot gets its cool-down
     for (int i = 0; i < 6; ++i)
-        if (i != 2) EXPECT_FLOAT_EQ(UI_GameUI::m_skillCD[i], expected[i]) << i;
+        if (i != 2) { EXPECT_FLOAT_EQ(UI_GameUI::m_skillCD[i], expected[i]) << i; }
     EXPECT_GT(UI_GameUI::m_skillCD[2], 0);
 }
 

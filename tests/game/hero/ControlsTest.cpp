@@ -82,7 +82,7 @@ TEST_F(ControlsTest, StickDeadZoneWalksThenRunsWithTheKnobClamped) {
         Push(InputEvent::Kind::FingerMove, press + Vector2{0, row.reach * walkR});
         Frames(1);
         EXPECT_EQ(MoveControl::m_isMoving, row.moves);
-        if (row.moves) EXPECT_EQ(move->m_isWalk, row.walks);
+        if (row.moves) { EXPECT_EQ(move->m_isWalk, row.walks); }
         Vector2 knob = move->m_transformMoveCenter->ScreenCenter();
         float off = Vector2::Distance(knob, press);
         if (!row.moves) {
@@ -115,7 +115,7 @@ TEST_F(ControlsTest, PadStickThresholds) {
         Axis(XBox::LeftStickVertical, row.v);
         Frames(1);
         EXPECT_EQ(MoveControl::m_isMoving, row.moves);
-        if (row.moves) EXPECT_EQ(move->m_isWalk, row.walks);
+        if (row.moves) { EXPECT_EQ(move->m_isWalk, row.walks); }
     }
     Axis(XBox::LeftStickVertical, 0);
     Frames(1);

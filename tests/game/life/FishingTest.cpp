@@ -69,7 +69,7 @@ TEST_F(FishingTest, ABaitOfZeroNeverBitesAndOfOneHundredAlwaysDoes) {
         EXPECT_EQ(ui.m_fishID, "SI1013");
         ui.ButtonHookPress();
         ui.ButtonOKPress();
-        if (i < 4) EXPECT_EQ(ui.m_curSelIndex, 1) << "the perch took the bait's old slot; the bait is chosen again";
+        if (i < 4) { EXPECT_EQ(ui.m_curSelIndex, 1) << "the perch took the bait's old slot; the bait is chosen again"; }
     }
     EXPECT_EQ(Count("SI1013"), 5);
 }

@@ -157,6 +157,6 @@ TEST_F(MenusTest, OnlyAHardWinUnlocksVeryHardAndOnlyOnce) {
         EXPECT_EQ(GlobalCtrl::m_unlockVeryHard, c.unlocked);
         EXPECT_EQ(engine::Prefs::GetInt("UnlockVeryHard", 0), c.unlocked ? 1 : 0);
         EXPECT_EQ(Tips().find(c.tip) != std::string::npos, true) << Tips();
-        if (c.tip.empty()) EXPECT_EQ(Tips().find("unlocked"), std::string::npos) << Tips();
+        if (c.tip.empty()) { EXPECT_EQ(Tips().find("unlocked"), std::string::npos) << Tips(); }
     }
 }

@@ -166,7 +166,7 @@ TEST_F(CyclesTest, WarningDecalsSitWhereEachKindSaysAndGoAtTheHitMomentEvenWhenD
                      : c.place == Ahead   ? m->transform().position() + m->transform().forward() * 5
                                           : m->transform().position();
         EXPECT_LT(Vector3::Distance(decal->transform().position(), at), 1e-4f) << c.icon;
-        if (c.fan) EXPECT_GT(Vector3::Dot(decal->transform().forward(), m->transform().forward()), 0.999f) << c.icon;
+        if (c.fan) { EXPECT_GT(Vector3::Dot(decal->transform().forward(), m->transform().forward()), 0.999f) << c.icon; }
         m->m_isDying = true;
         m->ExecuteAttack();
         EXPECT_EQ(m->skillRange(), nullptr) << c.icon;

@@ -98,7 +98,7 @@ TEST_F(DeathTest, MutantDropFactorIsThirty) {
         size_t boxes = GlobalCtrl::m_listBoxCtrl.size();
         Kill(m, true);
         EXPECT_EQ(GlobalCtrl::m_listBoxCtrl.size() - boxes, mutant ? 1u : 0u);
-        if (mutant) EXPECT_EQ(GlobalCtrl::m_listBoxCtrl.back()->m_itemID, "DR1001");
+        if (mutant) { EXPECT_EQ(GlobalCtrl::m_listBoxCtrl.back()->m_itemID, "DR1001"); }
     }
 }
 

@@ -320,7 +320,7 @@ TEST_F(ProjectileTest, OpposingBulletsWearEachOtherDown) {
         b->OnTriggerEnter(ca);
         a->OnTriggerEnter(cb);
         EXPECT_EQ(!Flying(a), c.aEnds);
-        if (c.aEnds) EXPECT_EQ(a->m_attackVal, -9999);
+        if (c.aEnds) { EXPECT_EQ(a->m_attackVal, -9999); }
         EXPECT_FLOAT_EQ(b->m_attackVal, c.attackBAfter);
         EXPECT_TRUE(Flying(b));
         a->Recycle();
