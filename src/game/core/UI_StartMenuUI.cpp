@@ -22,7 +22,7 @@
 #include "game/content/Monster.h"
 #include "game/content/NPC.h"
 #include "game/content/Skill.h"
-#include "game/content/SpecialItem.h"
+#include "game/content/GoodsItem.h"
 #include "game/core/FPSCtrl.h"
 #include "game/core/GameSetting.h"
 #include "game/core/GlobalCtrl.h"

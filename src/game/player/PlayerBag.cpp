@@ -9,7 +9,7 @@
 #include "game/content/Equipment.h"
 #include "game/content/NPC.h"
 #include "game/content/Skill.h"
-#include "game/content/SpecialItem.h"
+#include "game/content/GoodsItem.h"
 #include "game/core/GlobalCtrl.h"
 #include "game/hero/PlayerCtrl.h"
 #include "game/player/BagItem.h"

@@ -16,7 +16,7 @@
 #include "game/content/Monster.h"
 #include "game/content/NPC.h"
 #include "game/content/Skill.h"
-#include "game/content/SpecialItem.h"
+#include "game/content/GoodsItem.h"
 #include "game/core/GlobalCtrl.h"
 #include "game/monsters/CommonMonsterCtrl.h"
 #include "game/player/BagItem.h"

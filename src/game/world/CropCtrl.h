@@ -7,7 +7,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
 #include "engine/resources/Templates.h"
-#include "game/content/SpecialItem.h"
+#include "game/content/GoodsItem.h"
 
 class CropCtrl : public engine::Behaviour {
 public:

@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "game/content/SpecialItem.h"
+#include "game/content/GoodsItem.h"
 #include "game/player/BinaryIO.h"
 
 enum class FarmState { Empty = 0, Farming = 1, Pest = 2, Insecticide = 3 };

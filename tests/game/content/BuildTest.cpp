@@ -17,7 +17,7 @@
 #include "game/content/Monster.h"
 #include "game/content/NPC.h"
 #include "game/content/Skill.h"
-#include "game/content/SpecialItem.h"
+#include "game/content/GoodsItem.h"
 #include "game/content/Summon.h"
 #include "game/story/Conversation.h"
 #include "game/story/GameEvent.h"

@@ -7,7 +7,7 @@
 #include "game/content/Equipment.h"
 #include "game/content/GameValue.h"
 #include "game/content/ModManager.h"
-#include "game/content/SpecialItem.h"
+#include "game/content/GoodsItem.h"
 #include "game/player/EquipmentObject.h"
 #include "game/player/Player.h"
 #include "game/screens/items/UI_SynthesisStoneUI.h"

@@ -10,7 +10,7 @@
 #include "game/content/Equipment.h"
 #include "game/content/ModManager.h"
 #include "game/content/Skill.h"
-#include "game/content/SpecialItem.h"
+#include "game/content/GoodsItem.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "game/content/NPC.h"
 #include "game/content/NPCOption.h"
 #include "game/content/Skill.h"
-#include "game/content/SpecialItem.h"
+#include "game/content/GoodsItem.h"
 #include "game/content/Summon.h"
 #include "game/content/ModManager.h"
 #include "game/story/GameEvent.h"

@@ -6,7 +6,7 @@
 
 #include "../places/PlacesFixture.h"
 #include "engine/input/Input.h"
-#include "game/content/SpecialItem.h"
+#include "game/content/GoodsItem.h"
 #include "game/core/UI_TipsCenterRowUI.h"
 #include "game/player/BagItem.h"
 #include "game/world/CropCtrl.h"

@@ -22,7 +22,7 @@
 #include "game/content/GameValue.h"
 #include "game/content/NPC.h"
 #include "game/content/Skill.h"
-#include "game/content/SpecialItem.h"
+#include "game/content/GoodsItem.h"
 #include "game/core/GlobalCtrl.h"
 #include "game/hero/PlayerCtrl.h"
 #include "game/player/BagItem.h"

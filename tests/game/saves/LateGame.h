@@ -12,7 +12,7 @@
 #include "game/content/Equipment.h"
 #include "game/content/NPC.h"
 #include "game/content/Skill.h"
-#include "game/content/SpecialItem.h"
+#include "game/content/GoodsItem.h"
 #include "game/core/GlobalCtrl.h"
 #include "game/player/BagItem.h"
 #include "game/player/EquipmentObject.h"

@@ -15,7 +15,7 @@
 #include "game/content/Monster.h"
 #include "game/content/NPC.h"
 #include "game/content/NPCOption.h"
-#include "game/content/SpecialItem.h"
+#include "game/content/GoodsItem.h"
 #include "game/core/GlobalCtrl.h"
 #include "game/hero/PlayerCtrl.h"
 #include "game/player/Player.h"

@@ -4,7 +4,7 @@
 #include "StoryFixture.h"
 #include "game/content/Equipment.h"
 #include "game/content/NPCOption.h"
-#include "game/content/SpecialItem.h"
+#include "game/content/GoodsItem.h"
 #include "game/story/DialogOption.h"
 #include "game/story/StoryError.h"
 #include "game/world/NPCCtrl.h"

@@ -2,7 +2,7 @@
 // and its death conditions give the hero an item through the story event queue.
 #include "game/monsters/MonsterFixture.h"
 
-#include "game/content/SpecialItem.h"
+#include "game/content/GoodsItem.h"
 #include "game/story/GameCondition.h"
 #include "game/story/GameEvent.h"
 

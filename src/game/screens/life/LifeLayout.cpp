@@ -1,6 +1,6 @@
 #include "game/screens/life/LifeLayout.h"
 
-#include "game/content/SpecialItem.h"
+#include "game/content/GoodsItem.h"
 #include "game/core/GlobalCtrl.h"
 #include "game/player/BagItem.h"
 #include "game/player/Player.h"

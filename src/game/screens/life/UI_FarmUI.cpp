@@ -1,6 +1,6 @@
 #include "game/screens/life/UI_FarmUI.h"
 
-#include "game/content/SpecialItem.h"
+#include "game/content/GoodsItem.h"
 #include "game/core/GlobalCtrl.h"
 #include "game/core/SoundManager.h"
 #include "game/hero/WaitingCalls.h"

@@ -8,7 +8,7 @@
 #include "engine/resources/Json.h"
 #include "game/content/GamePlace.h"
 #include "game/content/GamePool.h"
-#include "game/content/SpecialItem.h"
+#include "game/content/GoodsItem.h"
 #include "game/core/GlobalCtrl.h"
 #include "game/core/SoundManager.h"
 #include "game/hero/WaitingCalls.h"

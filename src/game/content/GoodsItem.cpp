@@ -1,4 +1,4 @@
-#include "game/content/SpecialItem.h"
+#include "game/content/GoodsItem.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #pragma once
-// Special items (bait, fish, seeds, farming aids, food, repair kits, crystals, story items)
-// from "SpecialItem" and their use reactions from "SpecialItemEC".
+// The goods (class SpecialItem): bait, fish, seeds, farming aids, food, repair kits, crystals,
+// story items, from the table "SpecialItem", and their use reactions from "SpecialItemEC".
 #include <string>
 #include <vector>
 
