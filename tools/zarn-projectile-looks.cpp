@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "LooksStage.h"
 #include "engine/app/Media.h"
 #include "engine/app/WorldSystems.h"
 #include "engine/core/App.h"
@@ -108,25 +109,5 @@ int main(int argc, char** argv) {
         if (a == "--set" && i + 1 < argc) g_set = argv[++i];
         else rest.push_back(argv[i]);
     }
-    engine::AppOptions options;
-    std::string error;
-    bool help = false;
-    if (!engine::App::ParseArgs((int)rest.size(), rest.data(), options, error, help)) {
-        std::fprintf(stderr, "zarn-projectile-looks: %s\n", error.c_str());
-        return 2;
-    }
-    if (!engine::App::Init(options) || !engine::Window::Init()) return 1;
-    engine::InstallMedia();
-    engine::InstallWorldSystems();
-    engine::SceneLook::Install();
-    engine::SceneManager::LoadScene("GP1003");
-    engine::Object* rig = engine::Templates::Instantiate("CameraFocus");
-    engine::Object::DontDestroyOnLoad(rig);
-    engine::Object* stage = engine::Object::Create("Stage");
-    engine::Object::DontDestroyOnLoad(stage);
-    stage->AddComponent<Stage>();
-    int code = engine::App::Run();
-    if (!options.screenshot.empty() && !options.headless) engine::Renderer::SaveScreenshot(options.screenshot);
-    engine::App::Shutdown();
-    return code;
+    return RunLooksStage<Stage>("zarn-projectile-looks", rest);
 }

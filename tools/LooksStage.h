@@ -1,0 +1,42 @@
+#pragma once
+// The start shared by the looks tools: the game's options (after the tool's own were taken
+// out), a window, the meadow GP1003 with the camera rig, and a kept "Stage" object carrying
+// the tool's behaviour; runs the frames and saves --screenshot at the end.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "engine/app/Media.h"
+#include "engine/app/WorldSystems.h"
+#include "engine/core/App.h"
+#include "engine/core/Object.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SceneLook.h"
+#include "engine/render/Window.h"
+#include "engine/resources/Scene.h"
+#include "engine/resources/Templates.h"
+
+template <class StageBehaviour>
+int RunLooksStage(const char* tool, std::vector<char*>& gameArgs) {
+    engine::AppOptions options;
+    std::string error;
+    bool help = false;
+    if (!engine::App::ParseArgs((int)gameArgs.size(), gameArgs.data(), options, error, help)) {
+        std::fprintf(stderr, "%s: %s\n", tool, error.c_str());
+        return 2;
+    }
+    if (!engine::App::Init(options) || !engine::Window::Init()) return 1;
+    engine::InstallMedia();
+    engine::InstallWorldSystems();
+    engine::SceneLook::Install();
+    engine::SceneManager::LoadScene("GP1003");
+    engine::Object* rig = engine::Templates::Instantiate("CameraFocus");
+    engine::Object::DontDestroyOnLoad(rig);
+    engine::Object* stage = engine::Object::Create("Stage");
+    engine::Object::DontDestroyOnLoad(stage);
+    stage->AddComponent<StageBehaviour>();
+    int code = engine::App::Run();
+    if (!options.screenshot.empty() && !options.headless) engine::Renderer::SaveScreenshot(options.screenshot);
+    engine::App::Shutdown();
+    return code;
+}
