@@ -18,12 +18,7 @@ protected:
         CyclesTest::SetUp();
         OpenRoom("cycles");
         if (HasFatalFailure()) return;
-        // Out of every monster's reach.
-        NetworkPlayer::m_listPlayerCtrl = {Hero(kAt + Vector3{0, 0, 300}), Hero(kAt + Vector3{2, 0, 300})};
-    }
-    void TearDown() override {
-        CloseRoom();
-        CyclesTest::TearDown();
+        HeroesAwayFrom(kAt);
     }
     // The host's monster of `icon`'s kind, standing still, once the member holds its copy.
     CommonMonsterCtrl* HostKind(const std::string& icon) {

@@ -15,11 +15,7 @@ protected:
         KindsTest::SetUp();
         OpenRoom("kinds");
         if (HasFatalFailure()) return;
-        NetworkPlayer::m_listPlayerCtrl = {Hero(kAt + Vector3{0, 0, 300}), Hero(kAt + Vector3{2, 0, 300})};
-    }
-    void TearDown() override {
-        CloseRoom();
-        KindsTest::TearDown();
+        HeroesAwayFrom(kAt);
     }
     CommonMonsterCtrl* HostKind(const std::string& icon) {
         Define({Row(icon)});

@@ -39,6 +39,16 @@ protected:
         host().Disconnect();
         host().Service();
     }
+    void TearDown() override {
+        CloseRoom();
+        Base::TearDown();
+    }
+    // Two room heroes far out of every monster's reach, even once damage has raised the
+    // monsters' aggro distance.
+    void HeroesAwayFrom(engine::Vector3 at) {
+        NetworkPlayer::m_listPlayerCtrl = {this->Hero(at + engine::Vector3{0, 0, 300}),
+                                           this->Hero(at + engine::Vector3{2, 0, 300})};
+    }
     static engine::net::RoomClient& host() { return engine::net::RoomClient::Main(); }
 
     // Frames of the game (which service the host's client) and the member's client, until

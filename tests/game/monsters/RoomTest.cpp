@@ -29,18 +29,13 @@ protected:
         });
         OpenRoom("field");
         if (HasFatalFailure()) return;
-        // Far out of reach even once damage has raised the monsters' aggro distance.
-        NetworkPlayer::m_listPlayerCtrl = {Hero(kField + Vector3{0, 0, 300}), Hero(kField + Vector3{2, 0, 300})};
+        HeroesAwayFrom(kField);
         Define({MonsterRow("MON1")});
         monster = CommonMonsterCtrl::GetOne("MON1", false, nullptr);
         ASSERT_NE(monster, nullptr);
         monster->SetPosition(kField);
         GlobalCtrl::m_listMonsterCtrl.push_back(monster);
         ASSERT_TRUE(Pump([&] { return Copy() != nullptr && Copy()->m_hpLimit == monster->m_hpLimit; }));
-    }
-    void TearDown() override {
-        CloseRoom();
-        MonsterTest::TearDown();
     }
 };
 
