@@ -4,67 +4,17 @@
 // home once.
 #include <gtest/gtest.h>
 
-#include <spawn.h>
-#include <stdlib.h>
-
-#include <filesystem>
-#include <fstream>
 #include <regex>
 #include <set>
-#include <sstream>
 
-#include "engine/net/NetTestUtil.h"
-
-extern char** environ;
+#include "RoomGame.h"
 
 namespace {
 
-std::string ReadAll(const std::string& path) {
-    std::ifstream f(path);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
-
-// One game process with a data folder of its own, its play script and its printed output.
-struct Game {
-    std::string dir;
-    pid_t pid = -1;
-    int status = -1;
-
-    Game(uint16_t port, const std::string& place, const std::string& steps) {
-        char tmpl[] = "/tmp/zarn-coop-XXXXXX";
-        if (!mkdtemp(tmpl)) return;
-        dir = tmpl;
-        std::ofstream(dir + "/net.json") << "{\"address\": \"127.0.0.1\", \"port\": " << port << ", \"appId\": \""
-                                         << nettest::kAppId << "\"}";
-        std::ofstream(dir + "/script.json") << "{\"steps\": [" << steps << "]}";
-        std::string zarn = std::string(ZARN_BIN_DIR) + "/zarn";
-        std::vector<std::string> args = {zarn,    "--headless", "--play",   "Warrior", "--place",
-                                         place,   "--room",     "R1",       "--data-dir", dir,
-                                         "--seed", "5",         "--script", dir + "/script.json"};
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t io;
-        posix_spawn_file_actions_init(&io);
-        posix_spawn_file_actions_addopen(&io, 1, (dir + "/out.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (posix_spawn(&pid, zarn.c_str(), &io, nullptr, argv.data(), environ) != 0) pid = -1;
-        posix_spawn_file_actions_destroy(&io);
-    }
-    ~Game() {
-        if (pid > 0 && status == -1) {
-            kill(pid, SIGKILL);
-            waitpid(pid, &status, 0);
-        }
-        std::error_code ec;
-        if (!dir.empty()) std::filesystem::remove_all(dir, ec);
-    }
-    bool Exited() { return status != -1 || (pid > 0 && waitpid(pid, &status, WNOHANG) == pid); }
-    bool Passed() const { return status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0; }
-    std::string Out() const { return ReadAll(dir + "/out.txt"); }
-    std::string Log() const { return ReadAll(dir + "/zarn.log"); }
-    std::string Report() const { return "exit status " + std::to_string(status) + "\n" + Out() + "\n" + Log(); }
+// A Warrior in room R1 on the place, by the developer start.
+struct Game : RoomGame {
+    Game(uint16_t port, const std::string& place, const std::string& steps)
+        : RoomGame(port, steps, {"--play", "Warrior", "--place", place, "--room", "R1", "--seed", "5"}) {}
 };
 
 // Waits for every game to end, at most `seconds`.

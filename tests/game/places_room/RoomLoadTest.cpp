@@ -3,60 +3,19 @@
 // host leaving while a member still loads sends that member home.
 #include <gtest/gtest.h>
 
-#include <spawn.h>
-#include <stdlib.h>
-
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-
-#include "engine/net/NetTestUtil.h"
-
-extern char** environ;
+#include "RoomGame.h"
 
 namespace {
 
-std::string ReadAll(const std::string& path) {
-    std::ifstream f(path);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
-
-// A game joining room R1 on the test server with a data folder of its own and a play
-// script; killed if still running and its folder removed at the end.
-struct Member {
-    std::string dir;
-    pid_t pid = -1;
-    int status = -1;
-
-    Member(uint16_t port, const std::string& steps, std::vector<std::string> extra) {
-        char tmpl[] = "/tmp/zarn-roomload-XXXXXX";
-        if (!mkdtemp(tmpl)) return;
-        dir = tmpl;
-        std::ofstream(dir + "/net.json") << "{\"address\": \"127.0.0.1\", \"port\": " << port << ", \"appId\": \""
-                                         << nettest::kAppId << "\"}";
-        std::ofstream(dir + "/script.json") << "{\"steps\": [" << steps << "]}";
-        std::string zarn = std::string(ZARN_BIN_DIR) + "/zarn";
-        std::vector<std::string> args = {zarn, "--headless", "--play", "Warrior", "--room", "R1",
-                                         "--data-dir", dir, "--script", dir + "/script.json"};
-        args.insert(args.end(), extra.begin(), extra.end());
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        if (posix_spawn(&pid, zarn.c_str(), nullptr, nullptr, argv.data(), environ) != 0) pid = -1;
+// A game joining room R1 by the developer start.
+struct Member : RoomGame {
+    Member(uint16_t port, const std::string& steps, std::vector<std::string> extra)
+        : RoomGame(port, steps, WithRoom(std::move(extra))) {}
+    static std::vector<std::string> WithRoom(std::vector<std::string> extra) {
+        std::vector<std::string> o = {"--play", "Warrior", "--room", "R1"};
+        o.insert(o.end(), extra.begin(), extra.end());
+        return o;
     }
-    ~Member() {
-        if (pid > 0 && status == -1) {
-            kill(pid, SIGKILL);
-            waitpid(pid, &status, 0);
-        }
-        std::error_code ec;
-        if (!dir.empty()) std::filesystem::remove_all(dir, ec);
-    }
-    bool Exited() { return status != -1 || (pid > 0 && waitpid(pid, &status, WNOHANG) == pid); }
-    bool Passed() const { return status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0; }
-    std::string Log() const { return ReadAll(dir + "/zarn.log"); }
 };
 
 TEST(RoomLoad, AMemberThatNeverReachesTheStateDoesNotHoldTheOthers) {

@@ -1,0 +1,72 @@
+#pragma once
+// One headless game process in a room on the test server: a data folder of its own with a
+// net.json naming the server and the play script, its printed output kept in out.txt; the
+// process is killed if still running and its folder removed at the end.
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/net/NetTestUtil.h"
+
+extern char** environ;
+
+inline std::string ReadAll(const std::string& path) {
+    std::ifstream f(path);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+struct RoomGame {
+    std::string dir;
+    pid_t pid = -1;
+    int status = -1;
+
+    // `options` follow "zarn --headless"; the data folder and the script are added.
+    RoomGame(uint16_t port, const std::string& steps, std::vector<std::string> options) {
+        char tmpl[] = "/tmp/zarn-room-XXXXXX";
+        if (!mkdtemp(tmpl)) return;
+        dir = tmpl;
+        std::ofstream(dir + "/net.json") << "{\"address\": \"127.0.0.1\", \"port\": " << port << ", \"appId\": \""
+                                         << nettest::kAppId << "\"}";
+        std::ofstream(dir + "/script.json") << "{\"steps\": [" << steps << "]}";
+        std::string zarn = std::string(ZARN_BIN_DIR) + "/zarn";
+        std::vector<std::string> args = {zarn, "--headless"};
+        args.insert(args.end(), options.begin(), options.end());
+        for (const char* a : {"--data-dir", dir.c_str(), "--script"}) args.push_back(a);
+        args.push_back(dir + "/script.json");
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t io;
+        posix_spawn_file_actions_init(&io);
+        posix_spawn_file_actions_addopen(&io, 1, (dir + "/out.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (posix_spawn(&pid, zarn.c_str(), &io, nullptr, argv.data(), environ) != 0) pid = -1;
+        posix_spawn_file_actions_destroy(&io);
+    }
+    ~RoomGame() {
+        if (pid > 0 && status == -1) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+        }
+        std::error_code ec;
+        if (!dir.empty()) std::filesystem::remove_all(dir, ec);
+    }
+    RoomGame(const RoomGame&) = delete;
+    RoomGame& operator=(const RoomGame&) = delete;
+
+    bool Exited() { return status != -1 || (pid > 0 && waitpid(pid, &status, WNOHANG) == pid); }
+    bool Passed() const { return status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0; }
+    std::string Out() const { return ReadAll(dir + "/out.txt"); }
+    std::string Log() const { return ReadAll(dir + "/zarn.log"); }
+    std::string Report() const { return "exit status " + std::to_string(status) + "\n" + Out() + "\n" + Log(); }
+};
