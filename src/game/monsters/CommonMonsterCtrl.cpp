@@ -331,6 +331,7 @@ void CommonMonsterCtrl::Init(const std::shared_ptr<Monster>& monster) {
     m_skillState->Clear();
     ShowBossRing();
     RefreshLook();
+    FindPoints();
     InitSpecial();
 }
 
@@ -448,6 +449,7 @@ void CommonMonsterCtrl::RegisterCopy() {
     if (std::find(list.begin(), list.end(), this) != list.end()) return;
     InitComponent();
     if (!TemplateComplete(*this, object()->name())) return;
+    FindPoints();
     if (!m_monster && m_monsterID.empty()) {
         // A body made from a figure look names no definition: the first of its model.
         auto net = netView() ? netView()->net() : nullptr;

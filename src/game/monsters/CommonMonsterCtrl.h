@@ -204,6 +204,10 @@ protected:
     SkillRangeCtrl* m_skillRangeCtrl = nullptr;  // owned
 
     virtual void InitSpecial() {}
+    // The points a kind's hits and effects start from: its template's, or made for a body
+    // built from a figure look. Run at set-up and by a room copy, which never runs the set-up
+    // but raises the same animation events.
+    virtual void FindPoints() {}
     virtual bool ExecuteReborn() { return false; }
     void GenHitEffect(PlayerUnit* target);
     float GetAngle(engine::Vector3 targetPos) const;
