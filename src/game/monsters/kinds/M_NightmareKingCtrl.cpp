@@ -116,7 +116,8 @@ void M_NightmareKingCtrl::ExecuteAttack() {
             return;
         }
         default:
-            StrikeUnits([&](PlayerUnit* u) { return InLine(u, Pos(), Forward(), 2.2f, 0.5f); }, Factor(1, 2), true);
+            // The bite, from the hit circle like every blow of a skill caster.
+            StrikeUnits([&](PlayerUnit* u) { return InLine(u, CirclePos(), Forward(), 2.2f, 0.5f); }, Factor(1, 2), true);
     }
 }
 
