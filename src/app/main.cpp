@@ -26,6 +26,7 @@
 #include "game/screens/life/LifeProbes.h"
 #include "game/story/StoryProbes.h"
 #include "game/screens/travel/TravelProbes.h"
+#include "game/screens/records/RecordsProbes.h"
 #include "game/world/WorldProbes.h"
 
 int main(int argc, char** argv) {
@@ -66,6 +67,7 @@ int main(int argc, char** argv) {
     RegisterStoryProbes();
     RegisterLifeProbes();
     RegisterTravelProbes();
+    RegisterRecordsProbes();
     RegisterChallengeProbes();
     RegisterJourneyProbes();
     if (DeveloperStart::Requested()) {
