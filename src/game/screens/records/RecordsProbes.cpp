@@ -4,6 +4,7 @@
 #include <map>
 #include <string>
 
+#include "engine/nav/NavMeshAgent.h"
 #include "engine/script/PlayScript.h"
 #include "game/content/Monster.h"
 #include "game/content/NPC.h"
@@ -17,6 +18,9 @@
 #include "game/screens/records/UI_MonsterRecordUI.h"
 #include "game/screens/records/UI_StatisticUI.h"
 #include "game/screens/records/UI_TitleUI.h"
+#include "game/screens/travel/UI_NavigateUI.h"
+#include "game/hero/PlayerCtrl.h"
+#include "game/monsters/CommonMonsterCtrl.h"
 #include "game/story/GameTitle.h"
 
 namespace {
@@ -51,15 +55,18 @@ bool OpenCard(const std::string& arg) {
     return false;
 }
 
+// The record of that kind holds every species of the content, as a long-time player's does.
+void RecordAll(std::vector<std::string>& record, SpecialItemType type) {
+    record.clear();
+    for (const auto& [id, item] : GlobalCtrl::m_dicSpecialItem)
+        if (item && item->m_type == type) record.push_back(id);
+}
+
 // Every fish and food of the content, the first `kills` monsters killed, two days of log
 // entries and every other title held: full screens to look at.
 void FillRecords(int kills) {
-    Player::m_listFishID.clear();
-    Player::m_listFoodID.clear();
-    for (const auto& [id, item] : GlobalCtrl::m_dicSpecialItem) {
-        if (item && item->m_type == SpecialItemType::Fish) Player::m_listFishID.push_back(id);
-        if (item && item->m_type == SpecialItemType::Food) Player::m_listFoodID.push_back(id);
-    }
+    RecordAll(Player::m_listFishID, SpecialItemType::Fish);
+    RecordAll(Player::m_listFoodID, SpecialItemType::Food);
     int n = 0;
     for (const auto& [id, m] : GlobalCtrl::m_dicMonster) {
         if (n >= kills) break;
@@ -68,6 +75,7 @@ void FillRecords(int kills) {
         (m->m_isDemon ? Player::m_listDemonArmy : Player::m_listMonster).push_back(id);
         ++n;
     }
+    if (Player::m_day < 1) Player::m_day = 1;  // a day before today to show in grey
     const int today = Player::m_day;
     Player::m_day = today - 1;
     for (int i = 0; i < 6; ++i) GlobalCtrl::AddToLog(GlobalCtrl::Lang3("昨天的记录 ", "昨天的記錄 ", "Yesterday's entry ") + std::to_string(i + 1));
@@ -98,6 +106,44 @@ void RegisterRecordsProbes() {
             return std::string("open");
         }
         return std::string(OpenCard(name) ? "open" : "refused");
+    });
+    // "fish" or "food": that record holds every species of the content.
+    PlayScript::RegisterArgProbe("recordAll", [](const std::string& kind) {
+        if (kind != "fish" && kind != "food") return std::string("refused");
+        RecordAll(kind == "fish" ? Player::m_listFishID : Player::m_listFoodID,
+                  kind == "fish" ? SpecialItemType::Fish : SpecialItemType::Food);
+        return std::string("done");
+    });
+    // Eats one of the item from the bag as the bag's use button does: "eaten", or "none".
+    PlayScript::RegisterArgProbe("eatItem", [](const std::string& id) {
+        auto it = GlobalCtrl::m_dicSpecialItem.find(id);
+        if (it == GlobalCtrl::m_dicSpecialItem.end() || !it->second || Player::GetItemNum(id) < 1)
+            return std::string("none");
+        Player::DeleteItemFromBag(id, 1);
+        it->second->ExecuteUse();
+        return std::string("eaten");
+    });
+    // Walks the hero up to the first live monster of that id: "near" within 4 units (the
+    // walk stops), else "walking" (a walk starts unless one is under way); "none".
+    PlayScript::RegisterArgProbe("walkToMonsterID", [](const std::string& id) {
+        PlayerCtrl* hero = Player::m_playerCtrl.Get();
+        if (!hero) return std::string("none");
+        for (CommonMonsterCtrl* m : GlobalCtrl::m_listMonsterCtrl) {
+            if (!m || !m->object()->activeInHierarchy() || m->m_isDying || !m->m_monster || m->m_monster->m_id != id)
+                continue;
+            const engine::Vector3 d = m->transform().position() - hero->transform().position();
+            if (d.x * d.x + d.z * d.z < 16) {
+                if (Player::m_isAutoGoing && hero->m_navAgent) {
+                    Player::m_isAutoGoing = false;
+                    hero->m_navAgent->ResetPath();
+                    hero->m_navAgent->SetVelocity({});
+                }
+                return std::string("near");
+            }
+            if (!Player::m_isAutoGoing) UI_NavigateUI::AutoWalk(m->transform().position());
+            return std::string("walking");
+        }
+        return std::string("none");
     });
     PlayScript::RegisterArgProbe("fillRecords", [](const std::string& arg) {
         int kills = 0;
