@@ -14,6 +14,7 @@
 #include "game/player/Player.h"
 #include "game/monsters/CommonMonsterCtrl.h"
 #include "game/screens/menus/MenuLayout.h"
+#include "game/screens/records/RecordLayout.h"
 #include "game/story/GameEvent.h"
 #include "game/hero/WaitingCalls.h"
 
@@ -284,8 +285,7 @@ void UI_AttributeUI::OpenUI() {
         engine::LogInfo("the attribute card's summon is gone; the card stays closed");
         return;
     }
-    bool existed = m_UI != nullptr;
-    if (UI_AttributeUI* ui = UI_Base::Open(m_UI, "AttributeUI", true); ui && existed) ui->RefreshAll();
+    records::Open(m_UI, "AttributeUI", &UI_AttributeUI::RefreshAll);
 }
 
 void UI_AttributeUI::OnDestroy() {

@@ -6,6 +6,7 @@
 #include "game/player/GameLog.h"
 #include "game/player/Player.h"
 #include "game/screens/menus/MenuLayout.h"
+#include "game/screens/records/RecordLayout.h"
 #include "game/screens/records/UI_FishingRecordUI.h"
 #include "game/screens/records/UI_MonsterRecordUI.h"
 #include "game/screens/records/UI_StatisticUI.h"
@@ -80,8 +81,7 @@ UI_LogRowUI* UI_LogUI::MakeRow(int index) {
 }
 
 void UI_LogUI::OpenUI() {
-    bool existed = m_UI != nullptr;
-    if (UI_LogUI* ui = UI_Base::Open(m_UI, "LogUI", true); ui && existed) ui->Refresh();
+    records::Open(m_UI, "LogUI", &UI_LogUI::Refresh);
 }
 
 void UI_LogUI::OnDestroy() {

@@ -48,6 +48,17 @@ void ShowItems(std::vector<T*>& items, int n, Make make) {
     for (int k = 0; k < (int)items.size(); ++k) items[k]->object()->SetActive(k < n);
 }
 
+// The opener of a record screen: shows the kept instance (or makes it from "UIPrefab/" +
+// name, hiding the screen below); a kept one fills itself again with `refresh`, a new one
+// fills itself when it starts.
+template <class T>
+T* Open(T*& instance, const std::string& name, void (T::*refresh)()) {
+    const bool existed = instance != nullptr;
+    T* ui = UI_Base::Open(instance, name, true);
+    if (ui && existed) (ui->*refresh)();
+    return ui;
+}
+
 // The number of rows `count` items fill at `perRow` to a row.
 inline int RowsOf(int count, int perRow) { return count / perRow + (count % perRow != 0 ? 1 : 0); }
 

@@ -6,6 +6,7 @@
 #include "game/core/GlobalCtrl.h"
 #include "game/player/Player.h"
 #include "game/screens/menus/MenuLayout.h"
+#include "game/screens/records/RecordLayout.h"
 #include "game/screens/records/RecordSkips.h"
 
 using engine::Color;
@@ -87,8 +88,7 @@ UI_FishingRecordBoxUI* UI_FishingRecordUI::MakeBox(int index) {
 
 void UI_FishingRecordUI::OpenUI(int openType) {
     m_openType = openType == 1 ? 1 : 0;
-    bool existed = m_UI != nullptr;
-    if (UI_FishingRecordUI* ui = UI_Base::Open(m_UI, "FishingRecordUI", true); ui && existed) ui->Refresh();
+    records::Open(m_UI, "FishingRecordUI", &UI_FishingRecordUI::Refresh);
 }
 
 void UI_FishingRecordUI::OnDestroy() {

@@ -6,6 +6,7 @@
 #include "game/hero/WaitingCalls.h"
 #include "game/player/Player.h"
 #include "game/screens/menus/MenuLayout.h"
+#include "game/screens/records/RecordLayout.h"
 #include "game/screens/records/RecordSkips.h"
 #include "game/story/GamePlot.h"
 
@@ -79,8 +80,7 @@ UI_MissionRowUI* UI_MissionUI::MakeRow(int index) {
 }
 
 void UI_MissionUI::OpenUI() {
-    bool existed = m_UI != nullptr;
-    if (UI_MissionUI* ui = UI_Base::Open(m_UI, "MissionUI", true); ui && existed) ui->Refresh();
+    records::Open(m_UI, "MissionUI", &UI_MissionUI::Refresh);
 }
 
 void UI_MissionUI::OnDestroy() {

@@ -6,6 +6,7 @@
 #include "game/core/GlobalCtrl.h"
 #include "game/player/Player.h"
 #include "game/screens/menus/MenuLayout.h"
+#include "game/screens/records/RecordLayout.h"
 #include "game/screens/menus/UI_AttributeUI.h"
 #include "game/screens/records/RecordSkips.h"
 
@@ -82,8 +83,7 @@ UI_MonsterRecordBoxUI* UI_MonsterRecordUI::MakeBox(int index) {
 }
 
 void UI_MonsterRecordUI::OpenUI() {
-    bool existed = m_UI != nullptr;
-    if (UI_MonsterRecordUI* ui = UI_Base::Open(m_UI, "MonsterRecordUI", true); ui && existed) ui->Refresh();
+    records::Open(m_UI, "MonsterRecordUI", &UI_MonsterRecordUI::Refresh);
 }
 
 void UI_MonsterRecordUI::OnDestroy() {

@@ -66,8 +66,7 @@ Object* UI_StatisticUI::Create(engine::Transform* parent) {
 }
 
 void UI_StatisticUI::OpenUI() {
-    bool existed = m_UI != nullptr;
-    if (UI_StatisticUI* ui = UI_Base::Open(m_UI, "StatisticUI", true); ui && existed) ui->RefreshText();
+    records::Open(m_UI, "StatisticUI", &UI_StatisticUI::RefreshText);
 }
 
 void UI_StatisticUI::OnDestroy() {

@@ -5,6 +5,7 @@
 #include "game/core/GlobalCtrl.h"
 #include "game/player/Player.h"
 #include "game/screens/menus/MenuLayout.h"
+#include "game/screens/records/RecordLayout.h"
 #include "game/story/GameTitle.h"
 
 using engine::Object;
@@ -51,8 +52,7 @@ UI_TitleRowUI* UI_TitleUI::MakeRow(int index) {
 }
 
 void UI_TitleUI::OpenUI() {
-    bool existed = m_UI != nullptr;
-    if (UI_TitleUI* ui = UI_Base::Open(m_UI, "TitleUI", true); ui && existed) ui->Refresh();
+    records::Open(m_UI, "TitleUI", &UI_TitleUI::Refresh);
 }
 
 void UI_TitleUI::OnDestroy() {
