@@ -645,7 +645,7 @@ void UI_GameUI::Update() {
     if (GlobalCtrl::m_curUI.Get() != object()) return;
     if (GlobalCtrl::TakeEscapeRelease()) ButtonMenuPress();
     // The desktop's bag key, B or I (the bag closes on it again).
-    if (HeroInput::KeysActive() && UI_BagUI::TakeBagKey()) {
+    if (HeroInput::KeysActive() && UI_BagUI::BagKeyDown()) {
         ButtonBagPress();
         return;
     }

@@ -15,6 +15,12 @@
 class ItemsTest : public PlacesTest {
 protected:
     void SetUp() override {
+        // A whole run starts every test with fresh frame hooks and input, so no hook of an
+        // earlier test reads this test's keys first.
+        engine::App::ClearHooks();
+        engine::SceneManager::ClearHooks();
+        engine::Window::Shutdown();
+        engine::Input::Reset();
         PlacesTest::SetUp();
         GlobalCtrl::m_language = Language::Chinese;
         Load("GP1001", 0);

@@ -54,9 +54,19 @@ std::optional<SlotTarget> SlotDrag::Resolve(const std::vector<engine::RaycastRes
 }
 
 void SlotDrag::Step(Screen& screen, Pointer pointer) {
-    const bool touch = pointer == Pointer::Touch;
-    const int count = touch ? Input::touchCount() : (Input::GetMouseButton(engine::MouseButton::Left) ? 1 : 0);
-    auto pointerAt = [touch] { return touch ? Input::GetTouch(0).position : Input::mousePosition(); };
+    // Touches lifted this frame are no longer down.
+    const engine::Touch* first = nullptr;
+    int count = 0;
+    if (pointer == Pointer::Touch) {
+        for (const engine::Touch& t : Input::touches()) {
+            if (t.phase == engine::TouchPhase::Ended || t.phase == engine::TouchPhase::Canceled) continue;
+            if (!first) first = &t;
+            ++count;
+        }
+    } else {
+        count = Input::GetMouseButton(engine::MouseButton::Left) ? 1 : 0;
+    }
+    auto pointerAt = [first] { return first ? first->position : Input::mousePosition(); };
     engine::Image* img = m_imageDrag.Get();
     if (!screen.InputAllowed()) return;
     // A hold starts on a filled slot only; a press anywhere else starts nothing.

@@ -56,8 +56,6 @@ engine::Vector2 ScreenAt(const Image* img) {
 
 void Tip(const std::string& text, float duration) { GlobalCtrl::ShowCenterTips(text, duration, false); }
 
-long g_bagKeyFrame = -1;
-
 struct StatLabel {
     const char* zh;
     const char* tc;
@@ -194,6 +192,7 @@ void UI_BagUI::OnEnable() {
 }
 
 void UI_BagUI::StartStep() {
+    m_shownFrame = engine::Time::frameCount;
     try {
         if (Player::m_isCheat)
             m_textNotice->SetText(GlobalCtrl::Lang3("检测到游戏数据被修改", "檢測到遊戲數據被修改", "Modified game data detected."));
@@ -423,7 +422,9 @@ void UI_BagUI::ButtonUsePress() {
 }
 
 void UI_BagUI::BagBoxDoubleClick(int index) {
-    if (m_drag.Busy() || m_curSelTag != 0 || m_curSelIndex != index) return;
+    if (m_drag.m_isDragging || m_curSelTag != 0 || m_curSelIndex != index) return;
+    // The click released the button: the hold it began is over before the gesture sees it.
+    m_drag.m_isStartDrag = false;
     if (m_buttonUse->object()->activeSelf()) ButtonUsePress();
 }
 
@@ -546,20 +547,18 @@ void UI_BagUI::GenEquipedWeaponEffect() {
     UIFXDisplayCtrl::Show(UIFXType::Repair, ScreenAt(m_UI->m_imageWearingBox[0]));
 }
 
-bool UI_BagUI::TakeBagKey() {
+bool UI_BagUI::BagKeyDown() {
     using engine::Input;
-    if (Input::textInputActive()) return false;
-    if (!Input::GetKeyDown(engine::Key::B) && !Input::GetKeyDown(engine::Key::I)) return false;
-    if (g_bagKeyFrame == engine::Time::frameCount) return false;
-    g_bagKeyFrame = engine::Time::frameCount;
-    return true;
+    return !Input::textInputActive() && (Input::GetKeyDown(engine::Key::B) || Input::GetKeyDown(engine::Key::I));
 }
 
 // ---- per frame ----
 
 void UI_BagUI::Update() {
     if (!IsCurrentUI() || !GlobalCtrl::m_listCanvasGroupHide.empty()) return;
-    if (menus::TakeEscape(this) || (!m_drag.Busy() && TakeBagKey())) {
+    // The key that opened the bag this frame does not close it again.
+    const bool bagKey = m_shownFrame != engine::Time::frameCount && BagKeyDown();
+    if (menus::TakeEscape(this) || (bagKey && !m_drag.Busy())) {
         ButtonClosePress();
         return;
     }

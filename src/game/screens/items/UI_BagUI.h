@@ -65,8 +65,8 @@ public:
     static void RefreshDynamic();
     // The repair sound and effect at the worn weapon while the bag is the current screen.
     static void GenEquipedWeaponEffect();
-    // The B or I key, pressed once this frame (the HUD opens the bag on it, the bag closes).
-    static bool TakeBagKey();
+    // The B or I key went down this frame (the HUD opens the bag on it, the bag closes).
+    static bool BagKeyDown();
 
     void ButtonPagePress(int index);
     void ButtonBagBoxPress(int index);
@@ -122,4 +122,5 @@ private:
     bool Done(int tag, int index);
 
     items::InfoPanel m_info;
+    long m_shownFrame = -1;  // the frame of the last opening
 };
