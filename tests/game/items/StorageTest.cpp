@@ -2,6 +2,8 @@
 // the same hold-to-drag gesture as the bag.
 #include "game/items/ItemsFixture.h"
 
+#include "game/content/GoodsItem.h"
+
 namespace {
 
 using K = engine::InputEvent::Kind;
@@ -39,8 +41,11 @@ TEST_F(StorageTest, TheGoodsPageMergesTheBoxStacksIntoTheBagStackOfTheirKind) {
     EXPECT_FALSE(screen->m_imageStorageBox[0]->enabled());
 }
 
-TEST_F(StorageTest, ADropOnItsOwnSlotMovesNothing) {
+// The box holds 100000 worth of goods, enough for the collector's title: only a move that
+// was made runs the check.
+TEST_F(StorageTest, ADropOnItsOwnSlotMovesNothingAndChecksNoTitle) {
     UI_HomeBagUI* screen = OpenBox();
+    box->m_bagSpecialItem[0] = BagItem::GetOne("SI1030", 100000 / GlobalCtrl::m_dicSpecialItem.at("SI1030")->m_price);
     EquipmentObject* sword = Piece("EQ1002");
     box->m_bagWeapon[3] = sword;
     screen->RefreshStorage();
@@ -50,6 +55,10 @@ TEST_F(StorageTest, ADropOnItsOwnSlotMovesNothing) {
     EXPECT_EQ(screen->m_curSelTag, 1);
     EXPECT_EQ(screen->m_curSelIndex, 3);
     EXPECT_FALSE(Player::HasTitle("GT1007"));
+    screen->FinishDrag(0, 8);
+    EXPECT_EQ(Player::m_bagWeapon[8], sword);
+    EXPECT_EQ(box->m_bagWeapon[3], nullptr);
+    EXPECT_TRUE(Player::HasTitle("GT1007"));
 }
 
 TEST_F(StorageTest, ABoxItemDraggedOntoAnEmptyBagSlotLeavesTheBoxSlotEmpty) {

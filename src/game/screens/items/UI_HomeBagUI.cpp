@@ -6,10 +6,10 @@
 #include "game/content/GoodsItem.h"
 #include "game/core/GlobalCtrl.h"
 #include "game/core/SoundManager.h"
-#include "game/hero/WaitingCalls.h"
 #include "game/player/BagItem.h"
 #include "game/player/StorageBox.h"
 #include "game/screens/menus/MenuLayout.h"
+#include "game/story/GameTitle.h"
 
 using engine::Color;
 using engine::Image;
@@ -30,9 +30,6 @@ const bool kRegistered = [] {
 }();
 
 const Color kPart{0.16f, 0.15f, 0.22f, 0.92f};
-
-// The collector's title comes with the titles: until then the check is only noted.
-void CheckCollector() { ZARN_WAITING("GameTitle::CheckCollector"); }
 }  // namespace
 
 Object* UI_HomeBagUI::Create(Transform* parent) {
@@ -215,7 +212,7 @@ void UI_HomeBagUI::FinishDrag(int toTag, int toIndex) {
     m_curSelTag = toTag;
     m_curSelIndex = toIndex;
     SoundManager::Play(SoundType::FinishDrag);
-    CheckCollector();
+    GameTitle::CheckCollector();
 }
 
 void UI_HomeBagUI::ButtonClosePress() { GlobalCtrl::HideUI(object()); }
