@@ -11,6 +11,7 @@
 #include "game/player/Player.h"
 
 bool NetworkPlayer::m_isMultiPlayer = false;
+bool NetworkPlayer::m_isRoomDeath = false;
 std::vector<engine::Weak<PlayerCtrl>> NetworkPlayer::m_listPlayerCtrl;
 float NetworkPlayer::m_wallFactor = 2;
 

@@ -139,9 +139,6 @@ public:
     InstantEffectCtrl* AttachEffect(const std::string& prefabName, float duration);
     // Uniform integer in [0, 100) for the dodge rolls; tests script it.
     static std::function<int()> m_rollPercent;
-    // A death in a room is taking the hero home: from the fatal blow until the home place is
-    // live, no later blow (the same frame's second hit) may start the single-player death.
-    static bool m_isRoomDeath;
 
     // ---- per frame ----
     void CommonUpdate();

@@ -24,7 +24,6 @@ using engine::Vector3;
 ZARN_ANIM_EVENT(PlayerCtrl, ExecutePotion);
 
 std::function<int()> PlayerCtrl::m_rollPercent = [] { return engine::Random::Range(0, 100); };
-bool PlayerCtrl::m_isRoomDeath = false;
 
 namespace {
 // Only this client's own hero changes the player model; in a room a copy of another
@@ -83,7 +82,9 @@ void PlayerCtrl::BeAttackRPC(BattleAttribute battleAttribute, float attackVal, f
 void PlayerCtrl::ReduceHP(double damage, bool /*showHUD*/) {
     if (IsCopy(*this)) return;
     // NaN fails the comparison and is ignored with the negative values.
-    if (Player::m_isDying || m_isRoomDeath || !(damage >= 0) || Player::m_skillState.m_invincibleTime > 0) return;
+    if (Player::m_isDying || NetworkPlayer::m_isRoomDeath || !(damage >= 0) ||
+        Player::m_skillState.m_invincibleTime > 0)
+        return;
     if (Player::m_career == PlayerCareer::Summoner) damage *= Player::GetSummonerFactor();
     // In double, so that 30 % of a 400 limit is 120 and 120 HP takes full damage.
     if (Player::m_career == PlayerCareer::Warrior && Player::GetHPLimit(true) * 0.3 > Player::GetHP()) damage *= 0.5;
@@ -124,7 +125,7 @@ InstantEffectCtrl* PlayerCtrl::AttachEffect(const std::string& prefabName, float
 }
 
 void PlayerCtrl::StartDeath() {
-    if (m_isRoomDeath) return;
+    if (NetworkPlayer::m_isRoomDeath) return;
     if (Player::CheckRevive()) {
         Player::SetHP(Player::GetHPLimit(true));
         Player::SetMP(Player::GetMPLimit(true));
@@ -141,9 +142,9 @@ void PlayerCtrl::StartDeath() {
         engine::net::RoomClient::Main().Disconnect();
         auto home = GlobalCtrl::m_dicPlace.find("GP1001");
         if (home != GlobalCtrl::m_dicPlace.end() && home->second) {
-            m_isRoomDeath = true;
+            NetworkPlayer::m_isRoomDeath = true;
             UI_LoadingUI::LoadPlace(home->second, 0, false);
-            if (!UI_LoadingUI::IsLoading()) m_isRoomDeath = false;  // no load began: nothing will end it
+            if (!UI_LoadingUI::IsLoading()) NetworkPlayer::m_isRoomDeath = false;  // no load began to end it
         } else {
             GlobalCtrl::ShowCenterTips("错误：地点ID<GP1001>不存在", 2, false);
         }

@@ -356,7 +356,7 @@ engine::Routine UI_LoadingUI::Load() {
         stats.frames = engine::Time::frameCount - firstFrame;
         m_lastStats = stats;
         Player::m_isDying = false;
-        PlayerCtrl::m_isRoomDeath = false;
+        NetworkPlayer::m_isRoomDeath = false;
         if (ok && NetworkPlayer::IsMasterOrSingle()) {
             try {
                 place.ExecuteEvent();
