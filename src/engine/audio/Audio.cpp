@@ -10,6 +10,7 @@
 
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
+#include "engine/core/Statics.h"
 #include "engine/core/Time.h"
 #include "engine/resources/Resources.h"
 
@@ -27,6 +28,9 @@ AudioSource* g_musicOwner = nullptr;
 long g_oneShots = 0;
 Audio::OneShotRecord g_lastOneShot;
 bool g_warnedChannels = false;
+// Back to these first values before every test case (engine/core/Statics.h), with no clip cached.
+const bool kFreshStatics =
+    (Statics::OnReset(&Audio::ClearCache), Statics::Keep(g_oneShots, g_lastOneShot, g_warnedChannels));
 
 int MixVolume(float v) { return (int)std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME); }
 

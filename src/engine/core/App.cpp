@@ -14,6 +14,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Routine.h"
+#include "engine/core/Statics.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 
@@ -69,6 +70,13 @@ bool ParseLong(const char* s, long long& out) {
 bool App::runInBackground = false;
 int App::targetFrameRate = 60;
 bool App::vsync = true;
+
+namespace {
+// Back to these first values before every test case (engine/core/Statics.h). The steps set
+// while the libraries load (scene step, store) stay.
+const bool kFreshStatics = Statics::Keep(g_options, g_dataPath, g_quit, g_exitCode, g_focused, g_fixedAccumulator,
+                                         g_hooks, App::runInBackground, App::targetFrameRate, App::vsync);
+}  // namespace
 
 const char* App::Usage() {
     return "usage: zarn [--headless] [--frames N] [--fixed-dt S] [--data-dir DIR] [--seed N]\n"

@@ -7,6 +7,7 @@
 #include "engine/core/Binary.h"
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
+#include "engine/core/Statics.h"
 
 bool GameSetting::m_checkBGM = true;
 float GameSetting::m_volumeBGM = 1;
@@ -26,6 +27,16 @@ bool GameSetting::m_showMiniMapName = false;
 bool GameSetting::m_reserved = false;
 
 namespace {
+// Back to these first values before every test case (engine/core/Statics.h).
+const bool kFreshStatics = engine::Statics::Keep(GameSetting::m_checkBGM, GameSetting::m_volumeBGM,
+                                                 GameSetting::m_checkSound, GameSetting::m_volumeSound,
+                                                 GameSetting::m_verticalRotation, GameSetting::m_horizontalRotation,
+                                                 GameSetting::m_xboxController, GameSetting::m_rightScreen,
+                                                 GameSetting::m_showFPS, GameSetting::m_rightDownPos,
+                                                 GameSetting::m_fixedRocker, GameSetting::m_fixedMiniMap,
+                                                 GameSetting::m_frameRate, GameSetting::m_controlType,
+                                                 GameSetting::m_showMiniMapName, GameSetting::m_reserved);
+
 // Values index three-entry tables elsewhere, so a damaged file must not push them out.
 int Index3(int v) { return std::clamp(v, 0, 2); }
 float Volume(float v) { return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 1.0f; }

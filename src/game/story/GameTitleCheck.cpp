@@ -12,18 +12,13 @@ void GameTitle::CheckSeniorAdventurer() {}
 
 namespace {
 // One line per check the first time play reaches it, so a title that never comes is visible.
-void Waits(bool& logged, const char* name) {
-    if (logged) return;
-    logged = true;
-    engine::LogInfo(std::string("GameTitle::") + name + " waits for the story engine; no title awarded");
+void Waits(const char* name) {
+    engine::LogOnce(engine::LogLevel::Info, std::string("GameTitle::") + name + " waits for the story engine; no title awarded");
 }
 }  // namespace
 
-#define ZARN_TITLE_WAITS(Name, ...)   \
-    void GameTitle::Name(__VA_ARGS__) { \
-        static bool logged = false;   \
-        Waits(logged, #Name);         \
-    }
+#define ZARN_TITLE_WAITS(Name, ...) \
+    void GameTitle::Name(__VA_ARGS__) { Waits(#Name); }
 ZARN_TITLE_WAITS(CheckBalrogKiller, const std::string&, float)
 ZARN_TITLE_WAITS(CheckPitLordKiller, const std::string&, float)
 ZARN_TITLE_WAITS(CheckDeathAngleKiller, const std::string&, float)

@@ -1,5 +1,7 @@
 #include "game/screens/menus/UI_AttributeUI.h"
 
+#include "engine/core/Statics.h"
+
 #include "game/allies/SummonCtrl.h"
 #include "game/monsters/CommonMonsterCtrl.h"
 
@@ -8,6 +10,13 @@ std::shared_ptr<NPC> UI_AttributeUI::m_npc;
 std::shared_ptr<Monster> UI_AttributeUI::m_monster;
 engine::Weak<CommonMonsterCtrl> UI_AttributeUI::m_monsterCtrl;
 engine::Weak<SummonCtrl> UI_AttributeUI::m_summonCtrl;
+
+namespace {
+// Back to these first values before every test case (engine/core/Statics.h).
+const bool kFreshStatics = engine::Statics::Keep(UI_AttributeUI::m_openType, UI_AttributeUI::m_npc,
+                                                 UI_AttributeUI::m_monster, UI_AttributeUI::m_monsterCtrl,
+                                                 UI_AttributeUI::m_summonCtrl);
+}  // namespace
 
 void UI_AttributeUI::OpenPlayer() {
     m_openType = 0;
