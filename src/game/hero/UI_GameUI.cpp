@@ -22,6 +22,7 @@
 #include "game/core/SoundManager.h"
 #include "game/hero/HUD_Widgets.h"
 #include "game/hero/HeroControls.h"
+#include "game/hero/HeroInput.h"
 #include "game/hero/MoveControl.h"
 #include "game/hero/PlayerCtrl.h"
 #include "game/hero/SkillPreview.h"
@@ -36,6 +37,7 @@
 #include "game/screens/items/UI_ConfirmChestUI.h"
 #include "game/screens/menus/UI_AttributeUI.h"
 #include "game/screens/menus/UI_LogUI.h"
+#include "game/screens/records/UI_MissionUI.h"
 #include "game/screens/travel/UI_BigMapUI.h"
 #include "game/screens/travel/UI_MiniMapUI.h"
 #include "game/screens/travel/UI_NavigateUI.h"
@@ -647,6 +649,11 @@ void UI_GameUI::ChooseInteractTarget() {
 void UI_GameUI::Update() {
     if (GlobalCtrl::m_curUI.Get() != object()) return;
     if (GlobalCtrl::TakeEscapeRelease()) ButtonMenuPress();
+    // The desktop's bag key, B or I (the bag closes on it again).
+    if (HeroInput::KeysActive() && UI_BagUI::BagKeyDown()) {
+        ButtonBagPress();
+        return;
+    }
     if (engine::Time::frameCount % 15 == 0) RefreshDynamic();
     const float dt = engine::Time::deltaTime;
     for (float& cd : m_skillCD)
@@ -733,19 +740,19 @@ void UI_GameUI::ButtonMiniMapPress() {
 
 void UI_GameUI::ButtonLogPress() {
     if (Blocked()) return;
-    ZARN_OPENS("UI_LogUI");
+    UI_LogUI::OpenUI();
 }
 
 void UI_GameUI::ButtonMissionPress() {
     if (Blocked()) return;
-    ZARN_OPENS("UI_MissionUI");
+    UI_MissionUI::OpenUI();
     Player::m_listNewMission.clear();
     if (m_UI) Show(m_UI->m_tagNewMission, false);
 }
 
 void UI_GameUI::ButtonBagPress() {
     if (Blocked()) return;
-    ZARN_OPENS("UI_BagUI");
+    UI_BagUI::OpenUI();
 }
 
 void UI_GameUI::ButtonAdStorePress() {
