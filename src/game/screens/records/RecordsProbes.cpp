@@ -90,6 +90,14 @@ void FillRecords(int kills) {
 
 void RegisterRecordsProbes() {
     PlayScript::RegisterProbe("titles", [] { return Joined(Player::m_listTitle); });
+    // "zh", "tc" or "en": the language the screens are filled in from then on.
+    PlayScript::RegisterArgProbe("language", [](const std::string& lang) {
+        if (lang == "zh") GlobalCtrl::m_language = Language::Chinese;
+        else if (lang == "tc") GlobalCtrl::m_language = Language::ChineseTc;
+        else if (lang == "en") GlobalCtrl::m_language = Language::English;
+        else return std::string("refused");
+        return lang;
+    });
     PlayScript::RegisterArgProbe("openRecord", [](const std::string& name) {
         static const std::map<std::string, std::function<void()>> openers = {
             {"Log", &UI_LogUI::OpenUI},
