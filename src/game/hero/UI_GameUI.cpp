@@ -21,6 +21,7 @@
 #include "game/core/SoundManager.h"
 #include "game/hero/HUD_Widgets.h"
 #include "game/hero/HeroControls.h"
+#include "game/hero/HeroInput.h"
 #include "game/hero/MoveControl.h"
 #include "game/hero/PlayerCtrl.h"
 #include "game/hero/SkillPreview.h"
@@ -644,8 +645,13 @@ void UI_GameUI::ChooseInteractTarget() {
 void UI_GameUI::Update() {
     if (GlobalCtrl::m_curUI.Get() != object()) return;
     if (GlobalCtrl::TakeEscapeRelease()) ButtonMenuPress();
+    // The desktop's bag key, B or I (the bag closes on it again).
+    if (HeroInput::KeysActive() && UI_BagUI::BagKeyDown()) {
+        ButtonBagPress();
+        return;
+    }
     // M opens the world map as its button does (the button shows only where travel is allowed).
-    if (engine::Input::GetKeyUp(engine::Key::M) && !engine::Input::textInputActive() && m_partBigMapButton &&
+    if (HeroInput::KeysActive() && engine::Input::GetKeyUp(engine::Key::M) && m_partBigMapButton &&
         m_partBigMapButton->activeInHierarchy())
         ButtonBigMapPress();
     if (engine::Time::frameCount % 15 == 0) RefreshDynamic();
@@ -746,7 +752,7 @@ void UI_GameUI::ButtonMissionPress() {
 
 void UI_GameUI::ButtonBagPress() {
     if (Blocked()) return;
-    ZARN_OPENS("UI_BagUI");
+    UI_BagUI::OpenUI();
 }
 
 void UI_GameUI::ButtonAdStorePress() {
