@@ -50,13 +50,13 @@ Object* UI_HomeBagUI::Create(Transform* parent) {
     }
     // The two sides: the bag (group 0) on the left, the box (group 1) on the right.
     for (int side = 0; side < 2; ++side) {
-        Image* part = ui::CreateImage(side == 0 ? "PartBag" : "PartStorage", pt, {side == 0 ? -600.0f : 600.0f, -60},
-                                      {650, 740}, kPart);
+        Image* part = ui::CreateImage(side == 0 ? "PartBag" : "PartStorage", pt, {side == 0 ? -590.0f : 590.0f, -95},
+                                      {640, 780}, kPart);
         Transform* t = &part->transform();
         s->m_textSubtitle[(size_t)side] =
-            menus::MakeText("TextSubtitle", t, "", 32, {0, 335}, {600, 50}, TextAnchor::MiddleCenter, menus::kGold);
+            menus::MakeText("TextSubtitle", t, "", 32, {0, 345}, {600, 50}, TextAnchor::MiddleCenter, menus::kGold);
         s->m_imageSelTag[(size_t)side] = items::MakeSelTag(t);
-        items::Slots grid = items::MakeGrid(t, {0, -10}, side, [s, side](int k) {
+        items::Slots grid = items::MakeGrid(t, {0, -15}, side, [s, side](int k) {
             if (side == 0) s->ButtonBagBoxPress(k);
             else s->ButtonStorageBoxPress(k);
         });
@@ -67,8 +67,8 @@ Object* UI_HomeBagUI::Create(Transform* parent) {
             counts[(size_t)i] = grid.counts[(size_t)i];
         }
     }
-    Image* info = ui::CreateImage("PartInfo", pt, {0, -60}, {520, 740}, kPart);
-    s->m_info = items::MakeInfoPanel(&info->transform(), {0, 0}, {500, 740});
+    Image* info = ui::CreateImage("PartInfo", pt, {0, -95}, {500, 780}, kPart);
+    s->m_info = items::MakeInfoPanel(&info->transform(), {0, 0}, {480, 780});
     s->m_imageSelect = s->m_info.picture;
     s->m_textSelectName = s->m_info.name;
     s->m_textSelectRare = s->m_info.rare;
