@@ -36,6 +36,7 @@
 #include "game/screens/items/UI_ConfirmChestUI.h"
 #include "game/screens/menus/UI_AttributeUI.h"
 #include "game/screens/menus/UI_LogUI.h"
+#include "game/screens/records/UI_MissionUI.h"
 #include "game/screens/travel/UI_BigMapUI.h"
 #include "game/screens/travel/UI_MiniMapUI.h"
 #include "game/screens/travel/UI_NavigateUI.h"
@@ -735,12 +736,12 @@ void UI_GameUI::ButtonMiniMapPress() {
 
 void UI_GameUI::ButtonLogPress() {
     if (Blocked()) return;
-    ZARN_OPENS("UI_LogUI");
+    UI_LogUI::OpenUI();
 }
 
 void UI_GameUI::ButtonMissionPress() {
     if (Blocked()) return;
-    ZARN_OPENS("UI_MissionUI");
+    UI_MissionUI::OpenUI();
     Player::m_listNewMission.clear();
     if (m_UI) Show(m_UI->m_tagNewMission, false);
 }
