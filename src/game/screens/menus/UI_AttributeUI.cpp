@@ -332,7 +332,7 @@ Object* UI_AttributeUI::Create(engine::Transform* parent) {
     for (int i = 0; i < 3; ++i)
         s->m_textInfo[i] = menus::MakeText("TextInfo" + std::to_string(i), pt, "", 30, {-600, -195.0f - 44 * i},
                                            {520, 44}, TextAnchor::MiddleCenter, menus::kCream);
-    s->m_textDescription = menus::MakeText("TextDescription", pt, "", 24, {-600, -395}, {540, 120},
+    s->m_textDescription = menus::MakeText("TextDescription", pt, "", 22, {-590, -400}, {520, 166},
                                            TextAnchor::UpperLeft, menus::kMuted);
     // The 30 rows, in two columns of 15.
     const float rowH = 52, top = 362;
