@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/Statics.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/render/Effects.h"
@@ -36,6 +37,7 @@
 #include "game/screens/items/UI_ConfirmChestUI.h"
 #include "game/screens/menus/UI_AttributeUI.h"
 #include "game/screens/menus/UI_LogUI.h"
+#include "game/screens/menus/UI_MenuUI.h"
 #include "game/screens/records/UI_MissionUI.h"
 #include "game/screens/travel/UI_BigMapUI.h"
 #include "game/screens/travel/UI_MiniMapUI.h"
@@ -61,6 +63,10 @@ CommonMonsterCtrl* UI_GameUI::m_targetMonsterCtrl = nullptr;
 float UI_GameUI::m_targetMonsterTime = 0;
 
 namespace {
+// Back to these first values before every test case (engine/core/Statics.h).
+const bool kFreshStatics = engine::Statics::Keep(UI_GameUI::m_UI, UI_GameUI::m_skillCD, UI_GameUI::m_targetMonsterCtrl,
+                                                 UI_GameUI::m_targetMonsterTime);
+
 const bool kRegistered = [] {
     engine::Templates::RegisterBehaviour("UI_GameUI", [] { return std::make_unique<UI_GameUI>(); });
     engine::Templates::RegisterBuilder("UIPrefab/GameUI", &UI_GameUI::Create);
@@ -135,6 +141,8 @@ struct Caption {
     const char* en;
 };
 std::vector<Caption> g_captions;
+// Back to these first values before every test case (engine/core/Statics.h).
+const bool kFreshLocals = engine::Statics::Keep(g_captions);
 void AddCaption(Text* t, const char* zh, const char* tc, const char* en) {
     if (t) g_captions.push_back({t, zh, tc, en});
 }
@@ -415,11 +423,8 @@ void UI_GameUI::RefreshStatic() {
         std::shared_ptr<Skill> skill = GetWornSkill(i);
         if (!skill && !id.empty()) {
             // A mod change can remove a worn skill: the slot shows empty, said once per id.
-            static std::vector<std::string> told;
-            if (std::find(told.begin(), told.end(), id) == told.end()) {
-                told.push_back(id);
-                engine::LogWarning("worn skill " + id + " of slot " + std::to_string(i) + " is not in the skill table");
-            }
+            engine::LogOnce(engine::LogLevel::Warning, "worn skill missing " + id,
+                            "worn skill " + id + " of slot " + std::to_string(i) + " is not in the skill table");
         }
         Show(g.m_buttonSkill[i], skill != nullptr);
         if (skill && g.m_imageSkill[i]) g.m_imageSkill[i]->SetSprite(skill->GetSpritePath());
@@ -650,6 +655,10 @@ void UI_GameUI::Update() {
         ButtonBagPress();
         return;
     }
+    // M opens the world map as its button does (the button shows only where travel is allowed).
+    if (HeroInput::KeysActive() && engine::Input::GetKeyUp(engine::Key::M) && m_partBigMapButton &&
+        m_partBigMapButton->activeInHierarchy())
+        ButtonBigMapPress();
     if (engine::Time::frameCount % 15 == 0) RefreshDynamic();
     const float dt = engine::Time::deltaTime;
     for (float& cd : m_skillCD)
@@ -726,7 +735,7 @@ void UI_GameUI::UseSkill(const std::shared_ptr<Skill>& skill) {
 void UI_GameUI::ButtonMenuPress() {
     if (Blocked()) return;
     if (NetworkPlayer::m_isMultiPlayer) ZARN_OPENS("UI_MultiplayerQuitUI");
-    else ZARN_OPENS("UI_MenuUI");
+    else UI_MenuUI::OpenUI();
 }
 
 void UI_GameUI::ButtonMiniMapPress() {
