@@ -19,8 +19,9 @@ float NetworkPlayer::m_wallFactor = 2;
 namespace {
 bool g_hooksInstalled = false;  // the room's object factory, once per room client
 // Back to these first values before every test case (engine/core/Statics.h).
-const bool kFreshStatics = engine::Statics::Keep(NetworkPlayer::m_isMultiPlayer, NetworkPlayer::m_listPlayerCtrl,
-                                                 NetworkPlayer::m_wallFactor, g_hooksInstalled);
+const bool kFreshStatics = engine::Statics::Keep(NetworkPlayer::m_isMultiPlayer, NetworkPlayer::m_isRoomDeath,
+                                                 NetworkPlayer::m_listPlayerCtrl, NetworkPlayer::m_wallFactor,
+                                                 g_hooksInstalled);
 }  // namespace
 
 bool NetworkPlayer::HasEmperorEngine() {

@@ -486,11 +486,9 @@ void CommonMonsterCtrl::LearnDefinition(const std::string& id) {
     if (id.empty() || (m_monster && m_monster->m_id == id)) return;
     std::shared_ptr<Monster> def = FindMonster(id);
     if (!def) {
-        static std::vector<std::string> logged;  // a few ids: a hostile owner may send any
-        if (logged.size() < 16 && std::find(logged.begin(), logged.end(), id) == logged.end()) {
-            logged.push_back(id);
-            engine::LogWarning("room monster " + id + " does not exist here; its copy keeps what it had");
-        }
+        // One line whatever the id: a hostile owner may send any.
+        engine::LogOnce(engine::LogLevel::Warning, "room monster unknown",
+                        "room monster " + id + " does not exist here; its copy keeps what it had");
         return;
     }
     m_monsterID = id;

@@ -63,9 +63,7 @@ void CommonMonsterCtrl::ReadState(engine::net::StateReader& r) {
     // and the navigation agent.
     if (!Finite(speed) || !std::isfinite(hp) || !std::isfinite(hpLimit) || !Finite(attack) ||
         !Finite(trapRate) || !Finite(rotVal) || !Finite(pos) || !Finite(rot)) {
-        static bool logged = false;
-        if (!logged) engine::LogWarning("monster state with a value that is not a finite number refused");
-        logged = true;
+        engine::LogOnce(engine::LogLevel::Warning, "monster state with a value that is not a finite number refused");
         return;
     }
     LearnDefinition(id);

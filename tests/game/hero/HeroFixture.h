@@ -64,7 +64,6 @@ protected:
         NetworkPlayer::m_isMultiPlayer = false;
         PlayerCtrl::m_isAutoAim = true;
         PlayerCtrl::m_isAttackPressing = false;
-        NetworkPlayer::m_isRoomDeath = false;
         MoveControl::m_isDown = MoveControl::m_isMoving = false;
         AttackControl::m_isDown = AttackControl::m_isAiming = false;
         RotateControl::m_isDown = false;
