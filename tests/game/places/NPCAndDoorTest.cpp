@@ -20,8 +20,15 @@ TEST_F(PlacesTest, TheHUDPicksAnNPCWithinItsReachAtTheAnglesOfItsDistance) {
     };
     for (Case c : {Case{r + 0.5f, 170}, Case{r + 1.5f, 120}, Case{r + 2.5f, 60}, Case{r + 2.99f, 60}})
         EXPECT_EQ(body->GetJudgeAngle(c.dis), c.angle) << c.dis - r;
-    // Beyond r + 3 it is out of reach whatever the angle.
-    EXPECT_GT(r + 3.01f, body->GetJudgeDis());
+    // Beyond r + 3 it is out of reach whatever the angle: straight ahead, the HUD's rule picks
+    // it just inside and not just outside.
+    auto picked = [&](float dis) {
+        float best = 360;
+        return UI_GameUI::IsBetterTarget({}, {0, 0, 1}, {0, 0, dis}, body->GetJudgeDis(),
+                                         [body](float d) { return body->GetJudgeAngle(d); }, best);
+    };
+    EXPECT_TRUE(picked(r + 2.99f));
+    EXPECT_FALSE(picked(r + 3.01f));
 }
 
 TEST_F(PlacesTest, EachNPCHasItsOwnBodyBoundToTheCurrentDefinition) {
