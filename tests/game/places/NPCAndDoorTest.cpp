@@ -1,8 +1,11 @@
 // NPC bodies (pool per NPC, re-binding, recycling, the HUD's reach and angle), doors in
 // and out of the home with the HUD's outdoor parts, and road blocks registering.
 #include "PlacesFixture.h"
+#include "engine/physics/Layers.h"
+#include "engine/render/Effects.h"
 #include "game/content/NPC.h"
 #include "game/core/NetworkPlayer.h"
+#include "game/world/MiniMapTagCtrl.h"
 #include "game/world/NPCCtrl.h"
 #include "game/world/ObstacleCtrl.h"
 #include "game/world/TransferCtrl.h"
@@ -29,6 +32,31 @@ TEST_F(PlacesTest, TheHUDPicksAnNPCWithinItsReachAtTheAnglesOfItsDistance) {
     };
     EXPECT_TRUE(picked(r + 2.99f));
     EXPECT_FALSE(picked(r + 3.01f));
+}
+
+// The minimap shows every NPC: one marker under the body, drawn by the minimap cameras only,
+// in the NPC's career colour, and still one after the body is recycled and taken again.
+TEST_F(PlacesTest, AnNPCBodyCarriesOneMinimapMarkerInItsCareersColour) {
+    auto npc = GlobalCtrl::m_dicNPC.at("NPC1001");
+    auto markers = [](NPCCtrl* body) {
+        std::vector<engine::Object*> out;
+        for (engine::Transform* c : body->transform().children())
+            if (c->object()->GetComponent<MiniMapTagCtrl>()) out.push_back(c->object());
+        return out;
+    };
+    NPCCtrl* body = NPCCtrl::GetOne(npc);
+    auto found = markers(body);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0]->layer(), engine::Layers::kMiniMap);
+    auto* disc = found[0]->GetComponent<engine::Decal>();
+    ASSERT_NE(disc, nullptr);
+    const engine::Color want = MiniMapTagCtrl::ColorOf(*npc);
+    EXPECT_EQ(disc->color.r, want.r);
+    EXPECT_EQ(disc->color.g, want.g);
+    EXPECT_EQ(disc->color.b, want.b);
+    body->Recycle();
+    EXPECT_EQ(NPCCtrl::GetOne(npc), body);
+    EXPECT_EQ(markers(body).size(), 1u);
 }
 
 TEST_F(PlacesTest, EachNPCHasItsOwnBodyBoundToTheCurrentDefinition) {
