@@ -1,6 +1,7 @@
 #include "game/story/GameEvent.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Statics.h"
 #include "game/content/Equipment.h"
 #include "game/content/GoodsItem.h"
 #include "game/content/TableRow.h"
@@ -13,6 +14,9 @@ std::deque<std::shared_ptr<GameEvent>> GameEvent::m_queueEvent;
 bool GameEvent::m_isExecuting = false;
 
 namespace {
+// Back to these first values before every test case (engine/core/Statics.h).
+const bool kFreshStatics = engine::Statics::Keep(GameEvent::m_jsonData, GameEvent::m_jsonDataCC,
+                                                 GameEvent::m_queueEvent, GameEvent::m_isExecuting);
 
 // The first entry of a recipe that names no item or has no usable count, or "".
 std::string BadRecipeEntry(const std::vector<std::string>& entries, bool countRequired) {

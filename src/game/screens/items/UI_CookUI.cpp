@@ -1,6 +1,7 @@
 #include "game/screens/items/UI_CookUI.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Statics.h"
 #include "game/content/GoodsItem.h"
 #include "game/core/GlobalCtrl.h"
 #include "game/core/SoundManager.h"
@@ -15,6 +16,7 @@ int UI_CookUI::m_openType = 0;
 UI_CookUI* UI_CookUI::m_UI = nullptr;
 
 namespace {
+const bool kFreshStatics = engine::Statics::Keep(UI_CookUI::m_listFood, UI_CookUI::m_cookFee, UI_CookUI::m_openType, UI_CookUI::m_UI);
 std::string L(const char* zh, const char* tc, const char* en) { return GlobalCtrl::Lang3(zh, tc, en); }
 
 const bool kRegistered = [] {

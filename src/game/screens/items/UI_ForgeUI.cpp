@@ -1,6 +1,7 @@
 #include "game/screens/items/UI_ForgeUI.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Statics.h"
 #include "game/content/Equipment.h"
 #include "game/core/GlobalCtrl.h"
 #include "game/core/SoundManager.h"
@@ -14,6 +15,7 @@ std::vector<std::string> UI_ForgeUI::m_listForge;
 UI_ForgeUI* UI_ForgeUI::m_UI = nullptr;
 
 namespace {
+const bool kFreshStatics = engine::Statics::Keep(UI_ForgeUI::m_listForge, UI_ForgeUI::m_UI);
 std::string L(const char* zh, const char* tc, const char* en) { return GlobalCtrl::Lang3(zh, tc, en); }
 void Tip(const std::string& text) { GlobalCtrl::ShowCenterTips(text, 2, false); }
 

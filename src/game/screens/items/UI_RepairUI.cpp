@@ -1,5 +1,6 @@
 #include "game/screens/items/UI_RepairUI.h"
 
+#include "engine/core/Statics.h"
 #include "engine/ui/RectTransform.h"
 #include "game/content/Equipment.h"
 #include "game/content/NPC.h"
@@ -21,6 +22,7 @@ ItemRare UI_RepairUI::m_maxRare = ItemRare::D;
 UI_RepairUI* UI_RepairUI::m_UI = nullptr;
 
 namespace {
+const bool kFreshStatics = engine::Statics::Keep(UI_RepairUI::m_maxRare, UI_RepairUI::m_UI);
 std::string L(const char* zh, const char* tc, const char* en) { return GlobalCtrl::Lang3(zh, tc, en); }
 void Tip(const std::string& text) { GlobalCtrl::ShowCenterTips(text, 2, false); }
 
