@@ -2,8 +2,11 @@
 // fee, stones and title, repairing with its fee and rarity cap, and what the tables report.
 #include "game/items/ItemsFixture.h"
 
+#include <set>
+
 #include "game/TestTables.h"
 #include "game/content/GoodsItem.h"
+#include "game/content/Monster.h"
 #include "game/player/Recipe.h"
 #include "game/screens/items/UI_CookUI.h"
 #include "game/screens/items/UI_ForgeUI.h"
@@ -351,6 +354,39 @@ TEST_F(CraftingTest, OfferedIdsOfTheWrongKindOrWithUnknownIngredientsAreReported
     // The screens leave out what the tables let through.
     UI_CookUI::OpenUI({"EQ1002", "SI1021"}, 1, 0);
     EXPECT_EQ(UI_CookUI::m_listFood, (std::vector<std::string>{"SI1021"}));
+}
+
+// Everything the shipped workshops offer can be made from what play yields: crops, fish,
+// monster drops, shop goods, or the product of another offered recipe.
+TEST_F(CraftingTest, EveryOfferedRecipeNeedsOnlyWhatPlayYields) {
+    std::set<std::string> found{"SI1006", "SI1007", "SI1008", "SI1009", "SI1010"};  // the farm's crops
+    for (const auto& [id, item] : GlobalCtrl::m_dicSpecialItem)
+        if (item->m_type == SpecialItemType::Fish) found.insert(id);
+    for (const auto& [id, monster] : GlobalCtrl::m_dicMonster)
+        for (const std::string& drop : monster->m_listDrop) found.insert(drop.substr(0, drop.find('/')));
+    std::vector<std::pair<std::string, const std::vector<std::string>*>> offered;
+    int cookEvents = 0, forgeEvents = 0;
+    for (const auto& [id, ev] : GlobalCtrl::m_dicEvent) {
+        if (ev->m_eventType == GameEventType::BuyUI)
+            for (const std::string& good : ev->m_listStr) found.insert(good.substr(0, good.find('/')));
+        if (ev->m_eventType == GameEventType::CookUI) ++cookEvents;
+        if (ev->m_eventType == GameEventType::ForgeUI) ++forgeEvents;
+        for (const std::string& p : ev->m_listStr) {
+            if (ev->m_eventType == GameEventType::CookUI)
+                offered.emplace_back(p, &GlobalCtrl::m_dicSpecialItem.at(p)->m_listIngredient);
+            if (ev->m_eventType == GameEventType::ForgeUI)
+                offered.emplace_back(p, &GlobalCtrl::m_dicEquipment.at(p)->m_listMaterial);
+        }
+    }
+    EXPECT_GT(cookEvents, 0);
+    EXPECT_GT(forgeEvents, 0);
+    for (const auto& [product, entries] : offered) found.insert(product);
+    for (const auto& [product, entries] : offered) {
+        EXPECT_FALSE(entries->empty()) << product << " has no recipe";
+        for (const RecipeNeed& n : recipe::ParseAll(*entries, false))
+            EXPECT_TRUE(found.count(n.id)) << product << " needs " << n.id << ", which play never yields";
+    }
+    for (const ContentError& w : GlobalCtrl::m_contentWarnings) EXPECT_NE(w.m_table, "GameEvent") << w.what();
 }
 
 }  // namespace
