@@ -87,6 +87,11 @@ TEST_F(BigMapTest, AFieldAsksTheAimingModeAndClosingTheChooserTravelsNowhere) {
     map->ButtonGoPress();
     ASSERT_NE(UI_SelectControlTypeUI::m_UI, nullptr);
     EXPECT_EQ(GlobalCtrl::GetCurUI(), UI_SelectControlTypeUI::m_UI);
+    // Each card names its mode above the career's description.
+    UI_SelectControlTypeUI* chooser = UI_SelectControlTypeUI::m_UI;
+    EXPECT_EQ(chooser->m_textOptionTitle[0]->text(), "手动瞄准");
+    EXPECT_EQ(chooser->m_textOptionTitle[1]->text(), "自动瞄准");
+    EXPECT_EQ(chooser->m_textOption[0]->text(), Player::GetCareerDescriptionManual());
     UI_SelectControlTypeUI::m_UI->ButtonClosePress();
     Frames(5);
     EXPECT_EQ(GlobalCtrl::GetCurUI(), map);
