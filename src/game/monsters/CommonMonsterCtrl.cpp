@@ -460,8 +460,16 @@ void CommonMonsterCtrl::RegisterCopy() {
     InitComponent();
     if (!TemplateComplete(*this, object()->name())) return;
     FindPoints();
-    // Rows may share one look, so a body does not tell its definition: a copy without one
-    // from its template waits for the owner's state to name it.
+    if (!m_monster && m_monsterID.empty()) {
+        // Until the owner's state names its row, the first row of its look: rows may share
+        // one look, and the state corrects it.
+        auto net = netView() ? netView()->net() : nullptr;
+        for (const auto& [id, def] : GlobalCtrl::m_dicMonster)
+            if (net && def->m_iconID == net->TemplateName()) {
+                m_monster = def;
+                break;
+            }
+    }
     if (!m_monster) return;
     ShowDefinition();
     m_networkPos = m_transform->position();

@@ -119,9 +119,8 @@ TEST_F(RoomTest, ACopyTakesTheRowItsOwnerRunsWhenRowsShareALook) {
         ASSERT_NE(monster, nullptr);
         monster->SetPosition(kField);
         GlobalCtrl::m_listMonsterCtrl.push_back(monster);
-        ASSERT_TRUE(Pump([&] { return Copy() != nullptr && Copy()->m_monster != nullptr; }));
+        ASSERT_TRUE(Pump([&] { return Copy() != nullptr && Copy()->m_monster && Copy()->m_monster->m_id == id; }));
         CommonMonsterCtrl* copy = Copy();
-        EXPECT_EQ(copy->m_monster->m_id, id);
         ASSERT_NE(copy->hud(), nullptr);
         EXPECT_EQ(copy->m_monster->m_isBoss, std::string(id) == "MON3");
         engine::Transform* ring = copy->transform().Find("BossRing");
