@@ -6,6 +6,8 @@
 #include "engine/core/Object.h"
 #include "game/content/Monster.h"
 #include "game/content/NPC.h"
+#include "game/content/Summon.h"
+#include "game/allies/SummonCtrl.h"
 #include "game/monsters/CommonMonsterCtrl.h"
 #include "game/player/GameLog.h"
 #include "game/screens/menus/UI_AttributeUI.h"
@@ -399,6 +401,55 @@ TEST_F(RecordScreensTest, TheCardKeepsNoHoldOnAMonsterThatWentAway) {
     Frames();
     EXPECT_EQ(UI_AttributeUI::m_UI->m_textName->text(), "");  // the fixture's monsters have no name
     EXPECT_EQ(UI_AttributeUI::m_UI->m_textInfoDynamic[2]->text(), std::to_string((long long)wolf->GetHPLimit()));
+}
+
+TEST_F(RecordScreensTest, SummonCardHeadersByKind) {
+    GlobalCtrl::m_language = Language::English;
+    auto def = std::make_shared<Summon>();
+    def->m_id = "SUM9001";
+    def->m_name.m_strEn = "Earth Spirit";
+    GlobalCtrl::m_dicSummon["SUM9001"] = def;
+    engine::Object* body = engine::Object::Create("Summon");
+    auto* summon = body->AddComponent<SummonCtrl>();
+    summon->m_info.m_hpLimit = 2500;
+    summon->m_info.m_immune[2] = 30;
+    struct Case {
+        int type;
+        const char* id;
+        const char* name;
+    } cases[] = {{2, "SUM9001", "Earth Spirit"}, {1, "NPC9001", "Monkey King Avatar"}, {0, "", "Avatar"}};
+    AddNPC("NPC9001");
+    for (const auto& k : cases) {
+        summon->m_type = k.type;
+        summon->m_summonID = k.id;
+        UI_AttributeUI::m_openType = UI_AttributeUI::kSummon;
+        UI_AttributeUI::m_summonCtrl.Reset(summon);
+        auto c = Card();
+        EXPECT_EQ(c.name, k.name);
+        EXPECT_EQ(c.info, (std::array<std::string, 3>{})) << "no info lines";
+        EXPECT_EQ(c.description, "");
+        EXPECT_EQ(c.values[0], "-");
+        EXPECT_EQ(c.values[2], "2500");
+        EXPECT_EQ(c.values[17], "30%");
+        EXPECT_EQ(c.values[27] + c.labels[27] + c.values[1], "");
+    }
+    EXPECT_EQ(Card().sprite, Player::GetSpritePath(Player::m_career)) << "a clone wears the hero's picture";
+
+    // A fellow opens its NPC's card; a summon gone by the opening opens nothing.
+    summon->m_type = 3;
+    summon->m_summonID = "NPC9001";
+    UI_AttributeUI::OpenSummon(summon);
+    EXPECT_EQ(UI_AttributeUI::m_openType, UI_AttributeUI::kNPC);
+    Frames(30);
+    UI_AttributeUI::m_UI->ButtonClosePress();
+    Frames(30);
+    UI_AttributeUI::m_openType = UI_AttributeUI::kSummon;
+    UI_AttributeUI::m_summonCtrl.Reset(summon);
+    engine::Object::Destroy(body);
+    Frames();
+    UI_AttributeUI::OpenUI();
+    Frames();
+    EXPECT_NE(GlobalCtrl::GetCurUI(), UI_AttributeUI::m_UI);
 }
 
 TEST_F(RecordScreensTest, CommonEventZeroOpensTheCurrentNPCsCard) {

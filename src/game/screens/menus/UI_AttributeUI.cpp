@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/core/Statics.h"
 #include "game/allies/SummonCtrl.h"
 #include "game/content/GameValue.h"
 #include "game/content/Monster.h"
@@ -30,6 +31,11 @@ engine::Weak<SummonCtrl> UI_AttributeUI::m_summonCtrl;
 UI_AttributeUI* UI_AttributeUI::m_UI = nullptr;
 
 namespace {
+// Back to these first values before every test case (engine/core/Statics.h).
+const bool kFreshStatics = engine::Statics::Keep(UI_AttributeUI::m_openType, UI_AttributeUI::m_npc,
+                                                 UI_AttributeUI::m_monster, UI_AttributeUI::m_monsterCtrl,
+                                                 UI_AttributeUI::m_summonCtrl, UI_AttributeUI::m_UI);
+
 
 const bool kRegistered = [] {
     engine::Templates::RegisterBehaviour("UI_AttributeUI", [] { return std::make_unique<UI_AttributeUI>(); });
@@ -332,7 +338,7 @@ Object* UI_AttributeUI::Create(engine::Transform* parent) {
     for (int i = 0; i < 3; ++i)
         s->m_textInfo[i] = menus::MakeText("TextInfo" + std::to_string(i), pt, "", 30, {-600, -195.0f - 44 * i},
                                            {520, 44}, TextAnchor::MiddleCenter, menus::kCream);
-    s->m_textDescription = menus::MakeText("TextDescription", pt, "", 24, {-600, -395}, {540, 120},
+    s->m_textDescription = menus::MakeText("TextDescription", pt, "", 22, {-590, -400}, {520, 166},
                                            TextAnchor::UpperLeft, menus::kMuted);
     // The 30 rows, in two columns of 15.
     const float rowH = 52, top = 362;

@@ -90,7 +90,14 @@ void FillRecords(int kills) {
 
 void RegisterRecordsProbes() {
     PlayScript::RegisterProbe("titles", [] { return Joined(Player::m_listTitle); });
-    PlayScript::RegisterProbe("foodEaten", [] { return Joined(Player::m_listFoodID); });
+    // "zh", "tc" or "en": the language the screens are filled in from then on.
+    PlayScript::RegisterArgProbe("language", [](const std::string& lang) {
+        if (lang == "zh") GlobalCtrl::m_language = Language::Chinese;
+        else if (lang == "tc") GlobalCtrl::m_language = Language::ChineseTc;
+        else if (lang == "en") GlobalCtrl::m_language = Language::English;
+        else return std::string("refused");
+        return lang;
+    });
     PlayScript::RegisterArgProbe("openRecord", [](const std::string& name) {
         static const std::map<std::string, std::function<void()>> openers = {
             {"Log", &UI_LogUI::OpenUI},
@@ -113,15 +120,6 @@ void RegisterRecordsProbes() {
         RecordAll(kind == "fish" ? Player::m_listFishID : Player::m_listFoodID,
                   kind == "fish" ? SpecialItemType::Fish : SpecialItemType::Food);
         return std::string("done");
-    });
-    // Eats one of the item from the bag as the bag's use button does: "eaten", or "none".
-    PlayScript::RegisterArgProbe("eatItem", [](const std::string& id) {
-        auto it = GlobalCtrl::m_dicSpecialItem.find(id);
-        if (it == GlobalCtrl::m_dicSpecialItem.end() || !it->second || Player::GetItemNum(id) < 1)
-            return std::string("none");
-        Player::DeleteItemFromBag(id, 1);
-        it->second->ExecuteUse();
-        return std::string("eaten");
     });
     // Walks the hero up to the first live monster of that id: "near" within 4 units (the
     // walk stops), else "walking" (a walk starts unless one is under way); "none".
