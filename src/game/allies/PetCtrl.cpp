@@ -5,6 +5,7 @@
 #include "engine/anim/AnimEvents.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/Statics.h"
 #include "engine/core/Time.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/net/NetView.h"
@@ -25,6 +26,7 @@ std::map<int, PetCtrl*> PetCtrl::m_dicPetCtrl;
 int PetCtrl::m_killNum = 0;
 
 namespace {
+const bool kFreshStatics = engine::Statics::Keep(PetCtrl::m_dicPetCtrl, PetCtrl::m_killNum);
 const bool kRegistered = [] {
     engine::Templates::RegisterBehaviour("PetCtrl", [] { return std::make_unique<PetCtrl>(); });
     return true;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Statics.h"
 #include "game/allies/PetCtrl.h"
 #include "game/content/EnhanceMaterial.h"
 #include "game/core/GlobalCtrl.h"
@@ -22,6 +23,7 @@ UI_SelectPetUI* UI_SelectPetUI::m_UI = nullptr;
 UI_PetInfoUI* UI_PetInfoUI::m_UI = nullptr;
 
 namespace {
+const bool kFreshStatics = engine::Statics::Keep(UI_SelectPetUI::m_UI, UI_PetInfoUI::m_UI);
 const bool kRegistered = [] {
     engine::Templates::RegisterBehaviour("UI_SelectPetUI", [] { return std::make_unique<UI_SelectPetUI>(); });
     engine::Templates::RegisterBehaviour("UI_PetInfoUI", [] { return std::make_unique<UI_PetInfoUI>(); });
