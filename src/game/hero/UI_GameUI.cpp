@@ -665,9 +665,7 @@ void UI_GameUI::ReadPad() {
         SoundManager::Play(SoundType::ButtonPress);
         return true;
     };
-    auto skill = [this](int i) {
-        if (m_buttonSkill[i] && m_buttonSkill[i]->object()->activeInHierarchy()) ButtonSkillPress(i);
-    };
+    auto skill = [](int i) { SkillSlotPress(i); };
     if (released(XBox::B)) skill(0);
     if (released(XBox::Y)) skill(1);
     if (released(XBox::X)) skill(2);
@@ -700,6 +698,12 @@ void UI_GameUI::ButtonSkillPress(int index) {
     if (!hero) return;
     hero->ExecuteSkill(skill);
     RefreshDynamic();
+}
+
+void UI_GameUI::SkillSlotPress(int index) {
+    if (index < 0 || index >= kSkillNum || !m_UI) return;
+    engine::Button* b = m_UI->m_buttonSkill[index];
+    if (b && b->object()->activeInHierarchy()) ButtonSkillPress(index);
 }
 
 void UI_GameUI::UseSkill(const std::shared_ptr<Skill>& skill) {

@@ -123,6 +123,9 @@ public:
 
     // ---- handlers ----
     static void ButtonSkillPress(int index);
+    // The keys 1-6 and the pad press a skill slot only where its button is shown (never
+    // in a city or indoors, where the skill buttons are hidden), then as the button does.
+    static void SkillSlotPress(int index);
     static void ButtonMenuPress();
     static void ButtonMiniMapPress();
     static void ButtonLogPress();
