@@ -189,12 +189,15 @@ TEST_F(ControlsTest, SteeringCancelsAnAutoWalkAndArrivalStopsItInIdle) {
     Key(engine::Key::W, false);
     Frames(20);
 
+    // The walk faces the hero along his way (here +x, while he faced +z).
+    hero->SetForward({0, 0, 1});
     Player::m_isAutoGoing = true;
-    ASSERT_TRUE(agent->SetDestination(HeroPos() + Vector3{0, 0, 6}));
+    ASSERT_TRUE(agent->SetDestination(HeroPos() + Vector3{6, 0, 0}));
     bool arrived = false;
     for (int i = 0; i < 240 && !arrived; ++i) {
         Frames(1);
         arrived = !Player::m_isAutoGoing;
+        if (i == 10) EXPECT_GT(Vector3::Dot(hero->transform().forward(), {1, 0, 0}), 0.9f);
     }
     ASSERT_TRUE(arrived);
     EXPECT_LT((HeroPos() - agent->destination()).SqrMagnitude(), 6.5f);
