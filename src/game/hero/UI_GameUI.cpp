@@ -679,7 +679,11 @@ void UI_GameUI::ReadPad() {
     if (released(XBox::Menu) && m_imagePickChest && Shown(m_imagePickChest->object())) ButtonPickChestPress();
 }
 
-void UI_GameUI::OnApplicationFocus(bool /*focused*/) {
+void UI_GameUI::OnApplicationFocus(bool /*focused*/) { SaveOnLeaving(); }
+
+void UI_GameUI::OnApplicationQuit() { SaveOnLeaving(); }
+
+void UI_GameUI::SaveOnLeaving() {
     if (!object()->activeInHierarchy() || !Player::m_curPlace) return;
     SaveLoadManager::Save(InCity());
 }

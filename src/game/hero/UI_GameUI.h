@@ -157,7 +157,10 @@ public:
     void Awake() override;
     void Start() override;
     void Update() override;
+    // Losing the focus and a quit request (the window's close button, the desktop's quit,
+    // SIGTERM) save alike, so closing the game loses nothing since the last save.
     void OnApplicationFocus(bool focused) override;
+    void OnApplicationQuit() override;
     void OnDestroy() override;
 
     static engine::Object* Create(engine::Transform* parent);
@@ -167,4 +170,5 @@ private:
     void RefreshTargetMonster();
     void ChooseInteractTarget();
     void ReadPad();
+    void SaveOnLeaving();
 };

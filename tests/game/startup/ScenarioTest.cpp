@@ -7,6 +7,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <thread>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -127,6 +130,26 @@ TEST_F(ScenarioTest, QuittingAtAnyEarlyFrameEndsCleanly) {
                                  ReadAll(dir + "/data" + std::to_string(n) + "/zarn.log");
         EXPECT_EQ(said.find("content build failed"), std::string::npos) << "quit at frame " << n << ":\n" << said;
     }
+}
+
+// SIGTERM (the desktop ending the session) saves as the window's close button does, then
+// the game exits cleanly: the hero of a developer start, who was never saved, has a save.
+TEST_F(ScenarioTest, SIGTERMSavesTheGameAndExitsCleanly) {
+    const std::string script = dir + "/play.json";
+    std::ofstream(script) << R"([{"dump": "player"}, {"wait": 10000000}])";
+    const std::string out = dir + "/out", data = dir + "/data";
+    pid_t pid = SpawnZarn({"--headless", "--play", "Warrior", "--place", "GP1003", "--script", script, "--data-dir", data},
+                          "", out);
+    ASSERT_GT(pid, 0);
+    bool playing = false;
+    for (int i = 0; i < 600 && !playing; ++i) {  // the dump shows once the place is live
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        playing = ReadAll(out).find("\"career\"") != std::string::npos;
+    }
+    EXPECT_TRUE(playing) << ReadAll(out);
+    kill(pid, SIGTERM);
+    EXPECT_EQ(WaitZarn(pid), 0) << ReadAll(out);
+    EXPECT_TRUE(fs::exists(data + "/Warrior.dat")) << ReadAll(out);
 }
 
 // Values that still play are warnings naming the cell, and the checker passes the tables:
