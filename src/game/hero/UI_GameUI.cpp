@@ -21,6 +21,7 @@
 #include "game/core/SoundManager.h"
 #include "game/hero/HUD_Widgets.h"
 #include "game/hero/HeroControls.h"
+#include "game/hero/HeroInput.h"
 #include "game/hero/MoveControl.h"
 #include "game/hero/PlayerCtrl.h"
 #include "game/hero/SkillPreview.h"
@@ -156,6 +157,15 @@ Object* PadHint(engine::Transform* parent, const char* name, Vector2 pos) {
     Image* tag = Panel("PadHint", parent, pos, {54, 30}, {0.5f, 0.5f}, {0, 0, 0, 0.75f});
     Label("Text", &tag->transform(), name, 20, {}, {54, 30}, engine::TextAnchor::MiddleCenter, {1, 0.95f, 0.6f, 1});
     return tag->object();
+}
+
+// A key cap on a skill button: the number key that presses it.
+Object* KeyHint(engine::Transform* parent, int index) {
+    Image* cap = Panel("KeyHint", parent, {48, 48}, {36, 36}, {0.5f, 0.5f}, {0.93f, 0.93f, 0.96f, 0.92f});
+    Label("Text", &cap->transform(), std::to_string(index + 1), 24, {}, {36, 36}, engine::TextAnchor::MiddleCenter,
+          {0.1f, 0.1f, 0.14f, 1});
+    cap->object()->SetActive(false);
+    return cap->object();
 }
 
 // The six skill buttons sit on an arc around the attack button.
@@ -342,8 +352,10 @@ engine::Object* UI_GameUI::Create(engine::Transform* parent) {
     // Pad hints on the buttons the pad presses.
     engine::Transform* f = &field->transform();
     const char* hints[6] = {"B", "Y", "X", "A", "LB", "RB"};
-    for (int i = 0; i < kSkillNum; ++i)
+    for (int i = 0; i < kSkillNum; ++i) {
         g->m_partXBox[i] = PadHint(&g->m_buttonSkill[i]->transform(), hints[i], {48, 48});
+        g->m_partKey[i] = KeyHint(&g->m_buttonSkill[i]->transform(), i);
+    }
     g->m_partXBox[6] = PadHint(&potion->transform(), "View", {0, 56});
     g->m_partXBox[7] = PadHint(&chest->transform(), "Menu", {0, 62});
     g->m_partXBox[8] = PadHint(&interact->transform(), "A", {60, 60});
@@ -652,6 +664,9 @@ void UI_GameUI::Update() {
         if (m_targetMonsterTime <= 0) m_targetMonsterCtrl = nullptr;
     }
     if (GameSetting::m_xboxController) ReadPad();
+    if (HeroInput::PlayKeyDown()) m_keyboardInUse = true;
+    else if (engine::Input::fingersActive()) m_keyboardInUse = false;
+    for (Object* cap : m_partKey) Show(cap, m_keyboardInUse && !GameSetting::m_xboxController);
 }
 
 bool UI_GameUI::PadAInteracts() {

@@ -95,6 +95,10 @@ public:
     engine::Text* m_textAttackNum = nullptr;
     engine::Object* m_buttonNavigate = nullptr;
     std::array<engine::Object*, 10> m_partXBox{};
+    // "1"-"6" on the skill buttons, shown while the keyboard plays (a play key was pressed
+    // and no finger has touched the screen since) and the pad's hints are off.
+    std::array<engine::Object*, kSkillNum> m_partKey{};
+    bool m_keyboardInUse = false;
     std::array<std::string, 6> m_spriteInteract;  // by CommonInteract::GetSpriteIndex
     engine::Object* m_buttonPet = nullptr;
     engine::Image* m_imagePet = nullptr;
