@@ -655,6 +655,11 @@ void UI_GameUI::ChooseInteractTarget() {
 void UI_GameUI::Update() {
     if (GlobalCtrl::m_curUI.Get() != object()) return;
     if (GlobalCtrl::TakeEscapeRelease()) ButtonMenuPress();
+    // The desktop's bag key, B or I (the bag closes on it again).
+    if (HeroInput::KeysActive() && UI_BagUI::BagKeyDown()) {
+        ButtonBagPress();
+        return;
+    }
     if (engine::Time::frameCount % 15 == 0) RefreshDynamic();
     const float dt = engine::Time::deltaTime;
     for (float& cd : m_skillCD)
@@ -764,7 +769,7 @@ void UI_GameUI::ButtonMissionPress() {
 
 void UI_GameUI::ButtonBagPress() {
     if (Blocked()) return;
-    ZARN_OPENS("UI_BagUI");
+    UI_BagUI::OpenUI();
 }
 
 void UI_GameUI::ButtonAdStorePress() {
