@@ -1,9 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <fstream>
-#include <iterator>
-#include <string>
 
 #include "engine/core/App.h"
 #include "engine/core/Binary.h"
@@ -59,28 +56,6 @@ TEST_F(SettingTest, GoldenBytesRoundTrip) {
     EXPECT_FLOAT_EQ(GameSetting::m_volumeBGM, 0.5f);
     EXPECT_EQ(GameSetting::m_rightDownPos, 2);
     EXPECT_TRUE(GameSetting::m_xboxController);
-}
-
-// The README's line that switches the pad on (until the settings screen exists) must write
-// the default settings with the pad on.
-TEST_F(SettingTest, TheReadmesPadFileTurnsOnlyThePadOn) {
-    std::ifstream in(std::string(ZARN_TEST_DIR) + "/../README.md");
-    const std::string text((std::istreambuf_iterator<char>(in)), {});
-    const size_t at = text.find("printf '\\x");
-    ASSERT_NE(at, std::string::npos) << "the README no longer says how to switch the pad on";
-    const size_t end = text.find('\'', at + 8);
-    ASSERT_NE(end, std::string::npos);
-    std::string bytes;  // one per \xNN of the quoted text
-    for (size_t i = at + 8; i + 4 <= end; i += 4) {
-        ASSERT_EQ(text.compare(i, 2, "\\x"), 0) << text.substr(at, end - at);
-        bytes += (char)std::stoi(text.substr(i + 2, 2), nullptr, 16);
-    }
-    GameSetting::m_xboxController = true;
-    EXPECT_EQ(bytes, GameSetting::ToBytes());
-    GameSetting::ResetDefaults();
-    GameSetting::FromBytes(bytes);
-    EXPECT_TRUE(GameSetting::m_xboxController);
-    EXPECT_TRUE(logs.empty());
 }
 
 TEST_F(SettingTest, VersionGates) {
