@@ -89,7 +89,8 @@ bool App::vsync = true;
 namespace {
 // Back to these first values before every test case (engine/core/Statics.h). The steps set
 // while the libraries load (scene step, store) stay.
-const bool kFreshStatics = Statics::Keep(g_options, g_dataPath, g_quit, g_exitCode, g_focused, g_fixedAccumulator,
+const bool kFreshStatics = Statics::Keep(g_options, g_dataPath, g_quit, g_quitRequest, g_exitCode, g_focused,
+                                         g_fixedAccumulator,
                                          g_hooks, App::runInBackground, App::targetFrameRate, App::vsync);
 }  // namespace
 

@@ -64,21 +64,24 @@ struct Lane {
 constexpr Lane kLanes[] = {{{0, 0, 0}, 18}, {{-78, 38, 0}, -42}, {{78, 76, 0}, 42}, {{0, 114, 0}, -18}};
 constexpr double kLaneWindow = 0.6;  // real seconds during which a unit's next text takes the next lane
 
-const Lane& NextLane(const Object* unit) {
-    struct Recent {
-        const Object* unit;
-        double at;
-        int count;
-    };
-    static std::vector<Recent> recent;
+// The units that got a text lately: when, and how many lanes they have used since.
+struct Recent {
+    engine::Weak<Object> unit;
+    double at;
+    int count;
+};
+std::vector<Recent> g_recent;
+const bool kFreshLanes = engine::Statics::Keep(g_recent);
+
+const Lane& NextLane(Object* unit) {
     const double now = engine::Time::unscaledTime;
-    std::erase_if(recent, [now](const Recent& r) { return now - r.at > kLaneWindow; });
-    for (Recent& r : recent)
-        if (r.unit == unit) {
+    std::erase_if(g_recent, [now](const Recent& r) { return !r.unit.Get() || now - r.at > kLaneWindow || now < r.at; });
+    for (Recent& r : g_recent)
+        if (r.unit.Get() == unit) {
             r.at = now;
             return kLanes[++r.count % std::size(kLanes)];
         }
-    recent.push_back({unit, now, 0});
+    g_recent.push_back({engine::Weak<Object>(unit), now, 0});
     return kLanes[0];
 }
 
