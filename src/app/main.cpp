@@ -54,6 +54,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (!engine::App::Init(options)) return 1;
+    engine::App::QuitOnSignals();  // SIGTERM saves as the window's close button does
     if (!engine::Window::Init()) return 1;
     engine::Renderer::drawEvery = options.drawEvery;
     engine::InstallMedia();

@@ -169,6 +169,15 @@ Object* PadHint(engine::Transform* parent, const char* name, Vector2 pos) {
     return tag->object();
 }
 
+// A key cap on a skill button: the number key that presses it.
+Object* KeyHint(engine::Transform* parent, int index) {
+    Image* cap = Panel("KeyHint", parent, {48, 48}, {36, 36}, {0.5f, 0.5f}, {0.93f, 0.93f, 0.96f, 0.92f});
+    Label("Text", &cap->transform(), std::to_string(index + 1), 24, {}, {36, 36}, engine::TextAnchor::MiddleCenter,
+          {0.1f, 0.1f, 0.14f, 1});
+    cap->object()->SetActive(false);
+    return cap->object();
+}
+
 // The six skill buttons sit on an arc around the attack button.
 Vector2 SkillSlotPos(int i) {
     const float a = (190.0f - i * 22.0f) * 0.0174533f;
@@ -353,8 +362,10 @@ engine::Object* UI_GameUI::Create(engine::Transform* parent) {
     // Pad hints on the buttons the pad presses.
     engine::Transform* f = &field->transform();
     const char* hints[6] = {"B", "Y", "X", "A", "LB", "RB"};
-    for (int i = 0; i < kSkillNum; ++i)
+    for (int i = 0; i < kSkillNum; ++i) {
         g->m_partXBox[i] = PadHint(&g->m_buttonSkill[i]->transform(), hints[i], {48, 48});
+        g->m_partKey[i] = KeyHint(&g->m_buttonSkill[i]->transform(), i);
+    }
     g->m_partXBox[6] = PadHint(&potion->transform(), "View", {0, 56});
     g->m_partXBox[7] = PadHint(&chest->transform(), "Menu", {0, 62});
     g->m_partXBox[8] = PadHint(&interact->transform(), "A", {60, 60});
@@ -669,6 +680,9 @@ void UI_GameUI::Update() {
         if (m_targetMonsterTime <= 0) m_targetMonsterCtrl = nullptr;
     }
     if (GameSetting::m_xboxController) ReadPad();
+    if (HeroInput::PlayKeyDown()) m_keyboardInUse = true;
+    else if (engine::Input::fingersActive()) m_keyboardInUse = false;
+    for (Object* cap : m_partKey) Show(cap, m_keyboardInUse && !GameSetting::m_xboxController);
 }
 
 bool UI_GameUI::PadAInteracts() {
@@ -682,9 +696,7 @@ void UI_GameUI::ReadPad() {
         SoundManager::Play(SoundType::ButtonPress);
         return true;
     };
-    auto skill = [this](int i) {
-        if (m_buttonSkill[i] && m_buttonSkill[i]->object()->activeInHierarchy()) ButtonSkillPress(i);
-    };
+    auto skill = [](int i) { SkillSlotPress(i); };
     if (released(XBox::B)) skill(0);
     if (released(XBox::Y)) skill(1);
     if (released(XBox::X)) skill(2);
@@ -698,7 +710,11 @@ void UI_GameUI::ReadPad() {
     if (released(XBox::Menu) && m_imagePickChest && Shown(m_imagePickChest->object())) ButtonPickChestPress();
 }
 
-void UI_GameUI::OnApplicationFocus(bool /*focused*/) {
+void UI_GameUI::OnApplicationFocus(bool /*focused*/) { SaveOnLeaving(); }
+
+void UI_GameUI::OnApplicationQuit() { SaveOnLeaving(); }
+
+void UI_GameUI::SaveOnLeaving() {
     if (!object()->activeInHierarchy() || !Player::m_curPlace) return;
     SaveLoadManager::Save(InCity());
 }
@@ -717,6 +733,12 @@ void UI_GameUI::ButtonSkillPress(int index) {
     if (!hero) return;
     hero->ExecuteSkill(skill);
     RefreshDynamic();
+}
+
+void UI_GameUI::SkillSlotPress(int index) {
+    if (index < 0 || index >= kSkillNum || !m_UI) return;
+    engine::Button* b = m_UI->m_buttonSkill[index];
+    if (b && b->object()->activeInHierarchy()) ButtonSkillPress(index);
 }
 
 void UI_GameUI::UseSkill(const std::shared_ptr<Skill>& skill) {

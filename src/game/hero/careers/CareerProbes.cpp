@@ -9,6 +9,7 @@
 #include "game/core/GlobalCtrl.h"
 #include "game/hero/SkillPreview.h"
 #include "game/hero/SkillRangeCtrl.h"
+#include "game/hero/UI_GameUI.h"
 #include "game/monsters/CommonMonsterCtrl.h"
 #include "game/player/Player.h"
 #include "game/projectiles/ProjectileFlight.h"
@@ -21,6 +22,7 @@ void RegisterCareerProbes() {
         std::string id = arg.substr(2);
         if (!GlobalCtrl::m_dicSkill.count(id)) return std::string("refused");
         Player::m_wearingSkill[arg[0] - '0'] = id;
+        UI_GameUI::RefreshStatic();  // as the skill screen does when it closes: the slot's button shows
         return std::string("worn");
     });
     // Holds (slot 0-5) or releases ("up") a skill button's preview, as a finger on it would.
