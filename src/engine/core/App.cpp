@@ -183,6 +183,7 @@ void App::Frame(double realDelta) {
     FrameStats::BeginFrame();
     Time::Advance(realDelta);
     ++Time::frameCount;  // between frames it names the last frame run
+    ++Time::frameSerial;
     if (g_sceneStep) g_sceneStep();
     RunHooks(FramePhase::BeginFrame);
 

@@ -29,7 +29,8 @@ engine::Weak<engine::Outline> GlobalCtrl::m_tmpHighlighter;
 namespace {
 // No real stack is this deep; the bound only keeps a damaged chain from looping.
 constexpr int kMaxDepth = 256;
-long g_escapeTakenFrame = -1;
+unsigned long long g_escapeTakenFrame = ~0ull;
+unsigned long long g_keyPressTakenFrame = ~0ull;
 
 // ---- UI_Base ----
 
@@ -227,9 +228,19 @@ bool GlobalCtrl::CheckOutOfUI() {
 
 bool GlobalCtrl::TakeEscapeRelease() {
     if (!engine::Input::GetKeyUp(engine::Key::Escape)) return false;
-    if (g_escapeTakenFrame == engine::Time::frameCount) return false;
-    g_escapeTakenFrame = engine::Time::frameCount;
+    if (g_escapeTakenFrame == engine::Time::frameSerial) return false;
+    g_escapeTakenFrame = engine::Time::frameSerial;
     return true;
+}
+
+bool GlobalCtrl::TakeKeyPress(std::initializer_list<int> keys) {
+    if (g_keyPressTakenFrame == engine::Time::frameSerial) return false;
+    for (int key : keys)
+        if (engine::Input::GetKeyDown(key)) {
+            g_keyPressTakenFrame = engine::Time::frameSerial;
+            return true;
+        }
+    return false;
 }
 
 void GlobalCtrl::ReleaseHeldControls() {

@@ -643,6 +643,9 @@ void UI_GameUI::ChooseInteractTarget() {
 void UI_GameUI::Update() {
     if (GlobalCtrl::m_curUI.Get() != object()) return;
     if (GlobalCtrl::TakeEscapeRelease()) ButtonMenuPress();
+    // E or Enter presses the interact button while it shows.
+    if (PadAInteracts() && GlobalCtrl::TakeKeyPress({engine::Key::E, engine::Key::Return, engine::Key::KeypadEnter}))
+        ButtonInteractPress();
     if (engine::Time::frameCount % 15 == 0) RefreshDynamic();
     const float dt = engine::Time::deltaTime;
     for (float& cd : m_skillCD)

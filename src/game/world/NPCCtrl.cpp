@@ -11,6 +11,7 @@
 #include "engine/render/Effects.h"
 #include "game/content/NPC.h"
 #include "game/core/GlobalCtrl.h"
+#include "game/core/TalkHooks.h"
 #include "game/player/Player.h"
 #include "game/story/GameMission.h"
 #include "game/world/BodyTemplates.h"
@@ -103,10 +104,7 @@ float NPCCtrl::GetJudgeAngle(float dis) const {
 void NPCCtrl::ExecuteInteract() {
     Player::m_curNPC = m_npc->m_id;
     if (Player::CheckMissionComplete()) return;
-    if (!m_npc->ExecuteInteractEC()) {
-        static bool logged = false;
-        LogOnce(logged, "NPC talk: the NPC menu (UI_InteractUI) comes with the story screens");
-    }
+    if (!m_npc->ExecuteInteractEC()) TalkHooks::OpenInteract(m_npc);
     m_npc->m_interactNum += 1;
 }
 
