@@ -1,33 +1,20 @@
 // The dialogue screen played frame by frame: typing with its colour spans and pace, the
 // presses that hurry a line, go on and close, options, lines of events only, waiting for a
 // screen a line opened, conversations that have nothing to show, and the retreat line.
-#include "engine/resources/Scene.h"
 #include "game/content/NPC.h"
-#include "game/core/GlobalUpdateCtrl.h"
 #include "game/player/Player.h"
 #include "game/screens/talk/UI_ConversationUI.h"
 #include "game/screens/talk/UI_EscapeUI.h"
 #include "game/story/DialogOption.h"
-#include "game/story/StoryFixture.h"
+#include "game/talk/TalkFixture.h"
 
-class ConversationScreenTest : public StoryGameTest {
+class ConversationScreenTest : public TalkGameTest {
 protected:
     void SetUp() override {
-        StoryGameTest::SetUp();
-        RegisterTestScreens();
-        MakeTestRoot();
+        TalkGameTest::SetUp();
         AddNPC("NPC1", NPCGender::Female, "Hans");
         Player::m_curNPC = "NPC1";
         Player::m_playerName = "勇者";
-    }
-    void TearDown() override {
-        GlobalUpdateCtrl::m_executeEvent = [](GameEvent& e) { e.ExecuteEvent(); };
-        StoryGameTest::TearDown();
-        // The next case in this process installs its own frame hooks and input.
-        engine::World::Clear();
-        engine::App::ClearHooks();
-        engine::SceneManager::ClearHooks();
-        engine::Input::Reset();
     }
     // A conversation of lines (speaker, Simplified text) with the English text "en" + i.
     static std::shared_ptr<Conversation> AddConv(const std::string& id, std::vector<std::pair<int, std::string>> lines) {
@@ -42,22 +29,6 @@ protected:
         }
         GlobalCtrl::m_dicConversation[id] = c;
         return c;
-    }
-    static bool RunUntil(const std::function<bool()>& done, int maxFrames) {
-        for (int i = 0; i < maxFrames && !done(); ++i) Frames();
-        return done();
-    }
-    static void Key(int code, bool down) {
-        engine::InputEvent e;
-        e.kind = down ? engine::InputEvent::Kind::KeyDown : engine::InputEvent::Kind::KeyUp;
-        e.code = code;
-        engine::Input::Push(e);
-    }
-    static void PressEscape() {
-        Key(engine::Key::Escape, true);
-        Frames();
-        Key(engine::Key::Escape, false);
-        Frames();
     }
     static UI_ConversationUI* UI() { return UI_ConversationUI::m_UI; }
     static bool Open() { return UI() && GlobalCtrl::m_curUI.Get() == UI()->object(); }
@@ -146,10 +117,7 @@ TEST_F(ConversationScreenTest, FiveOfSixOptionsAreOfferedAndOnlyAnOptionGoesOn) 
     // The box, Escape and Space do nothing now.
     Press();
     PressEscape();
-    Key(engine::Key::Space, true);
-    Frames();
-    Key(engine::Key::Space, false);
-    Frames();
+    Tap(engine::Key::Space);
     EXPECT_EQ(UI()->m_curIndex, 0);
     ASSERT_TRUE(Open());
     const int money = Player::GetMoney();
@@ -175,10 +143,7 @@ TEST_F(ConversationScreenTest, ALineOfEventsOnlyAtTheEndClosesBeforeItsEventsRun
     TypeOut();
     const int money = Player::GetMoney();
     // Space goes on as a press on the box does.
-    Key(engine::Key::Space, true);
-    Frames();
-    Key(engine::Key::Space, false);
-    Frames();
+    Tap(engine::Key::Space);
     EXPECT_FALSE(Open()) << "closed at the event line";
     EXPECT_EQ(ranWhileOpen, 0) << "its event ran after the close";
     EXPECT_EQ(Player::GetMoney(), money + 25);
