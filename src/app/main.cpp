@@ -25,6 +25,7 @@
 #include "game/world/DeveloperStart.h"
 #include "game/screens/life/LifeProbes.h"
 #include "game/story/StoryProbes.h"
+#include "game/screens/talk/TalkProbes.h"
 #include "game/screens/travel/TravelProbes.h"
 #include "game/world/WorldProbes.h"
 
@@ -68,6 +69,7 @@ int main(int argc, char** argv) {
     RegisterTravelProbes();
     RegisterChallengeProbes();
     RegisterJourneyProbes();
+    RegisterTalkProbes();
     if (DeveloperStart::Requested()) {
         DeveloperStart::Install(!options.script.empty());  // the script waits for the place
     } else if (!options.script.empty()) {

@@ -5,6 +5,7 @@
 std::function<void(const std::string&)> TalkHooks::m_showConversation;
 std::function<void(const std::shared_ptr<NPC>&)> TalkHooks::m_openInteract;
 std::function<void(const std::shared_ptr<NPC>&)> TalkHooks::m_openEscape;
+std::function<MissionTagCtrl*(MissionTagCtrl*, engine::Vector3, const std::string&)> TalkHooks::m_placeMissionTag;
 
 namespace {
 void Missing(bool& logged, const char* screen) {

@@ -7,7 +7,10 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/Math.h"
+
 class NPC;
+class MissionTagCtrl;
 
 struct TalkHooks {
     // UI_ConversationUI::ShowOne: plays one conversation by id.
@@ -16,6 +19,12 @@ struct TalkHooks {
     static std::function<void(const std::shared_ptr<NPC>& npc)> m_openInteract;
     // UI_EscapeUI::OpenUI: a fellow's retreat line.
     static std::function<void(const std::shared_ptr<NPC>& npc)> m_openEscape;
+
+    // The HUD's marker over the NPC `npcID`: while it offers a mission or has one to hand
+    // in, `current` (or a new marker) placed at `pos`; else `current` put away. Returns the
+    // marker now held, null for none. An empty id puts the marker away.
+    static std::function<MissionTagCtrl*(MissionTagCtrl* current, engine::Vector3 pos, const std::string& npcID)>
+        m_placeMissionTag;
 
     static void ShowConversation(const std::string& convID);
     static void OpenInteract(const std::shared_ptr<NPC>& npc);

@@ -135,6 +135,13 @@ void GameMission::RefreshRandomMission() {
             if ((int)list[j]->m_mission->m_level < (int)list[i]->m_mission->m_level) std::swap(list[i], list[j]);
 }
 
+bool GameMission::OffersMission(const std::string& npcID) { return Contains(m_listRandomClientID, npcID); }
+
+bool GameMission::HasMissionToHandIn(const std::string& npcID) {
+    return std::any_of(Player::m_listMissionObject.begin(), Player::m_listMissionObject.end(),
+                       [&npcID](const auto& mo) { return mo && mo->m_clientID == npcID && mo->IsComplete(); });
+}
+
 void GameMission::AcceptOffer(const std::shared_ptr<MissionObject>& offer) {
     if (!offer || !offer->m_mission) return;
     Player::m_listMissionObject.push_back(offer);

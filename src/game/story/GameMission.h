@@ -59,6 +59,10 @@ public:
     // and likes the hero well enough (relationship -10 or better). A mission that cannot be
     // made is logged and passed by; the refresh always finishes.
     static void RefreshRandomMission();
+    // Whether the NPC offers a mission today; whether an accepted mission of the NPC's is
+    // ready to hand in (the talk would hand it in).
+    static bool OffersMission(const std::string& npcID);
+    static bool HasMissionToHandIn(const std::string& npcID);
     // The hero takes `offer`: it joins the accepted missions and leaves the offers with
     // every other offer of its client, and its id is marked new.
     static void AcceptOffer(const std::shared_ptr<MissionObject>& offer);

@@ -13,7 +13,6 @@
 #include "game/core/GlobalCtrl.h"
 #include "game/core/TalkHooks.h"
 #include "game/player/Player.h"
-#include "game/story/GameMission.h"
 #include "game/world/BodyTemplates.h"
 #include "game/world/PosInfo.h"
 
@@ -70,7 +69,7 @@ void NPCCtrl::InitComponent() {
 void NPCCtrl::Recycle() {
     if (!object()->activeSelf()) return;
     object()->SetActive(false);
-    m_missionTag = nullptr;
+    if (TalkHooks::m_placeMissionTag) m_missionTag = TalkHooks::m_placeMissionTag(m_missionTag, {}, "");
     transform().SetPosition({0, -600, 0});
 }
 
@@ -86,11 +85,11 @@ void NPCCtrl::SetPosition(const PosInfo& info) {
 }
 
 void NPCCtrl::RefreshMissionTag() {
-    const auto& clients = GameMission::m_listRandomClientID;
-    bool offers = m_npc && std::find(clients.begin(), clients.end(), m_npc->m_id) != clients.end();
-    static bool logged = false;
-    if (offers) LogOnce(logged, "NPC bodies: mission markers come with the HUD");
-    m_missionTag = nullptr;
+    const bool shown = m_npc && object()->activeSelf();
+    const float height = (m_navAgent ? m_navAgent->height : 1.8f) * transform().lossyScale().y + 0.2f;
+    const engine::Vector3 pos = transform().position() + engine::Vector3(0, height, 0);
+    if (TalkHooks::m_placeMissionTag)
+        m_missionTag = TalkHooks::m_placeMissionTag(m_missionTag, pos, shown ? m_npc->m_id : std::string());
 }
 
 void NPCCtrl::RefreshIdle() { m_idleRandomTime = (float)engine::Random::Range(10, 20); }
