@@ -23,6 +23,7 @@
 #include "game/core/UI_StartMenuUI.h"
 #include "game/world/ChallengeProbes.h"
 #include "game/world/DeveloperStart.h"
+#include "game/screens/items/ItemsProbes.h"
 #include "game/screens/life/LifeProbes.h"
 #include "game/story/StoryProbes.h"
 #include "game/screens/talk/TalkProbes.h"
@@ -66,6 +67,7 @@ int main(int argc, char** argv) {
     RegisterMonsterProbes();
     RegisterStoryProbes();
     RegisterLifeProbes();
+    RegisterItemsProbes();
     RegisterTravelProbes();
     RegisterChallengeProbes();
     RegisterJourneyProbes();
