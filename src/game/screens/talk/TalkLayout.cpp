@@ -42,6 +42,7 @@ Side MakeSide(const std::string& name, Transform* parent, bool hero, const std::
     s.dialog->lineSpacing = 1.15f;
     s.tips = menus::MakeText("TextTips", bt, "", 26, {kBoxW / 2 - 300, -kBoxH / 2 + 30}, {520, 40},
                              TextAnchor::MiddleRight, menus::kMuted);
+    s.tips->object()->SetActive(false);  // shown once a line is complete
     // The pad's A beside the hint, shown with the pad option.
     Image* pad = ui::CreateImage("PartXBox", bt, {kBoxW / 2 - 590, -kBoxH / 2 + 30}, {40, 40},
                                  Color(0.25f, 0.62f, 0.3f, 1));

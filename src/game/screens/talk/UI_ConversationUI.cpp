@@ -94,7 +94,11 @@ void UI_ConversationUI::StartConversation() {
     const int count = (int)m_conversation->m_listDialog.size();
     while (first < count && m_conversation->JumpDialog(first)) ++first;
     if (first >= count) return Close();
-    for (talk::Side* side : {&m_npcSide, &m_playerSide}) side->tips->SetText(talk::ClickHint());
+    // The hints show once a line is complete.
+    for (talk::Side* side : {&m_npcSide, &m_playerSide}) {
+        side->tips->SetText(talk::ClickHint());
+        side->tips->object()->SetActive(false);
+    }
     m_playNext = true;
     m_judgeBegin = true;
     m_curIndex = first - 1;
