@@ -28,6 +28,7 @@
 #include "game/story/StoryProbes.h"
 #include "game/screens/talk/TalkProbes.h"
 #include "game/screens/travel/TravelProbes.h"
+#include "game/screens/records/RecordsProbes.h"
 #include "game/world/WorldProbes.h"
 
 int main(int argc, char** argv) {
@@ -69,6 +70,7 @@ int main(int argc, char** argv) {
     RegisterLifeProbes();
     RegisterItemsProbes();
     RegisterTravelProbes();
+    RegisterRecordsProbes();
     RegisterChallengeProbes();
     RegisterJourneyProbes();
     RegisterTalkProbes();
