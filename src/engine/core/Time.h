@@ -14,9 +14,6 @@ public:
     static inline double unscaledTime = 0;
     static inline double realtimeSinceStartup = 0;  // wall clock (fixed-step runs: stepped)
     static inline long frameCount = 0;
-    // Frames run since the process started, never reset: a mark of "this frame" that a
-    // later run in the same process (tests) cannot mistake for one of its own.
-    static inline unsigned long long frameSerial = 0;
 
     // Called once per frame by the app with the frame's real duration.
     static void Advance(double realDelta);

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "engine/core/Statics.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/render/Window.h"
@@ -27,10 +28,18 @@ engine::Weak<engine::Canvas> GlobalCtrl::m_canvasHUD2;
 engine::Weak<engine::Outline> GlobalCtrl::m_tmpHighlighter;
 
 namespace {
+// Back to these first values before every test case (engine/core/Statics.h).
+const bool kFreshStatics = engine::Statics::Keep(GlobalCtrl::m_curUI, GlobalCtrl::m_listCanvasGroupShow,
+                                                 GlobalCtrl::m_listCanvasGroupHide, GlobalCtrl::m_globalUpdate,
+                                                 GlobalCtrl::m_canvasHUD, GlobalCtrl::m_canvasHUD2,
+                                                 GlobalCtrl::m_tmpHighlighter);
+
 // No real stack is this deep; the bound only keeps a damaged chain from looping.
 constexpr int kMaxDepth = 256;
-unsigned long long g_escapeTakenFrame = ~0ull;
-unsigned long long g_keyPressTakenFrame = ~0ull;
+long g_escapeTakenFrame = -1;
+long g_keyPressTakenFrame = -1;
+// Back to these first values before every test case (engine/core/Statics.h).
+const bool kFreshLocals = engine::Statics::Keep(g_escapeTakenFrame, g_keyPressTakenFrame);
 
 // ---- UI_Base ----
 
@@ -228,16 +237,16 @@ bool GlobalCtrl::CheckOutOfUI() {
 
 bool GlobalCtrl::TakeEscapeRelease() {
     if (!engine::Input::GetKeyUp(engine::Key::Escape)) return false;
-    if (g_escapeTakenFrame == engine::Time::frameSerial) return false;
-    g_escapeTakenFrame = engine::Time::frameSerial;
+    if (g_escapeTakenFrame == engine::Time::frameCount) return false;
+    g_escapeTakenFrame = engine::Time::frameCount;
     return true;
 }
 
 bool GlobalCtrl::TakeKeyPress(std::initializer_list<int> keys) {
-    if (g_keyPressTakenFrame == engine::Time::frameSerial) return false;
+    if (g_keyPressTakenFrame == engine::Time::frameCount) return false;
     for (int key : keys)
         if (engine::Input::GetKeyDown(key)) {
-            g_keyPressTakenFrame = engine::Time::frameSerial;
+            g_keyPressTakenFrame = engine::Time::frameCount;
             return true;
         }
     return false;

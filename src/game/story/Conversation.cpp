@@ -4,6 +4,8 @@
 #include <climits>
 #include <cstdint>
 
+#include "engine/core/Statics.h"
+
 #include "game/core/GlobalCtrl.h"
 #include "game/player/Player.h"
 #include "game/story/DialogOption.h"
@@ -12,6 +14,12 @@
 engine::JsonDocument Conversation::m_jsonDataConversation;
 engine::JsonDocument Conversation::m_jsonDataDialog;
 engine::JsonDocument Conversation::m_jsonDataEC;
+
+namespace {
+// Back to these first values before every test case (engine/core/Statics.h).
+const bool kFreshStatics = engine::Statics::Keep(Conversation::m_jsonDataConversation, Conversation::m_jsonDataDialog,
+                                                 Conversation::m_jsonDataEC);
+}  // namespace
 
 void Conversation::InitAll() {
     auto& dic = GlobalCtrl::m_dicConversation;

@@ -5,6 +5,8 @@
 #include "engine/core/Binary.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/Statics.h"
+
 #include "game/content/CommonItem.h"
 #include "game/content/GamePlace.h"
 #include "game/content/NPC.h"
@@ -41,6 +43,8 @@ std::pair<std::string, int> DrawEntry(const std::string& entry) {
 const std::string& Pick(const std::vector<std::string>& list) {
     return list[(size_t)engine::Random::Range(0, (int)list.size())];
 }
+// Back to these first values before every test case (engine/core/Statics.h).
+const bool kFreshStatics = engine::Statics::Keep(MissionObject::m_listPool);
 }  // namespace
 
 std::shared_ptr<MissionObject> MissionObject::GetOne(const std::shared_ptr<GameMission>& mission,

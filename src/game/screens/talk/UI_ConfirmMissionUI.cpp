@@ -1,5 +1,6 @@
 #include "game/screens/talk/UI_ConfirmMissionUI.h"
 
+#include "engine/core/Statics.h"
 #include "engine/core/Log.h"
 #include "game/content/NPC.h"
 #include "game/core/GlobalCtrl.h"
@@ -16,6 +17,9 @@ UI_ConfirmMissionUI* UI_ConfirmMissionUI::m_UI = nullptr;
 std::shared_ptr<MissionObject> UI_ConfirmMissionUI::m_mo;
 
 namespace {
+// Back to these first values before every test case (engine/core/Statics.h).
+const bool kFreshStatics = engine::Statics::Keep(UI_ConfirmMissionUI::m_UI, UI_ConfirmMissionUI::m_mo);
+
 const bool kRegistered = [] {
     engine::Templates::RegisterBehaviour("UI_ConfirmMissionUI", [] { return std::make_unique<UI_ConfirmMissionUI>(); });
     engine::Templates::RegisterBuilder("UIPrefab/ConfirmMissionUI", &UI_ConfirmMissionUI::Create);

@@ -1,5 +1,6 @@
 #include "game/screens/talk/UI_ConversationUI.h"
 
+#include "engine/core/Statics.h"
 #include "game/content/GamePlace.h"
 #include "game/content/Monster.h"
 #include "game/content/NPC.h"
@@ -20,6 +21,9 @@ UI_ConversationUI* UI_ConversationUI::m_UI = nullptr;
 std::shared_ptr<Conversation> UI_ConversationUI::m_conversation;
 
 namespace {
+// Back to these first values before every test case (engine/core/Statics.h).
+const bool kFreshStatics = engine::Statics::Keep(UI_ConversationUI::m_UI, UI_ConversationUI::m_conversation);
+
 const bool kRegistered = [] {
     engine::Templates::RegisterBehaviour("UI_ConversationUI", [] { return std::make_unique<UI_ConversationUI>(); });
     engine::Templates::RegisterBuilder("UIPrefab/ConversationUI", &UI_ConversationUI::Create);

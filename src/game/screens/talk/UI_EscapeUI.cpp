@@ -1,5 +1,6 @@
 #include "game/screens/talk/UI_EscapeUI.h"
 
+#include "engine/core/Statics.h"
 #include "game/content/NPC.h"
 #include "game/core/GlobalCtrl.h"
 #include "game/core/TalkHooks.h"
@@ -9,6 +10,9 @@ UI_EscapeUI* UI_EscapeUI::m_UI = nullptr;
 std::shared_ptr<NPC> UI_EscapeUI::m_npc;
 
 namespace {
+// Back to these first values before every test case (engine/core/Statics.h).
+const bool kFreshStatics = engine::Statics::Keep(UI_EscapeUI::m_UI, UI_EscapeUI::m_npc);
+
 const bool kRegistered = [] {
     engine::Templates::RegisterBehaviour("UI_EscapeUI", [] { return std::make_unique<UI_EscapeUI>(); });
     engine::Templates::RegisterBuilder("UIPrefab/EscapeUI", &UI_EscapeUI::Create);

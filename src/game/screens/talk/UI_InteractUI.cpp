@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "engine/core/Statics.h"
 #include "game/content/NPC.h"
 #include "game/content/NPCOption.h"
 #include "game/core/GlobalCtrl.h"
