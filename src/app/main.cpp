@@ -27,6 +27,7 @@
 #include "game/screens/life/LifeProbes.h"
 #include "game/screens/pets/PetProbes.h"
 #include "game/story/StoryProbes.h"
+#include "game/screens/talk/TalkProbes.h"
 #include "game/screens/travel/TravelProbes.h"
 #include "game/screens/records/RecordsProbes.h"
 #include "game/world/WorldProbes.h"
@@ -75,6 +76,7 @@ int main(int argc, char** argv) {
     RegisterRecordsProbes();
     RegisterChallengeProbes();
     RegisterJourneyProbes();
+    RegisterTalkProbes();
     if (DeveloperStart::Requested()) {
         DeveloperStart::Install(!options.script.empty());  // the script waits for the place
     } else if (!options.script.empty()) {

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <deque>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -261,6 +262,9 @@ public:
     // An Escape release for the one screen that handles it this frame: true once per
     // release, so a screen closing on it does not also let the screen below act on it.
     static bool TakeEscapeRelease();
+    // A press of one of `keys` for the one screen that acts on it this frame, as above: a
+    // dialogue closing on Enter does not also let the HUD beneath press interact with it.
+    static bool TakeKeyPress(std::initializer_list<int> keys);
     // Clears the held-control flags of the hero's controls and the camera (every close).
     static void ReleaseHeldControls();
 

@@ -45,6 +45,7 @@
 #include "game/screens/travel/UI_NavigateUI.h"
 #include "game/screens/travel/UI_PotionUI.h"
 #include "game/screens/travel/UI_TeamUI.h"
+#include "game/story/GameMission.h"
 #include "game/world/BoxCtrl.h"
 #include "game/world/InteractCtrl.h"
 #include "game/world/NPCCtrl.h"
@@ -249,6 +250,8 @@ engine::Object* UI_GameUI::Create(engine::Transform* parent) {
                                         engine::TextAnchor::MiddleRight, {1, 0.6f, 0.7f, 1});
     g->m_textTargetNPCRace = Label("Race", n, "", 22, {-20, -20}, {200, 30});
     g->m_textTargetNPCCareer = Label("Career", n, "", 22, {150, -20}, {220, 30});
+    g->m_textTargetMission = Label("Mission", n, "", 22, {0, -72}, {540, 30}, engine::TextAnchor::MiddleCenter,
+                                   {1, 0.82f, 0.25f, 1});
 
     // The minimap corner, the place and the calendar, upper right.
     Image* mini = Panel("PartMiniMap", root, {-170, -170}, {300, 300}, topRight, {0.05f, 0.08f, 0.07f, 0.75f});
@@ -560,7 +563,17 @@ void UI_GameUI::RefreshDynamic() {
             SetText(g.m_textTargetRelationship, "♥ " + GlobalCtrl::GetNumStr(npc->GetRelationship()));
             SetText(g.m_textTargetNPCRace, GlobalCtrl::GetRaceStr(npc->m_race, false));
             SetText(g.m_textTargetNPCCareer, npc->GetCareerStr(false));
+            const bool handIn = GameMission::HasMissionToHandIn(npc->m_id);
+            SetText(g.m_textTargetMission,
+                    handIn ? GlobalCtrl::Lang3("★ 可以交付任务", "★ 可以交付任務", "★ Mission ready to hand in")
+                    : GameMission::OffersMission(npc->m_id) ? GlobalCtrl::Lang3("！ 有任务委托", "！ 有任務委託", "! Has a job for you")
+                                                            : "");
+            if (g.m_textTargetMission)
+                g.m_textTargetMission->color = handIn ? Color{0.45f, 1, 0.55f, 1} : Color{1, 0.82f, 0.25f, 1};
         }
+        // The markers over heads follow the missions' state.
+        for (NPCCtrl* body : GlobalCtrl::m_listNPCCtrl)
+            if (body) body->RefreshMissionTag();
     }
     // 6.
     if (!counterShown) {
@@ -662,6 +675,9 @@ void UI_GameUI::ChooseInteractTarget() {
 void UI_GameUI::Update() {
     if (GlobalCtrl::m_curUI.Get() != object()) return;
     if (GlobalCtrl::TakeEscapeRelease()) ButtonMenuPress();
+    // E or Enter presses the interact button while it shows.
+    if (PadAInteracts() && GlobalCtrl::TakeKeyPress({engine::Key::E, engine::Key::Return, engine::Key::KeypadEnter}))
+        ButtonInteractPress();
     // The desktop's bag key, B or I (the bag closes on it again).
     if (HeroInput::KeysActive() && UI_BagUI::BagKeyDown()) {
         ButtonBagPress();

@@ -90,6 +90,7 @@ public:
     engine::Text* m_textTargetRelationship = nullptr;
     engine::Text* m_textTargetNPCRace = nullptr;
     engine::Text* m_textTargetNPCCareer = nullptr;
+    engine::Text* m_textTargetMission = nullptr;  // a mission to hand in, or one on offer
     engine::Text* m_textBigMap = nullptr;
     engine::Image* m_imageAttackNumBack = nullptr;
     engine::Text* m_textAttackNum = nullptr;
