@@ -2,8 +2,10 @@
 // One scripted story action, defined in "GameEvent" and named by id from EC rows and
 // places. Events run one at a time off a first-in-first-out queue.
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/resources/Json.h"
@@ -85,4 +87,9 @@ public:
     // Screen-opening and common events (1, 2, 3, 5, 6, 12, 13, 14) come with their screens:
     // until then they log once and end at once, showing nothing.
     void ExecuteWaiting();
+    // 3: a common event whose screen has registered its opener runs it; the others wait.
+    void ExecuteCommonEvent();
+    // Openers of the common events that open a screen, by value: each screen registers its
+    // own at start-up, so the story needs no screen's header.
+    static std::unordered_map<int, std::function<void()>>& CommonScreens();
 };

@@ -89,8 +89,8 @@ void GameEvent::ExecuteEvent() {
         case GameEventType::ScreenBlack: return ExecuteScreenBlack();
         case GameEventType::SwitchObstacle: return ExecuteSwitchObstacle();
         case GameEventType::BuyUI:
-        case GameEventType::SellUI:
-        case GameEventType::Common:
+        case GameEventType::SellUI: return ExecuteWaiting();
+        case GameEventType::Common: return ExecuteCommonEvent();
         case GameEventType::SynthesisUI:
         case GameEventType::EnhanceUI:
         case GameEventType::RepairUI:
@@ -99,6 +99,18 @@ void GameEvent::ExecuteEvent() {
     }
     EndExecuting();
     throw StoryError("事件类型<" + std::to_string((int)m_eventType) + ">不存在");
+}
+
+std::unordered_map<int, std::function<void()>>& GameEvent::CommonScreens() {
+    static std::unordered_map<int, std::function<void()>> openers;
+    return openers;
+}
+
+void GameEvent::ExecuteCommonEvent() {
+    auto it = CommonScreens().find(m_valueInt);
+    if (it == CommonScreens().end() || !it->second) return ExecuteWaiting();
+    EndExecuting();
+    it->second();
 }
 
 void GameEvent::ExecuteWaiting() {
