@@ -579,7 +579,7 @@ Result RunStep() {
         }
         if (s.Has("match")) {
             std::string file = App::persistentDataPath() + "/" + s.Get("match").Str();
-            std::optional<std::string> before = ReadFile(file);
+            std::optional<std::string> before = ReadDataFile(file, kMaxScriptFileBytes);
             if (!before) return Fail(1, "no earlier dump in " + file);
             std::string why;
             if (!SameDump(*before, out, s.Get("except"), why)) return Fail(1, "the dump differs from " + file + ": " + why);
@@ -670,9 +670,13 @@ bool PlayScript::Parse(std::string_view json, std::string& error) {
 }
 
 bool PlayScript::Load(const std::string& file, std::string& error) {
-    auto text = ReadFile(file);
-    if (!text) return error = "cannot read " + file, false;
-    return Parse(*text, error);
+    std::string text;
+    try {
+        text = ReadFileBounded(file, kMaxScriptFileBytes);
+    } catch (const std::exception& e) {
+        return error = std::string("cannot read the play script: ") + e.what(), false;
+    }
+    return Parse(text, error);
 }
 
 const std::vector<PlayScript::Step>& PlayScript::steps() { return g.steps; }

@@ -192,14 +192,19 @@ struct ZarnRun {
     std::string output;
 };
 
-ZarnRun RunZarn(const std::string& script) {
+// Runs the game headless with `args` (and a data folder of its own); `script`, when given,
+// is written to a file and passed with --script.
+ZarnRun RunZarnWith(const std::string& args, const std::string& script = "") {
     namespace fs = std::filesystem;
     fs::path dir = fs::temp_directory_path() / ("zarn-script-" + std::to_string(::getpid()));
     fs::create_directories(dir);
-    fs::path file = dir / "script.json";
-    std::ofstream(file) << script;
-    std::string cmd = std::string(ZARN_BIN_DIR) + "/zarn --headless --script " + file.string() + " --data-dir " +
-                      (dir / "data").string() + " 2>&1";
+    std::string cmd = std::string(ZARN_BIN_DIR) + "/zarn --headless " + args + " --data-dir " + (dir / "data").string();
+    if (!script.empty()) {
+        fs::path file = dir / "script.json";
+        std::ofstream(file) << script;
+        cmd += " --script " + file.string();
+    }
+    cmd += " 2>&1";
     ZarnRun r{-1, ""};
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
@@ -210,6 +215,30 @@ ZarnRun RunZarn(const std::string& script) {
     r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     fs::remove_all(dir);
     return r;
+}
+ZarnRun RunZarn(const std::string& script) { return RunZarnWith("", script); }
+
+// A script that is no script (a huge file, an endless device) and a number out of its range
+// are refused with the usage's exit code at once, before anything is read into memory.
+TEST(PlayScriptBinary, AHugeOrEndlessScriptAndAnOutOfRangeNumberExitTwo) {
+    namespace fs = std::filesystem;
+    fs::path sparse = fs::temp_directory_path() / ("zarn-huge-script-" + std::to_string(::getpid()) + ".json");
+    {
+        std::ofstream out(sparse);
+    }
+    fs::resize_file(sparse, 2ull << 30);  // 2 GiB of holes
+    ZarnRun huge = RunZarnWith("--script " + sparse.string());
+    fs::remove(sparse);
+    EXPECT_EQ(huge.code, 2) << huge.output;
+    EXPECT_NE(huge.output.find("larger than"), std::string::npos) << huge.output;
+    ZarnRun endless = RunZarnWith("--script /dev/zero");
+    EXPECT_EQ(endless.code, 2) << endless.output;
+    EXPECT_NE(endless.output.find("not a file"), std::string::npos) << endless.output;
+    for (const char* frames : {"99999999999999999999", "-1", "1e3"}) {
+        ZarnRun r = RunZarnWith(std::string("--frames ") + frames);
+        EXPECT_EQ(r.code, 2) << frames << ": " << r.output;
+        EXPECT_NE(r.output.find("usage:"), std::string::npos) << frames;
+    }
 }
 
 TEST(PlayScriptBinary, AFailedExpectationExitsOneAndAMalformedScriptTwo) {

@@ -214,11 +214,12 @@ TEST_F(LifeTest, ARipeHarvestFromTheScreenCountsAndClearsTheModels) {
     ASSERT_EQ(plot->m_listCropCtrl.size(), 3u);
     UI_FarmUI::OpenUI(plot);
     EXPECT_EQ(UI_FarmUI::m_UI->m_textOK->text(), "收获");
+    Player::m_harvestTime = 99;
     UI_FarmUI::m_UI->ButtonOKPress();
-    EXPECT_EQ(Player::m_harvestTime, 1);
+    EXPECT_EQ(Player::m_harvestTime, 100);
     EXPECT_TRUE(plot->m_listCropCtrl.empty());
     EXPECT_EQ(Count("SI1006"), 2);
-    EXPECT_TRUE(Logged("GameTitle::CheckFarmingKing is not built yet"));
+    EXPECT_TRUE(Player::HasTitle("GT1002")) << "the 100th harvest";
 }
 
 }  // namespace
