@@ -74,10 +74,10 @@ Object* UI_SMAdditionUI::Create(engine::Transform* parent) {
                     {1300, 40}, TextAnchor::MiddleCenter, menus::kMuted);
     s->m_textStoneNum[0] = menus::MakeText("TextPhoenix", pt, "", 30, {-260, 262}, {420, 50});
     s->m_textStoneNum[1] = menus::MakeText("TextMagicStone", pt, "", 30, {260, 262}, {420, 50});
-    menus::MakeText("HeadHP", pt, "生命加成", 26, {-300, 200}, {240, 40}, TextAnchor::MiddleCenter, menus::kMuted);
-    menus::MakeText("HeadAttack", pt, "攻击加成", 26, {340, 200}, {240, 40}, TextAnchor::MiddleCenter, menus::kMuted);
+    menus::MakeText("HeadHP", pt, "生命加成", 26, {-300, 175}, {240, 40}, TextAnchor::MiddleCenter, menus::kMuted);
+    menus::MakeText("HeadAttack", pt, "攻击加成", 26, {340, 175}, {240, 40}, TextAnchor::MiddleCenter, menus::kMuted);
     for (int r = 0; r < kRows; ++r) {
-        const float y = 120 - r * 120.0f;
+        const float y = 90 - r * 128.0f;
         const std::string n = std::to_string(r);
         Image* band = ui::CreateImage("Row" + n, pt, {0, y}, {1420, 104}, Color(0.14f, 0.13f, 0.2f, 0.92f));
         Transform* bt = &band->transform();
