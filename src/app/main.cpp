@@ -23,9 +23,11 @@
 #include "game/core/UI_StartMenuUI.h"
 #include "game/world/ChallengeProbes.h"
 #include "game/world/DeveloperStart.h"
+#include "game/screens/items/ItemsProbes.h"
 #include "game/screens/life/LifeProbes.h"
 #include "game/story/StoryProbes.h"
 #include "game/screens/travel/TravelProbes.h"
+#include "game/screens/records/RecordsProbes.h"
 #include "game/world/WorldProbes.h"
 
 int main(int argc, char** argv) {
@@ -65,7 +67,9 @@ int main(int argc, char** argv) {
     RegisterMonsterProbes();
     RegisterStoryProbes();
     RegisterLifeProbes();
+    RegisterItemsProbes();
     RegisterTravelProbes();
+    RegisterRecordsProbes();
     RegisterChallengeProbes();
     RegisterJourneyProbes();
     if (DeveloperStart::Requested()) {

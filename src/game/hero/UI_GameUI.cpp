@@ -21,6 +21,7 @@
 #include "game/core/SoundManager.h"
 #include "game/hero/HUD_Widgets.h"
 #include "game/hero/HeroControls.h"
+#include "game/hero/HeroInput.h"
 #include "game/hero/MoveControl.h"
 #include "game/hero/PlayerCtrl.h"
 #include "game/hero/SkillPreview.h"
@@ -35,6 +36,8 @@
 #include "game/screens/items/UI_ConfirmChestUI.h"
 #include "game/screens/menus/UI_AttributeUI.h"
 #include "game/screens/menus/UI_LogUI.h"
+#include "game/screens/menus/UI_MenuUI.h"
+#include "game/screens/records/UI_MissionUI.h"
 #include "game/screens/travel/UI_BigMapUI.h"
 #include "game/screens/travel/UI_MiniMapUI.h"
 #include "game/screens/travel/UI_NavigateUI.h"
@@ -643,6 +646,15 @@ void UI_GameUI::ChooseInteractTarget() {
 void UI_GameUI::Update() {
     if (GlobalCtrl::m_curUI.Get() != object()) return;
     if (GlobalCtrl::TakeEscapeRelease()) ButtonMenuPress();
+    // The desktop's bag key, B or I (the bag closes on it again).
+    if (HeroInput::KeysActive() && UI_BagUI::BagKeyDown()) {
+        ButtonBagPress();
+        return;
+    }
+    // M opens the world map as its button does (the button shows only where travel is allowed).
+    if (HeroInput::KeysActive() && engine::Input::GetKeyUp(engine::Key::M) && m_partBigMapButton &&
+        m_partBigMapButton->activeInHierarchy())
+        ButtonBigMapPress();
     if (engine::Time::frameCount % 15 == 0) RefreshDynamic();
     const float dt = engine::Time::deltaTime;
     for (float& cd : m_skillCD)
@@ -719,7 +731,7 @@ void UI_GameUI::UseSkill(const std::shared_ptr<Skill>& skill) {
 void UI_GameUI::ButtonMenuPress() {
     if (Blocked()) return;
     if (NetworkPlayer::m_isMultiPlayer) ZARN_OPENS("UI_MultiplayerQuitUI");
-    else ZARN_OPENS("UI_MenuUI");
+    else UI_MenuUI::OpenUI();
 }
 
 void UI_GameUI::ButtonMiniMapPress() {
@@ -729,19 +741,19 @@ void UI_GameUI::ButtonMiniMapPress() {
 
 void UI_GameUI::ButtonLogPress() {
     if (Blocked()) return;
-    ZARN_OPENS("UI_LogUI");
+    UI_LogUI::OpenUI();
 }
 
 void UI_GameUI::ButtonMissionPress() {
     if (Blocked()) return;
-    ZARN_OPENS("UI_MissionUI");
+    UI_MissionUI::OpenUI();
     Player::m_listNewMission.clear();
     if (m_UI) Show(m_UI->m_tagNewMission, false);
 }
 
 void UI_GameUI::ButtonBagPress() {
     if (Blocked()) return;
-    ZARN_OPENS("UI_BagUI");
+    UI_BagUI::OpenUI();
 }
 
 void UI_GameUI::ButtonAdStorePress() {

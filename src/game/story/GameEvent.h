@@ -5,7 +5,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/resources/Json.h"
@@ -84,12 +83,13 @@ public:
     void ExecuteLostItem();           // 11
     void ExecuteScreenBlack();        // 15
     void ExecuteSwitchObstacle();     // 16
-    // Screen-opening and common events (1, 2, 3, 5, 6, 12, 13, 14) come with their screens:
-    // until then they log once and end at once, showing nothing.
-    void ExecuteWaiting();
-    // 3: a common event whose screen has registered its opener runs it; the others wait.
+    // 3: the common event, whose valueInt selects the action. The code that owns an action
+    // (a screen the story may not include) registers it at start-up; a value nobody has
+    // registered yet logs once and ends at once, showing nothing.
     void ExecuteCommonEvent();
-    // Openers of the common events that open a screen, by value: each screen registers its
-    // own at start-up, so the story needs no screen's header.
-    static std::unordered_map<int, std::function<void()>>& CommonScreens();
+    using CommonAction = std::function<void(const GameEvent&)>;
+    static void SetCommonAction(int value, CommonAction action);
+    // Screen-opening events (1, 2, 5, 6, 12, 13, 14) come with their screens: until then
+    // they log once and end at once, showing nothing.
+    void ExecuteWaiting();
 };

@@ -110,6 +110,8 @@ TEST(PlayScriptParse, MalformedScriptsAreRefusedWithTheReason) {
         {"[{\"click\": \"A\", \"button\": \"fourth\"}]", "left, right or middle"},
         {"[{\"drag\": \"A\"}]", "one of \"to\" or \"by\""},
         {"[{\"drag\": [1, 2], \"by\": [3]}]", "[dx, dy]"},
+        {"[{\"drag\": [1, 2], \"by\": [3, 3], \"release\": 0}]", "true or false"},
+        {"[{\"mouseUp\": \"\"}]", "object path or a point"},
         {"[{\"stick\": \"middle\"}]", "left, right or dpad"},
         {"[{\"axis\": \"Trigger\", \"value\": 1}]", "unknown axis"},
         {"[{\"expect\": \"scene\"}]", "exactly one of"},
@@ -184,6 +186,34 @@ TEST_F(UiTest, ScriptsPlayThroughTheSameInputAsThePlayer) {
     EXPECT_EQ(field->text(), "勇士");
     EXPECT_FLOAT_EQ(stick, 1);
     EXPECT_FLOAT_EQ(Input::GetAxis("LeftStickHorizontal"), 0);  // released after its frames
+}
+
+// A drag that keeps the button down leaves the pointer resting (a screenshot can show
+// what the drag carries) until a later step lets go.
+TEST_F(UiTest, AHeldDragRestsUntilMouseUpLetsGo) {
+    std::string err;
+    ASSERT_TRUE(PlayScript::Parse(R"([
+        {"drag": [100, 100], "to": [300, 200], "frames": 3, "release": false}, {"wait": 4},
+        {"mouseUp": [320, 220]}, {"wait": 2}
+    ])",
+                                  err))
+        << err;
+    PlayScript::Start();
+    int heldFrames = 0, ups = 0;
+    Vector2 upAt;
+    App::AddHook(FramePhase::Late, [&] {
+        heldFrames += Input::GetMouseButton(MouseButton::Left);
+        if (Input::GetMouseButtonUp(MouseButton::Left)) {
+            ++ups;
+            upAt = Input::mousePosition();
+        }
+    });
+    for (int i = 0; i < 30 && !App::quitRequested(); ++i) Frames();
+    EXPECT_GE(heldFrames, 3 + 4);
+    EXPECT_EQ(ups, 1);
+    EXPECT_FLOAT_EQ(upAt.x, 320);
+    EXPECT_FLOAT_EQ(upAt.y, 220);
+    EXPECT_FALSE(Input::GetMouseButton(MouseButton::Left));
 }
 
 // The game binary: a failed expectation exits 1 naming the step; a malformed script 2.

@@ -2,6 +2,7 @@
 // uses of seeds, fertiliser and insecticide.
 #include "LifeFixture.h"
 #include "game/core/GlobalUpdateCtrl.h"
+#include "game/screens/items/UI_HomeBagUI.h"
 #include "game/screens/life/UI_FarmUI.h"
 #include "game/screens/life/UI_ProtectUI.h"
 #include "game/screens/life/UI_SleepUI.h"
@@ -98,7 +99,7 @@ TEST_F(LifeTest, ASignCostsTenTimesInPlusAndBuyingSwapsItForTheFarm) {
     EXPECT_EQ(std::count(GlobalCtrl::m_listInteractCtrl.begin(), GlobalCtrl::m_listInteractCtrl.end(), sign), 0);
 }
 
-TEST_F(LifeTest, ABoxWithoutAStorageBoxLogsAndOpensNothing) {
+TEST_F(LifeTest, ABoxWithoutAStorageBoxLogsAndOpensNothingAndAHeldOneOpens) {
     engine::Object* o = Build("{\"name\":\"Crate\",\"components\":{\"interact\":{\"type\":\"Box\",\"id\":\"909\"}}}");
     InteractCtrl* box = o->GetComponent<InteractCtrl>();
     GlobalCtrl::m_curUI.Reset(nullptr);
@@ -106,7 +107,8 @@ TEST_F(LifeTest, ABoxWithoutAStorageBoxLogsAndOpensNothing) {
     EXPECT_TRUE(Logged("no box \"909\""));
     box->m_id = "101";
     box->ExecuteInteract();
-    EXPECT_TRUE(Logged("UI_HomeBagUI::OpenUI is not built yet"));
+    EXPECT_EQ(UI_HomeBagUI::m_curStorage, Player::m_dicStorageBox.at("101"));
+    EXPECT_EQ(GlobalCtrl::GetCurUI(), UI_HomeBagUI::m_UI);
 }
 
 TEST_F(LifeTest, TheBedAsksThenSleepsAndAfterFourHoursShowsTheReminder) {

@@ -56,7 +56,7 @@ bool EmptySlot(const std::string& id) {
 const bool kRegistered = [] {
     engine::Templates::RegisterBehaviour("UI_SMAdditionUI", [] { return std::make_unique<UI_SMAdditionUI>(); });
     engine::Templates::RegisterBuilder("UIPrefab/SMAdditionUI", &UI_SMAdditionUI::Create);
-    GameEvent::CommonScreens()[24] = &UI_SMAdditionUI::OpenUI;
+    GameEvent::SetCommonAction(24, [](const GameEvent&) { UI_SMAdditionUI::OpenUI(); });
     return true;
 }();
 }  // namespace
