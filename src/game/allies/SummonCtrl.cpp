@@ -22,6 +22,7 @@
 #include "game/content/TableRow.h"
 #include "game/core/CameraCtrl.h"
 #include "game/core/NetworkPlayer.h"
+#include "game/core/RoomCalls.h"
 #include "game/core/Turning.h"
 #include "game/hero/HUD_Damage.h"
 #include "game/hero/HUD_Widgets.h"
@@ -54,25 +55,14 @@ std::shared_ptr<Summon> FindSummon(const std::string& id) {
 }
 
 bool Finite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-bool Amount(float v) { return std::isfinite(v) && v >= 0; }
+using roomcalls::Amount;
 bool Element(BattleAttribute a) { return (int)a >= 0 && (int)a <= 4; }
 
 bool Running(float leftTime) { return leftTime > 0; }
 
 // Damage and healing reach a summon from every member's monsters, shots, bombs, swamps and
-// Mages; a sender outside the room or a value that is no finite amount is refused, with one
-// log line per call name.
-bool FromMember(const engine::net::CallInfo& info, bool valuesOk) {
-    bool member = info.local || engine::net::RoomClient::Main().FindMember(info.sender) != nullptr;
-    if (member && valuesOk) return true;
-    static std::vector<std::string> logged;
-    std::string name(info.method);
-    if (std::find(logged.begin(), logged.end(), name) != logged.end()) return false;
-    logged.push_back(name);
-    engine::LogWarning("summon call \"" + name + "\" from actor " + std::to_string(info.sender) + " refused: " +
-                       (member ? "a value out of range" : "not a room member"));
-    return false;
-}
+// Mages.
+bool FromMember(const engine::net::CallInfo& info, bool valuesOk) { return roomcalls::FromMember(info, valuesOk, "summon"); }
 
 void LocalEffect(const char* name, Vector3 pos) { InstantEffectCtrl::GenOne(name, nullptr, pos, -1); }
 }  // namespace
