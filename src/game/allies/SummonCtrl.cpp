@@ -7,6 +7,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/Statics.h"
 #include "engine/core/Time.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/net/NetView.h"
@@ -40,6 +41,10 @@ std::map<std::pair<std::string, int>, engine::Weak<SummonCtrl>> SummonCtrl::m_di
 std::unordered_map<engine::Collider*, engine::Weak<SummonCtrl>> SummonCtrl::m_dicColliderToSummon;
 std::function<void(const NPC& npc)> SummonCtrl::m_openEscapeUI;
 int SummonCtrl::m_killNum = 0;
+// Back to these first values before every test case (engine/core/Statics.h).
+static const bool kFreshStatics =
+    engine::Statics::Keep(SummonCtrl::m_dicSummonCtrl, SummonCtrl::m_dicColliderToSummon, SummonCtrl::m_killNum,
+                          SummonCtrl::m_openEscapeUI);
 
 namespace {
 constexpr Vector3 kRoomSpawn{0, -200, 0};

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "engine/core/Statics.h"
 #include "engine/resources/Resources.h"
 #include "game/content/TableRow.h"
 #include "game/core/GlobalCtrl.h"
@@ -11,6 +12,9 @@
 engine::JsonDocument Skill::m_jsonData;
 
 namespace {
+// Back to these first values before every test case (engine/core/Statics.h).
+const bool kFreshStatics = engine::Statics::Keep(Skill::m_jsonData);
+
 int HeroSkillExp(const std::string& skillID) {
     auto it = Player::m_dicSkillExp.find(skillID);
     return it == Player::m_dicSkillExp.end() ? 0 : it->second;

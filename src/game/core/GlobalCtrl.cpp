@@ -8,6 +8,7 @@
 #include "engine/core/App.h"
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
+#include "engine/core/Statics.h"
 #include "engine/resources/Resources.h"
 #include "game/content/Drug.h"
 #include "game/content/EnhanceMaterial.h"
@@ -77,6 +78,34 @@ std::optional<ContentError> GlobalCtrl::m_contentError;
 std::vector<ContentError> GlobalCtrl::m_contentWarnings;
 
 namespace {
+// A table build still running stops before the tables it fills are put back.
+const bool kBuildStopped = (engine::Statics::OnReset([] {
+                                GlobalCtrl::StopInitThread();
+                                GlobalCtrl::m_finishInitJson.store(false);
+                            }),
+                            true);
+// Back to these first values before every test case (engine/core/Statics.h).
+const bool kFreshStatics = engine::Statics::Keep(GlobalCtrl::m_language, GlobalCtrl::m_unlockVeryHard,
+                                                 GlobalCtrl::m_screenScale, GlobalCtrl::m_dicEquipment,
+                                                 GlobalCtrl::m_dicDrug, GlobalCtrl::m_dicEnhanceMaterial,
+                                                 GlobalCtrl::m_dicSpecialItem, GlobalCtrl::m_dicSkill,
+                                                 GlobalCtrl::m_dicSummon, GlobalCtrl::m_dicMonster,
+                                                 GlobalCtrl::m_dicNPC, GlobalCtrl::m_dicNPCOption,
+                                                 GlobalCtrl::m_dicPlace, GlobalCtrl::m_dicPool,
+                                                 GlobalCtrl::m_dicMission, GlobalCtrl::m_dicPlot,
+                                                 GlobalCtrl::m_dicConversation, GlobalCtrl::m_dicEvent,
+                                                 GlobalCtrl::m_dicDialogOption, GlobalCtrl::m_dicTrigger,
+                                                 GlobalCtrl::m_dicTitle, GlobalCtrl::m_listTips,
+                                                 GlobalCtrl::m_listTitle, GlobalCtrl::m_tmpListNPC,
+                                                 GlobalCtrl::m_tmpListStr, GlobalCtrl::m_tmpListStr2,
+                                                 GlobalCtrl::m_tmpListInt, GlobalCtrl::m_listNumStr,
+                                                 GlobalCtrl::m_listNumStrNegative, GlobalCtrl::m_forceTimeGoing,
+                                                 GlobalCtrl::m_isInUI, GlobalCtrl::m_isOutOfUI,
+                                                 GlobalCtrl::m_eventUIEndMode, GlobalCtrl::m_curConditionResult,
+                                                 GlobalCtrl::m_sendGiftID, GlobalCtrl::m_costMoney,
+                                                 GlobalCtrl::m_curTrigger, GlobalCtrl::m_contentError,
+                                                 GlobalCtrl::m_contentWarnings);
+
 // Last resort for programs that end without App::Shutdown (the tools, tests): a worker
 // still joinable at exit would abort the program.
 struct InitThreadJoiner {

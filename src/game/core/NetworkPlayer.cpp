@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "engine/core/Statics.h"
 #include "engine/net/NetView.h"
 #include "engine/net/RoomClient.h"
 #include "game/monsters/CommonMonsterCtrl.h"
@@ -13,6 +14,13 @@
 bool NetworkPlayer::m_isMultiPlayer = false;
 std::vector<engine::Weak<PlayerCtrl>> NetworkPlayer::m_listPlayerCtrl;
 float NetworkPlayer::m_wallFactor = 2;
+
+namespace {
+bool g_hooksInstalled = false;  // the room's object factory, once per room client
+// Back to these first values before every test case (engine/core/Statics.h).
+const bool kFreshStatics = engine::Statics::Keep(NetworkPlayer::m_isMultiPlayer, NetworkPlayer::m_listPlayerCtrl,
+                                                 NetworkPlayer::m_wallFactor, g_hooksInstalled);
+}  // namespace
 
 bool NetworkPlayer::HasEmperorEngine() {
     const auto& titles = Player::m_listTitle;
@@ -37,9 +45,8 @@ bool NetworkPlayer::IsMasterOrSingle() {
 }
 
 void NetworkPlayer::InstallObjectHooks() {
-    static bool installed = false;
-    if (installed) return;
-    installed = true;
+    if (g_hooksInstalled) return;
+    g_hooksInstalled = true;
     CommonMonsterCtrl::RegisterRoomBodies();
     // A remote pull moves a monster only toward a live black hole of the sender's.
     CommonMonsterCtrl::m_blackHoleCheck = &BlackHoleCtrl::OwnsBlackHoleNear;

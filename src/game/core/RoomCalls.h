@@ -1,10 +1,8 @@
 #pragma once
 // The check the room calls that hurt or heal share: the sender must be a member of the room
 // and every value a finite amount. A refusal is logged once per kind of receiver and call.
-#include <algorithm>
 #include <cmath>
 #include <string>
-#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/net/RoomClient.h"
@@ -17,13 +15,10 @@ inline bool Amount(float v) { return std::isfinite(v) && v >= 0; }
 inline bool FromMember(const engine::net::CallInfo& info, bool valuesOk, const char* receiver) {
     bool member = info.local || engine::net::RoomClient::Main().FindMember(info.sender) != nullptr;
     if (member && valuesOk) return true;
-    static std::vector<std::string> logged;
-    std::string key = std::string(receiver) + "/" + std::string(info.method);
-    if (std::find(logged.begin(), logged.end(), key) != logged.end()) return false;
-    logged.push_back(key);
-    engine::LogWarning(std::string(receiver) + " call \"" + std::string(info.method) + "\" from actor " +
-                       std::to_string(info.sender) + " refused: " +
-                       (member ? "a value out of range" : "not a room member"));
+    std::string name(info.method);
+    engine::LogOnce(engine::LogLevel::Warning, std::string(receiver) + " call refused " + name,
+                    std::string(receiver) + " call \"" + name + "\" from actor " + std::to_string(info.sender) +
+                        " refused: " + (member ? "a value out of range" : "not a room member"));
     return false;
 }
 

@@ -5,6 +5,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
+#include "engine/core/Statics.h"
 #include "engine/net/RoomClient.h"
 #include "engine/render/Effects.h"
 #include "game/core/GlobalCtrl.h"
@@ -35,6 +36,8 @@ public:
 PlayerLeftListener g_leftListener;
 bool g_listening = false;
 bool g_hostLeftHandled = false;  // once per room session
+// Back to these first values before every test case (engine/core/Statics.h).
+const bool kFreshLocals = engine::Statics::Keep(g_listening, g_hostLeftHandled);
 
 void LogRefused(const char* call, const CallInfo& info) {
     engine::LogWarning(std::string("hero call ") + call + " from actor " + std::to_string(info.sender) +

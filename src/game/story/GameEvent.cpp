@@ -1,12 +1,19 @@
 #include "game/story/GameEvent.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Statics.h"
 #include "game/core/GlobalCtrl.h"
 
 engine::JsonDocument GameEvent::m_jsonData;
 engine::JsonDocument GameEvent::m_jsonDataCC;
 std::deque<std::shared_ptr<GameEvent>> GameEvent::m_queueEvent;
 bool GameEvent::m_isExecuting = false;
+
+namespace {
+// Back to these first values before every test case (engine/core/Statics.h).
+const bool kFreshStatics = engine::Statics::Keep(GameEvent::m_jsonData, GameEvent::m_jsonDataCC,
+                                                 GameEvent::m_queueEvent, GameEvent::m_isExecuting);
+}  // namespace
 
 bool GameEvent::HasKnownType() const {
     int t = (int)m_eventType;

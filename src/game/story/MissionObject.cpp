@@ -2,10 +2,16 @@
 
 #include <algorithm>
 
+#include "engine/core/Statics.h"
 #include "game/player/Player.h"
 #include "game/story/GameMission.h"
 
 std::vector<std::shared_ptr<MissionObject>> MissionObject::m_listPool;
+
+namespace {
+// Back to these first values before every test case (engine/core/Statics.h).
+const bool kFreshStatics = engine::Statics::Keep(MissionObject::m_listPool);
+}  // namespace
 
 std::shared_ptr<MissionObject> MissionObject::GetOne(const std::shared_ptr<GameMission>& mission,
                                                      const std::string& clientID) {

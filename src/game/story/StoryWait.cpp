@@ -6,8 +6,6 @@
 #include "engine/core/Log.h"
 
 void LogWaitingOnce(std::string_view call) {
-    static std::set<std::string, std::less<>> logged;
-    if (logged.count(call)) return;
-    logged.emplace(call);
-    engine::LogInfo(std::string(call) + ": not built yet, skipped");
+    engine::LogOnce(engine::LogLevel::Info, std::string("story call waits ").append(call),
+                    std::string(call) + ": not built yet, skipped");
 }
