@@ -28,7 +28,7 @@
 #include "game/hero/HUD_Damage.h"
 #include "game/hero/HUD_Widgets.h"
 #include "game/hero/InstantEffectCtrl.h"
-#include "game/hero/MiniMapTagCtrl.h"
+#include "game/world/MiniMapTagCtrl.h"
 #include "game/hero/PlayerCtrl.h"
 #include "game/monsters/CommonMonsterCtrl.h"
 #include "game/player/Player.h"
