@@ -118,6 +118,10 @@ public:
     static std::optional<ContentError> m_contentError;
     // Values of the last build that look wrong but play (each also logged as a warning).
     static std::vector<ContentError> m_contentWarnings;
+    // Checks the higher folders register at start-up, run at the end of a build that did
+    // not fail (on the builder's thread: they read tables and template names only) and
+    // adding to the warnings.
+    static std::vector<void (*)()>& ContentChecks();
 
     // The 33 content tables in load order, with the holder each is parsed into.
     struct TableSource {

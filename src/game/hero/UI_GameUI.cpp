@@ -345,7 +345,7 @@ engine::Object* UI_GameUI::Create(engine::Transform* parent) {
     g->m_partFellow = fellow->object();
     const char* orders[3][3] = {{"跟随", "跟隨", "Follow"}, {"索敌", "索敵", "Seek"}, {"等待", "等待", "Hold"}};
     for (int i = 0; i < 3; ++i) {
-        engine::Button* b = TextButton("ButtonFellow", &fellow->transform(),
+        engine::Button* b = TextButton(i == 0 ? "ButtonFellow0" : i == 1 ? "ButtonFellow1" : "ButtonFellow2", &fellow->transform(),
                                        orders[i][0], orders[i][1], orders[i][2],
                                        {-125 + 125.0f * i, 0}, {118, 52}, {0.5f, 0.5f}, nullptr);
         b->onClick.AddListener([i] { ButtonFellowPress(i); });

@@ -505,6 +505,18 @@ void UI_LoadingUI::BringHero(GamePlace& place, int loadType) {
 }
 
 void UI_LoadingUI::BringFellows() {
-    if (!Player::m_listFellow.empty())
-        engine::LogOnce(engine::LogLevel::Info, "loading: fellows' bodies come with the summons; no fellow is brought in");
+    PlayerCtrl* hero = Player::m_playerCtrl.Get();
+    if (!hero) return;
+    const engine::Vector3 p = hero->transform().position(), f = hero->transform().forward(), r = hero->transform().right();
+    const engine::Vector3 spots[3] = {p + f + r, p + f - r, p + f * 1.5f};
+    auto& list = GlobalCtrl::m_listSummonCtrl;
+    for (size_t i = 0; i < Player::m_listFellow.size() && i < 3; ++i) {
+        auto it = GlobalCtrl::m_dicNPC.find(Player::m_listFellow[i]);
+        if (it == GlobalCtrl::m_dicNPC.end()) continue;  // a save names an NPC the tables lack
+        const NPC& npc = *it->second;
+        SummonCtrl* fellow = SummonCtrl::GetOne(npc.m_iconID, SummonType::Fellow, npc.m_id, -1, 1);
+        if (!fellow) continue;
+        fellow->SetPosition(spots[i], f);
+        if (std::find(list.begin(), list.end(), fellow) == list.end()) list.push_back(fellow);
+    }
 }

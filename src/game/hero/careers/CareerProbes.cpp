@@ -6,6 +6,7 @@
 #include "engine/core/Object.h"
 #include "engine/render/Effects.h"
 #include "engine/script/PlayScript.h"
+#include "game/allies/SummonCtrl.h"
 #include "game/core/GlobalCtrl.h"
 #include "game/hero/SkillPreview.h"
 #include "game/hero/SkillRangeCtrl.h"
@@ -66,5 +67,6 @@ void RegisterCareerProbes() {
         return std::to_string(n);
     });
     PlayScript::RegisterProbe("summons", [] { return std::to_string(GlobalCtrl::m_listSummonCtrl.size()); });
+    PlayScript::RegisterProbe("summonKills", [] { return std::to_string(SummonCtrl::m_killNum); });
     PlayScript::RegisterProbe("shotsFlying", [] { return std::to_string(ProjectileList::Count()); });
 }
