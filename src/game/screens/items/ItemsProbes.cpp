@@ -9,6 +9,7 @@
 #include "game/player/EquipmentObject.h"
 #include "game/player/Player.h"
 #include "game/hero/PlayerCtrl.h"
+#include "game/story/GameEvent.h"
 #include "game/world/BoxCtrl.h"
 
 void RegisterItemsProbes() {
@@ -38,5 +39,23 @@ void RegisterItemsProbes() {
         engine::Transform& t = hero->transform();
         BoxCtrl::GetOne(arg)->SetPosition(t.position() + t.forward() * 2);
         return std::string("dropped");
+    });
+    // Runs the story event with this id at once, as a talk option would: "done", or "none"
+    // for an id no event has.
+    engine::PlayScript::RegisterArgProbe("runEvent", [](const std::string& id) {
+        auto it = GlobalCtrl::m_dicEvent.find(id);
+        if (it == GlobalCtrl::m_dicEvent.end() || !it->second) return std::string("none");
+        it->second->ExecuteEvent();
+        return std::string("done");
+    });
+    // Wears the worn piece in slot `N` down by `N/USES` uses: its durability after.
+    engine::PlayScript::RegisterArgProbe("wearDown", [](const std::string& arg) {
+        std::vector<std::string> parts = GlobalCtrl::TranStringToList(arg, '/');
+        int slot = -1, uses = 0;
+        if (parts.size() != 2 || !engine::cell::ParseInt(parts[0], slot) || !engine::cell::ParseInt(parts[1], uses) ||
+            slot < 0 || slot > 4 || !Player::m_wearingEquip[(size_t)slot])
+            return std::string("none");
+        Player::m_wearingEquip[(size_t)slot]->m_useNum += (float)uses;
+        return std::to_string(Player::m_wearingEquip[(size_t)slot]->GetDurability());
     });
 }
