@@ -25,6 +25,7 @@
 #include "game/world/DeveloperStart.h"
 #include "game/screens/items/ItemsProbes.h"
 #include "game/screens/life/LifeProbes.h"
+#include "game/screens/pets/PetProbes.h"
 #include "game/story/StoryProbes.h"
 #include "game/screens/travel/TravelProbes.h"
 #include "game/screens/records/RecordsProbes.h"
@@ -67,6 +68,7 @@ int main(int argc, char** argv) {
     RegisterMonsterProbes();
     RegisterStoryProbes();
     RegisterLifeProbes();
+    RegisterPetProbes();
     RegisterItemsProbes();
     RegisterTravelProbes();
     RegisterRecordsProbes();

@@ -39,6 +39,7 @@
 #include "game/screens/menus/UI_LogUI.h"
 #include "game/screens/menus/UI_MenuUI.h"
 #include "game/screens/records/UI_MissionUI.h"
+#include "game/screens/pets/UI_PetUI.h"
 #include "game/screens/travel/UI_BigMapUI.h"
 #include "game/screens/travel/UI_MiniMapUI.h"
 #include "game/screens/travel/UI_NavigateUI.h"
@@ -841,6 +842,6 @@ void UI_GameUI::ButtonFellowIconPress() {
 void UI_GameUI::ButtonNavigatePress() { UI_NavigateUI::OpenUI(); }
 
 void UI_GameUI::ButtonPetPress() {
-    if (Player::m_hasPet) ZARN_OPENS("UI_PetInfoUI");
-    else ZARN_OPENS("UI_SelectPetUI");
+    if (Player::m_hasPet) UI_PetInfoUI::OpenUI();
+    else UI_SelectPetUI::OpenUI();
 }

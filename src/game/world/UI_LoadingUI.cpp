@@ -193,7 +193,7 @@ void UI_LoadingUI::Prepare(const std::shared_ptr<GamePlace>& place, int loadType
 
     NetworkPlayer::m_listPlayerCtrl.clear();
     PlayerCtrl::RecycleAll();
-    if (PetCtrl* pet = Player::m_petCtrl.Get()) pet->Recycle();  // the one pet there is
+    PetCtrl::RecycleAll();
 }
 
 void UI_LoadingUI::LoadPlaceAfterCurrent(const std::shared_ptr<GamePlace>& place, int loadType, bool isMultiplayer) {
@@ -466,9 +466,10 @@ void UI_LoadingUI::BringHero(GamePlace& place, int loadType) {
     Player::Clear();
     PlayerCtrl* hero = PlayerCtrl::GetOne(Player::m_career);
     Player::m_playerCtrl = hero;
-    if (Player::m_hasPet && !NetworkPlayer::m_isMultiPlayer)
-        engine::LogOnce(engine::LogLevel::Info, "loading: the pet's body comes with the pets; no pet is brought in");
     Player::m_petCtrl.Reset(nullptr);
+    // A room plays without pets.
+    if (Player::m_hasPet && !NetworkPlayer::m_isMultiPlayer)
+        Player::m_petCtrl.Reset(PetCtrl::GetOne(Player::m_petInfo.m_battleAttribute));
     try {
         UI_GameUI::ShowUI();
     } catch (const std::exception& e) {
@@ -492,6 +493,7 @@ void UI_LoadingUI::BringHero(GamePlace& place, int loadType) {
         hero->SetPosition(Player::m_tmpPos, true);
         hero->SetForward(Player::m_tmpForward);
     }
+    if (PetCtrl* pet = Player::m_petCtrl.Get()) pet->SetPosition(hero->transform().position());
     bool armed = place.m_type != PlaceType::City;
     for (engine::Object* o : {hero->m_weapon, hero->m_weapon2, hero->m_circleRender})
         if (o) o->SetActive(armed);
