@@ -21,6 +21,7 @@
 #include "game/content/NPC.h"
 #include "game/content/Summon.h"
 #include "game/content/TableRow.h"
+#include "game/core/TalkHooks.h"
 #include "game/core/CameraCtrl.h"
 #include "game/core/NetworkPlayer.h"
 #include "game/core/RoomCalls.h"
@@ -444,7 +445,7 @@ void SummonCtrl::ReduceHP(double damage, bool showHUD) {
         // A fellow never dies: it says its line and leaves the fight.
         if (auto npc = FindNPC(m_summonID)) {
             if (m_openEscapeUI) m_openEscapeUI(*npc);
-            else GlobalCtrl::ShowCenterTips(npc->m_name.GetStr() + ": " + EscapeLine(), 2, false);
+            else TalkHooks::OpenEscape(npc);
         }
         Leave("Transfer");
         return;

@@ -84,10 +84,10 @@ public:
     // Monsters the kinds' own hits have finished on this client (play scripts read it).
     static int m_killNum;
 
-    // The fellow's retreat line: the story screens register the retreat-line screen at
-    // start-up; until then the line shows as a centre tip.
+    // Takes the fellow's retreat over when set (tests); otherwise the retreat-line screen
+    // says it.
     static std::function<void(const NPC& npc)> m_openEscapeUI;
-    // The retreat line a fellow says, in the current language.
+    // The retreat line a fellow says, in the current language (the looks tool shows it).
     static std::string EscapeLine();
 
     // ---- creation and pooling ----
