@@ -2,10 +2,22 @@
 
 #include "engine/core/Log.h"
 
-std::function<void(const std::string&)> TalkHooks::m_showConversation;
-std::function<void(const std::shared_ptr<NPC>&)> TalkHooks::m_openInteract;
-std::function<void(const std::shared_ptr<NPC>&)> TalkHooks::m_openEscape;
-std::function<MissionTagCtrl*(MissionTagCtrl*, engine::Vector3, const std::string&)> TalkHooks::m_placeMissionTag;
+std::function<void(const std::string&)>& TalkHooks::ConversationHook() {
+    static std::function<void(const std::string&)> hook;
+    return hook;
+}
+std::function<void(const std::shared_ptr<NPC>&)>& TalkHooks::InteractHook() {
+    static std::function<void(const std::shared_ptr<NPC>&)> hook;
+    return hook;
+}
+std::function<void(const std::shared_ptr<NPC>&)>& TalkHooks::EscapeHook() {
+    static std::function<void(const std::shared_ptr<NPC>&)> hook;
+    return hook;
+}
+std::function<MissionTagCtrl*(MissionTagCtrl*, engine::Vector3, const std::string&)>& TalkHooks::MissionTagHook() {
+    static std::function<MissionTagCtrl*(MissionTagCtrl*, engine::Vector3, const std::string&)> hook;
+    return hook;
+}
 
 namespace {
 void Missing(bool& logged, const char* screen) {
@@ -17,18 +29,18 @@ void Missing(bool& logged, const char* screen) {
 
 void TalkHooks::ShowConversation(const std::string& convID) {
     static bool logged = false;
-    if (m_showConversation) m_showConversation(convID);
+    if (ConversationHook()) ConversationHook()(convID);
     else Missing(logged, "UI_ConversationUI");
 }
 
 void TalkHooks::OpenInteract(const std::shared_ptr<NPC>& npc) {
     static bool logged = false;
-    if (m_openInteract) m_openInteract(npc);
+    if (InteractHook()) InteractHook()(npc);
     else Missing(logged, "UI_InteractUI");
 }
 
 void TalkHooks::OpenEscape(const std::shared_ptr<NPC>& npc) {
     static bool logged = false;
-    if (m_openEscape) m_openEscape(npc);
+    if (EscapeHook()) EscapeHook()(npc);
     else Missing(logged, "UI_EscapeUI");
 }

@@ -14,17 +14,19 @@ class MissionTagCtrl;
 
 struct TalkHooks {
     // UI_ConversationUI::ShowOne: plays one conversation by id.
-    static std::function<void(const std::string& convID)> m_showConversation;
+    // Each hook lives in a function so a screen may set it from its own static
+    // initialiser, whatever order the files start in.
+    static std::function<void(const std::string& convID)>& ConversationHook();
     // UI_InteractUI::OpenUI: the NPC's interaction menu.
-    static std::function<void(const std::shared_ptr<NPC>& npc)> m_openInteract;
+    static std::function<void(const std::shared_ptr<NPC>& npc)>& InteractHook();
     // UI_EscapeUI::OpenUI: a fellow's retreat line.
-    static std::function<void(const std::shared_ptr<NPC>& npc)> m_openEscape;
+    static std::function<void(const std::shared_ptr<NPC>& npc)>& EscapeHook();
 
     // The HUD's marker over the NPC `npcID`: while it offers a mission or has one to hand
     // in, `current` (or a new marker) placed at `pos`; else `current` put away. Returns the
     // marker now held, null for none. An empty id puts the marker away.
-    static std::function<MissionTagCtrl*(MissionTagCtrl* current, engine::Vector3 pos, const std::string& npcID)>
-        m_placeMissionTag;
+    static std::function<MissionTagCtrl*(MissionTagCtrl* current, engine::Vector3 pos, const std::string& npcID)>&
+    MissionTagHook();
 
     static void ShowConversation(const std::string& convID);
     static void OpenInteract(const std::shared_ptr<NPC>& npc);

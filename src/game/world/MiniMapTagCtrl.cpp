@@ -46,7 +46,7 @@ const bool kRegistered = [] {
         m->m_gem = b;
         return o;
     });
-    TalkHooks::m_placeMissionTag = [](MissionTagCtrl* tag, engine::Vector3 pos,
+    TalkHooks::MissionTagHook() = [](MissionTagCtrl* tag, engine::Vector3 pos,
                                       const std::string& npcID) -> MissionTagCtrl* {
         const bool handIn = !npcID.empty() && GameMission::HasMissionToHandIn(npcID);
         const bool offer = !npcID.empty() && GameMission::OffersMission(npcID);

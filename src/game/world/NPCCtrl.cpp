@@ -67,7 +67,7 @@ void NPCCtrl::InitComponent() {
 void NPCCtrl::Recycle() {
     if (!object()->activeSelf()) return;
     object()->SetActive(false);
-    if (TalkHooks::m_placeMissionTag) m_missionTag = TalkHooks::m_placeMissionTag(m_missionTag, {}, "");
+    if (TalkHooks::MissionTagHook()) m_missionTag = TalkHooks::MissionTagHook()(m_missionTag, {}, "");
     transform().SetPosition({0, -600, 0});
 }
 
@@ -86,8 +86,8 @@ void NPCCtrl::RefreshMissionTag() {
     const bool shown = m_npc && object()->activeSelf();
     const float height = (m_navAgent ? m_navAgent->height : 1.8f) * transform().lossyScale().y + 0.2f;
     const engine::Vector3 pos = transform().position() + engine::Vector3(0, height, 0);
-    if (TalkHooks::m_placeMissionTag)
-        m_missionTag = TalkHooks::m_placeMissionTag(m_missionTag, pos, shown ? m_npc->m_id : std::string());
+    if (TalkHooks::MissionTagHook())
+        m_missionTag = TalkHooks::MissionTagHook()(m_missionTag, pos, shown ? m_npc->m_id : std::string());
 }
 
 void NPCCtrl::RefreshIdle() { m_idleRandomTime = (float)engine::Random::Range(10, 20); }

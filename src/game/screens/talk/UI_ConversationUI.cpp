@@ -27,7 +27,7 @@ const bool kFreshStatics = engine::Statics::Keep(UI_ConversationUI::m_UI, UI_Con
 const bool kRegistered = [] {
     engine::Templates::RegisterBehaviour("UI_ConversationUI", [] { return std::make_unique<UI_ConversationUI>(); });
     engine::Templates::RegisterBuilder("UIPrefab/ConversationUI", &UI_ConversationUI::Create);
-    TalkHooks::m_showConversation = [](const std::string& id) { UI_ConversationUI::ShowOne(id); };
+    TalkHooks::ConversationHook() = [](const std::string& id) { UI_ConversationUI::ShowOne(id); };
     return true;
 }();
 

@@ -16,7 +16,7 @@ const bool kFreshStatics = engine::Statics::Keep(UI_EscapeUI::m_UI, UI_EscapeUI:
 const bool kRegistered = [] {
     engine::Templates::RegisterBehaviour("UI_EscapeUI", [] { return std::make_unique<UI_EscapeUI>(); });
     engine::Templates::RegisterBuilder("UIPrefab/EscapeUI", &UI_EscapeUI::Create);
-    TalkHooks::m_openEscape = [](const std::shared_ptr<NPC>& npc) { UI_EscapeUI::OpenUI(npc); };
+    TalkHooks::EscapeHook() = [](const std::shared_ptr<NPC>& npc) { UI_EscapeUI::OpenUI(npc); };
     return true;
 }();
 }  // namespace

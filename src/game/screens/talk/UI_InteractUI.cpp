@@ -29,7 +29,7 @@ const bool kRegistered = [] {
     engine::Templates::RegisterBehaviour("UI_InteractUI", [] { return std::make_unique<UI_InteractUI>(); });
     engine::Templates::RegisterBehaviour("UI_InteractRowUI", [] { return std::make_unique<UI_InteractRowUI>(); });
     engine::Templates::RegisterBuilder("UIPrefab/InteractUI", &UI_InteractUI::Create);
-    TalkHooks::m_openInteract = [](const std::shared_ptr<NPC>& npc) { UI_InteractUI::OpenUI(npc); };
+    TalkHooks::InteractHook() = [](const std::shared_ptr<NPC>& npc) { UI_InteractUI::OpenUI(npc); };
     return true;
 }();
 }  // namespace
