@@ -27,6 +27,7 @@
 #include "game/screens/life/LifeProbes.h"
 #include "game/screens/pets/PetProbes.h"
 #include "game/story/StoryProbes.h"
+#include "game/screens/menus/RoomProbes.h"
 #include "game/screens/talk/TalkProbes.h"
 #include "game/screens/travel/TravelProbes.h"
 #include "game/screens/records/RecordsProbes.h"
@@ -77,6 +78,7 @@ int main(int argc, char** argv) {
     RegisterChallengeProbes();
     RegisterJourneyProbes();
     RegisterTalkProbes();
+    RegisterRoomProbes();
     if (DeveloperStart::Requested()) {
         DeveloperStart::Install(!options.script.empty());  // the script waits for the place
     } else if (!options.script.empty()) {

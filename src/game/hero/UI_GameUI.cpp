@@ -26,7 +26,6 @@
 #include "game/hero/MoveControl.h"
 #include "game/hero/PlayerCtrl.h"
 #include "game/hero/SkillPreview.h"
-#include "game/hero/WaitingCalls.h"
 #include "game/hero/XBox.h"
 #include "game/monsters/CommonMonsterCtrl.h"
 #include "game/player/EquipmentObject.h"
@@ -38,7 +37,9 @@
 #include "game/screens/menus/UI_AttributeUI.h"
 #include "game/screens/menus/UI_LogUI.h"
 #include "game/screens/menus/UI_MenuUI.h"
+#include "game/screens/menus/UI_MultiplayerQuitUI.h"
 #include "game/screens/records/UI_MissionUI.h"
+#include "game/screens/store/UI_AdStoreUI.h"
 #include "game/screens/pets/UI_PetUI.h"
 #include "game/screens/travel/UI_BigMapUI.h"
 #include "game/screens/travel/UI_MiniMapUI.h"
@@ -88,9 +89,6 @@ void SetText(Text* t, const std::string& s) {
     if (t) t->SetText(s);
 }
 std::string Num(float v) { return GlobalCtrl::GetNumStr((int)std::clamp(v, -2.0e9f, 2.0e9f)); }
-
-// A screen of later work that a HUD button opens.
-#define ZARN_OPENS(screen) ZARN_WAITING(screen "::OpenUI (the HUD button's screen)")
 
 // "Blocked": nothing while the hero dies or a skill preview is held.
 bool PreviewHeld() { return SkillPreview::m_skillRangeCtrl != nullptr; }
@@ -773,7 +771,7 @@ void UI_GameUI::UseSkill(const std::shared_ptr<Skill>& skill) {
 
 void UI_GameUI::ButtonMenuPress() {
     if (Blocked()) return;
-    if (NetworkPlayer::m_isMultiPlayer) ZARN_OPENS("UI_MultiplayerQuitUI");
+    if (NetworkPlayer::m_isMultiPlayer) UI_MultiplayerQuitUI::OpenUI();
     else UI_MenuUI::OpenUI();
 }
 
@@ -801,7 +799,7 @@ void UI_GameUI::ButtonBagPress() {
 
 void UI_GameUI::ButtonAdStorePress() {
     if (Blocked()) return;
-    ZARN_OPENS("UI_AdStoreUI");
+    UI_AdStoreUI::OpenUI();
 }
 
 void UI_GameUI::ButtonPotionPress() {
