@@ -12,6 +12,8 @@
 #include "game/places/PlacesFixture.h"
 #include "game/screens/menus/UI_MultiplayerRoomUI.h"
 #include "game/screens/menus/UI_MultiplayerUI.h"
+#include "game/player/SaveLoadManager.h"
+#include "game/story/GameEvent.h"
 
 namespace {
 
@@ -299,6 +301,33 @@ TEST_F(LobbyTest, NoAnswerForFifteenSecondsClosesTheLobbyEvenWithTheWorldStopped
     EXPECT_TRUE(Pump([&] { return LastTip() == "Can not connect to the server."; }, 5)) << LastTip();
     Frames(30);
     EXPECT_NE(GlobalCtrl::GetCurUI(), lobby);
+}
+
+// The story's way to the demon king with friends: a save, the aiming mode, the lobby for
+// "GP1023"; without that place the event fails as a content error.
+TEST_F(LobbyTest, CommonEvents25And26SaveSetTheAimingAndOpenTheLobbyForTheDemonKing) {
+    for (int value : {25, 26}) {
+        SCOPED_TRACE(value);
+        std::filesystem::remove(SaveLoadManager::GetFilePath(Player::m_career));
+        PlayerCtrl::m_isAutoAim = value == 25;
+        auto event = std::make_shared<GameEvent>();
+        event->m_eventType = GameEventType::Common;
+        event->m_valueInt = value;
+        event->ExecuteEvent();
+        EXPECT_FALSE(GameEvent::m_isExecuting);
+        EXPECT_EQ(PlayerCtrl::m_isAutoAim, value == 26);
+        EXPECT_TRUE(std::filesystem::exists(SaveLoadManager::GetFilePath(Player::m_career)));
+        ASSERT_NE(UI_MultiplayerUI::m_UI, nullptr);
+        EXPECT_EQ(GlobalCtrl::GetCurUI(), UI_MultiplayerUI::m_UI);
+        EXPECT_EQ(UI_MultiplayerUI::m_place, Place("GP1023"));
+        UI_MultiplayerUI::m_UI->ButtonCancelPress();
+        Frames(30);
+    }
+    GlobalCtrl::m_dicPlace.erase("GP1023");
+    auto event = std::make_shared<GameEvent>();
+    event->m_eventType = GameEventType::Common;
+    event->m_valueInt = 25;
+    EXPECT_THROW(event->ExecuteEvent(), std::exception);
 }
 
 }  // namespace

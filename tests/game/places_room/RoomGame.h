@@ -32,12 +32,13 @@ struct RoomGame {
     int status = -1;
 
     // `options` follow "zarn --headless"; the data folder and the script are added.
-    RoomGame(uint16_t port, const std::string& steps, std::vector<std::string> options) {
+    // `netExtra`: more keys for net.json (",\"timeoutMs\": 2000").
+    RoomGame(uint16_t port, const std::string& steps, std::vector<std::string> options, const std::string& netExtra = "") {
         char tmpl[] = "/tmp/zarn-room-XXXXXX";
         if (!mkdtemp(tmpl)) return;
         dir = tmpl;
         std::ofstream(dir + "/net.json") << "{\"address\": \"127.0.0.1\", \"port\": " << port << ", \"appId\": \""
-                                         << nettest::kAppId << "\"}";
+                                         << nettest::kAppId << "\"" << netExtra << "}";
         std::ofstream(dir + "/script.json") << "{\"steps\": [" << steps << "]}";
         std::string zarn = std::string(ZARN_BIN_DIR) + "/zarn";
         std::vector<std::string> args = {zarn, "--headless"};

@@ -162,6 +162,7 @@ void UI_MultiplayerUI::OnDestroy() {
 
 void UI_MultiplayerUI::StartStep() {
     RefreshStatic();
+    NetworkPlayer::InstallObjectHooks();  // before the room's objects arrive
     RoomClient& room = Room();
     if (room.IsConnected() && room.IsReady()) {
         m_waitingTime = -1;
@@ -306,5 +307,6 @@ void UI_MultiplayerUI::OnRoomJoined() {
                           L("，请使用相同版本", "，請使用相同版本", ". Please use the same version."));
     }
     NetworkPlayer::SetNetworkBool("Host", room.IsMasterClient());
+    engine::LogInfo("lobby: in room " + room.RoomName() + (room.IsMasterClient() ? " as its host" : " as a helper"));
     StartRoutine(OpenRoomLater());
 }
