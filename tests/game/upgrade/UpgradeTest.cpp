@@ -5,6 +5,7 @@
 
 #include "game/content/Drug.h"
 #include "game/content/EnhanceMaterial.h"
+#include "game/content/GoodsItem.h"
 #include "game/player/HeldItems.h"
 #include "game/player/SaveLoadManager.h"
 #include "game/screens/upgrade/UI_EnchantUI.h"
@@ -591,6 +592,32 @@ TEST_F(UpgradeTest, TheStoneListPagesPastItsBoxes) {
     EXPECT_EQ(s->m_textIngredients[0]->text(), "EM9999 x2");
     EXPECT_EQ(s->m_textIngredients[0]->color, CraftScreen::kShort);
     EXPECT_NE(first, s->m_textIngredients[0]->text());
+}
+
+// Everything the workshops use can be had in play: a drop, a shop, a reward or a gift, or
+// made at a workshop from such things.
+TEST_F(UpgradeTest, EveryStoneCrystalAndPotionTheWorkshopsUseCanBeHad) {
+    std::string sources;
+    for (const char* table : {"Monster", "GameEvent", "Mission", "DrugSynthesis"})
+        sources += engine::Resources::LoadText(std::string("Json/") + table).value_or("");
+    auto given = [&](const std::string& id) { return sources.find(id + "/") != std::string::npos; };
+    std::vector<std::string> wanted;
+    for (const auto& [id, m] : GlobalCtrl::m_dicEnhanceMaterial)
+        if (!given(id) && (m->m_baseID.empty() || !given(m->m_baseID)) && id.rfind("EMT", 0) != 0) wanted.push_back(id);
+    for (const auto& [id, item] : GlobalCtrl::m_dicSpecialItem)
+        if (item->m_type == SpecialItemType::EnchantedStone && !given(id)) wanted.push_back(id);
+    for (const auto& [id, d] : GlobalCtrl::m_dicDrug)
+        if ((d->m_canSynthesis || id == "DR1032") && !given(id)) wanted.push_back(id);
+    EXPECT_TRUE(wanted.empty()) << "not to be had: " << testing::PrintToString(wanted);
+    // Stone recipes of rarities B and A, and the potion of zarn among the synthesis results.
+    int b = 0, a = 0;
+    for (const auto& m : UI_SynthesisStoneUI::m_listStone) {
+        b += m->m_rare == ItemRare::B;
+        a += m->m_rare == ItemRare::A;
+    }
+    EXPECT_GT(b, 0);
+    EXPECT_GT(a, 0);
+    EXPECT_NE(engine::Resources::LoadText("Json/DrugSynthesis").value_or("").find("DR1032/"), std::string::npos);
 }
 
 // The story opens every workshop, with its numbers in the right order.
