@@ -27,6 +27,7 @@
 #include "game/screens/life/LifeProbes.h"
 #include "game/screens/pets/PetProbes.h"
 #include "game/story/StoryProbes.h"
+#include "game/screens/talk/TalkProbes.h"
 #include "game/screens/travel/TravelProbes.h"
 #include "game/screens/records/RecordsProbes.h"
 #include "game/world/WorldProbes.h"
@@ -54,6 +55,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (!engine::App::Init(options)) return 1;
+    engine::App::QuitOnSignals();  // SIGTERM saves as the window's close button does
     if (!engine::Window::Init()) return 1;
     engine::Renderer::drawEvery = options.drawEvery;
     engine::InstallMedia();
@@ -74,6 +76,7 @@ int main(int argc, char** argv) {
     RegisterRecordsProbes();
     RegisterChallengeProbes();
     RegisterJourneyProbes();
+    RegisterTalkProbes();
     if (DeveloperStart::Requested()) {
         DeveloperStart::Install(!options.script.empty());  // the script waits for the place
     } else if (!options.script.empty()) {

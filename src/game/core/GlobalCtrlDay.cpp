@@ -12,6 +12,7 @@
 #include "game/content/NPC.h"
 #include "game/core/GlobalCtrl.h"
 #include "game/player/Player.h"
+#include "game/story/GameMission.h"
 #include "game/world/SceneMiniMap.h"
 
 engine::Weak<engine::Camera> GlobalCtrl::m_cameraMiniMap;
@@ -29,8 +30,8 @@ void GlobalCtrl::RefreshOneDay() {
     for (auto& [id, npc] : m_dicNPC)
         if (npc) npc->ClearOneDayData();
     Player::UpdateOneDay();
-    // The day's random missions are offered by GameMission::RefreshRandomMission, which
-    // comes with the story subsystem and is called here once it exists.
+    // After the tick, so missions that failed or cooled down today are settled first.
+    GameMission::RefreshRandomMission();
 }
 
 void GlobalCtrl::RefreshAllNPCPos() {

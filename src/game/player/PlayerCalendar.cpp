@@ -19,7 +19,7 @@
 #include "game/projectiles/ProjectileFlight.h"
 #include "game/story/GameMission.h"
 #include "game/story/MissionObject.h"
-#include "game/story/UI_ConversationUI.h"
+#include "game/core/TalkHooks.h"
 #include "game/world/BoxCtrl.h"
 #include "game/story/GameEvent.h"
 #include "game/world/FarmObject.h"
@@ -125,7 +125,7 @@ bool Player::CheckMissionComplete() {
         }
         mo->ExecuteFinish();
         if (mo->m_mission && !mo->m_mission->m_conversationID.empty())
-            UI_ConversationUI::ShowOne(mo->m_mission->m_conversationID);
+            TalkHooks::ShowConversation(mo->m_mission->m_conversationID);
         mo->Recycle();
         std::erase(m_listMissionObject, mo);
         RemoveNewMission(id);

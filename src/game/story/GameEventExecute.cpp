@@ -1,7 +1,7 @@
 // The story event executors that change game state directly. Each clears the running flag
 // as it begins, except the black screen, whose overlay ends the event when it has faded
 // back. Bad content (an NPC id no NPC has, a broken item list) throws StoryError, which
-// the queue reports. Waits: the dialogue screen for jumps into a conversation.
+// the queue reports.
 #include <algorithm>
 #include <climits>
 #include <cstdint>
@@ -17,6 +17,7 @@
 #include "game/content/Skill.h"
 #include "game/core/GlobalCtrl.h"
 #include "game/core/SoundManager.h"
+#include "game/core/TalkHooks.h"
 #include "game/core/UI_ScreenBlackUI.h"
 #include "game/hero/PlayerCtrl.h"
 #include "game/hero/UI_GameUI.h"
@@ -24,12 +25,12 @@
 #include "game/player/Player.h"
 #include "game/player/SaveLoadManager.h"
 #include "game/screens/items/UI_BagUI.h"
+#include "game/story/Conversation.h"
 #include "game/story/GameCondition.h"
 #include "game/story/GameEvent.h"
 #include "game/story/GameTitle.h"
 #include "game/story/StoryError.h"
 #include "game/story/StoryWait.h"
-#include "game/story/UI_ConversationUI.h"
 #include "game/world/NPCCtrl.h"
 #include "game/world/ObstacleCtrl.h"
 #include "game/world/PosCtrl.h"
@@ -313,7 +314,8 @@ void GameEvent::ExecuteSkillChange() {
 
 void GameEvent::ExecuteJumpConversation() {
     EndExecuting();
-    UI_ConversationUI::OpenUI(m_listCC, m_valueInt);
+    const std::string convID = Conversation::ChooseConversation(m_listCC, m_valueInt);
+    if (!convID.empty()) TalkHooks::ShowConversation(convID);
 }
 
 void GameEvent::ExecutePlotStateChange() {

@@ -7,6 +7,8 @@
 #include "engine/render/Effects.h"
 #include "game/content/Monster.h"
 #include "game/content/NPC.h"
+#include "game/core/TalkHooks.h"
+#include "game/story/GameMission.h"
 
 using engine::Color;
 using engine::Object;
@@ -41,8 +43,23 @@ const bool kRegistered = [] {
         b->upright = true;
         auto* m = o->AddComponent<MissionTagCtrl>();
         m->m_transform = &o->transform();
+        m->m_gem = b;
         return o;
     });
+    TalkHooks::MissionTagHook() = [](MissionTagCtrl* tag, engine::Vector3 pos,
+                                      const std::string& npcID) -> MissionTagCtrl* {
+        const bool handIn = !npcID.empty() && GameMission::HasMissionToHandIn(npcID);
+        const bool offer = !npcID.empty() && GameMission::OffersMission(npcID);
+        if (!handIn && !offer) {
+            if (tag) tag->Recycle();
+            return nullptr;
+        }
+        if (!tag) tag = MissionTagCtrl::GetOne();
+        if (!tag) return nullptr;
+        tag->SetPosition(pos);
+        tag->SetHandIn(handIn);
+        return tag;
+    };
     return true;
 }();
 }  // namespace
@@ -96,6 +113,10 @@ MissionTagCtrl* MissionTagCtrl::GetOne() {
     if (!o) return nullptr;
     Object::DontDestroyOnLoad(o);
     return o->GetComponent<MissionTagCtrl>();
+}
+
+void MissionTagCtrl::SetHandIn(bool handIn) {
+    if (m_gem) m_gem->color = handIn ? engine::Color{0.35f, 0.95f, 0.45f, 0.95f} : engine::Color{1, 0.82f, 0.25f, 0.95f};
 }
 
 void MissionTagCtrl::Recycle() {

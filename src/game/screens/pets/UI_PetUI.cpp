@@ -12,6 +12,7 @@
 #include "game/hero/PlayerCtrl.h"
 #include "game/hero/UI_GameUI.h"
 #include "game/player/Player.h"
+#include "game/screens/items/ItemsLayout.h"
 #include "game/screens/menus/MenuLayout.h"
 
 using engine::Color;
@@ -34,11 +35,6 @@ const bool kRegistered = [] {
 
 const Color kGrey{0.5f, 0.5f, 0.5f, 1};
 const Color kRed{1, 0, 0, 1};
-
-engine::Vector2 ScreenAt(const engine::Image* img) {
-    auto* r = img ? engine::RectTransform::Of(img->object()) : nullptr;
-    return r ? r->ScreenCenter() : engine::Vector2{};
-}
 
 std::string Int(float v) { return GlobalCtrl::GetNumStr((int)std::clamp(v, -2.0e9f, 2.0e9f)); }
 
@@ -235,7 +231,7 @@ void UI_PetInfoUI::ButtonAddPress(int index) {
     // A hidden button cannot be pressed, but nothing else may spend a point that is not there.
     if (index < 0 || index > 3 || p.m_upgradePoint <= 0) return;
     SoundManager::Play(SoundType::LevelUp);
-    UIFXDisplayCtrl::Show(UIFXType::Enhance, ScreenAt(m_imageCG));
+    UIFXDisplayCtrl::Show(UIFXType::Enhance, items::ScreenAt(m_imageCG));
     --p.m_upgradePoint;
     switch (index) {
         case 0: p.m_attackVal += 50; break;
@@ -249,7 +245,7 @@ void UI_PetInfoUI::ButtonAddPress(int index) {
 void UI_PetInfoUI::ButtonEnhancePress() {
     if (Player::m_petInfo.m_enhanceNum >= Player::GetPetEnhanceLimit() || !CostStone()) return;
     SoundManager::Play(SoundType::LevelUp);
-    UIFXDisplayCtrl::Show(UIFXType::Enhance, ScreenAt(m_imageStone));
+    UIFXDisplayCtrl::Show(UIFXType::Enhance, items::ScreenAt(m_imageStone));
     ++Player::m_petInfo.m_upgradePoint;
     ++Player::m_petInfo.m_enhanceNum;
     RefreshDynamic();
