@@ -5,7 +5,6 @@
 
 #include "engine/core/Statics.h"
 #include "engine/resources/Json.h"
-#include "engine/ui/RectTransform.h"
 #include "game/content/CommonItem.h"
 #include "game/content/NPC.h"
 #include "game/core/GlobalCtrl.h"
@@ -13,6 +12,7 @@
 #include "game/core/UIFXDisplayCtrl.h"
 #include "game/player/Player.h"
 #include "game/screens/menus/MenuLayout.h"
+#include "game/story/GameEvent.h"
 
 using engine::Image;
 using engine::Object;
@@ -34,6 +34,7 @@ const bool kFreshStatics = engine::Statics::Keep(UI_BuyUI::m_npc, UI_BuyUI::m_li
 const bool kRegistered = [] {
     engine::Templates::RegisterBehaviour("UI_BuyUI", [] { return std::make_unique<UI_BuyUI>(); });
     engine::Templates::RegisterBuilder("UIPrefab/BuyUI", &UI_BuyUI::Create);
+    GameEvent::SetScreenAction(GameEventType::BuyUI, [](const GameEvent& e) { UI_BuyUI::OpenUI(e.m_listStr, e.m_valueFloat); });
     return true;
 }();
 
@@ -49,33 +50,21 @@ int SoldOf(const NPC* npc, const std::string& id) {
 Object* UI_BuyUI::Create(Transform* parent) {
     Object* root = menus::MakeScreenRoot("BuyUI", 20, parent);
     auto* s = root->AddComponent<UI_BuyUI>();
-    items::Frame frame = items::MakeFrame(root, [s] { s->ButtonClosePress(); });
-    Transform* pt = frame.panel;
-    s->m_textTitle = frame.title;
-    // The seller on the left, the stock in the middle, the selected item on the right.
-    Image* seller = ui::CreateImage("PartNPC", pt, {-640, -30}, {460, 880}, items::kPart);
-    Transform* st = &seller->transform();
-    s->m_imageNPCCG = ui::CreateImage("ImageNPCCG", st, {0, 90}, {420, 560});
-    s->m_imageNPCCG->preserveAspect = true;
-    s->m_imageNPCCG->raycastTarget = false;
-    s->m_textNPCName = menus::MakeText("TextNPCName", st, "", 38, {0, -250}, {420, 56}, TextAnchor::MiddleCenter, menus::kGold);
-    s->m_textMoney = menus::MakeText("TextMoney", st, "", 32, {0, -340}, {420, 50});
-    Image* stock = ui::CreateImage("PartStock", pt, {0, -30}, {660, 880}, items::kPart);
-    Transform* kt = &stock->transform();
-    s->m_imageSelTag = items::MakeSelTag(kt);
-    s->m_slots = items::MakeGrid(kt, {0, 0}, 0, [s](int k) { s->ButtonItemPress(k); });
+    s->m_trade = items::MakeTrade(root, {}, [s] { s->ButtonClosePress(); }, [s](int k) { s->ButtonItemPress(k); },
+                                  [s] { s->ButtonBuyPress(); });
+    items::Trade& t = s->m_trade;
+    s->m_textTitle = t.frame.title;
+    s->m_imageNPCCG = t.npcCG;
+    s->m_textNPCName = t.npcName;
+    s->m_textMoney = t.money;
+    s->m_imageSelTag = t.selTag;
     for (int i = 0; i < kLineNum; ++i) {
-        s->m_imageBox[(size_t)i] = s->m_slots.icons[(size_t)i];
-        s->m_textBoxNum[(size_t)i] = s->m_slots.counts[(size_t)i];
+        s->m_imageBox[(size_t)i] = t.slots.icons[(size_t)i];
+        s->m_textBoxNum[(size_t)i] = t.slots.counts[(size_t)i];
     }
-    Image* info = ui::CreateImage("PartInfo", pt, {640, -30}, {460, 880}, items::kPart);
-    Transform* it = &info->transform();
-    s->m_info = items::MakeInfoPanel(it, {0, 60}, {440, 720});
-    s->m_textSelectPrice = s->m_info.price;
-    UI_MyButton* buy = menus::MakeButton("ButtonBuy", it, "", {0, -370}, {300, 84}, 36, SoundType::None);
-    buy->onClick.AddListener([s] { s->ButtonBuyPress(); });
-    s->m_buttonBuy = buy;
-    s->m_textBuy = menus::LabelOf(buy);
+    s->m_textSelectPrice = t.info.price;
+    s->m_buttonBuy = t.action;
+    s->m_textBuy = t.actionLabel;
     return root;
 }
 
@@ -119,14 +108,9 @@ void UI_BuyUI::StartStep() {
 }
 
 void UI_BuyUI::RefreshStatic() {
-    if (Player::m_curNPC.empty()) Player::m_curNPC = "NPC1028";
-    auto it = GlobalCtrl::m_dicNPC.find(Player::m_curNPC);
-    if (it == GlobalCtrl::m_dicNPC.end() || !it->second) throw std::runtime_error("NPC<" + Player::m_curNPC + ">不存在");
-    m_npc = it->second;
+    m_npc = items::ShowDealer(m_trade);
     m_textTitle->SetText(GlobalCtrl::Lang3("购买", "購買", "Buy"));
     m_textBuy->SetText(GlobalCtrl::Lang3("购买", "購買", "Buy"));
-    m_imageNPCCG->SetSprite(m_npc->GetSpritePath());
-    m_textNPCName->SetText(m_npc->m_name.GetStr());
 }
 
 void UI_BuyUI::RefreshList() {
@@ -146,19 +130,7 @@ void UI_BuyUI::RefreshList() {
     }
 }
 
-void UI_BuyUI::RefreshSelectInfo() {
-    const bool selected = m_curSelItem != nullptr;
-    if (selected && m_curSelIndex >= 0 && m_curSelIndex < kLineNum)
-        items::PlaceSelTag(m_imageSelTag, m_slots.backs[(size_t)m_curSelIndex]);
-    else m_imageSelTag->object()->SetActive(false);
-    m_buttonBuy->object()->SetActive(selected);
-    items::ShowInfo(m_info, m_curSelItem,
-                    GlobalCtrl::Lang3("点击图标查看物品信息", "點擊圖標查看物品信息", "Click the icons to display the information."));
-    if (selected) {
-        const int price = m_curSelItem->GetPrice(m_priceFactor);
-        m_info.price->SetText(price != 0 ? "$" + std::to_string(price) : "");
-    }
-}
+void UI_BuyUI::RefreshSelectInfo() { items::ShowSelection(m_trade, m_curSelItem, m_curSelIndex, m_priceFactor); }
 
 void UI_BuyUI::ButtonItemPress(int index) {
     if (index < 0 || index >= (int)m_listItem.size() || index >= kLineNum) return;  // an empty line
@@ -180,8 +152,7 @@ void UI_BuyUI::ButtonBuyPress() {
     }
     if (Player::AddItemToBag(id, false) < 0) return;  // the bag's own tip says it is full
     Player::AddMoney(-price);
-    if (auto* r = engine::RectTransform::Of(m_slots.backs[(size_t)m_curSelIndex]->object()))
-        UIFXDisplayCtrl::Show(UIFXType::Exchange, r->ScreenCenter());
+    UIFXDisplayCtrl::Show(UIFXType::Exchange, items::ScreenAt(m_trade.slots.backs[(size_t)m_curSelIndex]));
     int& sold = m_npc->m_dicSelNum[id];
     sold += 1;
     if (sold >= m_dicItemNum[id]) {

@@ -11,7 +11,7 @@
 #include "engine/core/OrderedMap.h"
 #include "engine/ui/Widgets.h"
 #include "game/core/UI_Base.h"
-#include "game/screens/items/ItemsLayout.h"
+#include "game/screens/items/TradeLayout.h"
 
 class CommonItem;
 class NPC;
@@ -63,7 +63,6 @@ public:
     static engine::Object* Create(engine::Transform* parent);
 
 private:
-    items::InfoPanel m_info;
-    items::Slots m_slots;
+    items::Trade m_trade;
     bool m_open = false;  // started and not yet closed: the spent sum is due at the close
 };
