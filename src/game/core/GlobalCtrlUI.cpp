@@ -66,6 +66,7 @@ void Remove(List& list, const CanvasGroup* g) {
 void CloseOne(Object* ui, UI_Base* base, bool inStack) {
     base->OnCloseUI();
     SetRaycaster(ui, false);
+    base->OnClose();
     if (inStack) {
         Object* parent = base->GetParent();
         UI_Base* parentBase = UI_Base::Of(parent);
