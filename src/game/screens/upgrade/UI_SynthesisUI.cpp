@@ -34,9 +34,7 @@ void Tip(const std::string& text) { GlobalCtrl::ShowCenterTips(text, 2, false); 
 const bool kRegistered = [] {
     engine::Templates::RegisterBehaviour("UI_SynthesisUI", [] { return std::make_unique<UI_SynthesisUI>(); });
     engine::Templates::RegisterBuilder("UIPrefab/SynthesisUI", &UI_SynthesisUI::Create);
-    // The story gives the success rate as its second number and the fee as its first.
-    GameEvent::SetScreenAction(GameEventType::SynthesisUI,
-                               [](const GameEvent& e) { UI_SynthesisUI::OpenUI(e.m_valueInt2, e.m_valueInt); });
+    GameEvent::SetScreenAction(GameEventType::SynthesisUI, &UI_SynthesisUI::OpenFromStory);
     return true;
 }();
 
@@ -115,6 +113,8 @@ void UI_SynthesisUI::OpenUI(int successRate, int fee) {
     const bool existed = m_UI != nullptr;
     if (UI_SynthesisUI* ui = UI_Base::Open(m_UI, "SynthesisUI", true); ui && existed) ui->StartStep();
 }
+
+void UI_SynthesisUI::OpenFromStory(const GameEvent& e) { OpenUI(e.m_valueInt2, e.m_valueInt); }
 
 void UI_SynthesisUI::OnDestroy() {
     ReturnAll();

@@ -16,6 +16,7 @@
 #include "game/screens/items/SlotDrag.h"
 
 class Drug;
+class GameEvent;
 
 class UI_SynthesisUI : public UI_Base, public SlotDrag::Screen, public HeldItems::Holder {
 public:
@@ -45,6 +46,8 @@ public:
     int m_curSelIndex = -1;
 
     static void OpenUI(int successRate, int fee);
+    // The story's synthesis event: its second number is the success rate, its first the fee.
+    static void OpenFromStory(const GameEvent& e);
     // Whether a roll (0-100) succeeds at a rate: below it, and always from a rate of 100.
     static bool Succeeds(int roll, int rate);
 
