@@ -93,7 +93,8 @@ void UIFXDisplayCtrl::Show(UIFXType type, engine::Vector2 pos) {
     m_instance->object()->SetActive(true);
     UIFXCtrl::GenOne(type);
     if (engine::RawImage* img = m_imageUIFX.Get()) {
-        img->SetEnabled(true);
+        // Shown only with the picture the effect camera draws: without one it is a blank square.
+        img->SetEnabled(img->texture != nullptr);
         img->transform().SetPosition({pos.x, pos.y, 0});
     }
     m_instance->m_showTime = 1.2f;

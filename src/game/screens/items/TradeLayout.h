@@ -22,7 +22,8 @@ struct Trade {
     engine::Text* npcName = nullptr;
     engine::Text* money = nullptr;
     Tabs tabs;                           // only with tab pages
-    std::vector<engine::Text*> prices;   // a price line on each box, only when asked for
+    std::vector<engine::Text*> prices;   // a price line on each box, only when asked for,
+    std::vector<engine::Image*> priceBacks;  // on its strip (hidden with the price)
     Slots slots;
     engine::Image* selTag = nullptr;
     InfoPanel info;

@@ -144,6 +144,7 @@ void UI_SellUI::RefreshList() {
         const auto k = (size_t)i;
         m_textBoxNum[k]->SetText("");
         CommonItem* item = m_bagItem[k];
+        m_trade.priceBacks[k]->object()->SetActive(item != nullptr);
         if (!item) {
             m_imageBox[k]->SetEnabled(false);
             m_textBoxPrice[k]->SetText("");
