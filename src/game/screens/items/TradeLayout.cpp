@@ -1,6 +1,7 @@
 #include "game/screens/items/TradeLayout.h"
 
 #include <cstdint>
+#include <exception>
 #include <stdexcept>
 
 #include "game/content/CommonItem.h"
@@ -72,6 +73,15 @@ void ShowSelection(Trade& t, const CommonItem* item, int index, float factor) {
     if (selected) {
         const int price = item->GetPrice(factor);
         t.info.price->SetText(price != 0 ? "$" + std::to_string(price) : "");
+    }
+}
+
+void RunStart(UI_Base& screen, const std::function<void()>& step) {
+    try {
+        step();
+    } catch (const std::exception& e) {
+        GlobalCtrl::ShowCenterTips(e.what(), 2, false);
+        GlobalCtrl::HideUI(screen.object());
     }
 }
 
