@@ -93,8 +93,9 @@ void UIFXDisplayCtrl::Show(UIFXType type, engine::Vector2 pos) {
     m_instance->object()->SetActive(true);
     UIFXCtrl::GenOne(type);
     if (engine::RawImage* img = m_imageUIFX.Get()) {
-        // Shown only with the picture the effect camera draws: without one it is a blank square.
-        img->SetEnabled(img->texture != nullptr);
+        img->SetEnabled(true);
+        // Clear until the effect camera draws into it: without its picture it is a blank square.
+        img->color.a = img->texture ? 1.0f : 0.0f;
         img->transform().SetPosition({pos.x, pos.y, 0});
     }
     m_instance->m_showTime = 1.2f;
