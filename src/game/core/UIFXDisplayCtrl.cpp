@@ -36,9 +36,6 @@ const bool kRegistered = [] {
         r->SetSizeDelta({512, 512});
         auto* img = o->AddComponent<engine::RawImage>();
         img->raycastTarget = false;
-        // Clear until the effects' art renders into it: an image without a picture would
-        // cover the workshop's slots with a white square.
-        img->color = engine::Color(1, 1, 1, 0);
         return o;
     });
     return true;
