@@ -82,6 +82,17 @@ std::string RewardLabel(int index) {
     }
 }
 
+std::string RewardSign(int index) {
+    switch (index) {
+        case 4: return "药";
+        case 5: return "装";
+        case 6: return "+20";
+        case 7: return "命";
+        case 8: return "金";
+        default: return "";
+    }
+}
+
 std::string RewardIcon(int index) {
     if (*kRewardTable[index].itemID)
         if (CommonItem* item = GlobalCtrl::GetCommonItem(kRewardTable[index].itemID)) return item->GetSpritePath();
@@ -116,6 +127,8 @@ Object* UI_AdStoreUI::Create(engine::Transform* parent) {
         Image* icon = ui::CreateImage("ImageIcon", &plate->transform(), {0, 0}, {128, 128});
         icon->preserveAspect = true;
         icon->raycastTarget = false;
+        // Rewards that are no single item show a sign of what they give instead.
+        menus::MakeText("TextIcon", &plate->transform(), "", 64, {0, 0}, {150, 150}, TextAnchor::MiddleCenter, menus::kGold);
         menus::MakeText("TextName", ct, "", 30, {75, 60}, {270, 70}, TextAnchor::MiddleCenter);
         s->m_textNum[i] = menus::MakeText("TextNum", ct, "", 30, {75, 8}, {270, 40}, TextAnchor::MiddleCenter, menus::kGold);
         s->m_buttonPlay[i] = menus::MakeButton("ButtonPlay", ct, "", {75, -55}, {230, 72}, 32);
@@ -156,11 +169,12 @@ void UI_AdStoreUI::StartStep() {
         if (auto* t = text(card, "TextName")) t->SetText(RewardLabel(i));
         if (auto* t = menus::LabelOf(m_buttonPlay[i])) t->SetText(L("领取", "領取", "Take"));
         engine::Transform* icon = card ? card->Find("ImageBack/ImageIcon") : nullptr;
+        std::string path = RewardIcon(i);
         if (auto* img = icon ? icon->object()->GetComponent<engine::Image>() : nullptr) {
-            std::string path = RewardIcon(i);
             img->object()->SetActive(!path.empty());
             if (!path.empty()) img->SetSprite(path);
         }
+        if (auto* sign = text(card, "ImageBack/TextIcon")) sign->SetText(path.empty() ? RewardSign(i) : "");
     }
     m_textFinish->SetText(L("每日奖励在第二天重置，每个职业的装备和组队奖励各限一次。",
                             "每日獎勵在第二天重置，每個職業的裝備和組隊獎勵各限一次。",
