@@ -7,7 +7,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/resources/Templates.h"
 #include "game/core/NetworkPlayer.h"
-#include "game/hero/WaitingCalls.h"
+#include "game/core/WaitingCalls.h"
 #include "game/player/Player.h"
 
 ZARN_REGISTER_BEHAVIOUR(SummonCtrl);

@@ -10,7 +10,7 @@
 #include "game/content/NPCInfo.h"
 #include "game/core/GlobalCtrl.h"
 #include "game/core/PlayerUnit.h"
-#include "game/hero/WaitingCalls.h"
+#include "game/core/WaitingCalls.h"
 
 class SummonCtrl : public engine::net::NetBehaviour, public PlayerUnit {
 public:

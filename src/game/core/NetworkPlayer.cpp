@@ -1,26 +1,13 @@
 #include "game/core/NetworkPlayer.h"
 
-#include <algorithm>
-
 #include "engine/core/Log.h"
 #include "engine/net/NetView.h"
 #include "engine/net/RoomClient.h"
-#include "game/monsters/CommonMonsterCtrl.h"
-#include "game/skills/BlackHoleCtrl.h"
-#include "game/hero/PlayerCtrl.h"
-#include "game/player/Player.h"
+#include "game/core/GameHooks.h"
 
 bool NetworkPlayer::m_isMultiPlayer = false;
 std::vector<engine::Weak<PlayerCtrl>> NetworkPlayer::m_listPlayerCtrl;
 float NetworkPlayer::m_wallFactor = 2;
-
-bool NetworkPlayer::HasEmperorEngine() {
-    const auto& titles = Player::m_listTitle;
-    if (std::find(titles.begin(), titles.end(), "GT1004") != titles.end()) return true;
-    for (const auto& h : m_listPlayerCtrl)
-        if (PlayerCtrl* p = h.Get(); p && p->m_network.m_hasEmperorEngine) return true;
-    return false;
-}
 
 void NetworkPlayer::SetNetworkState(int state) {
     if (!engine::net::RoomClient::Main().SetLocalProperties({{"NetworkState", (int32_t)state}}))
@@ -40,8 +27,6 @@ void NetworkPlayer::InstallObjectHooks() {
     static bool installed = false;
     if (installed) return;
     installed = true;
-    CommonMonsterCtrl::RegisterRoomBodies();
-    // A remote pull moves a monster only toward a live black hole of the sender's.
-    CommonMonsterCtrl::m_blackHoleCheck = &BlackHoleCtrl::OwnsBlackHoleNear;
+    GameHooks::Run(GameHooks::Get().roomBodies);
     engine::net::UseTemplatesForNetworkObjects(engine::net::RoomClient::Main());
 }

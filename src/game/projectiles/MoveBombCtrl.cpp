@@ -16,7 +16,7 @@
 #include "game/core/SoundManager.h"
 #include "game/hero/InstantEffectCtrl.h"
 #include "game/hero/PlayerCtrl.h"
-#include "game/hero/WaitingCalls.h"
+#include "game/core/WaitingCalls.h"
 #include "game/player/Player.h"
 #include "game/projectiles/ModelPool.h"
 

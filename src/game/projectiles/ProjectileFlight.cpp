@@ -8,7 +8,7 @@
 #include "game/allies/SummonCtrl.h"
 #include "game/core/NetworkPlayer.h"
 #include "game/hero/PlayerCtrl.h"
-#include "game/hero/WaitingCalls.h"
+#include "game/core/WaitingCalls.h"
 #include "game/monsters/CommonMonsterCtrl.h"
 #include "game/player/Player.h"
 #include "game/world/GameCanyonTargetCtrl.h"

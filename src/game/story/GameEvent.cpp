@@ -1,12 +1,18 @@
 #include "game/story/GameEvent.h"
 
 #include "engine/core/Log.h"
+#include "game/core/GameHooks.h"
 #include "game/core/GlobalCtrl.h"
 
 engine::JsonDocument GameEvent::m_jsonData;
 engine::JsonDocument GameEvent::m_jsonDataCC;
 std::deque<std::shared_ptr<GameEvent>> GameEvent::m_queueEvent;
 bool GameEvent::m_isExecuting = false;
+
+// Events queued for tables a mod just replaced must not run on the new ones.
+static const bool kContentHooked = (GameHooks::Get().contentReplaced.push_back(&GameEvent::ClearQueue), true);
+// While an event runs the camera stays where the event put it.
+static const bool kCameraHooked = (GameHooks::Get().cameraHeld = [] { return GameEvent::m_isExecuting; }, true);
 
 bool GameEvent::HasKnownType() const {
     int t = (int)m_eventType;

@@ -3,7 +3,7 @@
 #include "game/story/GameTitle.h"
 
 #include "engine/core/Log.h"
-#include "game/story/StoryWait.h"
+#include "game/core/WaitingCalls.h"
 
 void GameTitle::CheckSenior() {}
 void GameTitle::CheckSeniorSummoner() {}

@@ -1,7 +1,7 @@
 #include "game/story/UI_ConversationUI.h"
 
 #include "game/core/GlobalCtrl.h"
-#include "game/story/StoryWait.h"
+#include "game/core/WaitingCalls.h"
 
 void UI_ConversationUI::ShowOne(const std::string& convID) {
     if (GlobalCtrl::m_dicConversation.find(convID) == GlobalCtrl::m_dicConversation.end())

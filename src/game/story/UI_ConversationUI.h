@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "game/story/EventCondition.h"
+#include "game/content/EventCondition.h"
 
 class UI_ConversationUI {
 public:

@@ -4,8 +4,9 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/Effects.h"
+#include "game/core/GameHooks.h"
 #include "game/core/GlobalCtrl.h"
-#include "game/core/GlobalUpdateCtrl.h"
+#include "game/story/GlobalUpdateCtrl.h"
 #include "game/player/Player.h"
 #include "game/player/StorageBox.h"
 #include "game/screens/items/UI_HomeBagUI.h"
@@ -16,6 +17,17 @@
 #include "game/screens/menus/UI_ConfirmUI.h"
 #include "game/world/CropCtrl.h"
 #include "game/world/FarmObject.h"
+
+namespace {
+// A day passed: the farms grow and every plot shows its crops' new look.
+void CropsOneDay() {
+    for (auto& [id, farm] : Player::m_dicFarmObject)
+        if (farm) farm->UpdateOneDay();
+    for (InteractCtrl* ic : GlobalCtrl::m_listInteractCtrl)
+        if (ic) ic->RefreshCropsModel();
+}
+const bool kDayHooked = (GameHooks::Get().dayCrops = &CropsOneDay, true);
+}  // namespace
 
 ZARN_REGISTER_BEHAVIOUR(InteractCtrl);
 

@@ -14,7 +14,7 @@
 #include "game/core/SoundManager.h"
 #include "game/hero/InstantEffectCtrl.h"
 #include "game/hero/UI_GameUI.h"
-#include "game/hero/WaitingCalls.h"
+#include "game/core/WaitingCalls.h"
 #include "game/hero/careers/RangedCareer.h"
 #include "game/monsters/CommonMonsterCtrl.h"
 #include "game/player/Player.h"

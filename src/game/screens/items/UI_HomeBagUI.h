@@ -3,7 +3,7 @@
 // opens nothing.
 #include <memory>
 
-#include "game/hero/WaitingCalls.h"
+#include "game/core/WaitingCalls.h"
 
 class StorageBox;
 

@@ -1,5 +1,5 @@
 #include "game/screens/menus/UI_ControlTypeUI.h"
 
-#include "game/hero/WaitingCalls.h"
+#include "game/core/WaitingCalls.h"
 
 void UI_ControlTypeUI::OpenUI() { ZARN_WAITING("UI_ControlTypeUI::OpenUI"); }
