@@ -23,6 +23,7 @@
 #include "game/screens/start/UI_StartMenuUI.h"
 #include "game/world/ChallengeProbes.h"
 #include "game/screens/start/DeveloperStart.h"
+#include "game/screens/items/ItemsProbes.h"
 #include "game/screens/life/LifeProbes.h"
 #include "game/story/StoryProbes.h"
 #include "game/screens/travel/TravelProbes.h"
@@ -65,6 +66,7 @@ int main(int argc, char** argv) {
     RegisterMonsterProbes();
     RegisterStoryProbes();
     RegisterLifeProbes();
+    RegisterItemsProbes();
     RegisterTravelProbes();
     RegisterChallengeProbes();
     RegisterJourneyProbes();

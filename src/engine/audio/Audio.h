@@ -6,8 +6,14 @@
 //   an AudioSource plays one clip (music or a looping sound) with a volume and fades
 //   on real time; one-shots overlap, flat or at a world position heard by the
 //   AudioListener.
+// A clip table ("Audio/PackagedClips", read at Init) can stand an installed file of a
+// packaged audio set in for a clip path, with a gain that levels it and a cap on how many
+// of it sound at once; a clip whose file is not installed keeps the asset folder's file.
 #include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
@@ -26,6 +32,11 @@ public:
     const std::string& name() const { return m_name; }  // the resource path
     const std::string& file() const { return m_file; }
     bool streamed() const { return m_streamed; }
+    // Linear gain that levels this file against the others; the device gets the
+    // source's volume times this, so settings and fades keep their meaning.
+    float gain() const { return m_gain; }
+    // How many of this clip may sound at once (0: no cap).
+    int maxVoices() const { return m_maxVoices; }
 
 private:
     friend class Audio;
@@ -33,6 +44,10 @@ private:
     AudioClip() = default;
     std::string m_name, m_file;
     bool m_streamed = false;
+    float m_gain = 1;
+    int m_maxVoices = 0;
+    float m_seconds = 0.5f;      // how long one play lasts at most (a longer file fades out there)
+    float m_fileSeconds = 0;     // the decoded length, when a device decoded it
     _Mix_Music* m_music = nullptr;
     Mix_Chunk* m_chunk = nullptr;
 };
@@ -123,13 +138,36 @@ public:
         float volume = 0;  // after attenuation
         float pan = 0;
     };
-    static long oneShotCount();
-    static const OneShotRecord& lastOneShot();
+    static long oneShotCount();      // one-shots asked for
+    static long voicesStarted();     // of those, the ones a voice was free for
+    static int voicesOf(const AudioClipPtr& clip);  // voices of the clip sounding now
+    static const OneShotRecord& lastOneShot();  // the last one asked for
+
+    // One entry of the clip table.
+    struct PackagedClip {
+        std::string package;  // the Debian package that installs the file
+        std::string file;     // absolute path of the installed file
+        float gain = 1;       // linear, > 0
+        int maxVoices = 4;    // 0: no cap
+        float seconds = 0.5f; // how long one play lasts at most: a longer file fades out there
+    };
+    // Reads a clip table (see the file comment); an entry whose file is missing is left
+    // out and the clips that fall back to the asset folder are logged in one line.
+    // Returns false (with a log line) for a table that does not parse.
+    static bool LoadClipTable(std::string_view resourcePath);
+    static const std::vector<std::pair<std::string, PackagedClip>>& clipTable();  // the usable entries
+    static const std::vector<std::string>& fallenBackClips();
     // The source that holds the music stream, if any.
     static AudioSource* musicSource();
 
     // Advances fades by real time; the end-of-frame hook calls it.
     static void Update(float realDt);
+
+private:
+    friend class AudioSource;
+    // Every one-shot goes through here: counts it, and plays it when the clip has a free voice.
+    static void StartOneShot(const AudioClip& clip, float volume, float pan);
+    static void OpenDevice();
 };
 
 }  // namespace engine

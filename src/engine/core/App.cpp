@@ -1,9 +1,11 @@
 #include "engine/core/App.h"
 
+
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -54,16 +56,21 @@ std::string DefaultDataDir() {
     return std::string(home && *home ? home : ".") + "/.local/share/zarn";
 }
 
+// Both refuse a number the type cannot hold instead of reading the nearest limit.
 bool ParseDouble(const char* s, double& out) {
     char* end = nullptr;
+    errno = 0;
     out = std::strtod(s, &end);
-    return end && *end == '\0' && end != s;
+    return end && *end == '\0' && end != s && errno != ERANGE;
 }
 bool ParseLong(const char* s, long long& out) {
     char* end = nullptr;
+    errno = 0;
     out = std::strtoll(s, &end, 10);
-    return end && *end == '\0' && end != s;
+    return end && *end == '\0' && end != s && errno != ERANGE;
 }
+// About 500 years of frames at 60 a second: any longer count is a mistake.
+constexpr long long kMaxFrames = 1'000'000'000'000LL;
 }  // namespace
 
 bool App::runInBackground = false;
@@ -106,7 +113,8 @@ bool App::ParseArgs(int argc, char** argv, AppOptions& out, std::string& error, 
         } else if (a == "--frames") {
             long long n;
             if (!value(v)) return false;
-            if (!ParseLong(v, n) || n < 0) return error = "--frames needs a count", false;
+            if (!ParseLong(v, n) || n < 0 || n > kMaxFrames)
+                return error = "--frames needs a count from 0 to " + std::to_string(kMaxFrames), false;
             out.frames = (long)n;
         } else if (a == "--fixed-dt") {
             double d;

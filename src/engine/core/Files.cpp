@@ -10,6 +10,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
+#include <set>
 #include <sstream>
 #include <stdexcept>
 
@@ -57,6 +59,54 @@ std::string ReadFileBounded(const std::string& path, size_t maxBytes) {
     }
     out.resize(done);
     return out;
+}
+
+namespace {
+std::mutex g_saidMutex;
+std::set<std::string>& g_said = *new std::set<std::string>;  // outlives every static user
+}  // namespace
+
+void LogFileProblemOnce(const std::string& path, const std::string& problem) {
+    std::lock_guard lock(g_saidMutex);
+    if (g_said.insert(path + "\n" + problem).second) LogWarning(path + ": " + problem);
+}
+
+void ForgetFileProblems() {
+    std::lock_guard lock(g_saidMutex);
+    g_said.clear();
+}
+
+std::optional<std::string> ReadDataFile(const std::string& path, size_t maxBytes) {
+    std::error_code ec;
+    auto status = std::filesystem::symlink_status(path, ec);
+    if (ec || status.type() == std::filesystem::file_type::not_found) return std::nullopt;
+    try {
+        return ReadFileBounded(path, maxBytes);
+    } catch (const std::exception& e) {
+        LogFileProblemOnce(path, std::string("refused (") + e.what() + "); using the defaults");
+        return std::nullopt;
+    }
+}
+
+std::string KeepDamagedCopy(const std::string& path, bool move) {
+    constexpr int kCopies = 5;
+    auto name = [&](int i) { return path + ".bad" + std::to_string(i); };
+    int next = 1;
+    while (next <= kCopies && FileExists(name(next))) ++next;
+    if (next > kCopies) {
+        std::error_code ec;
+        std::filesystem::remove(name(1), ec);
+        for (int i = 2; i <= kCopies; ++i) std::filesystem::rename(name(i), name(i - 1), ec);
+        next = kCopies;
+    }
+    std::error_code ec;
+    if (move) std::filesystem::rename(path, name(next), ec);
+    else std::filesystem::copy_file(path, name(next), ec);
+    if (ec) {
+        LogWarning("cannot keep the damaged " + path + " as " + name(next) + ": " + ec.message());
+        return "";
+    }
+    return name(next);
 }
 
 namespace {

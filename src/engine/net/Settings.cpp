@@ -59,12 +59,8 @@ NetSettings NetSettings::Parse(const std::string& text, const std::string& sourc
 
 NetSettings NetSettings::Load(const std::string& dataDir) {
     std::string path = (dataDir.empty() ? std::string(".") : dataDir) + "/net.json";
-    if (!FileExists(path)) return NetSettings{};
-    auto text = ReadFile(path);
-    if (!text) {
-        LogWarning("[net] cannot read " + path + "; using the default server settings");
-        return NetSettings{};
-    }
+    auto text = ReadDataFile(path, kMaxSettingsFileBytes);
+    if (!text) return NetSettings{};
     return Parse(*text, path);
 }
 

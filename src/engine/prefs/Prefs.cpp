@@ -7,6 +7,7 @@
 #include <mutex>
 #include <thread>
 #include <variant>
+#include <vector>
 
 #include "engine/core/App.h"
 #include "engine/core/Files.h"
@@ -41,7 +42,10 @@ std::string Serialize() {
     return out + "\n}\n";
 }
 
-bool Parse(const std::string& text, std::map<std::string, Value>& out, std::string& err) {
+// Reads the store. A document that does not parse fails as a whole (`err`); an entry that
+// does not read is left out alone, its key named in `dropped`.
+bool Parse(const std::string& text, std::map<std::string, Value>& out, std::string& err,
+           std::vector<std::string>& dropped) {
     JsonDocument doc = JsonDocument::Parse(text, &err);
     if (!doc.IsValid()) return false;
     if (!doc.Root().IsObject()) {
@@ -49,25 +53,14 @@ bool Parse(const std::string& text, std::map<std::string, Value>& out, std::stri
         return false;
     }
     for (auto& [k, v] : doc.Root().Members()) {
-        if (!v.IsArray() || v.Size() != 2) {
-            err = "bad entry \"" + std::string(k) + "\"";
-            return false;
-        }
-        std::string_view type = v[0].Text(), data = v[1].Text();
-        if (type == "i") {
-            int i;
-            if (!cell::ParseInt(data, i)) return err = "bad int \"" + std::string(k) + "\"", false;
-            out[std::string(k)] = i;
-        } else if (type == "f") {
-            float f;
-            if (!cell::ParseFloat(data, f)) return err = "bad float \"" + std::string(k) + "\"", false;
-            out[std::string(k)] = f;
-        } else if (type == "s") {
-            out[std::string(k)] = std::string(data);
-        } else {
-            err = "bad type of \"" + std::string(k) + "\"";
-            return false;
-        }
+        std::string key(k);
+        std::string_view type = v.IsArray() && v.Size() == 2 ? v[0].Text() : "", data = v.IsArray() ? v[1].Text() : "";
+        int i;
+        float f;
+        if (type == "i" && cell::ParseInt(data, i)) out[key] = i;
+        else if (type == "f" && cell::ParseFloat(data, f)) out[key] = f;
+        else if (type == "s" && v[1].IsText()) out[key] = std::string(data);
+        else dropped.push_back(key);
     }
     return true;
 }
@@ -165,15 +158,24 @@ void Prefs::Open(const std::string& file) {
     g_file = file;
     g_values.clear();
     g_dirty = false;
-    auto text = ReadFile(file);
+    auto text = ReadDataFile(file, kMaxPrefsFileBytes);
     if (!text) return;
     std::string err;
     std::map<std::string, Value> values;
-    if (!Parse(*text, values, err)) {
-        LogError("stored preferences " + file + " are damaged (" + err + "); starting empty, the old file is kept as " +
-                 file + ".bad");
-        std::rename(file.c_str(), (file + ".bad").c_str());
+    std::vector<std::string> dropped;
+    if (!Parse(*text, values, err, dropped)) {
+        std::string copy = KeepDamagedCopy(file, true);
+        LogError("stored preferences " + file + " are damaged (" + err + "); starting empty" +
+                 (copy.empty() ? std::string() : ", the old file is kept as " + copy));
         return;
+    }
+    if (!dropped.empty()) {
+        // The rest is good: keep it, and the file as it was, since the next save drops these.
+        std::string copy = KeepDamagedCopy(file, false);
+        for (const std::string& key : dropped)
+            LogError("stored preferences " + file + ": the entry \"" + key + "\" is damaged and was dropped" +
+                     (copy.empty() ? std::string() : " (the file as it was is kept as " + copy + ")"));
+        g_dirty = true;
     }
     g_values = std::move(values);
 }

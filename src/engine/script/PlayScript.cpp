@@ -124,9 +124,9 @@ const bool g_builtIns = (RegisterBuiltIns(), true);
 
 // --- parsing --------------------------------------------------------------------------
 
-const char* const kActions[] = {"wait", "key",  "keyDown", "keyUp",  "pad",    "padDown",    "padUp", "tap",
-                                "click", "type", "drag",    "stick", "axis",   "expect",     "waitFor", "dump",
-                                "screenshot", "quit", "note", "focus", "repeat"};
+const char* const kActions[] = {"wait",   "key",     "keyDown", "keyUp",      "pad",  "padDown", "padUp", "tap",
+                                "click",  "type",    "drag",    "mouseUp",    "stick", "axis",   "expect", "waitFor",
+                                "dump",   "screenshot", "quit", "note",       "focus", "repeat"};
 
 bool IsAction(std::string_view k) {
     for (const char* a : kActions)
@@ -238,7 +238,16 @@ std::string Check(const std::string& action, JsonValue s) {
             std::string_view b = s.Get("button").Text();
             if (b != "left" && b != "right" && b != "middle") return "\"button\" is left, right or middle";
         }
-        return allowOnly({"to", "by", "frames", "button"});
+        if (s.Has("release") && !s.Get("release").IsBool()) return "\"release\" is true or false";
+        return allowOnly({"to", "by", "frames", "button", "release"});
+    }
+    if (action == "mouseUp") {
+        if (!IsPathOrPoint(v)) return "\"mouseUp\" needs an object path or a point [x, y]";
+        if (s.Has("button")) {
+            std::string_view b = s.Get("button").Text();
+            if (b != "left" && b != "right" && b != "middle") return "\"button\" is left, right or middle";
+        }
+        return allowOnly({"button"});
     }
     if (action == "stick") {
         std::string_view n = v.Text();
@@ -538,7 +547,16 @@ Result RunStep() {
             Push(K::MouseMove, 0, Vector2::Lerp(g.from, g.to, (float)f / (float)g.frames));
             return Result::Yield;
         }
-        Push(K::MouseUp, button, g.to);
+        // Held on: the pointer rests at the end until a "mouseUp" step lets go.
+        if (s.Get("release").BoolOr(true)) Push(K::MouseUp, button, g.to);
+        return Result::DoneYield;
+    }
+    if (a == "mouseUp") {
+        std::string why;
+        Vector2 at;
+        if (!Where(v, false, at, why)) return Fail(1, why);
+        Push(K::MouseMove, 0, at);
+        Push(K::MouseUp, MouseButtonOf(s), at);
         return Result::DoneYield;
     }
     if (a == "stick" || a == "axis") {
@@ -579,7 +597,7 @@ Result RunStep() {
         }
         if (s.Has("match")) {
             std::string file = App::persistentDataPath() + "/" + s.Get("match").Str();
-            std::optional<std::string> before = ReadFile(file);
+            std::optional<std::string> before = ReadDataFile(file, kMaxScriptFileBytes);
             if (!before) return Fail(1, "no earlier dump in " + file);
             std::string why;
             if (!SameDump(*before, out, s.Get("except"), why)) return Fail(1, "the dump differs from " + file + ": " + why);
@@ -670,9 +688,13 @@ bool PlayScript::Parse(std::string_view json, std::string& error) {
 }
 
 bool PlayScript::Load(const std::string& file, std::string& error) {
-    auto text = ReadFile(file);
-    if (!text) return error = "cannot read " + file, false;
-    return Parse(*text, error);
+    std::string text;
+    try {
+        text = ReadFileBounded(file, kMaxScriptFileBytes);
+    } catch (const std::exception& e) {
+        return error = std::string("cannot read the play script: ") + e.what(), false;
+    }
+    return Parse(text, error);
 }
 
 const std::vector<PlayScript::Step>& PlayScript::steps() { return g.steps; }

@@ -14,7 +14,9 @@
 //                                                  there (a notice shown only some days)
 //   {"type": "名字"}                               typed text (to the selected field)
 //   {"drag": "Canvas/List", "by": [0, 300], "frames": 10}   or "to": a path or [x, y];
-//                                                  a drag may also start at [x, y]
+//                                                  a drag may also start at [x, y]; with
+//                                                  "release": false the button stays down
+//   {"mouseUp": "Canvas/Item"}                     lets a held button go there (or at [x, y])
 //   {"stick": "left", "x": 0, "y": 1, "frames": 30}   left, right or dpad; then released
 //   {"axis": "RT_Android", "value": 1, "frames": 5}
 //   {"expect": "screen", "equals": "UI_MenuUI"}    also "contains", "not"; "arg" for probes

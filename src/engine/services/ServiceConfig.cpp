@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 #include <optional>
 
 #include "engine/core/App.h"
@@ -106,11 +107,13 @@ void ServiceConfig::Reload() {
         return;
     }
     std::string path = FilePath();
-    if (auto text = ReadFile(path)) {
+    bool exists = FileExists(path) || std::filesystem::is_directory(path);
+    if (auto text = ReadDataFile(path, kMaxSettingsFileBytes)) {
         Current() = Parse(*text);
         return;
     }
     Current() = ServiceConfig{};
+    if (exists) return;  // refused (and said so): leave it for the player to mend
     // Written once so the settings can be found and changed.
     if (!WriteFileAtomic(path, Current()->ToJson(), 0600)) LogWarning("cannot write " + path);
 }

@@ -57,7 +57,7 @@ StoreCallPtr StoreAccount::GetCachedToken() {
         return call;
     }
     std::string path = TokenPath();
-    auto text = ReadFile(path);
+    auto text = ReadDataFile(path, kMaxTokenFileBytes);
     if (!text) {
         call->m_error = {kNoToken, "no cached access token", true};
         return call;

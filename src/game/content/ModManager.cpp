@@ -303,19 +303,22 @@ std::string ModManager::GetDownloadPage() {
     const std::string& data = engine::App::persistentDataPath();
     if (data.empty()) return "";
     const std::string file = data + "/mods.json";
-    if (!IsFile(file)) return "";
+    std::error_code ec;
+    if (!fs::exists(fs::symlink_status(file, ec))) return "";
     try {
+        if (!IsFile(file)) throw std::runtime_error("is not a file");
         std::string error;
         engine::JsonDocument doc = engine::JsonDocument::Parse(engine::ReadFileBounded(file, kMaxDescriptorBytes), &error);
         if (!doc.IsValid()) throw std::runtime_error("not valid JSON (" + error + ")");
         engine::JsonValue page = doc.Root().Get("downloadPage");
         if (!page.IsValid()) return "";
+        if (!page.IsText()) throw std::runtime_error("\"downloadPage\" must be a text");
         std::string url = page.Str();
         if (!url.empty() && url.rfind("https://", 0) != 0 && url.rfind("http://", 0) != 0)
             throw std::runtime_error("\"downloadPage\" must be an http or https address");
         return url;
     } catch (const std::exception& e) {
-        engine::LogWarning(file + ": " + e.what() + "; the download button is hidden");
+        engine::LogFileProblemOnce(file, std::string(e.what()) + "; the download button is hidden");
         return "";
     }
 }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "engine/core/App.h"
 #include "engine/core/Binary.h"
@@ -26,9 +28,20 @@ bool GameSetting::m_showMiniMapName = false;
 bool GameSetting::m_reserved = false;
 
 namespace {
+// What a damaged file held that could not be used as it was; said once in the log.
+std::vector<std::string> g_problems;
+
 // Values index three-entry tables elsewhere, so a damaged file must not push them out.
-int Index3(int v) { return std::clamp(v, 0, 2); }
-float Volume(float v) { return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 1.0f; }
+int Index3(int v, const char* name) {
+    int c = std::clamp(v, 0, 2);
+    if (c != v) g_problems.push_back(std::string(name) + " " + std::to_string(v) + " -> " + std::to_string(c));
+    return c;
+}
+float Volume(float v, const char* name) {
+    float c = std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 1.0f;
+    if (!(c == v)) g_problems.push_back(std::string(name) + " " + std::to_string(v) + " -> " + std::to_string(c));
+    return c;
+}
 }  // namespace
 
 void GameSetting::ResetDefaults() {
@@ -80,36 +93,46 @@ std::string GameSetting::ToBytes() {
 
 void GameSetting::FromBytes(const std::string& bytes) {
     engine::BinaryReader r(bytes);
+    g_problems.clear();
     try {
         int version = r.ReadInt32();
-        if (version > kVersion) return;  // written by a newer game: keep ours
+        if (version > kVersion) {  // written by a newer game: keep ours
+            engine::LogFileProblemOnce(FilePath(), "written by a newer game (version " + std::to_string(version) +
+                                                       "); keeping the current settings");
+            return;
+        }
         // Each field is stored as soon as it is read: a cut file keeps what came before.
         m_checkBGM = r.ReadBool();
-        m_volumeBGM = Volume(r.ReadFloat());
+        m_volumeBGM = Volume(r.ReadFloat(), "music volume");
         m_checkSound = r.ReadBool();
-        m_volumeSound = Volume(r.ReadFloat());
-        m_verticalRotation = Index3(r.ReadInt32());
-        m_horizontalRotation = Index3(r.ReadInt32());
+        m_volumeSound = Volume(r.ReadFloat(), "sound volume");
+        m_verticalRotation = Index3(r.ReadInt32(), "vertical camera speed");
+        m_horizontalRotation = Index3(r.ReadInt32(), "horizontal camera speed");
         m_rightScreen = r.ReadBool();
         m_showFPS = r.ReadBool();
-        m_rightDownPos = Index3(r.ReadInt32());
+        m_rightDownPos = Index3(r.ReadInt32(), "attack button place");
         m_fixedRocker = r.ReadBool();
         m_fixedMiniMap = r.ReadBool();
-        m_frameRate = Index3(r.ReadInt32());  // 2 and above mean vertical sync alike
-        m_controlType = Index3(r.ReadInt32());
+        m_frameRate = Index3(r.ReadInt32(), "frame rate");  // 2 and above mean vertical sync alike
+        m_controlType = Index3(r.ReadInt32(), "control type");
         m_showMiniMapName = r.ReadBool();
         if (version > 202206289) {
             m_reserved = r.ReadBool();
             if (version > 202207299) m_xboxController = r.ReadBool();
         }
     } catch (const engine::BinaryError&) {
-        engine::LogError("设置文件读取错误");
+        engine::LogError("设置文件读取错误: " + FilePath() + " is cut short; the settings after the cut keep their values");
+    }
+    if (!g_problems.empty()) {
+        std::string line = "values out of range were corrected:";
+        for (size_t i = 0; i < g_problems.size(); ++i) line += (i ? ", " : " ") + g_problems[i];
+        engine::LogFileProblemOnce(FilePath(), line);
     }
 }
 
 void GameSetting::ReadSetting() {
     if (FilePath().empty()) return;
-    auto bytes = engine::ReadFile(FilePath());
+    auto bytes = engine::ReadDataFile(FilePath(), engine::kMaxSettingsFileBytes);
     if (!bytes) return;
     FromBytes(*bytes);
 }

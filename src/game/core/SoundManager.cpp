@@ -56,6 +56,8 @@ AudioClipPtr BGMManager::GetBattleClip() {
     return m_bgmBattle;
 }
 
+const char* BGMManager::PeaceTrackPath(int index) { return index >= 0 && index < 7 ? kPeaceTracks[index] : nullptr; }
+
 AudioClipPtr BGMManager::GetPeaceClip(int index) {
     if (index < 0 || index >= 7) return nullptr;
     if (!m_bgmPeace[index]) m_bgmPeace[index] = engine::Audio::LoadClip(kPeaceTracks[index]);

@@ -31,6 +31,7 @@ public:
     static void UpdatePlayBGM();
     engine::AudioClipPtr GetBattleClip();
     engine::AudioClipPtr GetPeaceClip(int index);
+    static const char* PeaceTrackPath(int index);  // null outside 0..6
 
     void Awake() override;
     void OnDestroy() override;

@@ -21,6 +21,7 @@
 #include "game/core/SoundManager.h"
 #include "game/hero/HUD_Widgets.h"
 #include "game/hero/HeroControls.h"
+#include "game/hero/HeroInput.h"
 #include "game/hero/MoveControl.h"
 #include "game/hero/PlayerCtrl.h"
 #include "game/hero/SkillPreview.h"
@@ -643,6 +644,11 @@ void UI_GameUI::ChooseInteractTarget() {
 void UI_GameUI::Update() {
     if (GlobalCtrl::m_curUI.Get() != object()) return;
     if (GlobalCtrl::TakeEscapeRelease()) ButtonMenuPress();
+    // The desktop's bag key, B or I (the bag closes on it again).
+    if (HeroInput::KeysActive() && UI_BagUI::BagKeyDown()) {
+        ButtonBagPress();
+        return;
+    }
     if (engine::Time::frameCount % 15 == 0) RefreshDynamic();
     const float dt = engine::Time::deltaTime;
     for (float& cd : m_skillCD)
@@ -741,7 +747,7 @@ void UI_GameUI::ButtonMissionPress() {
 
 void UI_GameUI::ButtonBagPress() {
     if (Blocked()) return;
-    ZARN_OPENS("UI_BagUI");
+    UI_BagUI::OpenUI();
 }
 
 void UI_GameUI::ButtonAdStorePress() {

@@ -71,11 +71,7 @@ UnlockNames UnlockNames::Parse(const std::string& text, const std::string& sourc
 UnlockNames UnlockNames::Load(const std::string& dataDir) {
     if (dataDir.empty()) return UnlockNames{};
     std::string path = dataDir + "/" + kFileName;
-    if (!engine::FileExists(path)) return UnlockNames{};
-    auto text = engine::ReadFile(path);
-    if (!text) {
-        engine::LogWarning("cannot read " + path + "; using the default unlock names");
-        return UnlockNames{};
-    }
+    auto text = engine::ReadDataFile(path, engine::kMaxSettingsFileBytes);
+    if (!text) return UnlockNames{};
     return Parse(*text, path);
 }

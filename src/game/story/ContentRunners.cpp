@@ -38,10 +38,8 @@ void SpecialItem::ExecuteUse() const {
     EventCondition::ExecuteListSafe(m_listEC, "SpecialItemEC " + m_id);
     if (m_type == SpecialItemType::Food) {
         auto& eaten = Player::m_listFoodID;
-        if (std::find(eaten.begin(), eaten.end(), m_id) == eaten.end()) {
-            eaten.push_back(m_id);
-            GameTitle::CheckGourmet();
-        }
+        if (std::find(eaten.begin(), eaten.end(), m_id) == eaten.end()) eaten.push_back(m_id);
+        GameTitle::CheckGourmet();
     }
 }
 

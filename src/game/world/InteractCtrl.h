@@ -3,9 +3,6 @@
 // house or farm for sale. The level author places it in the scene with an "interact"
 // component; it registers as an interaction target the HUD picks like an NPC, and a farm
 // plot shows its crop models and its marker (normal, ripe, pests).
-//
-// Calls that wait for later classes: the storage screen (`UI_HomeBagUI::OpenUI`) and the
-// farming title check (`GameTitle::CheckFarmingKing`); each logs once.
 #include <array>
 #include <string>
 #include <vector>

@@ -5,10 +5,12 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "engine/core/Binary.h"
 #include "engine/core/Files.h"
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Utf8.h"
 #include "engine/prefs/Prefs.h"
@@ -224,11 +226,70 @@ TEST_F(PrefsTest, ValuesHandedToTheWriterReachTheDiskInOrder) {
     Prefs::Close();
 }
 
-TEST_F(PrefsTest, ADamagedFileIsSetAsideNotTrusted) {
-    ASSERT_TRUE(WriteFileAtomic(file, "{\"money\": [\"i\", \"12x\"]}"));
+TEST_F(PrefsTest, ABadEntryIsDroppedAloneAndDamagedFilesAreKeptAsNumberedCopies) {
+    std::vector<std::string> logs;
+    SetLogSink([](LogLevel, std::string_view m, void* u) { static_cast<std::vector<std::string>*>(u)->emplace_back(m); },
+               &logs);
+    const std::string good = R"("VeryHardUnlocked": ["i", "1"], "LoginName": ["s", "hero"], "Volume": ["f", "0.5"])";
+    const std::vector<std::string> bad = {
+        R"("money": ["i", "12x"])", R"("money": ["q", "1"])", R"("money": "plain")", R"("money": ["s", ["x"]])"};
+    for (size_t i = 0; i < bad.size(); ++i) {
+        Prefs::Close();  // else opening again would first write the open store over the file
+        ASSERT_TRUE(WriteFileAtomic(file, "{" + good + ", " + bad[i] + "}"));
+        logs.clear();
+        Prefs::Open(file);
+        EXPECT_FALSE(Prefs::HasKey("money")) << bad[i];
+        EXPECT_EQ(Prefs::GetInt("VeryHardUnlocked"), 1) << bad[i];
+        EXPECT_EQ(Prefs::GetString("LoginName"), "hero") << bad[i];
+        EXPECT_FLOAT_EQ(Prefs::GetFloat("Volume"), 0.5f) << bad[i];
+        ASSERT_EQ(logs.size(), 1u) << bad[i];
+        EXPECT_NE(logs[0].find("\"money\""), std::string::npos) << logs[0];
+        EXPECT_TRUE(FileExists(file + ".bad" + std::to_string(i + 1))) << "kept, never overwritten";
+    }
+    Prefs::Close();  // the next save writes what was kept
     Prefs::Open(file);
-    EXPECT_FALSE(Prefs::HasKey("money"));
-    EXPECT_TRUE(FileExists(file + ".bad"));
+    EXPECT_EQ(Prefs::GetInt("VeryHardUnlocked"), 1);
+    // A file that does not parse at all is moved aside whole; five copies stay, the oldest goes.
+    for (int i = 0; i < 3; ++i) {
+        Prefs::Close();
+        ASSERT_TRUE(WriteFileAtomic(file, "{\"cut\": [\"i\", " + std::to_string(i)));
+        Prefs::Open(file);
+        EXPECT_FALSE(Prefs::HasKey("VeryHardUnlocked"));
+    }
+    EXPECT_FALSE(FileExists(file + ".bad6"));
+    auto newest = ReadFile(file + ".bad5");
+    ASSERT_TRUE(newest);
+    EXPECT_EQ(*newest, "{\"cut\": [\"i\", 2");
+    auto oldest = ReadFile(file + ".bad1");
+    ASSERT_TRUE(oldest);
+    EXPECT_NE(oldest->find("\"money\": \"plain\""), std::string::npos) << "the two oldest copies went";
+    Prefs::Close();
+    SetLogSink(nullptr, nullptr);
+}
+
+// Files the game keeps or is given are read within a cap, so a wrong one cannot use up memory.
+TEST_F(PrefsTest, ABigFileADeviceOrAFolderIsRefusedAtOnceAndSaidOnce) {
+    std::vector<std::string> logs;
+    SetLogSink([](LogLevel, std::string_view m, void* u) { static_cast<std::vector<std::string>*>(u)->emplace_back(m); },
+               &logs);
+    ForgetFileProblems();
+    std::string sparse = dir + "/huge.json";
+    {
+        std::ofstream out(sparse);
+    }
+    std::filesystem::resize_file(sparse, 2ull << 30);  // 2 GiB of holes: no disk used
+    std::filesystem::create_directories(dir + "/folder.json");
+    for (const std::string& path : {sparse, std::string("/dev/zero"), dir + "/folder.json"}) {
+        logs.clear();
+        EXPECT_FALSE(ReadDataFile(path, kMaxPrefsFileBytes)) << path;
+        EXPECT_FALSE(ReadDataFile(path, kMaxPrefsFileBytes)) << path;
+        ASSERT_EQ(logs.size(), 1u) << path;
+        EXPECT_NE(logs[0].find(path), std::string::npos) << logs[0];
+    }
+    logs.clear();
+    EXPECT_FALSE(ReadDataFile(dir + "/missing.json", kMaxPrefsFileBytes));
+    EXPECT_TRUE(logs.empty()) << "a file that is not there is no problem";
+    SetLogSink(nullptr, nullptr);
 }
 
 TEST_F(PrefsTest, AProcessKilledMidWriteLeavesTheOldOrTheNewValue) {

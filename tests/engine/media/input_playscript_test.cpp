@@ -110,6 +110,8 @@ TEST(PlayScriptParse, MalformedScriptsAreRefusedWithTheReason) {
         {"[{\"click\": \"A\", \"button\": \"fourth\"}]", "left, right or middle"},
         {"[{\"drag\": \"A\"}]", "one of \"to\" or \"by\""},
         {"[{\"drag\": [1, 2], \"by\": [3]}]", "[dx, dy]"},
+        {"[{\"drag\": [1, 2], \"by\": [3, 3], \"release\": 0}]", "true or false"},
+        {"[{\"mouseUp\": \"\"}]", "object path or a point"},
         {"[{\"stick\": \"middle\"}]", "left, right or dpad"},
         {"[{\"axis\": \"Trigger\", \"value\": 1}]", "unknown axis"},
         {"[{\"expect\": \"scene\"}]", "exactly one of"},
@@ -186,20 +188,53 @@ TEST_F(UiTest, ScriptsPlayThroughTheSameInputAsThePlayer) {
     EXPECT_FLOAT_EQ(Input::GetAxis("LeftStickHorizontal"), 0);  // released after its frames
 }
 
+// A drag that keeps the button down leaves the pointer resting (a screenshot can show
+// what the drag carries) until a later step lets go.
+TEST_F(UiTest, AHeldDragRestsUntilMouseUpLetsGo) {
+    std::string err;
+    ASSERT_TRUE(PlayScript::Parse(R"([
+        {"drag": [100, 100], "to": [300, 200], "frames": 3, "release": false}, {"wait": 4},
+        {"mouseUp": [320, 220]}, {"wait": 2}
+    ])",
+                                  err))
+        << err;
+    PlayScript::Start();
+    int heldFrames = 0, ups = 0;
+    Vector2 upAt;
+    App::AddHook(FramePhase::Late, [&] {
+        heldFrames += Input::GetMouseButton(MouseButton::Left);
+        if (Input::GetMouseButtonUp(MouseButton::Left)) {
+            ++ups;
+            upAt = Input::mousePosition();
+        }
+    });
+    for (int i = 0; i < 30 && !App::quitRequested(); ++i) Frames();
+    EXPECT_GE(heldFrames, 3 + 4);
+    EXPECT_EQ(ups, 1);
+    EXPECT_FLOAT_EQ(upAt.x, 320);
+    EXPECT_FLOAT_EQ(upAt.y, 220);
+    EXPECT_FALSE(Input::GetMouseButton(MouseButton::Left));
+}
+
 // The game binary: a failed expectation exits 1 naming the step; a malformed script 2.
 struct ZarnRun {
     int code;
     std::string output;
 };
 
-ZarnRun RunZarn(const std::string& script) {
+// Runs the game headless with `args` (and a data folder of its own); `script`, when given,
+// is written to a file and passed with --script.
+ZarnRun RunZarnWith(const std::string& args, const std::string& script = "") {
     namespace fs = std::filesystem;
     fs::path dir = fs::temp_directory_path() / ("zarn-script-" + std::to_string(::getpid()));
     fs::create_directories(dir);
-    fs::path file = dir / "script.json";
-    std::ofstream(file) << script;
-    std::string cmd = std::string(ZARN_BIN_DIR) + "/zarn --headless --script " + file.string() + " --data-dir " +
-                      (dir / "data").string() + " 2>&1";
+    std::string cmd = std::string(ZARN_BIN_DIR) + "/zarn --headless " + args + " --data-dir " + (dir / "data").string();
+    if (!script.empty()) {
+        fs::path file = dir / "script.json";
+        std::ofstream(file) << script;
+        cmd += " --script " + file.string();
+    }
+    cmd += " 2>&1";
     ZarnRun r{-1, ""};
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
@@ -210,6 +245,30 @@ ZarnRun RunZarn(const std::string& script) {
     r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     fs::remove_all(dir);
     return r;
+}
+ZarnRun RunZarn(const std::string& script) { return RunZarnWith("", script); }
+
+// A script that is no script (a huge file, an endless device) and a number out of its range
+// are refused with the usage's exit code at once, before anything is read into memory.
+TEST(PlayScriptBinary, AHugeOrEndlessScriptAndAnOutOfRangeNumberExitTwo) {
+    namespace fs = std::filesystem;
+    fs::path sparse = fs::temp_directory_path() / ("zarn-huge-script-" + std::to_string(::getpid()) + ".json");
+    {
+        std::ofstream out(sparse);
+    }
+    fs::resize_file(sparse, 2ull << 30);  // 2 GiB of holes
+    ZarnRun huge = RunZarnWith("--script " + sparse.string());
+    fs::remove(sparse);
+    EXPECT_EQ(huge.code, 2) << huge.output;
+    EXPECT_NE(huge.output.find("larger than"), std::string::npos) << huge.output;
+    ZarnRun endless = RunZarnWith("--script /dev/zero");
+    EXPECT_EQ(endless.code, 2) << endless.output;
+    EXPECT_NE(endless.output.find("not a file"), std::string::npos) << endless.output;
+    for (const char* frames : {"99999999999999999999", "-1", "1e3"}) {
+        ZarnRun r = RunZarnWith(std::string("--frames ") + frames);
+        EXPECT_EQ(r.code, 2) << frames << ": " << r.output;
+        EXPECT_NE(r.output.find("usage:"), std::string::npos) << frames;
+    }
 }
 
 TEST(PlayScriptBinary, AFailedExpectationExitsOneAndAMalformedScriptTwo) {

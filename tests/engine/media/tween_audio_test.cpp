@@ -191,3 +191,86 @@ TEST_F(AudioTest, OneShotsAreAttenuatedAndPannedByTheListener) {
 }
 
 }  // namespace
+
+namespace {
+
+// A clip table naming files of a fake package folder, beside the placeholder clips.
+class AudioTableTest : public AudioTest {
+protected:
+    void SetUp() override {
+        AudioTest::SetUp();
+        pkg = root / "pkg";
+        std::filesystem::create_directories(pkg / "sfx");
+        std::ofstream(pkg / "sfx" / "sword.ogg") << "x";
+        SetLogSink(
+            [](LogLevel l, std::string_view m, void* self) {
+                auto* t = static_cast<AudioTableTest*>(self);
+                (l == LogLevel::Error ? t->errors : t->warnings).emplace_back(m);
+            },
+            this);
+    }
+    void WriteTable(const std::string& clips) {
+        std::filesystem::create_directories(root / "Audio");
+        std::ofstream(root / "Audio" / "Clips.json")
+            << R"({"packages": {"set": ")" + pkg.string() + R"(", "gone": "/nonexistent/zarn-audio"}, "clips": {)" + clips + "}}";
+    }
+    std::filesystem::path pkg;
+    std::vector<std::string> warnings;
+};
+
+TEST_F(AudioTableTest, AnInstalledFileStandsInAndAMissingPackageFallsBackWithOneLine) {
+    WriteTable(R"("Sound/Button": {"package": "set", "file": "sfx/sword.ogg", "gain": 0.5, "voices": 2},
+                  "BGM/Field": {"package": "gone", "file": "battle.ogg", "gain": 0.8},
+                  "BGM/village_loop": {"package": "gone", "file": "town.ogg", "gain": 0.8})");
+    ASSERT_TRUE(Audio::LoadClipTable("Audio/Clips.json"));
+    ASSERT_EQ(Audio::clipTable().size(), 1u);
+    EXPECT_EQ(Audio::fallenBackClips(), (std::vector<std::string>{"BGM/Field", "BGM/village_loop"}));
+    ASSERT_EQ(warnings.size(), 1u) << "one line for every clip that fell back";
+    EXPECT_NE(warnings[0].find("gone"), std::string::npos);
+    EXPECT_NE(warnings[0].find("BGM/village_loop"), std::string::npos);
+
+    AudioClipPtr button = Audio::LoadClip("Sound/Button");
+    ASSERT_TRUE(button);
+    EXPECT_EQ(button->file(), (pkg / "sfx" / "sword.ogg").string());
+    EXPECT_FLOAT_EQ(button->gain(), 0.5f);
+    EXPECT_EQ(button->maxVoices(), 2);
+    AudioClipPtr field = Audio::LoadClip("BGM/Field");  // the placeholder of the asset folder
+    ASSERT_TRUE(field);
+    EXPECT_EQ(std::filesystem::path(field->file()).filename(), "Field.ogg");
+    EXPECT_FLOAT_EQ(field->gain(), 1);
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(AudioTableTest, RowsThatCouldReachOutsideOrSilenceAClipAreRefused) {
+    WriteTable(R"("Sound/Button": {"package": "set", "file": "../../etc/passwd", "gain": 1},
+                  "Sound/A": {"package": "set", "file": "sfx/sword.ogg", "gain": 0},
+                  "Sound/B": {"package": "nobody", "file": "sfx/sword.ogg", "gain": 1},
+                  "Sound/C": {"package": "set", "file": "sfx/sword.ogg", "gain": 1, "voices": -1},
+                  "Sound/D": {"package": "set", "file": "sfx/sword.ogg", "gain": "NaN"})");
+    ASSERT_TRUE(Audio::LoadClipTable("Audio/Clips.json"));
+    EXPECT_TRUE(Audio::clipTable().empty());
+    EXPECT_EQ(errors.size(), 5u);
+    std::ofstream(root / "Audio" / "Clips.json") << "{\"clips\": [";
+    EXPECT_FALSE(Audio::LoadClipTable("Audio/Clips.json"));
+}
+
+TEST_F(AudioTableTest, TwoHundredShotsInOneFrameSoundOnlyTheClipsVoices) {
+    WriteTable(R"("Sound/Button": {"package": "set", "file": "sfx/sword.ogg", "gain": 1, "voices": 3, "seconds": 0.4})");
+    ASSERT_TRUE(Audio::LoadClipTable("Audio/Clips.json"));
+    AudioClipPtr clip = Audio::LoadClip("Sound/Button");
+    ASSERT_TRUE(clip);
+    long asked = Audio::oneShotCount(), started = Audio::voicesStarted();
+    for (int i = 0; i < 200; ++i) Audio::PlayClipAtPoint(clip, {0, 0, 0}, 1);
+    EXPECT_EQ(Audio::oneShotCount(), asked + 200);
+    EXPECT_EQ(Audio::voicesStarted(), started + 3);
+    EXPECT_EQ(Audio::voicesOf(clip), 3);
+    Audio::Update(0.2f);
+    Audio::PlayOneShot(clip);
+    EXPECT_EQ(Audio::voicesStarted(), started + 3) << "still sounding after 0.2 s of 0.4";
+    Audio::Update(0.25f);
+    EXPECT_EQ(Audio::voicesOf(clip), 0);
+    Audio::PlayOneShot(clip);
+    EXPECT_EQ(Audio::voicesStarted(), started + 4);
+}
+
+}  // namespace

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/core/App.h"
 #include "engine/core/Binary.h"
+#include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "game/core/GameSetting.h"
 
@@ -10,6 +13,7 @@ struct SettingTest : ::testing::Test {
     std::vector<std::string> logs;
     void SetUp() override {
         GameSetting::ResetDefaults();
+        engine::ForgetFileProblems();
         engine::SetLogSink([](engine::LogLevel, std::string_view m, void* u) {
             static_cast<SettingTest*>(u)->logs.emplace_back(m);
         }, this);
@@ -81,6 +85,8 @@ TEST_F(SettingTest, VersionGates) {
     std::string newer = Head(202402201, 0.1f, 0.1f);
     GameSetting::FromBytes(newer);
     EXPECT_FLOAT_EQ(GameSetting::m_volumeBGM, 1.0f);
+    ASSERT_EQ(logs.size(), 1u) << "a newer file says why it is not used";
+    EXPECT_NE(logs[0].find("202402201"), std::string::npos) << logs[0];
 }
 
 TEST_F(SettingTest, ACutFileKeepsWhatWasReadAndLogs) {
@@ -91,7 +97,8 @@ TEST_F(SettingTest, ACutFileKeepsWhatWasReadAndLogs) {
     EXPECT_FLOAT_EQ(GameSetting::m_volumeSound, 0.75f);
     EXPECT_EQ(GameSetting::m_verticalRotation, 2);  // not reached: previous value
     ASSERT_EQ(logs.size(), 1u);
-    EXPECT_EQ(logs[0], "设置文件读取错误");
+    EXPECT_EQ(logs[0].rfind("设置文件读取错误", 0), 0u) << logs[0];
+    EXPECT_NE(logs[0].find("cut short"), std::string::npos) << logs[0];
 }
 
 TEST_F(SettingTest, OutOfRangeValuesAreClamped) {
@@ -110,6 +117,13 @@ TEST_F(SettingTest, OutOfRangeValuesAreClamped) {
     EXPECT_EQ(GameSetting::m_rightDownPos, 2);
     EXPECT_EQ(GameSetting::m_controlType, 2);
     EXPECT_FLOAT_EQ(GameSetting::m_volumeBGM, 1.0f);
+    ASSERT_EQ(logs.size(), 1u) << "one line names every corrected value";
+    for (const char* name : {"frame rate 7 -> 2", "vertical camera speed 7", "control type 9", "music volume"})
+        EXPECT_NE(logs[0].find(name), std::string::npos) << logs[0];
+    GameSetting::m_volumeSound = std::nanf("");
+    bytes = GameSetting::ToBytes();
+    GameSetting::FromBytes(bytes);
+    EXPECT_FLOAT_EQ(GameSetting::m_volumeSound, 1.0f) << "NaN reads as the default";
     GameSetting::m_frameRate = -4;
     bytes = GameSetting::ToBytes();
     GameSetting::FromBytes(bytes);

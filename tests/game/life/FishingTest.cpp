@@ -94,6 +94,10 @@ TEST_F(FishingTest, AHookedFishEscapesAfterItsTimeOfRealTimeEvenWithTheWorldPaus
 
 TEST_F(FishingTest, EscapeClosesTheBaitChoiceHooksABiteAndLeavesTheCatch) {
     Load("GP1001", 0);
+    // Every other species is in the record already: this perch completes it.
+    for (const auto& [id, item] : GlobalCtrl::m_dicSpecialItem)
+        if (item && item->m_type == SpecialItemType::Fish && id != "SI1013") Player::m_listFishID.push_back(id);
+    const int lives = Player::GetLife();
     UI_FishingUI& ui = Open("FP9000", {"SI9100"});
     ui.ButtonFishingPress();
     PressEscape();
@@ -105,7 +109,8 @@ TEST_F(FishingTest, EscapeClosesTheBaitChoiceHooksABiteAndLeavesTheCatch) {
     EXPECT_EQ(Count("SI1013"), 1);
     PressEscape();
     EXPECT_TRUE(ui.m_partBag->activeSelf());
-    EXPECT_TRUE(Logged("GameTitle::CheckFishKing is not built yet"));
+    EXPECT_TRUE(Player::HasTitle("GT1001")) << "confirming the catch that completes the record";
+    EXPECT_EQ(Player::GetLife(), lives + 1);
     PressEscape();
     EXPECT_NE(GlobalCtrl::GetCurUI(), UI_FishingUI::m_UI);
 }

@@ -2,6 +2,7 @@
 // uses of seeds, fertiliser and insecticide.
 #include "LifeFixture.h"
 #include "game/story/GlobalUpdateCtrl.h"
+#include "game/screens/items/UI_HomeBagUI.h"
 #include "game/screens/life/UI_FarmUI.h"
 #include "game/screens/life/UI_ProtectUI.h"
 #include "game/screens/life/UI_SleepUI.h"
@@ -98,7 +99,7 @@ TEST_F(LifeTest, ASignCostsTenTimesInPlusAndBuyingSwapsItForTheFarm) {
     EXPECT_EQ(std::count(GlobalCtrl::m_listInteractCtrl.begin(), GlobalCtrl::m_listInteractCtrl.end(), sign), 0);
 }
 
-TEST_F(LifeTest, ABoxWithoutAStorageBoxLogsAndOpensNothing) {
+TEST_F(LifeTest, ABoxWithoutAStorageBoxLogsAndOpensNothingAndAHeldOneOpens) {
     engine::Object* o = Build("{\"name\":\"Crate\",\"components\":{\"interact\":{\"type\":\"Box\",\"id\":\"909\"}}}");
     InteractCtrl* box = o->GetComponent<InteractCtrl>();
     GlobalCtrl::m_curUI.Reset(nullptr);
@@ -106,7 +107,8 @@ TEST_F(LifeTest, ABoxWithoutAStorageBoxLogsAndOpensNothing) {
     EXPECT_TRUE(Logged("no box \"909\""));
     box->m_id = "101";
     box->ExecuteInteract();
-    EXPECT_TRUE(Logged("UI_HomeBagUI::OpenUI is not built yet"));
+    EXPECT_EQ(UI_HomeBagUI::m_curStorage, Player::m_dicStorageBox.at("101"));
+    EXPECT_EQ(GlobalCtrl::GetCurUI(), UI_HomeBagUI::m_UI);
 }
 
 TEST_F(LifeTest, TheBedAsksThenSleepsAndAfterFourHoursShowsTheReminder) {
@@ -214,11 +216,12 @@ TEST_F(LifeTest, ARipeHarvestFromTheScreenCountsAndClearsTheModels) {
     ASSERT_EQ(plot->m_listCropCtrl.size(), 3u);
     UI_FarmUI::OpenUI(plot);
     EXPECT_EQ(UI_FarmUI::m_UI->m_textOK->text(), "收获");
+    Player::m_harvestTime = 99;
     UI_FarmUI::m_UI->ButtonOKPress();
-    EXPECT_EQ(Player::m_harvestTime, 1);
+    EXPECT_EQ(Player::m_harvestTime, 100);
     EXPECT_TRUE(plot->m_listCropCtrl.empty());
     EXPECT_EQ(Count("SI1006"), 2);
-    EXPECT_TRUE(Logged("GameTitle::CheckFarmingKing is not built yet"));
+    EXPECT_TRUE(Player::HasTitle("GT1002")) << "the 100th harvest";
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 // Music and sound on the null audio device.
+#include <algorithm>
 #include <filesystem>
 
 #include "GameFixture.h"
@@ -158,6 +159,7 @@ TEST_F(MusicTest, AMissingPeaceTrackGivesItsTip) {
     std::filesystem::copy_file(engine::Resources::Root() + "/Music/Field.ogg", root + "/Music/Field.ogg");
     engine::Resources::SetRoot(root);
     engine::Audio::ClearCache();
+    EXPECT_FALSE(engine::Audio::LoadClipTable("Audio/PackagedClips.json")) << "no packaged clips either";
     BGMManager::m_instance->m_bgmPeace = {};
     BGMManager::SetBGM(BGMType::Peace);
     ASSERT_FALSE(GlobalCtrl::m_listCenterTipsWaiting.empty());
@@ -165,4 +167,29 @@ TEST_F(MusicTest, AMissingPeaceTrackGivesItsTip) {
     EXPECT_EQ(source->clip(), nullptr) << "nothing to play";
     BGMManager::SetBGM(BGMType::Battle);
     EXPECT_EQ(Track(), "BGM/Field");
+}
+
+// The packaged audio table covers every clip the game plays, and names files that exist
+// wherever their package is installed.
+TEST(PackagedAudio, EveryClipOfTheGameHasAnInstalledFile) {
+    ASSERT_TRUE(engine::Audio::LoadClipTable("Audio/PackagedClips.json"));
+    std::vector<std::string> named = {"BGM/Field"};
+    for (int i = 0; i < 7; ++i) named.emplace_back(BGMManager::PeaceTrackPath(i));
+    for (int i = 0; i < 26; ++i) named.emplace_back(SoundManager::ClipPath((SoundType)i));
+    const auto& usable = engine::Audio::clipTable();
+    const auto& fallen = engine::Audio::fallenBackClips();
+    for (const std::string& clip : named) {
+        bool inTable = std::any_of(usable.begin(), usable.end(), [&](auto& e) { return e.first == clip; }) ||
+                       std::find(fallen.begin(), fallen.end(), clip) != fallen.end();
+        EXPECT_TRUE(inTable) << clip << " has no row in Audio/PackagedClips.json";
+    }
+    for (const auto& [clip, entry] : usable) {
+        EXPECT_TRUE(std::filesystem::is_regular_file(entry.file)) << clip;
+        EXPECT_GT(entry.gain, 0) << clip;
+    }
+    size_t fallenCount = fallen.size();
+    engine::Audio::Shutdown();
+    if (fallenCount > 0)
+        GTEST_SKIP() << fallenCount << " clips fall back to the placeholders: their packages (scripts/setup installs "
+                     << "flare-game and wesnoth-1.16-music) are not installed here";
 }

@@ -178,6 +178,8 @@ TEST_F(ECRuleTest, UsingAnItemWithoutReactionsTipsAndAFirstFoodIsRecorded) {
     auto food = GlobalCtrl::m_dicSpecialItem["SI1091"];
     food->m_name.m_str = "烤鱼";
     food->m_type = SpecialItemType::Food;
+    // Another food still waits to be eaten, so no title yet.
+    GlobalCtrl::m_dicSpecialItem["SI1092"]->m_type = SpecialItemType::Food;
     food->ExecuteUse();
     EXPECT_EQ(TakeTips(), "错误：烤鱼的条件事件为空");
     food->ExecuteUse();

@@ -3,9 +3,9 @@
 #include "game/content/GoodsItem.h"
 #include "game/core/GlobalCtrl.h"
 #include "game/core/SoundManager.h"
-#include "game/core/WaitingCalls.h"
 #include "game/player/Player.h"
 #include "game/screens/menus/MenuLayout.h"
+#include "game/story/GameTitle.h"
 #include "game/world/CropCtrl.h"
 #include "game/world/FarmObject.h"
 #include "game/world/InteractCtrl.h"
@@ -169,7 +169,7 @@ void UI_FarmUI::ButtonOKPress() {
         if (plot) plot->ClearCropsModel();
         Close();
         Player::m_harvestTime += 1;
-        ZARN_WAITING("GameTitle::CheckFarmingKing");
+        GameTitle::CheckFarmingKing();
         return;
     }
     const SpecialItem* item = life::ItemInSlot(m_curSelIndex);

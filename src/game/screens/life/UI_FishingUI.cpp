@@ -11,10 +11,10 @@
 #include "game/content/GoodsItem.h"
 #include "game/core/GlobalCtrl.h"
 #include "game/core/SoundManager.h"
-#include "game/core/WaitingCalls.h"
 #include "game/player/Player.h"
 #include "game/player/SaveLoadManager.h"
 #include "game/screens/menus/MenuLayout.h"
+#include "game/story/GameTitle.h"
 
 using engine::Object;
 using engine::Vector2;
@@ -248,7 +248,7 @@ void UI_FishingUI::ButtonHookPress() {
 
 void UI_FishingUI::ButtonOKPress() {
     ShowInitial();
-    ZARN_WAITING("GameTitle::CheckFishKing");
+    GameTitle::CheckFishKing();
 }
 
 void UI_FishingUI::ButtonClosePress() { GlobalCtrl::HideUI(object()); }

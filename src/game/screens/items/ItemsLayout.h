@@ -1,0 +1,66 @@
+#pragma once
+// Pieces the item screens lay out alike: a grid of item slots (each a "UI_Box" slot with
+// an icon that is its press area), page tabs, the information panel of the selected item,
+// the selection frame and the icon that follows a drag.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/ui/UI.h"
+#include "game/screens/items/SlotDrag.h"
+
+class CommonItem;
+
+namespace items {
+
+inline const engine::Color kWell{0.085f, 0.08f, 0.125f, 1};
+inline const engine::Color kWellLit{0.36f, 0.3f, 0.16f, 1};
+
+struct Slots {
+    std::vector<engine::Image*> backs;  // the "UI_Box" objects: always there, always hit
+    std::vector<engine::Image*> icons;  // disabled while the slot is empty
+    std::vector<UI_SlotButton*> buttons;
+    std::vector<engine::Text*> counts;
+};
+
+// One slot of group `tag` at `pos`: a well, its icon (the press area), a count line.
+void AddSlot(Slots& s, engine::Transform* parent, int tag, int index, engine::Vector2 pos, float size,
+             const std::function<void(int)>& press);
+// A 5 x 5 grid of group `tag` centred at `pos`.
+Slots MakeGrid(engine::Transform* parent, engine::Vector2 pos, int tag, const std::function<void(int)>& press);
+constexpr float kSlot = 112, kStep = 122;
+
+// A frame drawn under a slot's icon to mark the selection.
+engine::Image* MakeSelTag(engine::Transform* parent);
+// Puts the frame on `slot` (its centre), shown.
+void PlaceSelTag(engine::Image* tag, const engine::Image* slot);
+
+struct Tabs {
+    std::vector<engine::Text*> labels;
+    std::vector<engine::Image*> highlights;
+};
+// `count` tabs in rows of `perRow`, the first row centred at `centre`, each calling press(index).
+Tabs MakeTabs(engine::Transform* parent, int count, int perRow, engine::Vector2 centre,
+              const std::function<void(int)>& press);
+void ShowTab(Tabs& t, int page);
+
+struct InfoPanel {
+    engine::Image* picture = nullptr;
+    engine::Text* name = nullptr;
+    engine::Text* rare = nullptr;
+    engine::Text* price = nullptr;
+    engine::Text* description = nullptr;
+};
+// The panel's texts and picture, in a rectangle of `size` at `pos`.
+InfoPanel MakeInfoPanel(engine::Transform* parent, engine::Vector2 pos, engine::Vector2 size);
+// Shows the item (picture, "$" + price unless 0, name, rarity, description), or with none
+// the hint: no picture, the rarity line "Tips" and `hint` as the description.
+void ShowInfo(InfoPanel& p, const CommonItem* item, const std::string& hint);
+
+// The icon a drag carries: on top of everything, never hit.
+engine::Image* MakeDragImage(engine::Transform* root);
+
+// Shows the slot's icon when `sprite` is not empty, else hides it.
+void ShowIcon(engine::Image* icon, const std::string& sprite);
+
+}  // namespace items

@@ -1,0 +1,31 @@
+#include "game/screens/items/ItemsProbes.h"
+
+#include <string>
+
+#include "engine/resources/Json.h"
+#include "engine/script/PlayScript.h"
+#include "game/content/EnhanceMaterial.h"
+#include "game/core/GlobalCtrl.h"
+#include "game/player/EquipmentObject.h"
+#include "game/player/Player.h"
+
+void RegisterItemsProbes() {
+    // "SLOT/TIMES/MAGIC/MATERIAL": the weapon in bag slot SLOT is enhanced TIMES times with
+    // MATERIAL (every try succeeds) and takes the enchantment MAGIC (0-8). The enhancement
+    // count after, or "none" without such a piece or material.
+    engine::PlayScript::RegisterArgProbe("improveWeapon", [](const std::string& arg) {
+        std::vector<std::string> parts = GlobalCtrl::TranStringToList(arg, '/');
+        int slot = -1, times = 0, magic = 0;
+        if (parts.size() != 4 || !engine::cell::ParseInt(parts[0], slot) || !engine::cell::ParseInt(parts[1], times) ||
+            !engine::cell::ParseInt(parts[2], magic) || slot < 0 || slot >= Player::kBagSlotNum || magic < 0 || magic > 8)
+            return std::string("none");
+        EquipmentObject* piece = Player::m_bagWeapon[(size_t)slot];
+        auto it = GlobalCtrl::m_dicEnhanceMaterial.find(parts[3]);
+        if (!piece || it == GlobalCtrl::m_dicEnhanceMaterial.end()) return std::string("none");
+        EnhanceMaterial sure = *it->second;
+        sure.m_successRate = 1000;
+        for (int i = 0; i < times && i < 20; ++i) piece->ExecuteEnhance(sure);
+        piece->m_magic = (EquipMagic)magic;
+        return std::to_string(piece->m_enhanceNum);
+    });
+}
