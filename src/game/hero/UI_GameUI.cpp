@@ -33,14 +33,7 @@
 #include "game/player/SaveLoadManager.h"
 #include "game/content/GameValue.h"
 #include "game/screens/items/UI_BagUI.h"
-#include "game/screens/items/UI_ConfirmChestUI.h"
-#include "game/screens/menus/UI_AttributeUI.h"
-#include "game/screens/menus/UI_LogUI.h"
-#include "game/screens/travel/UI_BigMapUI.h"
 #include "game/screens/travel/UI_MiniMapUI.h"
-#include "game/screens/travel/UI_NavigateUI.h"
-#include "game/screens/travel/UI_PotionUI.h"
-#include "game/screens/travel/UI_TeamUI.h"
 #include "game/world/BoxCtrl.h"
 #include "game/world/InteractCtrl.h"
 #include "game/world/NPCCtrl.h"
@@ -82,14 +75,6 @@ std::string Num(float v) { return GlobalCtrl::GetNumStr((int)std::clamp(v, -2.0e
 
 // A screen of later work that a HUD button opens.
 #define ZARN_OPENS(screen) ZARN_WAITING(screen "::OpenUI (the HUD button's screen)")
-
-// "Blocked": nothing while the hero dies or a skill preview is held.
-bool PreviewHeld() { return SkillPreview::m_skillRangeCtrl != nullptr; }
-bool Blocked() { return Player::m_isDying || PreviewHeld(); }
-
-void HeroIdle() {
-    if (PlayerCtrl* hero = Player::m_playerCtrl.Get()) hero->PlayIdleAnimation();
-}
 
 // ---- layout ----
 
@@ -165,6 +150,14 @@ Vector2 SkillSlotPos(int i) {
     return {-250 + 380 * std::cos(a), 250 + 380 * std::sin(a)};
 }
 }  // namespace
+
+// "Blocked": nothing while the hero dies or a skill preview is held.
+bool UI_GameUI::PreviewHeld() { return SkillPreview::m_skillRangeCtrl != nullptr; }
+bool UI_GameUI::Blocked() { return Player::m_isDying || PreviewHeld(); }
+
+void UI_GameUI::HeroIdle() {
+    if (PlayerCtrl* hero = Player::m_playerCtrl.Get()) hero->PlayIdleAnimation();
+}
 
 // ---- creation ----
 
@@ -728,11 +721,6 @@ void UI_GameUI::ButtonMenuPress() {
     else ZARN_OPENS("UI_MenuUI");
 }
 
-void UI_GameUI::ButtonMiniMapPress() {
-    if (Blocked()) return;
-    UI_MiniMapUI::OpenUI();
-}
-
 void UI_GameUI::ButtonLogPress() {
     if (Blocked()) return;
     ZARN_OPENS("UI_LogUI");
@@ -745,30 +733,9 @@ void UI_GameUI::ButtonMissionPress() {
     if (m_UI) Show(m_UI->m_tagNewMission, false);
 }
 
-void UI_GameUI::ButtonBagPress() {
-    if (Blocked()) return;
-    UI_BagUI::OpenUI();
-}
-
 void UI_GameUI::ButtonAdStorePress() {
     if (Blocked()) return;
     ZARN_OPENS("UI_AdStoreUI");
-}
-
-void UI_GameUI::ButtonPotionPress() {
-    if (Blocked()) return;
-    UI_PotionUI::OpenUI();
-}
-
-void UI_GameUI::ButtonBigMapPress() {
-    if (PreviewHeld()) return;
-    Player::m_showBigMapTag = false;
-    if (Player::m_isDying || Player::m_dyingCount > 0) {
-        GlobalCtrl::ShowCenterTips(GlobalCtrl::Lang3("死亡中无法移动", "死亡中無法移動", "Can not move while dying."), 2,
-                                   false);
-        return;
-    }
-    UI_BigMapUI::OpenUI();
 }
 
 void UI_GameUI::ButtonInteractPress() {
@@ -776,37 +743,6 @@ void UI_GameUI::ButtonInteractPress() {
     SaveLoadManager::Save(true);
     if (m_UI && m_UI->m_targetInteract) m_UI->m_targetInteract->ExecuteInteract();
     HeroIdle();
-}
-
-void UI_GameUI::ButtonTargetNPCInfoPress() {
-    if (Player::m_isDying || !m_UI || !m_UI->m_targetInteract) return;
-    NPC* npc = m_UI->m_targetInteract->GetNPC();
-    if (!npc) return;
-    auto it = GlobalCtrl::m_dicNPC.find(npc->m_id);
-    if (it != GlobalCtrl::m_dicNPC.end()) UI_AttributeUI::OpenNPC(it->second);
-}
-
-void UI_GameUI::ButtonTargetMonsterInfoPress() {
-    if (Blocked() || !m_targetMonsterCtrl) return;
-    UI_AttributeUI::OpenMonster(m_targetMonsterCtrl->m_monster, m_targetMonsterCtrl);
-}
-
-void UI_GameUI::ButtonPickChestPress() {
-    if (PreviewHeld()) return;
-    PlayerCtrl* hero = Player::m_playerCtrl.Get();
-    if (!hero) return;
-    const Vector3 me = hero->transform().position();
-    BoxCtrl* best = nullptr;
-    float bestD2 = 0;
-    for (BoxCtrl* b : GlobalCtrl::m_listBoxCtrl) {
-        if (!b) continue;
-        float d2 = (b->transform().position() - me).SqrMagnitude();
-        if (!best || d2 < bestD2) {
-            best = b;
-            bestD2 = d2;
-        }
-    }
-    if (best) UI_ConfirmChestUI::OpenUI(best);
 }
 
 void UI_GameUI::ButtonFellowPress(int index) {
@@ -822,13 +758,6 @@ void UI_GameUI::ButtonFellowPress(int index) {
     };
     GlobalCtrl::ShowCenterTips(GlobalCtrl::Lang3(kTips[index][0], kTips[index][1], kTips[index][2]), 2, false);
 }
-
-void UI_GameUI::ButtonFellowIconPress() {
-    UI_TeamUI::OpenUI();
-    HeroIdle();
-}
-
-void UI_GameUI::ButtonNavigatePress() { UI_NavigateUI::OpenUI(); }
 
 void UI_GameUI::ButtonPetPress() {
     if (Player::m_hasPet) ZARN_OPENS("UI_PetInfoUI");
