@@ -27,6 +27,7 @@
 #include "game/screens/life/LifeProbes.h"
 #include "game/story/StoryProbes.h"
 #include "game/screens/travel/TravelProbes.h"
+#include "game/screens/records/RecordsProbes.h"
 #include "game/world/WorldProbes.h"
 
 int main(int argc, char** argv) {
@@ -68,6 +69,7 @@ int main(int argc, char** argv) {
     RegisterLifeProbes();
     RegisterItemsProbes();
     RegisterTravelProbes();
+    RegisterRecordsProbes();
     RegisterChallengeProbes();
     RegisterJourneyProbes();
     if (DeveloperStart::Requested()) {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/audio/Audio.h"
+#include "engine/core/Time.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/script/PlayScript.h"
 #include "game/core/GlobalCtrl.h"
@@ -69,6 +70,13 @@ void RegisterGameProbes() {
         return std::string(s && s->isPlaying() ? "true" : "false");
     });
     PlayScript::RegisterProbe("timeSinceStart", [] { return GlobalCtrl::GetFixed1Str(GlobalUpdateCtrl::m_timeSinceStart); });
+    // Scaled seconds since the last "mark" (to one decimal): they stand still while a screen
+    // pauses the world. Reading with the argument "mark" sets the mark and reads 0.0.
+    PlayScript::RegisterArgProbe("worldTimeSince", [](const std::string& arg) {
+        static double mark = 0;
+        if (arg == "mark") mark = engine::Time::time;
+        return GlobalCtrl::GetFixed1Str((float)(engine::Time::time - mark));
+    });
     PlayScript::RegisterProbe("loginState", [] { return std::to_string(engine::Prefs::GetInt("loginState", 0)); });
     PlayScript::RegisterDumper("player", [] { return Player::DumpJson(); });
 }

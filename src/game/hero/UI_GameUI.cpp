@@ -642,6 +642,10 @@ void UI_GameUI::Update() {
         ButtonBagPress();
         return;
     }
+    // M opens the world map as its button does (the button shows only where travel is allowed).
+    if (HeroInput::KeysActive() && engine::Input::GetKeyUp(engine::Key::M) && m_partBigMapButton &&
+        m_partBigMapButton->activeInHierarchy())
+        ButtonBigMapPress();
     if (engine::Time::frameCount % 15 == 0) RefreshDynamic();
     const float dt = engine::Time::deltaTime;
     for (float& cd : m_skillCD)
@@ -714,24 +718,6 @@ void UI_GameUI::UseSkill(const std::shared_ptr<Skill>& skill) {
 }
 
 // ---- other buttons ----
-
-void UI_GameUI::ButtonMenuPress() {
-    if (Blocked()) return;
-    if (NetworkPlayer::m_isMultiPlayer) ZARN_OPENS("UI_MultiplayerQuitUI");
-    else ZARN_OPENS("UI_MenuUI");
-}
-
-void UI_GameUI::ButtonLogPress() {
-    if (Blocked()) return;
-    ZARN_OPENS("UI_LogUI");
-}
-
-void UI_GameUI::ButtonMissionPress() {
-    if (Blocked()) return;
-    ZARN_OPENS("UI_MissionUI");
-    Player::m_listNewMission.clear();
-    if (m_UI) Show(m_UI->m_tagNewMission, false);
-}
 
 void UI_GameUI::ButtonAdStorePress() {
     if (Blocked()) return;

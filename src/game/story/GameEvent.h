@@ -2,6 +2,7 @@
 // One scripted story action, defined in "GameEvent" and named by id from EC rows and
 // places. Events run one at a time off a first-in-first-out queue.
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -82,7 +83,13 @@ public:
     void ExecuteLostItem();           // 11
     void ExecuteScreenBlack();        // 15
     void ExecuteSwitchObstacle();     // 16
-    // Screen-opening and common events (1, 2, 3, 5, 6, 12, 13, 14) come with their screens:
-    // until then they log once and end at once, showing nothing.
+    // 3: the common event, whose valueInt selects the action. The code that owns an action
+    // (a screen the story may not include) registers it at start-up; a value nobody has
+    // registered yet logs once and ends at once, showing nothing.
+    void ExecuteCommonEvent();
+    using CommonAction = std::function<void(const GameEvent&)>;
+    static void SetCommonAction(int value, CommonAction action);
+    // Screen-opening events (1, 2, 5, 6, 12, 13, 14) come with their screens: until then
+    // they log once and end at once, showing nothing.
     void ExecuteWaiting();
 };

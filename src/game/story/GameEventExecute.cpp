@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 
 #include "engine/core/Random.h"
 #include "engine/resources/Resources.h"
@@ -85,9 +86,9 @@ void GameEvent::ExecuteEvent() {
         case GameEventType::LostItem: return ExecuteLostItem();
         case GameEventType::ScreenBlack: return ExecuteScreenBlack();
         case GameEventType::SwitchObstacle: return ExecuteSwitchObstacle();
+        case GameEventType::Common: return ExecuteCommonEvent();
         case GameEventType::BuyUI:
         case GameEventType::SellUI:
-        case GameEventType::Common:
         case GameEventType::SynthesisUI:
         case GameEventType::EnhanceUI:
         case GameEventType::RepairUI:
@@ -96,6 +97,25 @@ void GameEvent::ExecuteEvent() {
     }
     EndExecuting();
     throw StoryError("事件类型<" + std::to_string((int)m_eventType) + ">不存在");
+}
+
+namespace {
+std::unordered_map<int, GameEvent::CommonAction>& CommonActions() {
+    static std::unordered_map<int, GameEvent::CommonAction> actions;
+    return actions;
+}
+}  // namespace
+
+void GameEvent::SetCommonAction(int value, CommonAction action) { CommonActions()[value] = std::move(action); }
+
+void GameEvent::ExecuteCommonEvent() {
+    EndExecuting();
+    auto it = CommonActions().find(m_valueInt);
+    if (it == CommonActions().end() || !it->second) {
+        LogWaitingOnce("GameEvent common value " + std::to_string(m_valueInt));
+        return;
+    }
+    it->second(*this);
 }
 
 void GameEvent::ExecuteWaiting() {

@@ -263,6 +263,11 @@ protected:
         engine::Input::Push(down);
         engine::Input::Push(up);
         Frame();
+        // The card that opened covers the world: close it, so the next tap reaches the world.
+        if (UI_AttributeUI::m_UI && UI_AttributeUI::m_UI->IsCurrentUI()) {
+            UI_AttributeUI::m_UI->ButtonClosePress();
+            for (int i = 0; i < 30; ++i) Frame();
+        }
     }
 };
 

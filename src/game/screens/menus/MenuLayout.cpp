@@ -74,6 +74,53 @@ Object* MakeScreenRoot(const std::string& name, int sortOrder, Transform* parent
     return root;
 }
 
+UI_MyToggle* MakeToggle(const std::string& name, Transform* parent, Vector2 pos, ToggleGroup* group, float size) {
+    Image* box = MakePanel(name, parent, pos, {size, size}, Color(0.05f, 0.05f, 0.09f, 0.95f));
+    auto* tick = ui::CreateImage("Tick", &box->transform(), {0, 0}, {size * 0.56f, size * 0.56f}, kGold);
+    tick->raycastTarget = false;
+    auto* t = box->object()->AddComponent<UI_MyToggle>();
+    t->targetGraphic = box;
+    t->graphic = tick;
+    tick->SetEnabled(t->isOn());  // the toggle showed its graphic before it had one
+    if (group) t->SetGroup(group);
+    return t;
+}
+
+UI_MyToggle* MakeLabelledToggle(const std::string& name, Transform* parent, const std::string& label, Vector2 pos,
+                                float width, ToggleGroup* group) {
+    UI_MyToggle* t = MakeToggle(name, parent, {pos.x - width / 2 + 28, pos.y}, group, 52);
+    MakeText("Text", &t->object()->transform(), label, 30, {width / 2 + 16, 0}, {width - 80, 56},
+             TextAnchor::MiddleLeft);
+    return t;
+}
+
+Text* LabelOf(Toggle* t) {
+    Transform* c = t ? t->object()->transform().Find("Text") : nullptr;
+    return c ? c->object()->GetComponent<Text>() : nullptr;
+}
+
+Slider* MakeSlider(const std::string& name, Transform* parent, Vector2 pos, Vector2 size) {
+    Image* bar = ui::CreateImage(name, parent, pos, {size.x, size.y * 0.36f}, Color(0.05f, 0.05f, 0.09f, 0.95f));
+    RectTransform* fill = ui::CreateRect("Fill", &bar->transform(), {0, 0}, {0, 0});
+    fill->SetAnchors({0, 0}, {0, 1});
+    fill->SetPivot({0, 0.5f});
+    fill->SetSizeDelta({0, 0});
+    auto* fillImg = fill->object()->AddComponent<Image>();
+    fillImg->color = Color(0.95f, 0.78f, 0.35f, 1);
+    fillImg->raycastTarget = false;
+    RectTransform* area = ui::CreateStretched("HandleArea", &bar->transform());
+    Image* handle = ui::CreateImage("Handle", &area->transform(), {0, 0}, {size.y * 0.8f, size.y});
+    handle->SetSprite("Image/StartMenu/Button");
+    handle->type = Image::Type::Sliced;
+    handle->raycastTarget = false;
+    auto* slider = bar->object()->AddComponent<Slider>();
+    slider->fillRect = fill;
+    slider->handleRect = handle->rectTransform();
+    slider->targetGraphic = bar;
+    slider->SetRange(0, 1);
+    return slider;
+}
+
 bool TakeEscape(const UI_Base* screen) {
     if (!screen->IsCurrentUI() || !GlobalCtrl::TakeEscapeRelease()) return false;
     SoundManager::Play(SoundType::ButtonPress);

@@ -15,6 +15,7 @@ inline const engine::Color kGold{1, 0.9f, 0.62f, 1};
 inline const engine::Color kCream{0.98f, 0.95f, 0.86f, 1};
 inline const engine::Color kMuted{0.74f, 0.74f, 0.82f, 1};
 inline const engine::Color kPlate{0.09f, 0.08f, 0.14f, 0.94f};
+inline const engine::Color kPlateOpaque{0.09f, 0.08f, 0.14f, 1};
 
 engine::Text* MakeText(const std::string& name, engine::Transform* parent, const std::string& text, int fontSize,
                        engine::Vector2 pos, engine::Vector2 size,
@@ -37,6 +38,19 @@ engine::Image* MakeDim(engine::Transform* parent, float alpha);
 void MakeBackdrop(engine::Transform* parent);
 // A screen root: a canvas at `sortOrder` with a canvas group for its fades.
 engine::Object* MakeScreenRoot(const std::string& name, int sortOrder, engine::Transform* parent);
+
+// A check box: a small framed square whose tick shows while on. In a group, one of the
+// group's boxes is always on.
+UI_MyToggle* MakeToggle(const std::string& name, engine::Transform* parent, engine::Vector2 pos,
+                        engine::ToggleGroup* group = nullptr, float size = 56);
+// A box with its caption to the right (the caption is the toggle's child "Text").
+UI_MyToggle* MakeLabelledToggle(const std::string& name, engine::Transform* parent, const std::string& label,
+                                engine::Vector2 pos, float width, engine::ToggleGroup* group = nullptr);
+// A horizontal slider over 0..1 that the player drags, with a gold fill and a handle.
+engine::Slider* MakeSlider(const std::string& name, engine::Transform* parent, engine::Vector2 pos,
+                           engine::Vector2 size);
+// The caption of a toggle made by MakeLabelledToggle.
+engine::Text* LabelOf(engine::Toggle* t);
 
 // Whether Escape was released for `screen` this frame (it is the current screen); plays
 // the button sound when it was.

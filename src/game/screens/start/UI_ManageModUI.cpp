@@ -11,6 +11,7 @@
 #include "game/core/SoundManager.h"
 #include "game/screens/start/UI_StartMenuUI.h"
 #include "game/core/UI_Widgets.h"
+#include "game/screens/menus/UI_AboutScreens.h"
 
 using engine::Color;
 using engine::Object;
@@ -306,7 +307,7 @@ engine::Routine UI_ManageModUI::ExecuteRemoveMod() {
 }
 
 // The about-mods screen opens here once it exists.
-void UI_ManageModUI::ButtonAboutModPress() {}
+void UI_ManageModUI::ButtonAboutModPress() { UI_AboutModUI::OpenUI(); }
 
 int UI_ManageModUI::GetAdNum() { return engine::Prefs::GetInt("ModAdNum", 0); }
 

@@ -32,7 +32,9 @@
 #include "game/core/UI_Widgets.h"
 #include "game/screens/menus/MenuLayout.h"
 #include "game/screens/menus/UI_ContinueUI.h"
+#include "game/screens/menus/UI_HelpUI.h"
 #include "game/screens/menus/UI_NewGameUI.h"
+#include "game/screens/menus/UI_SettingUI.h"
 
 using engine::NextFrame;
 using engine::Object;
@@ -434,8 +436,8 @@ void UI_StartMenuUI::ButtonNewGamePress() {
 }
 
 // The settings and help screens open here once they exist.
-void UI_StartMenuUI::ButtonSettingPress() {}
-void UI_StartMenuUI::ButtonHelpPress() {}
+void UI_StartMenuUI::ButtonSettingPress() { UI_SettingUI::OpenUI(); }
+void UI_StartMenuUI::ButtonHelpPress() { UI_HelpUI::OpenUI(); }
 void UI_StartMenuUI::ButtonManageModPress() { UI_ManageModUI::OpenUI(); }
 
 void UI_StartMenuUI::ButtonQuitPress() { engine::App::Quit(0); }

@@ -5,6 +5,7 @@
 #include "game/core/GlobalCtrl.h"
 #include "game/core/NetworkPlayer.h"
 #include "game/core/SoundManager.h"
+#include "game/core/WaitingCalls.h"
 #include "game/hero/PlayerCtrl.h"
 #include "game/hero/UI_GameUI.h"
 #include "game/monsters/CommonMonsterCtrl.h"
@@ -12,6 +13,9 @@
 #include "game/screens/items/UI_BagUI.h"
 #include "game/screens/items/UI_ConfirmChestUI.h"
 #include "game/screens/menus/UI_AttributeUI.h"
+#include "game/screens/menus/UI_LogUI.h"
+#include "game/screens/menus/UI_MenuUI.h"
+#include "game/screens/records/UI_MissionUI.h"
 #include "game/screens/travel/UI_BigMapUI.h"
 #include "game/screens/travel/UI_MiniMapUI.h"
 #include "game/screens/travel/UI_NavigateUI.h"
@@ -85,3 +89,21 @@ void UI_GameUI::ButtonFellowIconPress() {
 }
 
 void UI_GameUI::ButtonNavigatePress() { UI_NavigateUI::OpenUI(); }
+
+void UI_GameUI::ButtonMenuPress() {
+    if (Blocked()) return;
+    if (NetworkPlayer::m_isMultiPlayer) ZARN_WAITING("UI_MultiplayerQuitUI::OpenUI (the HUD button's screen)");
+    else UI_MenuUI::OpenUI();
+}
+
+void UI_GameUI::ButtonLogPress() {
+    if (Blocked()) return;
+    UI_LogUI::OpenUI();
+}
+
+void UI_GameUI::ButtonMissionPress() {
+    if (Blocked()) return;
+    UI_MissionUI::OpenUI();
+    Player::m_listNewMission.clear();
+    if (m_UI && m_UI->m_tagNewMission) m_UI->m_tagNewMission->SetActive(false);
+}
