@@ -16,7 +16,7 @@
 #include "game/screens/menus/MenuLayout.h"
 #include "game/screens/records/RecordLayout.h"
 #include "game/story/GameEvent.h"
-#include "game/hero/WaitingCalls.h"
+#include "game/core/WaitingCalls.h"
 
 using engine::Color;
 using engine::Object;

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "game/core/GlobalCtrl.h"
-#include "game/hero/WaitingCalls.h"
+#include "game/core/WaitingCalls.h"
 #include "game/player/Player.h"
 #include "game/screens/menus/MenuLayout.h"
 #include "game/screens/records/RecordLayout.h"
