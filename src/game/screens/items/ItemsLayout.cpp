@@ -9,6 +9,17 @@ namespace items {
 
 using namespace engine;
 
+Frame MakeFrame(Object* root, const std::function<void()>& close) {
+    Frame f;
+    f.root = &root->transform();
+    menus::MakeDim(f.root, 0.55f);
+    f.panel = &menus::MakePanel("Panel", f.root, {0, 0}, {1860, 1040})->transform();
+    f.title = menus::MakeText("TextTitle", f.panel, "", 44, {0, 478}, {400, 60}, TextAnchor::MiddleCenter, menus::kGold);
+    UI_MyButton* b = menus::MakeButton("ButtonClose", f.panel, "✕", {870, 478}, {72, 72}, 32, SoundType::ButtonCancelPress);
+    b->onClick.AddListener(close);
+    return f;
+}
+
 void AddSlot(Slots& s, Transform* parent, int tag, int index, Vector2 pos, float size,
              const std::function<void(int)>& press) {
     Image* back = ui::CreateImage((tag == 0 ? "Box" : "Slot") + std::to_string(index), parent, pos, {size, size}, kWell);

@@ -14,6 +14,16 @@ class CommonItem;
 namespace items {
 
 inline const engine::Color kWell{0.085f, 0.08f, 0.125f, 1};
+inline const engine::Color kPart{0.16f, 0.15f, 0.22f, 0.92f};  // the plates of a screen's parts
+
+// The frame of an item screen over the dimmed place: the large panel with its title and
+// a close button calling `close`. The root carries the screen's canvas.
+struct Frame {
+    engine::Transform* root = nullptr;
+    engine::Transform* panel = nullptr;
+    engine::Text* title = nullptr;
+};
+Frame MakeFrame(engine::Object* root, const std::function<void()>& close);
 inline const engine::Color kWellLit{0.36f, 0.3f, 0.16f, 1};
 
 struct Slots {

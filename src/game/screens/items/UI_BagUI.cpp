@@ -77,8 +77,6 @@ constexpr StatLabel kStatLabels[UI_BagUI::kStatNum] = {
     {"暴击率", "暴擊率", "Crit Rate"},   {"暴击倍数", "暴擊倍數", "Crit Multiple"},
 };
 
-const Color kPart{0.16f, 0.15f, 0.22f, 0.92f};
-
 std::string Int(float v) { return GlobalCtrl::GetTruncStr(v); }
 std::string NumInt(float v) { return GlobalCtrl::GetNumStr((int)std::clamp(v, -2.0e9f, 2.0e9f)); }
 }  // namespace
@@ -89,18 +87,15 @@ Object* UI_BagUI::Create(Transform* parent) {
     using namespace engine;
     Object* root = menus::MakeScreenRoot("BagUI", 20, parent);
     auto* s = root->AddComponent<UI_BagUI>();
-    Transform* rt = &root->transform();
-    menus::MakeDim(rt, 0.55f);
-    Image* panel = menus::MakePanel("Panel", rt, {0, 0}, {1860, 1040});
-    Transform* pt = &panel->transform();
-    s->m_textTitle = menus::MakeText("TextTitle", pt, "", 44, {0, 478}, {400, 60}, TextAnchor::MiddleCenter, menus::kGold);
+    items::Frame frame = items::MakeFrame(root, [s] { s->ButtonClosePress(); });
+    Transform* rt = frame.root;
+    Transform* pt = frame.panel;
+    s->m_textTitle = frame.title;
     s->m_textNotice = menus::MakeText("TextNotice", pt, "", 22, {-600, 478}, {600, 40}, TextAnchor::MiddleLeft,
                                       menus::kMuted);
-    UI_MyButton* close = menus::MakeButton("ButtonClose", pt, "✕", {870, 478}, {72, 72}, 32, SoundType::ButtonCancelPress);
-    close->onClick.AddListener([s] { s->ButtonClosePress(); });
 
     // The worn side: the hero's picture (the player card), the worn slots and the statistics.
-    Image* player = ui::CreateImage("PartPlayerInfo", pt, {-622, -25}, {585, 960}, kPart);
+    Image* player = ui::CreateImage("PartPlayerInfo", pt, {-622, -25}, {585, 960}, items::kPart);
     Transform* pl = &player->transform();
     s->m_textPlayerName = menus::MakeText("TextPlayerName", pl, "", 32, {0, 440}, {540, 44}, TextAnchor::MiddleCenter,
                                           menus::kGold);
@@ -128,7 +123,7 @@ Object* UI_BagUI::Create(Transform* parent) {
     }
 
     // The bag side: page tabs, the 25 slots, the magic stones and Sort.
-    Image* bag = ui::CreateImage("PartBag", pt, {10, -25}, {650, 960}, kPart);
+    Image* bag = ui::CreateImage("PartBag", pt, {10, -25}, {650, 960}, items::kPart);
     Transform* bt = &bag->transform();
     items::Tabs tabs = items::MakeTabs(bt, items::kPageNum, 4, {0, 415}, [s](int k) { s->ButtonPagePress(k); });
     for (int i = 0; i < items::kPageNum; ++i) {
@@ -152,7 +147,7 @@ Object* UI_BagUI::Create(Transform* parent) {
     sort->onClick.AddListener([s] { s->ButtonSortPress(); });
 
     // The selected item.
-    Image* info = ui::CreateImage("PartInfo", pt, {632, -25}, {565, 960}, kPart);
+    Image* info = ui::CreateImage("PartInfo", pt, {632, -25}, {565, 960}, items::kPart);
     Transform* it = &info->transform();
     s->m_info = items::MakeInfoPanel(it, {0, 40}, {545, 880});
     s->m_imageSelect = s->m_info.picture;

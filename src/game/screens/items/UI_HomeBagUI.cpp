@@ -28,21 +28,16 @@ const bool kRegistered = [] {
     engine::Templates::RegisterBuilder("UIPrefab/HomeBagUI", &UI_HomeBagUI::Create);
     return true;
 }();
-
-const Color kPart{0.16f, 0.15f, 0.22f, 0.92f};
 }  // namespace
 
 Object* UI_HomeBagUI::Create(Transform* parent) {
     using namespace engine;
     Object* root = menus::MakeScreenRoot("HomeBagUI", 20, parent);
     auto* s = root->AddComponent<UI_HomeBagUI>();
-    Transform* rt = &root->transform();
-    menus::MakeDim(rt, 0.55f);
-    Image* panel = menus::MakePanel("Panel", rt, {0, 0}, {1860, 1040});
-    Transform* pt = &panel->transform();
-    s->m_textTitle = menus::MakeText("TextTitle", pt, "", 44, {0, 478}, {400, 60}, TextAnchor::MiddleCenter, menus::kGold);
-    UI_MyButton* close = menus::MakeButton("ButtonClose", pt, "✕", {870, 478}, {72, 72}, 32, SoundType::ButtonCancelPress);
-    close->onClick.AddListener([s] { s->ButtonClosePress(); });
+    items::Frame frame = items::MakeFrame(root, [s] { s->ButtonClosePress(); });
+    Transform* rt = frame.root;
+    Transform* pt = frame.panel;
+    s->m_textTitle = frame.title;
     items::Tabs tabs = items::MakeTabs(pt, kPageNum, kPageNum, {0, 405}, [s](int k) { s->ButtonPagePress(k); });
     for (int i = 0; i < kPageNum; ++i) {
         s->m_textPage[(size_t)i] = tabs.labels[(size_t)i];
@@ -50,13 +45,13 @@ Object* UI_HomeBagUI::Create(Transform* parent) {
     }
     // The two sides: the bag (group 0) on the left, the box (group 1) on the right.
     for (int side = 0; side < 2; ++side) {
-        Image* part = ui::CreateImage(side == 0 ? "PartBag" : "PartStorage", pt, {side == 0 ? -600.0f : 600.0f, -60},
-                                      {650, 740}, kPart);
+        Image* part = ui::CreateImage(side == 0 ? "PartBag" : "PartStorage", pt, {side == 0 ? -590.0f : 590.0f, -95},
+                                      {640, 780}, items::kPart);
         Transform* t = &part->transform();
         s->m_textSubtitle[(size_t)side] =
-            menus::MakeText("TextSubtitle", t, "", 32, {0, 335}, {600, 50}, TextAnchor::MiddleCenter, menus::kGold);
+            menus::MakeText("TextSubtitle", t, "", 32, {0, 345}, {600, 50}, TextAnchor::MiddleCenter, menus::kGold);
         s->m_imageSelTag[(size_t)side] = items::MakeSelTag(t);
-        items::Slots grid = items::MakeGrid(t, {0, -10}, side, [s, side](int k) {
+        items::Slots grid = items::MakeGrid(t, {0, -15}, side, [s, side](int k) {
             if (side == 0) s->ButtonBagBoxPress(k);
             else s->ButtonStorageBoxPress(k);
         });
@@ -67,8 +62,8 @@ Object* UI_HomeBagUI::Create(Transform* parent) {
             counts[(size_t)i] = grid.counts[(size_t)i];
         }
     }
-    Image* info = ui::CreateImage("PartInfo", pt, {0, -60}, {520, 740}, kPart);
-    s->m_info = items::MakeInfoPanel(&info->transform(), {0, 0}, {500, 740});
+    Image* info = ui::CreateImage("PartInfo", pt, {0, -95}, {500, 780}, items::kPart);
+    s->m_info = items::MakeInfoPanel(&info->transform(), {0, 0}, {480, 780});
     s->m_imageSelect = s->m_info.picture;
     s->m_textSelectName = s->m_info.name;
     s->m_textSelectRare = s->m_info.rare;
