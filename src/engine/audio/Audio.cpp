@@ -11,6 +11,7 @@
 #include "engine/core/App.h"
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
+#include "engine/core/Statics.h"
 #include "engine/core/Time.h"
 #include "engine/resources/Json.h"
 #include "engine/resources/Resources.h"
@@ -46,6 +47,10 @@ struct Voice {
     bool cut;  // the file runs on past endsAt: fade it out there
 };
 std::vector<Voice> g_voices;
+// Back to these first values before every test case (engine/core/Statics.h), with no clip
+// cached and no voice sounding.
+const bool kFreshStatics = (Statics::OnReset(&Audio::ClearCache),
+                            Statics::Keep(g_oneShots, g_voicesStarted, g_lastOneShot, g_warnedChannels, g_clock));
 
 bool StillSounding(const Voice& v) {
     if (g_open) return v.channel >= 0 && Mix_Playing(v.channel) && Mix_GetChunk(v.channel) == v.chunk;

@@ -16,6 +16,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Routine.h"
+#include "engine/core/Statics.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 
@@ -76,6 +77,13 @@ constexpr long long kMaxFrames = 1'000'000'000'000LL;
 bool App::runInBackground = false;
 int App::targetFrameRate = 60;
 bool App::vsync = true;
+
+namespace {
+// Back to these first values before every test case (engine/core/Statics.h). The steps set
+// while the libraries load (scene step, store) stay.
+const bool kFreshStatics = Statics::Keep(g_options, g_dataPath, g_quit, g_exitCode, g_focused, g_fixedAccumulator,
+                                         g_hooks, App::runInBackground, App::targetFrameRate, App::vsync);
+}  // namespace
 
 const char* App::Usage() {
     return "usage: zarn [--headless] [--frames N] [--fixed-dt S] [--data-dir DIR] [--seed N]\n"

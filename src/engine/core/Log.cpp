@@ -2,6 +2,9 @@
 
 #include <cstdio>
 #include <mutex>
+#include <set>
+
+#include "engine/core/Statics.h"
 
 namespace engine {
 namespace {
@@ -12,6 +15,8 @@ LogSink g_sink = nullptr;
 void* g_sinkUser = nullptr;
 LoggedErrors g_errors;
 constexpr size_t kFirstErrors = 10;
+std::set<std::string, std::less<>> g_loggedOnce;
+const bool kFreshStatics = engine::Statics::Keep(g_loggedOnce);
 
 const char* LevelName(LogLevel l) {
     switch (l) {
@@ -58,6 +63,15 @@ void SetLogSink(LogSink sink, void* user) {
     std::lock_guard lock(g_mutex);
     g_sink = sink;
     g_sinkUser = user;
+}
+
+bool LogOnce(LogLevel level, std::string_view key, std::string_view message) {
+    {
+        std::lock_guard lock(g_mutex);
+        if (!g_loggedOnce.emplace(key).second) return false;
+    }
+    Log(level, message);
+    return true;
 }
 
 }  // namespace engine

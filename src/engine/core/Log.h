@@ -12,6 +12,10 @@ void Log(LogLevel level, std::string_view message);
 inline void LogInfo(std::string_view m) { Log(LogLevel::Info, m); }
 inline void LogWarning(std::string_view m) { Log(LogLevel::Warning, m); }
 inline void LogError(std::string_view m) { Log(LogLevel::Error, m); }
+// Logs `message` only the first time `key` comes, so a fault met every frame shows once.
+// True when it was written.
+bool LogOnce(LogLevel level, std::string_view key, std::string_view message);
+inline bool LogOnce(LogLevel level, std::string_view message) { return LogOnce(level, message, message); }
 
 // Opens (truncating) the log file; an empty path closes it.
 void SetLogFile(const std::string& path);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/core/Statics.h"
+
 namespace engine {
 
 void Time::Advance(double realDelta) {
@@ -20,5 +22,10 @@ void Time::Reset() {
     time = unscaledTime = realtimeSinceStartup = 0;
     frameCount = 0;
 }
+
+namespace {
+// Each test case starts from this as a fresh process has it (engine/core/Statics.h).
+const bool kFreshStatics = (Statics::OnReset(&Time::Reset), true);
+}  // namespace
 
 }  // namespace engine

@@ -11,6 +11,7 @@
 
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
+#include "engine/core/Statics.h"
 #include "engine/render/Window.h"
 
 namespace engine {
@@ -454,5 +455,10 @@ void Input::StopTextInput() {
 }
 
 bool Input::textInputActive() { return g.textInput; }
+
+namespace {
+// Each test case starts from this as a fresh process has it (engine/core/Statics.h).
+const bool kFreshStatics = (Statics::OnReset(&Input::Reset), true);
+}  // namespace
 
 }  // namespace engine

@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "engine/core/Log.h"
+#include "engine/core/Statics.h"
 #include "engine/nav/NavInternal.h"
 
 namespace engine {
@@ -503,5 +504,10 @@ bool NavMesh::Raycast(Vector3 source, Vector3 target, NavMeshHit& hit, int areaM
     hit.hit = true;
     return true;
 }
+
+namespace {
+// Each test case starts from this as a fresh process has it (engine/core/Statics.h).
+const bool kFreshStatics = (Statics::OnReset(&NavMesh::Clear), true);
+}  // namespace
 
 }  // namespace engine

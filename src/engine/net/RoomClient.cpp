@@ -5,10 +5,12 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <memory>
 #include <mutex>
 
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
+#include "engine/core/Statics.h"
 #include "engine/net/EnetInit.h"
 #include "engine/net/Wire.h"
 #include "engine/resources/Resources.h"
@@ -58,11 +60,19 @@ RoomClient::~RoomClient() {
     for (auto& [id, obj] : m_objects) obj->m_client = nullptr;
 }
 
+namespace {
+std::unique_ptr<RoomClient> g_main;
+// Each test case meets a fresh main client; the frame hooks that served the old one are
+// cleared before it closes.
+const bool kFreshMain = (Statics::OnReset([] { g_main.reset(); }), true);
+}  // namespace
+
 RoomClient& RoomClient::Main() {
-    static RoomClient client;
-    static bool attached = (AttachToApp(client), true);
-    (void)attached;
-    return client;
+    if (!g_main) {
+        g_main = std::make_unique<RoomClient>();
+        AttachToApp(*g_main);
+    }
+    return *g_main;
 }
 
 void RoomClient::SetSendRate(int perSecond) { m_tickInterval = 1.0 / std::clamp(perSecond, 1, 60); }

@@ -6,6 +6,7 @@
 
 #include "engine/core/App.h"
 #include "engine/core/Reused.h"
+#include "engine/core/Statics.h"
 #include "engine/core/World.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Shapes.h"
@@ -655,5 +656,10 @@ void Physics::Step() {
         Deliver(kind, e.receiver, e.other);
     }
 }
+
+namespace {
+// Each test case starts from this as a fresh process has it (engine/core/Statics.h).
+const bool kFreshStatics = (Statics::OnReset(&Physics::Reset), true);
+}  // namespace
 
 }  // namespace engine

@@ -10,6 +10,7 @@
 #include "engine/core/FrameStats.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reused.h"
+#include "engine/core/Statics.h"
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GLState.h"
@@ -673,5 +674,10 @@ int Renderer3D::RenderCamera(Camera& cam) {
 const Render3DStats& Renderer3D::lastFrame() { return S().frame; }
 unsigned long Renderer3D::drawingFrame() { return S().drawing; }
 const RenderQueue& Renderer3D::lastQueue() { return S().queue; }
+
+namespace {
+// Each test case starts from this as a fresh process has it (engine/core/Statics.h).
+const bool kFreshStatics = (Statics::OnReset(&RenderSettings::Reset), true);
+}  // namespace
 
 }  // namespace engine

@@ -9,6 +9,7 @@
 #include "engine/core/App.h"
 #include "engine/core/FrameStats.h"
 #include "engine/core/Log.h"
+#include "engine/core/Statics.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {
@@ -27,6 +28,14 @@ WState& W() {
     static WState w;
     return w;
 }
+// Each test case starts at the first size of a window-less run (engine/core/Statics.h).
+const bool kFreshSize = (Statics::OnReset([] {
+                             WState& w = W();
+                             if (w.window) return;
+                             w.virtualW = WState{}.virtualW;
+                             w.virtualH = WState{}.virtualH;
+                         }),
+                         true);
 
 void ReadDrawableSize() {
     WState& w = W();

@@ -4,6 +4,7 @@
 
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
+#include "engine/core/Statics.h"
 
 namespace engine {
 namespace {
@@ -12,6 +13,8 @@ std::string& RootRef() {
         const char* env = std::getenv("ZARN_ASSETS");
         return std::string(env && *env ? env : ZARN_ASSET_DIR);
     }();
+    static const bool kFresh = Statics::Keep(root);  // each test case starts at the first root
+    (void)kFresh;
     return root;
 }
 const std::vector<std::string> kTextExts{".json", ".txt", ".bytes"};

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/App.h"
+#include "engine/core/Statics.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
@@ -17,6 +18,8 @@ bool g_hasPending = false;
 std::vector<SceneManager::LoadHook> g_hooks;
 // The frame loads a requested scene at its start.
 [[maybe_unused]] const bool g_registered = (App::SetSceneStep(&SceneManager::ProcessPending), true);
+// Back to these first values before every test case (engine/core/Statics.h).
+const bool kFreshStatics = Statics::Keep(g_active, g_pending, g_hasPending, g_hooks);
 }  // namespace
 
 void SceneManager::LoadScene(const std::string& name) {

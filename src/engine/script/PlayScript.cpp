@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Memory.h"
 #include "engine/core/Object.h"
+#include "engine/core/Statics.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/render/Renderer.h"
@@ -717,5 +718,10 @@ void PlayScript::Reset() {
     Dumpers().clear();
     RegisterBuiltIns();
 }
+
+namespace {
+// Each test case starts from this as a fresh process has it (engine/core/Statics.h).
+const bool kFreshStatics = (Statics::OnReset(&PlayScript::Reset), true);
+}  // namespace
 
 }  // namespace engine

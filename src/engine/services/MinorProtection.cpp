@@ -4,6 +4,7 @@
 
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
+#include "engine/core/Statics.h"
 #include "engine/core/Time.h"
 #include "engine/services/ServiceConfig.h"
 
@@ -88,5 +89,10 @@ void MinorProtection::Reset() {
 }
 
 void Install() { App::AddHook(FramePhase::BeginFrame, &MinorProtection::Pump); }
+
+namespace {
+// Each test case starts from this as a fresh process has it (engine/core/Statics.h).
+const bool kFreshStatics = (Statics::OnReset(&MinorProtection::Reset), true);
+}  // namespace
 
 }  // namespace engine::services

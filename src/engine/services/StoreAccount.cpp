@@ -10,6 +10,7 @@
 #include "engine/core/App.h"
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
+#include "engine/core/Statics.h"
 #include "engine/core/Time.h"
 #include "engine/services/ServiceConfig.h"
 
@@ -127,5 +128,10 @@ void StoreAccount::Reset() {
     g_token.clear();
     g_gameIdentifier.clear();
 }
+
+namespace {
+// Each test case starts from this as a fresh process has it (engine/core/Statics.h).
+const bool kFreshStatics = (Statics::OnReset(&StoreAccount::Reset), true);
+}  // namespace
 
 }  // namespace engine::services

@@ -8,6 +8,7 @@
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "engine/core/Statics.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -237,5 +238,10 @@ void Tweens::Update() {
     }
     std::erase_if(g_tweens, [](const std::unique_ptr<TweenData>& t) { return t->dead; });
 }
+
+namespace {
+// Each test case starts from this as a fresh process has it (engine/core/Statics.h).
+const bool kFreshStatics = (Statics::OnReset(&Tweens::KillAll), true);
+}  // namespace
 
 }  // namespace engine

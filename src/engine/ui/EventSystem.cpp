@@ -8,6 +8,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reused.h"
+#include "engine/core/Statics.h"
 #include "engine/core/Time.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
@@ -356,5 +357,10 @@ void EventSystem::SetSelected(Object* obj) {
     if (old) Send<DeselectHandler>(old, "OnDeselect", [](DeselectHandler& h) { h.OnDeselect(); });
     if (obj && g_selected.Get() == obj) Send<SelectHandler>(obj, "OnSelect", [](SelectHandler& h) { h.OnSelect(); });
 }
+
+namespace {
+// Each test case starts from this as a fresh process has it (engine/core/Statics.h).
+const bool kFreshStatics = (Statics::OnReset(&EventSystem::Reset), true);
+}  // namespace
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "engine/core/Statics.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/resources/Resources.h"
 #include "engine/resources/Templates.h"
@@ -16,6 +17,11 @@ ZARN_REGISTER_BEHAVIOUR(SM_FireSpiritCtrl);
 ZARN_REGISTER_BEHAVIOUR(SM_IceSpiritCtrl);
 
 std::unordered_map<std::string, engine::Weak<SummonCtrl>> SummonCtrl::m_dicSummonCtrl;
+
+namespace {
+// Back to these first values before every test case (engine/core/Statics.h).
+const bool kFreshStatics = engine::Statics::Keep(SummonCtrl::m_dicSummonCtrl);
+}  // namespace
 
 SummonCtrl* SummonCtrl::GetOne(const std::string& prefabName, int type, const std::string& summonID, float duration,
                                float rate) {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/core/Statics.h"
 #include "game/content/RowRules.h"
 #include "game/content/TableRow.h"
 #include "game/core/GlobalCtrl.h"
@@ -12,6 +13,12 @@ std::vector<std::string> Drug::m_tmpListStr;
 std::vector<int> Drug::m_tmpListInt;
 engine::JsonDocument Drug::m_jsonData;
 engine::JsonDocument Drug::m_jsonDataSynthesis;
+
+namespace {
+// Back to these first values before every test case (engine/core/Statics.h).
+const bool kFreshStatics = engine::Statics::Keep(Drug::m_dicDrugSynthesis, Drug::m_tmpListStr, Drug::m_tmpListInt,
+                                                 Drug::m_jsonData, Drug::m_jsonDataSynthesis);
+}  // namespace
 
 void Drug::InitAll() {
     GlobalCtrl::m_dicDrug.clear();

@@ -2,12 +2,18 @@
 
 #include <cmath>
 
+#include "engine/core/Statics.h"
 #include "game/content/RowRules.h"
 #include "game/content/TableRow.h"
 #include "game/core/GlobalCtrl.h"
 #include "game/screens/items/UI_SynthesisStoneUI.h"
 
 engine::JsonDocument EnhanceMaterial::m_jsonData;
+
+namespace {
+// Back to these first values before every test case (engine/core/Statics.h).
+const bool kFreshStatics = engine::Statics::Keep(EnhanceMaterial::m_jsonData);
+}  // namespace
 
 void EnhanceMaterial::InitAll() {
     GlobalCtrl::m_dicEnhanceMaterial.clear();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Statics.h"
 #include "game/content/RowRules.h"
 #include "game/content/TableRow.h"
 #include "game/core/GlobalCtrl.h"
@@ -11,6 +12,9 @@ engine::JsonDocument Equipment::m_jsonData;
 engine::JsonDocument Equipment::m_jsonDataEC;
 
 namespace {
+// Back to these first values before every test case (engine/core/Statics.h).
+const bool kFreshStatics = engine::Statics::Keep(Equipment::m_jsonData, Equipment::m_jsonDataEC);
+
 void ReadRange(const TableRow& r, const std::string& base, float (&out)[2]) {
     out[0] = r.Float(base + "1");
     out[1] = r.Float(base + "2");

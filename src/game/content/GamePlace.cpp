@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "engine/core/Statics.h"
 #include "engine/resources/Resources.h"
 #include "game/content/NPC.h"
 #include "game/content/RowRules.h"
@@ -11,6 +12,9 @@
 engine::JsonDocument GamePlace::m_jsonData;
 
 namespace {
+// Back to these first values before every test case (engine/core/Statics.h).
+const bool kFreshStatics = engine::Statics::Keep(GamePlace::m_jsonData);
+
 // Monster and boss entries are three '/' parts with an integer in `intPart`; checked here
 // so that a broken entry names its cell instead of failing a place load later.
 void CheckEntries(const TableRow& r, const char* key, const std::vector<std::string>& list, int intPart,

@@ -1,11 +1,16 @@
 #include "game/content/GamePool.h"
 
+#include "engine/core/Statics.h"
+
 #include "game/content/TableRow.h"
 #include "game/core/GlobalCtrl.h"
 
 engine::JsonDocument GamePool::m_jsonData;
 
 namespace {
+// Back to these first values before every test case (engine/core/Statics.h).
+const bool kFreshStatics = engine::Statics::Keep(GamePool::m_jsonData);
+
 // "fishID/weight" with an integer weight and each fish once per season: the fishing screen
 // would fail on either when it opens, so the cell is named here instead.
 std::vector<std::string> ReadSeason(const TableRow& r, const char* key) {

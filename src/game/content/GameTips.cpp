@@ -1,9 +1,16 @@
 #include "game/content/GameTips.h"
 
+#include "engine/core/Statics.h"
+
 #include "game/content/TableRow.h"
 #include "game/core/GlobalCtrl.h"
 
 engine::JsonDocument GameTips::m_jsonData;
+
+namespace {
+// Back to these first values before every test case (engine/core/Statics.h).
+const bool kFreshStatics = engine::Statics::Keep(GameTips::m_jsonData);
+}  // namespace
 
 void GameTips::InitAll() {
     GlobalCtrl::m_listTips.clear();

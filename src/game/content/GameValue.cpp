@@ -1,6 +1,7 @@
 #include "game/content/GameValue.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Statics.h"
 #include "game/content/Monster.h"
 #include "game/content/TableRow.h"
 #include "game/core/GlobalCtrl.h"
@@ -15,6 +16,12 @@ std::string GameValue::m_canyonFailConvID;
 engine::JsonDocument GameValue::m_jsonData;
 
 namespace {
+// Back to these first values before every test case (engine/core/Statics.h).
+const bool kFreshStatics = engine::Statics::Keep(GameValue::m_exp, GameValue::m_adventureScore, GameValue::m_listBoss,
+                                                 GameValue::m_difficultyFactor, GameValue::m_godTrailConvID,
+                                                 GameValue::m_canyonSuccessConvID, GameValue::m_canyonFailConvID,
+                                                 GameValue::m_jsonData);
+
 constexpr const char* kTable = "GameValue";
 
 [[noreturn]] void Fail(const TableRow* row, const char* key, const std::string& reason) {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/Statics.h"
 #include "game/content/RowRules.h"
 #include "game/content/TableRow.h"
 #include "game/content/Equipment.h"
@@ -9,6 +10,11 @@
 
 engine::JsonDocument SpecialItem::m_jsonData;
 engine::JsonDocument SpecialItem::m_jsonDataEC;
+
+namespace {
+// Back to these first values before every test case (engine/core/Statics.h).
+const bool kFreshStatics = engine::Statics::Keep(SpecialItem::m_jsonData, SpecialItem::m_jsonDataEC);
+}  // namespace
 
 void SpecialItem::InitAll() {
     GlobalCtrl::m_dicSpecialItem.clear();

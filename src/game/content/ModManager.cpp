@@ -15,6 +15,7 @@
 #include "engine/core/App.h"
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
+#include "engine/core/Statics.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 #include "game/core/GameHooks.h"
@@ -27,6 +28,13 @@ int ModManager::m_modVersion = 0;
 
 std::vector<std::shared_ptr<ModInfo>> ModManager::m_listModInfo;
 std::string ModManager::m_listModError;
+
+namespace {
+// Back to these first values before every test case (engine/core/Statics.h).
+const bool kFreshStatics = engine::Statics::Keep(ModManager::m_state, ModManager::m_modName, ModManager::m_modPath,
+                                                 ModManager::m_modVersion, ModManager::m_listModInfo,
+                                                 ModManager::m_listModError);
+}  // namespace
 
 std::shared_ptr<ModInfo> ModInfo::GetOne(const std::string& path, const std::string& name, int version, int state) {
     auto mi = std::make_shared<ModInfo>();

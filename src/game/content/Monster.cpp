@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/core/Statics.h"
 #include "engine/resources/Resources.h"
 #include "game/content/CommonItem.h"
 #include "game/content/RowRules.h"
@@ -17,6 +18,10 @@ engine::JsonDocument Monster::m_jsonData;
 engine::JsonDocument Monster::m_jsonDataEC;
 
 namespace {
+// Back to these first values before every test case (engine/core/Statics.h).
+const bool kFreshStatics = engine::Statics::Keep(Monster::m_dicDrop, Monster::m_listDropID, Monster::m_listDropWeight,
+                                                 Monster::m_stringBuilder, Monster::m_jsonData, Monster::m_jsonDataEC);
+
 // A drop entry is "itemID/weight"; a broken one would only surface when the monster dies,
 // so it is refused here, where the cell can still be named.
 std::vector<std::pair<std::string, int>> ReadDrops(const TableRow& r, const std::vector<std::string>& list) {

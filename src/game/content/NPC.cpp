@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "engine/core/Statics.h"
 #include "engine/resources/Resources.h"
 #include "game/content/Equipment.h"
 #include "game/content/GamePlace.h"
@@ -15,6 +16,9 @@ engine::JsonDocument NPC::m_jsonData;
 engine::JsonDocument NPC::m_jsonDataEC;
 
 namespace {
+// Back to these first values before every test case (engine/core/Statics.h).
+const bool kFreshStatics = engine::Statics::Keep(NPC::m_listCommonOptionID, NPC::m_jsonData, NPC::m_jsonDataEC);
+
 struct CareerName {
     NPCCareer career;
     const char* zh;

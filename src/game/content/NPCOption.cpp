@@ -1,11 +1,18 @@
 #include "game/content/NPCOption.h"
 
+#include "engine/core/Statics.h"
+
 #include "game/content/NPC.h"
 #include "game/content/TableRow.h"
 #include "game/core/GlobalCtrl.h"
 
 engine::JsonDocument NPCOption::m_jsonData;
 engine::JsonDocument NPCOption::m_jsonDataEC;
+
+namespace {
+// Back to these first values before every test case (engine/core/Statics.h).
+const bool kFreshStatics = engine::Statics::Keep(NPCOption::m_jsonData, NPCOption::m_jsonDataEC);
+}  // namespace
 
 void NPCOption::InitAll() {
     NPC::m_listCommonOptionID.clear();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "engine/core/Statics.h"
 #include "engine/resources/Resources.h"
 #include "game/content/TableRow.h"
 #include "game/core/GlobalCtrl.h"
@@ -10,6 +11,8 @@
 engine::JsonDocument Skill::m_jsonData;
 
 namespace {
+// Back to these first values before every test case (engine/core/Statics.h).
+const bool kFreshStatics = engine::Statics::Keep(Skill::m_jsonData);
 
 template <typename T, typename Conv>
 void ReadLevels(const TableRow& r, const char* key, T* out, int count, Conv conv) {

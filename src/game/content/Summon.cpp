@@ -1,11 +1,17 @@
 #include "game/content/Summon.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Statics.h"
 #include "engine/resources/Resources.h"
 #include "game/content/TableRow.h"
 #include "game/core/GlobalCtrl.h"
 
 engine::JsonDocument Summon::m_jsonData;
+
+namespace {
+// Back to these first values before every test case (engine/core/Statics.h).
+const bool kFreshStatics = engine::Statics::Keep(Summon::m_jsonData);
+}  // namespace
 
 void Summon::InitAll() {
     GlobalCtrl::m_dicSummon.clear();

@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/Statics.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Layers.h"
@@ -38,6 +39,18 @@ bool CameraCtrl::m_rotating = false;
 engine::Transform* CameraMiniMapCtrl::m_transform = nullptr;
 engine::Transform* CameraMiniMapCtrl::m_transformCamera = nullptr;
 PlayerDisplayCtrl* PlayerDisplayCtrl::m_instance = nullptr;
+
+namespace {
+// Back to these first values before every test case (engine/core/Statics.h).
+const bool kFreshStatics = engine::Statics::Keep(CameraCtrl::m_focus, CameraCtrl::m_transform, CameraCtrl::m_camera,
+                                                 CameraCtrl::m_cameraDis, CameraCtrl::m_maxVerticalAngle,
+                                                 CameraCtrl::m_minVerticalAngle, CameraCtrl::m_cameraShakeTime,
+                                                 CameraCtrl::m_cameraShakeType, CameraCtrl::m_cameraRect,
+                                                 CameraCtrl::m_resetCamera, CameraCtrl::m_fps, CameraCtrl::m_frameTime,
+                                                 CameraCtrl::m_moving, CameraCtrl::m_rotating,
+                                                 CameraMiniMapCtrl::m_transform, CameraMiniMapCtrl::m_transformCamera,
+                                                 PlayerDisplayCtrl::m_instance);
+}  // namespace
 
 // ---- the orbit camera ----
 

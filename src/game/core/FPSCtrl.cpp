@@ -1,5 +1,6 @@
 #include "game/core/FPSCtrl.h"
 
+#include "engine/core/Statics.h"
 #include "engine/core/Time.h"
 #include "engine/ui/UI.h"
 #include "game/core/GlobalCtrl.h"
@@ -7,6 +8,9 @@
 FPSCtrl* FPSCtrl::m_instance = nullptr;
 
 namespace {
+// Back to these first values before every test case (engine/core/Statics.h).
+const bool kFreshStatics = engine::Statics::Keep(FPSCtrl::m_instance);
+
 const bool kRegistered = [] {
     engine::Templates::RegisterBehaviour("FPSCtrl", [] { return std::make_unique<FPSCtrl>(); });
     engine::Templates::RegisterBuilder("UIPrefab/TipsFPS", &FPSCtrl::Create);

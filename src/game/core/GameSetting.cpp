@@ -9,6 +9,7 @@
 #include "engine/core/Binary.h"
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
+#include "engine/core/Statics.h"
 
 bool GameSetting::m_checkBGM = true;
 float GameSetting::m_volumeBGM = 1;
@@ -28,6 +29,15 @@ bool GameSetting::m_showMiniMapName = false;
 bool GameSetting::m_reserved = false;
 
 namespace {
+// Back to these first values before every test case (engine/core/Statics.h).
+const bool kFreshStatics = engine::Statics::Keep(GameSetting::m_checkBGM, GameSetting::m_volumeBGM,
+                                                 GameSetting::m_checkSound, GameSetting::m_volumeSound,
+                                                 GameSetting::m_verticalRotation, GameSetting::m_horizontalRotation,
+                                                 GameSetting::m_xboxController, GameSetting::m_rightScreen,
+                                                 GameSetting::m_showFPS, GameSetting::m_rightDownPos,
+                                                 GameSetting::m_fixedRocker, GameSetting::m_fixedMiniMap,
+                                                 GameSetting::m_frameRate, GameSetting::m_controlType,
+                                                 GameSetting::m_showMiniMapName, GameSetting::m_reserved);
 // What a damaged file held that could not be used as it was; said once in the log.
 std::vector<std::string> g_problems;
 

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <limits>
 
+#include "engine/core/Statics.h"
+
 Language GlobalCtrl::m_language = Language::English;
 bool GlobalCtrl::m_unlockVeryHard = false;
 float GlobalCtrl::m_screenScale = 1;
@@ -41,6 +43,30 @@ bool GlobalCtrl::m_curConditionResult = false;
 std::string GlobalCtrl::m_sendGiftID;
 int GlobalCtrl::m_costMoney = 0;
 std::shared_ptr<GameTrigger> GlobalCtrl::m_curTrigger;
+
+namespace {
+// Back to these first values before every test case (engine/core/Statics.h).
+const bool kFreshStatics = engine::Statics::Keep(GlobalCtrl::m_language, GlobalCtrl::m_unlockVeryHard,
+                                                 GlobalCtrl::m_screenScale, GlobalCtrl::m_dicEquipment,
+                                                 GlobalCtrl::m_dicDrug, GlobalCtrl::m_dicEnhanceMaterial,
+                                                 GlobalCtrl::m_dicSpecialItem, GlobalCtrl::m_dicSkill,
+                                                 GlobalCtrl::m_dicSummon, GlobalCtrl::m_dicMonster,
+                                                 GlobalCtrl::m_dicNPC, GlobalCtrl::m_dicNPCOption,
+                                                 GlobalCtrl::m_dicPlace, GlobalCtrl::m_dicPool,
+                                                 GlobalCtrl::m_dicMission, GlobalCtrl::m_dicPlot,
+                                                 GlobalCtrl::m_dicConversation, GlobalCtrl::m_dicEvent,
+                                                 GlobalCtrl::m_dicDialogOption, GlobalCtrl::m_dicTrigger,
+                                                 GlobalCtrl::m_dicTitle, GlobalCtrl::m_listTips,
+                                                 GlobalCtrl::m_listTitle, GlobalCtrl::m_tmpListNPC,
+                                                 GlobalCtrl::m_tmpListStr, GlobalCtrl::m_tmpListStr2,
+                                                 GlobalCtrl::m_tmpListInt, GlobalCtrl::m_listNumStr,
+                                                 GlobalCtrl::m_listNumStrNegative, GlobalCtrl::m_forceTimeGoing,
+                                                 GlobalCtrl::m_isInUI, GlobalCtrl::m_isOutOfUI,
+                                                 GlobalCtrl::m_eventUIEndMode, GlobalCtrl::m_curConditionResult,
+                                                 GlobalCtrl::m_sendGiftID, GlobalCtrl::m_costMoney,
+                                                 GlobalCtrl::m_curTrigger, GlobalCtrl::m_contentError,
+                                                 GlobalCtrl::m_contentWarnings);
+}  // namespace
 
 // ---------------------------------------------------------------------------------------
 // Text helpers

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "engine/core/Statics.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/render/Window.h"
@@ -24,9 +25,17 @@ engine::Weak<engine::Canvas> GlobalCtrl::m_canvasHUD2;
 engine::Weak<engine::Outline> GlobalCtrl::m_tmpHighlighter;
 
 namespace {
+// Back to these first values before every test case (engine/core/Statics.h).
+const bool kFreshStatics = engine::Statics::Keep(GlobalCtrl::m_curUI, GlobalCtrl::m_listCanvasGroupShow,
+                                                 GlobalCtrl::m_listCanvasGroupHide, GlobalCtrl::m_globalUpdate,
+                                                 GlobalCtrl::m_canvasHUD, GlobalCtrl::m_canvasHUD2,
+                                                 GlobalCtrl::m_tmpHighlighter);
+
 // No real stack is this deep; the bound only keeps a damaged chain from looping.
 constexpr int kMaxDepth = 256;
 long g_escapeTakenFrame = -1;
+// Back to these first values before every test case (engine/core/Statics.h).
+const bool kFreshLocals = engine::Statics::Keep(g_escapeTakenFrame);
 
 // ---- UI_Base ----
 

@@ -1,8 +1,13 @@
 #include "game/core/GodessDisplayCtrl.h"
 
+#include "engine/core/Statics.h"
+
 GodessDisplayCtrl* GodessDisplayCtrl::m_instance = nullptr;
 
 namespace {
+// Back to these first values before every test case (engine/core/Statics.h).
+const bool kFreshStatics = engine::Statics::Keep(GodessDisplayCtrl::m_instance);
+
 const bool kRegistered = [] {
     engine::Templates::RegisterBehaviour("GodessDisplayCtrl", [] { return std::make_unique<GodessDisplayCtrl>(); });
     return true;

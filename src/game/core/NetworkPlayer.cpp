@@ -1,6 +1,7 @@
 #include "game/core/NetworkPlayer.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Statics.h"
 #include "engine/net/NetView.h"
 #include "engine/net/RoomClient.h"
 #include "game/core/GameHooks.h"
@@ -8,6 +9,13 @@
 bool NetworkPlayer::m_isMultiPlayer = false;
 std::vector<engine::Weak<PlayerCtrl>> NetworkPlayer::m_listPlayerCtrl;
 float NetworkPlayer::m_wallFactor = 2;
+
+namespace {
+bool g_hooksInstalled = false;  // the room's object factory, once per room client
+// Back to these first values before every test case (engine/core/Statics.h).
+const bool kFreshStatics = engine::Statics::Keep(NetworkPlayer::m_isMultiPlayer, NetworkPlayer::m_listPlayerCtrl,
+                                                 NetworkPlayer::m_wallFactor, g_hooksInstalled);
+}  // namespace
 
 void NetworkPlayer::SetNetworkState(int state) {
     if (!engine::net::RoomClient::Main().SetLocalProperties({{"NetworkState", (int32_t)state}}))
@@ -24,9 +32,8 @@ bool NetworkPlayer::IsMasterOrSingle() {
 }
 
 void NetworkPlayer::InstallObjectHooks() {
-    static bool installed = false;
-    if (installed) return;
-    installed = true;
+    if (g_hooksInstalled) return;
+    g_hooksInstalled = true;
     GameHooks::Run(GameHooks::Get().roomBodies);
     engine::net::UseTemplatesForNetworkObjects(engine::net::RoomClient::Main());
 }

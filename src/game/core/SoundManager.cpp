@@ -1,6 +1,7 @@
 #include "game/core/SoundManager.h"
 
 #include "engine/core/Random.h"
+#include "engine/core/Statics.h"
 #include "engine/core/Time.h"
 #include "engine/resources/Templates.h"
 #include "game/core/GameSetting.h"
@@ -13,6 +14,10 @@ SoundManager* SoundManager::m_instance = nullptr;
 std::array<AudioClipPtr, 26> SoundManager::m_sound;
 
 namespace {
+// Back to these first values before every test case (engine/core/Statics.h).
+const bool kFreshStatics = engine::Statics::Keep(BGMManager::m_instance, SoundManager::m_instance,
+                                                 SoundManager::m_sound);
+
 const char* const kPeaceTracks[7] = {
     "BGM/calm_bay_loop", "BGM/emotional_theme_loop", "BGM/grassland_loop", "BGM/lullaby_loop",
     "BGM/mountain_pass_loop", "BGM/village_loop", "BGM/wasteland_loop",

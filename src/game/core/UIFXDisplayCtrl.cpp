@@ -1,6 +1,7 @@
 #include "game/core/UIFXDisplayCtrl.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Statics.h"
 #include "engine/core/Time.h"
 #include "engine/resources/Templates.h"
 
@@ -13,6 +14,10 @@ UIFXDisplayCtrl* UIFXDisplayCtrl::m_instance = nullptr;
 engine::Weak<engine::RawImage> UIFXDisplayCtrl::m_imageUIFX;
 
 namespace {
+// Back to these first values before every test case (engine/core/Statics.h).
+const bool kFreshStatics = engine::Statics::Keep(UIFXCtrl::m_UIFXCtrl, UIFXDisplayCtrl::m_instance,
+                                                 UIFXDisplayCtrl::m_imageUIFX);
+
 const engine::Vector3 kRigPosition{0, -200, 0};
 
 // A template that the effects' art provides, or an empty object that keeps the timing

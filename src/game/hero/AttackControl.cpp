@@ -1,5 +1,6 @@
 #include "game/hero/AttackControl.h"
 
+#include "engine/core/Statics.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -17,6 +18,12 @@ using engine::Vector3;
 bool AttackControl::m_isDown = false;
 bool AttackControl::m_isAiming = false;
 engine::Transform* AttackControl::m_transformJudge = nullptr;
+
+namespace {
+// Back to these first values before every test case (engine/core/Statics.h).
+const bool kFreshStatics = engine::Statics::Keep(AttackControl::m_isDown, AttackControl::m_isAiming,
+                                                 AttackControl::m_transformJudge);
+}  // namespace
 
 ZARN_REGISTER_BEHAVIOUR(AttackControl);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Statics.h"
 #include "game/allies/SummonCtrl.h"
 #include "game/core/GlobalCtrl.h"
 #include "game/core/NetworkPlayer.h"
@@ -13,6 +14,11 @@
 #include "game/world/GameCanyonTargetCtrl.h"
 
 std::vector<PlayerUnit*> GlobalCtrl::m_tmpListPlayerUnit;
+
+namespace {
+// Back to these first values before every test case (engine/core/Statics.h).
+const bool kFreshStatics = engine::Statics::Keep(GlobalCtrl::m_tmpListPlayerUnit);
+}  // namespace
 
 float GlobalCtrl::CalculateDamage(float attackVal, float poisonDamage, float defenceVal, float resist,
                                   float poisonResist) {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/core/Statics.h"
 #include "engine/core/Time.h"
 #include "engine/net/RoomClient.h"
 #include "engine/tween/Tween.h"
@@ -20,6 +21,9 @@ namespace ui = engine::ui;
 std::vector<HUD_Damage*> HUD_Damage::m_listHUDDamage;
 
 namespace {
+// Back to these first values before every test case (engine/core/Statics.h).
+const bool kFreshStatics = engine::Statics::Keep(HUD_Damage::m_listHUDDamage);
+
 engine::Transform* Canvas2() {
     engine::Canvas* c = GlobalCtrl::m_canvasHUD2.Get();
     return c ? &c->transform() : nullptr;

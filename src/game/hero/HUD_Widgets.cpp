@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Statics.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/UI.h"
 #include "game/core/CameraCtrl.h"
@@ -17,6 +18,12 @@ namespace ui = engine::ui;
 std::array<std::vector<HUD_Blood*>, 2> HUD_Blood::m_listHUDBlood;
 std::vector<HUD_Chest*> HUD_Chest::m_listHUD;
 std::vector<HUD_Summon*> HUD_Summon::m_listHUD;
+
+namespace {
+// Back to these first values before every test case (engine/core/Statics.h).
+const bool kFreshStatics = engine::Statics::Keep(HUD_Blood::m_listHUDBlood, HUD_Chest::m_listHUD,
+                                                 HUD_Summon::m_listHUD);
+}  // namespace
 
 // ---- placement ----
 

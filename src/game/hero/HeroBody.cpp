@@ -152,9 +152,8 @@ PlayerCtrl* AddController(Object* root, const char* className) {
         root->AddComponent(std::unique_ptr<engine::Component>(ctrl));
         return ctrl;
     }
-    static std::set<std::string> logged;
-    if (logged.insert(className).second)
-        engine::LogInfo(std::string(className) + " is not built yet: the hero has no career attack or skills");
+    engine::LogOnce(engine::LogLevel::Info, std::string("hero class waits ") + className,
+                    std::string(className) + " is not built yet: the hero has no career attack or skills");
     return root->AddComponent<PlayerCtrl>();
 }
 

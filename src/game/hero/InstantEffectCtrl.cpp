@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "engine/core/Statics.h"
 #include "engine/core/Time.h"
 #include "engine/render/Effects.h"
 #include "engine/resources/Resources.h"
@@ -12,6 +13,11 @@ using engine::Object;
 using engine::Vector3;
 
 std::unordered_map<std::string, std::deque<engine::Weak<InstantEffectCtrl>>> InstantEffectCtrl::m_dicListEffect;
+
+namespace {
+// Back to these first values before every test case (engine/core/Statics.h).
+const bool kFreshStatics = engine::Statics::Keep(InstantEffectCtrl::m_dicListEffect);
+}  // namespace
 
 ZARN_REGISTER_BEHAVIOUR(InstantEffectCtrl);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Statics.h"
 #include "engine/physics/Layers.h"
 #include "engine/render/Effects.h"
 #include "game/content/Monster.h"
@@ -13,6 +14,9 @@ using engine::Object;
 std::vector<MissionTagCtrl*> MissionTagCtrl::m_listMissionTag;
 
 namespace {
+// Back to these first values before every test case (engine/core/Statics.h).
+const bool kFreshStatics = engine::Statics::Keep(MissionTagCtrl::m_listMissionTag);
+
 const bool kRegistered = [] {
     // A flat disc seen from above by the minimap cameras only.
     engine::Templates::RegisterBuilder("ItemPrefab/MiniMapTag", [](engine::Transform* parent) {

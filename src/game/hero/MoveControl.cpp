@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/Statics.h"
 #include "engine/input/Input.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/ui/Graphic.h"
@@ -21,6 +22,12 @@ using engine::Vector3;
 bool MoveControl::m_isDown = false;
 bool MoveControl::m_isMoving = false;
 MoveControl* MoveControl::m_instance = nullptr;
+
+namespace {
+// Back to these first values before every test case (engine/core/Statics.h).
+const bool kFreshStatics = engine::Statics::Keep(MoveControl::m_isDown, MoveControl::m_isMoving,
+                                                 MoveControl::m_instance);
+}  // namespace
 
 ZARN_REGISTER_BEHAVIOUR(MoveControl);
 

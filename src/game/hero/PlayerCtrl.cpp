@@ -7,6 +7,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/Statics.h"
 #include "engine/core/Time.h"
 #include "engine/net/RoomClient.h"
 #include "engine/nav/NavMeshAgent.h"
@@ -39,6 +40,12 @@ bool PlayerCtrl::m_isAutoAim = true;
 bool PlayerCtrl::m_isAttackPressing = false;
 int PlayerCtrl::m_fellowBehavior = 0;
 std::map<PlayerCareer, PlayerCtrl*> PlayerCtrl::m_dicPlayerCtrl;
+
+namespace {
+// Back to these first values before every test case (engine/core/Statics.h).
+const bool kFreshStatics = engine::Statics::Keep(PlayerCtrl::m_isAutoAim, PlayerCtrl::m_isAttackPressing,
+                                                 PlayerCtrl::m_fellowBehavior, PlayerCtrl::m_dicPlayerCtrl);
+}  // namespace
 
 ZARN_REGISTER_BEHAVIOUR(PlayerCtrl);
 ZARN_ANIM_EVENT(PlayerCtrl, PlayMoveSound);

@@ -6,6 +6,7 @@
 #include "engine/anim/AnimEvents.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Random.h"
+#include "engine/core/Statics.h"
 #include "engine/net/RoomClient.h"
 #include "game/content/Drug.h"
 #include "game/content/GamePlace.h"
@@ -26,6 +27,9 @@ ZARN_ANIM_EVENT(PlayerCtrl, ExecutePotion);
 std::function<int()> PlayerCtrl::m_rollPercent = [] { return engine::Random::Range(0, 100); };
 
 namespace {
+// Back to these first values before every test case (engine/core/Statics.h).
+const bool kFreshStatics = engine::Statics::Keep(PlayerCtrl::m_rollPercent);
+
 // Only this client's own hero changes the player model; in a room a copy of another
 // member's hero leaves every change to its owner.
 bool IsCopy(const PlayerCtrl& hero) { return NetworkPlayer::m_isMultiPlayer && !hero.HasLocalAuthority(); }

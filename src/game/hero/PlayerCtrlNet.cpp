@@ -5,6 +5,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
+#include "engine/core/Statics.h"
 #include "engine/net/RoomClient.h"
 #include "engine/render/Effects.h"
 #include "game/core/GlobalCtrl.h"
@@ -35,6 +36,8 @@ public:
 PlayerLeftListener g_leftListener;
 bool g_listening = false;
 bool g_hostLeftHandled = false;  // once per room session
+// Back to these first values before every test case (engine/core/Statics.h).
+const bool kFreshLocals = engine::Statics::Keep(g_listening, g_hostLeftHandled);
 
 void LogRefused(const char* call, const CallInfo& info) {
     engine::LogWarning(std::string("hero call ") + call + " from actor " + std::to_string(info.sender) +
@@ -49,12 +52,10 @@ bool Amount(float v) { return std::isfinite(v) && v >= 0; }
 bool FromMember(const CallInfo& info, bool valuesOk) {
     bool member = info.local || engine::net::RoomClient::Main().FindMember(info.sender) != nullptr;
     if (member && valuesOk) return true;
-    static std::vector<std::string> logged;
     std::string name(info.method);
-    if (std::find(logged.begin(), logged.end(), name) != logged.end()) return false;
-    logged.push_back(name);
-    engine::LogWarning("hero call \"" + name + "\" from actor " + std::to_string(info.sender) + " refused: " +
-                       (member ? "a value out of range" : "not a room member"));
+    engine::LogOnce(engine::LogLevel::Warning, "hero call refused " + name,
+                    "hero call \"" + name + "\" from actor " + std::to_string(info.sender) + " refused: " +
+                        (member ? "a value out of range" : "not a room member"));
     return false;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Statics.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/ui/RectTransform.h"
@@ -15,6 +16,11 @@ using engine::Input;
 using engine::Vector2;
 
 bool RotateControl::m_isDown = false;
+
+namespace {
+// Back to these first values before every test case (engine/core/Statics.h).
+const bool kFreshStatics = engine::Statics::Keep(RotateControl::m_isDown);
+}  // namespace
 
 ZARN_REGISTER_BEHAVIOUR(RotateControl);
 

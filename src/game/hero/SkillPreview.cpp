@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/Statics.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Graphic.h"
 #include "game/content/Skill.h"
@@ -20,6 +21,13 @@ float SkillPreview::m_valueA = 0;
 float SkillPreview::m_valueB = 0;
 float SkillPreview::m_valueC = 0;
 SkillRangeCtrl* SkillPreview::m_skillRangeCtrl = nullptr;
+
+namespace {
+// Back to these first values before every test case (engine/core/Statics.h).
+const bool kFreshStatics = engine::Statics::Keep(SkillPreview::m_skillID, SkillPreview::m_valueA,
+                                                 SkillPreview::m_valueB, SkillPreview::m_valueC,
+                                                 SkillPreview::m_skillRangeCtrl);
+}  // namespace
 
 ZARN_REGISTER_BEHAVIOUR(SkillPreview);
 

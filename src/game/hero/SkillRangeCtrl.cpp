@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/core/Statics.h"
 #include "engine/net/NetTypes.h"
 #include "engine/net/NetView.h"
 #include "engine/net/RoomClient.h"
@@ -16,6 +17,11 @@ using engine::Object;
 using engine::Vector3;
 
 std::vector<SkillRangeCtrl*> SkillRangeCtrl::m_listSkillRangeCtrl;
+
+namespace {
+// Back to these first values before every test case (engine/core/Statics.h).
+const bool kFreshStatics = engine::Statics::Keep(SkillRangeCtrl::m_listSkillRangeCtrl);
+}  // namespace
 
 ZARN_REGISTER_BEHAVIOUR(SkillRangeCtrl);
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/Statics.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/render/Effects.h"
@@ -53,6 +54,10 @@ CommonMonsterCtrl* UI_GameUI::m_targetMonsterCtrl = nullptr;
 float UI_GameUI::m_targetMonsterTime = 0;
 
 namespace {
+// Back to these first values before every test case (engine/core/Statics.h).
+const bool kFreshStatics = engine::Statics::Keep(UI_GameUI::m_UI, UI_GameUI::m_skillCD, UI_GameUI::m_targetMonsterCtrl,
+                                                 UI_GameUI::m_targetMonsterTime);
+
 const bool kRegistered = [] {
     engine::Templates::RegisterBehaviour("UI_GameUI", [] { return std::make_unique<UI_GameUI>(); });
     engine::Templates::RegisterBuilder("UIPrefab/GameUI", &UI_GameUI::Create);
@@ -119,6 +124,8 @@ struct Caption {
     const char* en;
 };
 std::vector<Caption> g_captions;
+// Back to these first values before every test case (engine/core/Statics.h).
+const bool kFreshLocals = engine::Statics::Keep(g_captions);
 void AddCaption(Text* t, const char* zh, const char* tc, const char* en) {
     if (t) g_captions.push_back({t, zh, tc, en});
 }
@@ -407,11 +414,8 @@ void UI_GameUI::RefreshStatic() {
         std::shared_ptr<Skill> skill = GetWornSkill(i);
         if (!skill && !id.empty()) {
             // A mod change can remove a worn skill: the slot shows empty, said once per id.
-            static std::vector<std::string> told;
-            if (std::find(told.begin(), told.end(), id) == told.end()) {
-                told.push_back(id);
-                engine::LogWarning("worn skill " + id + " of slot " + std::to_string(i) + " is not in the skill table");
-            }
+            engine::LogOnce(engine::LogLevel::Warning, "worn skill missing " + id,
+                            "worn skill " + id + " of slot " + std::to_string(i) + " is not in the skill table");
         }
         Show(g.m_buttonSkill[i], skill != nullptr);
         if (skill && g.m_imageSkill[i]) g.m_imageSkill[i]->SetSprite(skill->GetSpritePath());

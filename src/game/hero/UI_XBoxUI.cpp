@@ -1,5 +1,6 @@
 #include "game/hero/UI_XBoxUI.h"
 
+#include "engine/core/Statics.h"
 #include "engine/ui/UI.h"
 #include "game/core/GlobalCtrl.h"
 #include "game/core/SoundManager.h"
@@ -10,6 +11,9 @@ namespace ui = engine::ui;
 UI_XBoxUI* UI_XBoxUI::m_UI = nullptr;
 
 namespace {
+// Back to these first values before every test case (engine/core/Statics.h).
+const bool kFreshStatics = engine::Statics::Keep(UI_XBoxUI::m_UI);
+
 const bool kRegistered = [] {
     engine::Templates::RegisterBehaviour("UI_XBoxUI", [] { return std::make_unique<UI_XBoxUI>(); });
     engine::Templates::RegisterBuilder("UIPrefab/XBoxUI", &UI_XBoxUI::Create);

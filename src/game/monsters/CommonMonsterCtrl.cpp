@@ -6,6 +6,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/Statics.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/net/NetView.h"
 #include "engine/net/RoomClient.h"
@@ -32,6 +33,11 @@ ZARN_REGISTER_BEHAVIOUR(CommonMonsterCtrl);
 
 std::unordered_map<engine::Collider*, CommonMonsterCtrl*> CommonMonsterCtrl::m_dicColliderToMonster;
 std::unordered_map<std::string, std::vector<CommonMonsterCtrl*>> CommonMonsterCtrl::m_dicListMonsterCtrl;
+
+namespace {
+// Back to these first values before every test case (engine/core/Statics.h).
+const bool kFreshStatics = (engine::Statics::OnReset(&CommonMonsterCtrl::ResetStatics), true);
+}  // namespace
 std::function<bool(int actor, engine::Vector3 pos)> CommonMonsterCtrl::m_blackHoleCheck;
 
 namespace {

@@ -106,13 +106,10 @@ bool Element(BattleAttribute a) { return (int)a >= 0 && (int)a <= 4; }
 bool Accept(const CallInfo& info, bool valuesOk) {
     bool member = info.local || engine::net::RoomClient::Main().FindMember(info.sender) != nullptr;
     if (member && valuesOk) return true;
-    static std::vector<std::string> logged;
     std::string name(info.method);
-    if (std::find(logged.begin(), logged.end(), name) == logged.end()) {
-        logged.push_back(name);
-        engine::LogWarning("monster call \"" + name + "\" from actor " + std::to_string(info.sender) + " refused: " +
-                           (member ? "a value out of range, or a pull with no black hole of the sender's" : "not a room member"));
-    }
+    engine::LogOnce(engine::LogLevel::Warning, "monster call refused " + name,
+                    "monster call \"" + name + "\" from actor " + std::to_string(info.sender) + " refused: " +
+                        (member ? "a value out of range, or a pull with no black hole of the sender's" : "not a room member"));
     return false;
 }
 }  // namespace
@@ -226,13 +223,10 @@ bool CommonMonsterCtrl::FromOwner(const CallInfo& info) const {
     auto* view = netView();
     auto net = view ? view->net() : nullptr;
     if (info.local || (net && info.sender == net->OwnerActor())) return true;
-    static std::vector<std::string> logged;
     std::string name(info.method);
-    if (std::find(logged.begin(), logged.end(), name) == logged.end()) {
-        logged.push_back(name);
-        engine::LogWarning("monster call \"" + name + "\" from actor " + std::to_string(info.sender) +
-                           " refused: only the member running the monster sends it");
-    }
+    engine::LogOnce(engine::LogLevel::Warning, "monster call from a non-owner " + name,
+                    "monster call \"" + name + "\" from actor " + std::to_string(info.sender) +
+                        " refused: only the member running the monster sends it");
     return false;
 }
 

@@ -6,12 +6,16 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/Statics.h"
 #include "game/player/BinaryIO.h"
 #include "game/player/Player.h"
 
 std::deque<BagItem*> BagItem::m_listBagItemPool;
 
 namespace {
+// Back to these first values before every test case (engine/core/Statics.h).
+const bool kFreshStatics = engine::Statics::Keep(BagItem::m_listBagItemPool);
+
 std::vector<std::unique_ptr<BagItem>>& AllStacks() {
     static std::vector<std::unique_ptr<BagItem>> all;
     return all;
@@ -28,6 +32,8 @@ namespace {
 int g_loadScopes = 0;
 bool g_marked = false;  // a marking has run in the open load
 uint32_t g_mark = 0;    // the latest marking
+// Back to these first values before every test case (engine/core/Statics.h).
+const bool kFreshLocals = engine::Statics::Keep(g_loadScopes, g_marked, g_mark);
 }  // namespace
 
 BagItem::LoadScope::LoadScope() { ++g_loadScopes; }

@@ -6,6 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/Statics.h"
 #include "game/content/EnhanceMaterial.h"
 #include "game/content/Equipment.h"
 #include "game/content/GamePlace.h"
@@ -17,6 +18,9 @@
 std::deque<EquipmentObject*> EquipmentObject::m_listEquipObject;
 
 namespace {
+// Back to these first values before every test case (engine/core/Statics.h).
+const bool kFreshStatics = engine::Statics::Keep(EquipmentObject::m_listEquipObject);
+
 // Pieces are never freed while the program runs; this keeps them owned.
 std::vector<std::unique_ptr<EquipmentObject>>& AllPieces() {
     static std::vector<std::unique_ptr<EquipmentObject>> all;
@@ -63,6 +67,8 @@ namespace {
 int g_loadScopes = 0;
 bool g_marked = false;  // a marking has run in the open load
 uint32_t g_mark = 0;    // the latest marking
+// Back to these first values before every test case (engine/core/Statics.h).
+const bool kFreshLocals = engine::Statics::Keep(g_loadScopes, g_marked, g_mark);
 }  // namespace
 
 EquipmentObject::LoadScope::LoadScope() { ++g_loadScopes; }

@@ -3,9 +3,15 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/Statics.h"
 #include "game/player/BinaryIO.h"
 
 std::deque<GameLog*> GameLog::m_listLog;
+
+namespace {
+// Back to these first values before every test case (engine/core/Statics.h).
+const bool kFreshStatics = engine::Statics::Keep(GameLog::m_listLog);
+}  // namespace
 
 GameLog* GameLog::GetOne() {
     if (!m_listLog.empty()) {

@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "engine/core/Log.h"
+#include "engine/core/Statics.h"
 #include "engine/core/Time.h"
 #include "engine/core/Utf8.h"
 #include "engine/resources/Templates.h"
@@ -28,6 +29,12 @@ std::deque<std::string>& UI_TipsCenterRowUI::m_queueWaiting = GlobalCtrl::m_list
 float UI_TipsCenterRowUI::m_interval = 0;
 
 namespace {
+// Back to these first values before every test case (engine/core/Statics.h).
+const bool kFreshStatics = engine::Statics::Keep(GlobalCtrl::m_listCenterTipsWaiting, GlobalCtrl::m_listErrorTips,
+                                                 UI_TipsCenterRowUI::m_canvasTransform,
+                                                 UI_TipsCenterRowUI::m_listRowPool, UI_TipsCenterRowUI::m_listShowRow,
+                                                 UI_TipsCenterRowUI::m_queueWaiting, UI_TipsCenterRowUI::m_interval);
+
 constexpr size_t kMaxLog = 100;
 constexpr size_t kMaxErrorTips = 10;  // enough to name the fault; a repeating one stays bounded
 
@@ -35,6 +42,8 @@ constexpr size_t kMaxErrorTips = 10;  // enough to name the fault; a repeating o
 const std::thread::id g_mainThread = std::this_thread::get_id();
 std::mutex g_offThreadMutex;
 std::vector<std::pair<std::string, bool>> g_offThreadTips;
+// Back to these first values before every test case (engine/core/Statics.h).
+const bool kFreshLocals = engine::Statics::Keep(g_offThreadTips);
 
 void TakeOffThreadTips() {
     std::vector<std::pair<std::string, bool>> tips;

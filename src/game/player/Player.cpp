@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/Statics.h"
 #include "engine/prefs/Prefs.h"
 #include "game/allies/PetCtrl.h"
 #include "game/content/Drug.h"
@@ -136,6 +137,49 @@ bool Player::m_hasGetEquip = false;
 bool Player::m_hasGetLevel = false;
 
 namespace {
+// Back to these first values before every test case (engine/core/Statics.h).
+const bool kFreshStatics = engine::Statics::Keep(Player::m_playerName, Player::m_gender, Player::m_race,
+                                                 Player::m_difficulty, Player::m_isPlus, Player::m_difficultFactor,
+                                                 Player::m_difficultAttackFactor, Player::m_career, Player::m_gameState,
+                                                 Player::m_day, Player::m_costTime, Player::m_listLog,
+                                                 Player::m_isCheat, Player::m_isInvalid, Player::m_wearingEquip,
+                                                 Player::m_wearingSkill, Player::m_bagWeapon, Player::m_bagArmor,
+                                                 Player::m_bagShoes, Player::m_bagRings, Player::m_bagEnhanceMaterial,
+                                                 Player::m_bagDrug, Player::m_bagSpecialItem, Player::m_bagSkill,
+                                                 Player::m_dicSkillExp, Player::m_dicStorageBox,
+                                                 Player::m_strengthLimit, Player::m_info, Player::m_will,
+                                                 Player::m_agility, Player::m_intellect, Player::m_master,
+                                                 Player::m_exp, Player::m_hp, Player::m_mp, Player::m_drugState,
+                                                 Player::m_skillState, Player::m_careerLevel, Player::m_adventureScore,
+                                                 Player::m_coupleID, Player::m_masterID, Player::m_listTitle,
+                                                 Player::m_listDropS, Player::m_listMissionObject,
+                                                 Player::m_dicMissionCD, Player::m_listExecutingPlot,
+                                                 Player::m_dicPlotResult, Player::m_dicSkillTrainCD,
+                                                 Player::m_dicKillNum, Player::m_listMonster, Player::m_listDemonArmy,
+                                                 Player::m_dicFarmObject, Player::m_listPurchaseID,
+                                                 Player::m_listFishID, Player::m_listFoodID, Player::m_harvestTime,
+                                                 Player::m_workTime, Player::m_forgeTime, Player::m_dragonSlayNum,
+                                                 Player::m_manualShootNum, Player::m_manualHitNum,
+                                                 Player::m_dicTransferInfo, Player::m_dayRandomA, Player::m_dayRandomB,
+                                                 Player::m_listTriggerOnce, Player::m_listTriggerDayOnce,
+                                                 Player::m_listTriggerPlaceOnce, Player::m_curNPC, Player::m_curPlace,
+                                                 Player::m_isIndoor, Player::m_confirmSleep, Player::m_confirmBagUse,
+                                                 Player::m_showBigMapTag, Player::m_listNewMission,
+                                                 Player::m_listVisitedPlace, Player::m_listFellow, Player::m_moneyScore,
+                                                 Player::m_monsterScore, Player::m_quickTest, Player::m_realDay,
+                                                 Player::m_curRealDate, Player::m_adsRewardNum, Player::m_vedioClose,
+                                                 Player::m_listRandomVal, Player::m_listRandomVal2,
+                                                 Player::m_jumpChestUI, Player::m_godTrailNum, Player::m_godTrailHP,
+                                                 Player::m_godTrailMP, Player::m_godTrailAttack,
+                                                 Player::m_canyonDefenceNum, Player::m_canyonState,
+                                                 Player::m_spouseTrailHP, Player::m_spouseTrailMP,
+                                                 Player::m_spouseTrailAttack, Player::m_hasPet, Player::m_petInfo,
+                                                 Player::m_playerCtrl, Player::m_petCtrl, Player::m_tmpPos,
+                                                 Player::m_tmpForward, Player::m_isAutoGoing, Player::m_isDying,
+                                                 Player::m_dyingCount, Player::m_enchantAttackNum,
+                                                 Player::m_enchantDefenceNum, Player::m_hasCritical, Player::m_hasDodge,
+                                                 Player::m_adsBuff, Player::m_hasGetEquip, Player::m_hasGetLevel);
+
 struct StartingGear {
     PlayerCareer career;
     const char* weapon;

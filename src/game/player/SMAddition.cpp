@@ -1,5 +1,7 @@
 #include "game/player/SMAddition.h"
 
+#include "engine/core/Statics.h"
+
 #include "game/player/BinaryIO.h"
 
 int32_t SMAddition::m_deathAttackNum = 0;
@@ -20,6 +22,16 @@ int32_t SMAddition::m_iceHPNum = 0;
 float SMAddition::m_iceHP = 0;
 
 namespace {
+// Back to these first values before every test case (engine/core/Statics.h).
+const bool kFreshStatics = engine::Statics::Keep(SMAddition::m_deathAttackNum, SMAddition::m_deathAttack,
+                                                 SMAddition::m_deathHPNum, SMAddition::m_deathHP,
+                                                 SMAddition::m_earthAttackNum, SMAddition::m_earthAttack,
+                                                 SMAddition::m_earthHPNum, SMAddition::m_earthHP,
+                                                 SMAddition::m_fireAttackNum, SMAddition::m_fireAttack,
+                                                 SMAddition::m_fireHPNum, SMAddition::m_fireHP,
+                                                 SMAddition::m_iceAttackNum, SMAddition::m_iceAttack,
+                                                 SMAddition::m_iceHPNum, SMAddition::m_iceHP);
+
 struct Pair {
     int32_t* num;
     float* val;

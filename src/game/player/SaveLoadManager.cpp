@@ -14,6 +14,7 @@
 #include "engine/core/Binary.h"
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
+#include "engine/core/Statics.h"
 #include "engine/prefs/Prefs.h"
 #include "game/content/GamePlace.h"
 #include "game/content/ModManager.h"
@@ -34,8 +35,14 @@ SaveInfo SaveLoadManager::m_tmpInfo;
 SaveLoadManager::SaveCounters SaveLoadManager::m_readCounters;
 
 namespace {
+// Back to these first values before every test case (engine/core/Statics.h).
+const bool kFreshStatics = engine::Statics::Keep(SaveLoadManager::m_saveInfo, SaveLoadManager::m_tmpInfo,
+                                                 SaveLoadManager::m_readCounters);
+
 
 std::string g_folder;  // empty: the data folder
+// Back to these first values before every test case (engine/core/Statics.h).
+const bool kFreshLocals = engine::Statics::Keep(g_folder);
 
 // A preview needs only the front of the file.
 constexpr size_t kPreviewBytes = 1u << 20;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/core/Statics.h"
 #include "engine/core/Time.h"
 #include "engine/net/NetObject.h"
 #include "engine/net/NetView.h"
@@ -27,6 +28,9 @@ ZARN_REGISTER_BEHAVIOUR(BulletCtrl);
 std::deque<engine::Weak<BulletCtrl>> BulletCtrl::m_listBulletCtrl;
 
 namespace {
+// Back to these first values before every test case (engine/core/Statics.h).
+const bool kFreshStatics = engine::Statics::Keep(BulletCtrl::m_listBulletCtrl);
+
 constexpr Vector3 kRoomSpawn{0, -200, 0};
 
 Vector3 CirclePos(CommonMonsterCtrl& m) {

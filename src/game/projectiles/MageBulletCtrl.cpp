@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/core/Statics.h"
 #include "engine/core/Time.h"
 #include "engine/net/NetObject.h"
 #include "engine/net/NetView.h"
@@ -25,6 +26,10 @@ std::unordered_map<engine::Collider*, MageBulletCtrl*> MageBulletCtrl::m_dicColl
 std::array<std::deque<engine::Weak<MageBulletCtrl>>, 5> MageBulletCtrl::m_listMageBulletCtrl;
 
 namespace {
+// Back to these first values before every test case (engine/core/Statics.h).
+const bool kFreshStatics = engine::Statics::Keep(MageBulletCtrl::m_dicColliderToBullet,
+                                                 MageBulletCtrl::m_listMageBulletCtrl);
+
 constexpr Vector3 kRoomSpawn{0, -200, 0};
 using projectile::Finite;
 void RecycleObject(Object& o) {

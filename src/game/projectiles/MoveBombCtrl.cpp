@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/core/Statics.h"
 #include "engine/core/Time.h"
 #include "engine/net/NetObject.h"
 #include "engine/net/NetView.h"
@@ -27,6 +28,11 @@ using engine::net::CallInfo;
 ZARN_REGISTER_BEHAVIOUR(MoveBombCtrl);
 
 std::unordered_map<std::string, std::deque<engine::Weak<MoveBombCtrl>>> MoveBombCtrl::m_dicListBomb;
+
+namespace {
+// Back to these first values before every test case (engine/core/Statics.h).
+const bool kFreshStatics = engine::Statics::Keep(MoveBombCtrl::m_dicListBomb);
+}  // namespace
 
 const char* MoveBombEffectName(BattleAttribute attribute) {
     switch (attribute) {

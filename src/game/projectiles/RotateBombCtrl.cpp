@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/core/Statics.h"
 #include "engine/core/Time.h"
 #include "engine/net/NetObject.h"
 #include "engine/net/NetView.h"
@@ -29,6 +30,11 @@ ZARN_REGISTER_BEHAVIOUR(RotateBombCtrl);
 ZARN_REGISTER_BEHAVIOUR(RotateBombSonCtrl);
 
 std::unordered_map<std::string, std::deque<engine::Weak<RotateBombCtrl>>> RotateBombCtrl::m_dicListBomb;
+
+namespace {
+// Back to these first values before every test case (engine/core/Statics.h).
+const bool kFreshStatics = engine::Statics::Keep(RotateBombCtrl::m_dicListBomb);
+}  // namespace
 
 // ---- one bomb ----
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/core/Statics.h"
 #include "engine/core/Time.h"
 #include "engine/net/NetObject.h"
 #include "engine/net/NetView.h"
@@ -22,6 +23,9 @@ ZARN_REGISTER_BEHAVIOUR(ThrowKnifeCtrl);
 std::array<engine::Weak<ThrowKnifeCtrl>, 2> ThrowKnifeCtrl::m_knifeCtrl;
 
 namespace {
+// Back to these first values before every test case (engine/core/Statics.h).
+const bool kFreshStatics = engine::Statics::Keep(ThrowKnifeCtrl::m_knifeCtrl);
+
 using projectile::Finite;
 void RecycleObject(Object& o) {
     if (auto* k = o.GetComponent<ThrowKnifeCtrl>()) k->Recycle();

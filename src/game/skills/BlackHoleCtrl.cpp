@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/Statics.h"
 #include "engine/core/Time.h"
 #include "engine/net/RoomClient.h"
 #include "engine/render/Effects.h"
@@ -12,6 +13,11 @@ using engine::Vector3;
 
 std::vector<engine::Weak<BlackHoleCtrl>> BlackHoleCtrl::m_listBlackHoleCtrl;
 
+namespace {
+// Back to these first values before every test case (engine/core/Statics.h).
+const bool kFreshStatics = engine::Statics::Keep(BlackHoleCtrl::m_listBlackHoleCtrl);
+}  // namespace
+
 ZARN_REGISTER_BEHAVIOUR(BlackHoleCtrl);
 
 namespace {
@@ -20,6 +26,8 @@ namespace {
 constexpr float kRemotePullReach = 30;
 
 std::vector<BlackHoleCtrl*> g_live;  // every live black hole, copies included
+// Back to these first values before every test case (engine/core/Statics.h).
+const bool kFreshLocals = engine::Statics::Keep(g_live);
 
 engine::Object* Build(engine::Transform* parent) {
     engine::Object* o = engine::Object::Create("BlackHole", parent);

@@ -1,5 +1,6 @@
 #include "game/skills/BombCtrl.h"
 
+#include "engine/core/Statics.h"
 #include "engine/core/Time.h"
 #include "engine/net/RoomClient.h"
 #include "engine/render/Effects.h"
@@ -16,6 +17,11 @@ using engine::Vector3;
 using engine::net::Target;
 
 std::vector<engine::Weak<BombCtrl>> BombCtrl::m_listBombCtrl;
+
+namespace {
+// Back to these first values before every test case (engine/core/Statics.h).
+const bool kFreshStatics = engine::Statics::Keep(BombCtrl::m_listBombCtrl);
+}  // namespace
 
 ZARN_REGISTER_BEHAVIOUR(BombCtrl);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Statics.h"
 #include "engine/core/Time.h"
 #include "engine/render/Effects.h"
 #include "engine/render/MeshRenderer.h"
@@ -11,6 +12,11 @@
 using engine::Vector3;
 
 engine::Weak<ClockCtrl> ClockCtrl::m_clockCtrl;
+
+namespace {
+// Back to these first values before every test case (engine/core/Statics.h).
+const bool kFreshStatics = engine::Statics::Keep(ClockCtrl::m_clockCtrl);
+}  // namespace
 
 ZARN_REGISTER_BEHAVIOUR(ClockCtrl);
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/Statics.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Effects.h"
@@ -14,6 +15,11 @@
 using engine::Vector3;
 
 std::vector<engine::Weak<PoisonSwampCtrl>> PoisonSwampCtrl::m_listSwampCtrl;
+
+namespace {
+// Back to these first values before every test case (engine/core/Statics.h).
+const bool kFreshStatics = engine::Statics::Keep(PoisonSwampCtrl::m_listSwampCtrl);
+}  // namespace
 
 ZARN_REGISTER_BEHAVIOUR(PoisonSwampCtrl);
 

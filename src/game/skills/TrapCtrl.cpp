@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/Statics.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Effects.h"
@@ -12,6 +13,11 @@ using engine::Vector3;
 using engine::net::Target;
 
 std::vector<engine::Weak<TrapCtrl>> TrapCtrl::m_listTrapCtrl;
+
+namespace {
+// Back to these first values before every test case (engine/core/Statics.h).
+const bool kFreshStatics = engine::Statics::Keep(TrapCtrl::m_listTrapCtrl);
+}  // namespace
 
 ZARN_REGISTER_BEHAVIOUR(TrapCtrl);
 

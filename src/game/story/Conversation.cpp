@@ -1,10 +1,18 @@
 #include "game/story/Conversation.h"
 
+#include "engine/core/Statics.h"
+
 #include "game/core/GlobalCtrl.h"
 
 engine::JsonDocument Conversation::m_jsonDataConversation;
 engine::JsonDocument Conversation::m_jsonDataDialog;
 engine::JsonDocument Conversation::m_jsonDataEC;
+
+namespace {
+// Back to these first values before every test case (engine/core/Statics.h).
+const bool kFreshStatics = engine::Statics::Keep(Conversation::m_jsonDataConversation, Conversation::m_jsonDataDialog,
+                                                 Conversation::m_jsonDataEC);
+}  // namespace
 
 void Conversation::InitAll() {
     auto& dic = GlobalCtrl::m_dicConversation;

@@ -1,9 +1,16 @@
 #include "game/story/DialogOption.h"
 
+#include "engine/core/Statics.h"
+
 #include "game/core/GlobalCtrl.h"
 
 engine::JsonDocument DialogOption::m_jsonData;
 engine::JsonDocument DialogOption::m_jsonDataEC;
+
+namespace {
+// Back to these first values before every test case (engine/core/Statics.h).
+const bool kFreshStatics = engine::Statics::Keep(DialogOption::m_jsonData, DialogOption::m_jsonDataEC);
+}  // namespace
 
 void DialogOption::InitAll() {
     auto& dic = GlobalCtrl::m_dicDialogOption;

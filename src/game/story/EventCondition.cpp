@@ -2,12 +2,18 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/Statics.h"
 #include "game/core/GlobalCtrl.h"
 #include "game/story/GameCondition.h"
 #include "game/story/GameEvent.h"
 #include "game/story/StoryError.h"
 
 int EventCondition::m_eventRandomVal = 0;
+
+namespace {
+// Back to these first values before every test case (engine/core/Statics.h).
+const bool kFreshStatics = engine::Statics::Keep(EventCondition::m_eventRandomVal);
+}  // namespace
 
 EventCondition EventCondition::FromRow(const TableRow& r) {
     EventCondition ec;

@@ -1,6 +1,7 @@
 #include "game/story/GameEvent.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Statics.h"
 #include "game/core/GameHooks.h"
 #include "game/core/GlobalCtrl.h"
 
@@ -9,6 +10,11 @@ engine::JsonDocument GameEvent::m_jsonDataCC;
 std::deque<std::shared_ptr<GameEvent>> GameEvent::m_queueEvent;
 bool GameEvent::m_isExecuting = false;
 
+namespace {
+// Back to these first values before every test case (engine/core/Statics.h).
+const bool kFreshStatics = engine::Statics::Keep(GameEvent::m_jsonData, GameEvent::m_jsonDataCC,
+                                                 GameEvent::m_queueEvent, GameEvent::m_isExecuting);
+}  // namespace
 // Events queued for tables a mod just replaced must not run on the new ones.
 static const bool kContentHooked = (GameHooks::Get().contentReplaced.push_back(&GameEvent::ClearQueue), true);
 // While an event runs the camera stays where the event put it.

@@ -1,5 +1,7 @@
 #include "game/story/GameMission.h"
 
+#include "engine/core/Statics.h"
+
 #include "game/content/TableRow.h"
 #include "game/core/GlobalCtrl.h"
 
@@ -8,6 +10,13 @@ std::vector<std::shared_ptr<GameMission>> GameMission::m_listNPCMission;
 std::vector<std::shared_ptr<GameMission>> GameMission::m_listAdventureMission;
 std::vector<std::shared_ptr<MissionObject>> GameMission::m_listRandomMission;
 std::vector<std::string> GameMission::m_listRandomClientID;
+
+namespace {
+// Back to these first values before every test case (engine/core/Statics.h).
+const bool kFreshStatics = engine::Statics::Keep(GameMission::m_jsonData, GameMission::m_listNPCMission,
+                                                 GameMission::m_listAdventureMission, GameMission::m_listRandomMission,
+                                                 GameMission::m_listRandomClientID);
+}  // namespace
 
 void GameMission::InitAll() {
     auto& dic = GlobalCtrl::m_dicMission;

@@ -2,12 +2,18 @@
 
 #include <algorithm>
 
+#include "engine/core/Statics.h"
 #include "game/core/GlobalCtrl.h"
 #include "game/player/Player.h"
 #include "game/story/GameCondition.h"
 
 engine::JsonDocument GamePlot::m_jsonData;
 engine::JsonDocument GamePlot::m_jsonDataEC;
+
+namespace {
+// Back to these first values before every test case (engine/core/Statics.h).
+const bool kFreshStatics = engine::Statics::Keep(GamePlot::m_jsonData, GamePlot::m_jsonDataEC);
+}  // namespace
 
 void GamePlot::InitAll() {
     auto& dic = GlobalCtrl::m_dicPlot;

@@ -1,9 +1,16 @@
 #include "game/story/GameTitle.h"
 
+#include "engine/core/Statics.h"
+
 #include "game/content/TableRow.h"
 #include "game/core/GlobalCtrl.h"
 
 engine::JsonDocument GameTitle::m_jsonData;
+
+namespace {
+// Back to these first values before every test case (engine/core/Statics.h).
+const bool kFreshStatics = engine::Statics::Keep(GameTitle::m_jsonData);
+}  // namespace
 
 void GameTitle::InitAll() {
     auto& dic = GlobalCtrl::m_dicTitle;

@@ -2,11 +2,17 @@
 
 #include <algorithm>
 
+#include "engine/core/Statics.h"
 #include "game/core/GlobalCtrl.h"
 #include "game/player/Player.h"
 
 engine::JsonDocument GameTrigger::m_jsonData;
 engine::JsonDocument GameTrigger::m_jsonDataEC;
+
+namespace {
+// Back to these first values before every test case (engine/core/Statics.h).
+const bool kFreshStatics = engine::Statics::Keep(GameTrigger::m_jsonData, GameTrigger::m_jsonDataEC);
+}  // namespace
 
 void GameTrigger::InitAll() {
     auto& dic = GlobalCtrl::m_dicTrigger;

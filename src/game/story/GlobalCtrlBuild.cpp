@@ -4,6 +4,7 @@
 
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
+#include "engine/core/Statics.h"
 #include "engine/resources/Resources.h"
 #include "game/content/Drug.h"
 #include "game/content/EnhanceMaterial.h"
@@ -35,6 +36,12 @@ std::optional<ContentError> GlobalCtrl::m_contentError;
 std::vector<ContentError> GlobalCtrl::m_contentWarnings;
 
 namespace {
+// A table build still running stops before the tables it fills are put back.
+const bool kBuildStopped = (engine::Statics::OnReset([] {
+                                GlobalCtrl::StopInitThread();
+                                GlobalCtrl::m_finishInitJson.store(false);
+                            }),
+                            true);
 // Last resort for programs that end without App::Shutdown (the tools, tests): a worker
 // still joinable at exit would abort the program.
 struct InitThreadJoiner {

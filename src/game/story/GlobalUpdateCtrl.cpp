@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "engine/core/Log.h"
+#include "engine/core/Statics.h"
 #include "engine/core/Time.h"
 #include "engine/render/Effects.h"
 #include "engine/resources/Templates.h"
@@ -20,6 +21,10 @@ GlobalUpdateCtrl::OverlapUnits GlobalUpdateCtrl::m_monsterUnits;
 GlobalUpdateCtrl::OverlapUnits GlobalUpdateCtrl::m_summonUnits;
 
 namespace {
+// Back to these first values before every test case (engine/core/Statics.h).
+const bool kFreshStatics = engine::Statics::Keep(GlobalUpdateCtrl::m_executeEvent, GlobalUpdateCtrl::m_timeSinceStart,
+                                                 GlobalUpdateCtrl::m_monsterUnits, GlobalUpdateCtrl::m_summonUnits);
+
 const bool kRegistered = [] {
     engine::Templates::RegisterBehaviour("GlobalUpdateCtrl", [] { return std::make_unique<GlobalUpdateCtrl>(); });
     engine::Templates::RegisterBuilder("GlobalUpdate", &GlobalUpdateCtrl::Create);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Statics.h"
 #include "game/core/GameHooks.h"
 #include "game/player/Player.h"
 #include "game/story/GameMission.h"
@@ -9,6 +10,11 @@
 #include "game/story/UI_ConversationUI.h"
 
 std::vector<std::shared_ptr<MissionObject>> MissionObject::m_listPool;
+
+namespace {
+// Back to these first values before every test case (engine/core/Statics.h).
+const bool kFreshStatics = engine::Statics::Keep(MissionObject::m_listPool);
+}  // namespace
 
 std::shared_ptr<MissionObject> MissionObject::GetOne(const std::shared_ptr<GameMission>& mission,
                                                      const std::string& clientID) {

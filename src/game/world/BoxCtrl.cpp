@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "engine/core/Log.h"
+#include "engine/core/Statics.h"
 #include "engine/core/Time.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/net/NetView.h"
@@ -19,6 +20,9 @@ ZARN_REGISTER_BEHAVIOUR(BoxCtrl);
 std::unordered_map<std::string, std::vector<engine::Weak<BoxCtrl>>> BoxCtrl::m_dicListBoxCtrl;
 
 namespace {
+// Back to these first values before every test case (engine/core/Statics.h).
+const bool kFreshStatics = engine::Statics::Keep(BoxCtrl::m_dicListBoxCtrl);
+
 struct Kind {
     const char* word;
     engine::Color body;

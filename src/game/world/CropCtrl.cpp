@@ -2,10 +2,16 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "engine/core/Statics.h"
 
 ZARN_REGISTER_BEHAVIOUR(CropCtrl);
 
 std::array<std::vector<engine::Weak<CropCtrl>>, 5> CropCtrl::m_listCropCtrl;
+
+namespace {
+// Back to these first values before every test case (engine/core/Statics.h).
+const bool kFreshStatics = engine::Statics::Keep(CropCtrl::m_listCropCtrl);
+}  // namespace
 
 const char* CropCtrl::GetModelName(FarmType type) {
     static const char* kNames[] = {"Carrot", "Onion", "Pumpkin", "Cabbage", "Corn"};

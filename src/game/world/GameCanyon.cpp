@@ -1,10 +1,17 @@
 #include "game/world/GameCanyon.h"
 
+#include "engine/core/Statics.h"
+
 #include "game/content/TableRow.h"
 #include "game/core/GlobalCtrl.h"
 
 engine::JsonDocument GameCanyon::m_jsonData;
 std::vector<std::shared_ptr<GameCanyon>> GameCanyon::m_listCanyon;
+
+namespace {
+// Back to these first values before every test case (engine/core/Statics.h).
+const bool kFreshStatics = engine::Statics::Keep(GameCanyon::m_jsonData, GameCanyon::m_listCanyon);
+}  // namespace
 
 void GameCanyon::InitMonsterFromString(const std::string& str) {
     m_listMonster = GlobalCtrl::TranStringToList(str, '/');

@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/Statics.h"
 #include "engine/core/Time.h"
 #include "engine/net/RoomClient.h"
 #include "game/content/GameValue.h"
@@ -23,6 +24,9 @@ ZARN_REGISTER_BEHAVIOUR(GameCanyonCtrl);
 engine::Weak<GameCanyonCtrl> GameCanyonCtrl::m_canyonCtrl;
 
 namespace {
+// Back to these first values before every test case (engine/core/Statics.h).
+const bool kFreshStatics = engine::Statics::Keep(GameCanyonCtrl::m_canyonCtrl);
+
 const bool kReader = [] {
     engine::Templates::RegisterComponentReader(
         "GameCanyonCtrl", [](engine::Object& obj, engine::JsonValue) { obj.AddComponent<GameCanyonCtrl>(); });
@@ -58,9 +62,8 @@ void GameCanyonCtrl::OnDestroy() {
 }
 
 void GameCanyonCtrl::GiveUp(const char* why) {
-    static bool logged = false;
-    if (!logged) engine::LogError(std::string("canyon defence: ") + why + "; the defence ends");
-    logged = true;
+    engine::LogOnce(engine::LogLevel::Error, "canyon defence ends",
+                    std::string("canyon defence: ") + why + "; the defence ends");
     m_end = true;
 }
 

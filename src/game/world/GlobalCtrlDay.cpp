@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/Statics.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/render/Camera.h"
 #include "engine/resources/Templates.h"
@@ -14,6 +15,11 @@
 #include "game/world/SceneMiniMap.h"
 
 engine::Weak<engine::Camera> GlobalCtrl::m_cameraMiniMap;
+
+namespace {
+// Back to these first values before every test case (engine/core/Statics.h).
+const bool kFreshStatics = engine::Statics::Keep(GlobalCtrl::m_cameraMiniMap);
+}  // namespace
 
 void GlobalCtrl::RefreshOneDay() {
     ++Player::m_day;

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/Statics.h"
 #include "engine/core/Time.h"
 #include "game/content/GameValue.h"
 #include "game/core/GlobalCtrl.h"
@@ -19,6 +20,9 @@ bool GodTrailCtrl::m_end = true;
 std::vector<engine::Weak<CommonMonsterCtrl>> GodTrailCtrl::m_tmpListBoss;
 
 namespace {
+// Back to these first values before every test case (engine/core/Statics.h).
+const bool kFreshStatics = engine::Statics::Keep(GodTrailCtrl::m_end, GodTrailCtrl::m_tmpListBoss);
+
 const bool kReader = [] {
     engine::Templates::RegisterComponentReader(
         "GodTrailCtrl", [](engine::Object& obj, engine::JsonValue) { obj.AddComponent<GodTrailCtrl>(); });
@@ -71,9 +75,8 @@ void GodTrailCtrl::StartStage() {
     m_curIndex += 1;
     m_tmpListBoss.clear();
     if (list.empty()) {
-        static bool logged = false;
-        if (!logged) engine::LogError("god trial: stage " + std::to_string(m_curIndex) + " has no bosses; the trial ends");
-        logged = true;
+        engine::LogOnce(engine::LogLevel::Error, "god trial stage without bosses",
+                        "god trial: stage " + std::to_string(m_curIndex) + " has no bosses; the trial ends");
         m_end = true;
         return;
     }

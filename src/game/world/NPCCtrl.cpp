@@ -6,6 +6,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/Statics.h"
 #include "engine/core/Time.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/render/Effects.h"
@@ -21,11 +22,8 @@ ZARN_REGISTER_BEHAVIOUR(NPCCtrl);
 std::unordered_map<std::string, engine::Weak<NPCCtrl>> NPCCtrl::m_dicNPCCtrl;
 
 namespace {
-void LogOnce(bool& done, const char* what) {
-    if (done) return;
-    done = true;
-    engine::LogInfo(what);
-}
+// Back to these first values before every test case (engine/core/Statics.h).
+const bool kFreshStatics = engine::Statics::Keep(NPCCtrl::m_dicNPCCtrl);
 }  // namespace
 
 NPCCtrl* NPCCtrl::GetOne(const std::string& npcID) {
@@ -48,8 +46,7 @@ NPCCtrl* NPCCtrl::GetOne(const std::shared_ptr<NPC>& npc) {
         body->InitComponent();
         engine::Object::DontDestroyOnLoad(o);
         m_dicNPCCtrl[npc->m_id] = body;
-        static bool logged = false;
-        LogOnce(logged, "NPC bodies: minimap markers come with the HUD");
+        engine::LogOnce(engine::LogLevel::Info, "NPC bodies: minimap markers come with the HUD");
     }
     body->m_npc = npc;
     body->m_idleRandomTime = (float)engine::Random::Range(10, 20);
@@ -87,8 +84,7 @@ void NPCCtrl::SetPosition(const PosInfo& info) {
 void NPCCtrl::RefreshMissionTag() {
     const auto& clients = GameMission::m_listRandomClientID;
     bool offers = m_npc && std::find(clients.begin(), clients.end(), m_npc->m_id) != clients.end();
-    static bool logged = false;
-    if (offers) LogOnce(logged, "NPC bodies: mission markers come with the HUD");
+    if (offers) engine::LogOnce(engine::LogLevel::Info, "NPC bodies: mission markers come with the HUD");
     m_missionTag = nullptr;
 }
 
@@ -104,8 +100,7 @@ void NPCCtrl::ExecuteInteract() {
     Player::m_curNPC = m_npc->m_id;
     if (Player::CheckMissionComplete()) return;
     if (!m_npc->ExecuteInteractEC()) {
-        static bool logged = false;
-        LogOnce(logged, "NPC talk: the NPC menu (UI_InteractUI) comes with the story screens");
+        engine::LogOnce(engine::LogLevel::Info, "NPC talk: the NPC menu (UI_InteractUI) comes with the story screens");
     }
     m_npc->m_interactNum += 1;
 }

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "engine/core/Log.h"
+#include "engine/core/Statics.h"
 #include "engine/resources/Resources.h"
 #include "engine/core/Binary.h"
 
@@ -14,6 +15,11 @@ std::vector<PosInfo*> PosCtrl::m_listRobberPos;
 std::vector<PosInfo*> PosCtrl::m_listMonsterPos;
 std::vector<PosInfo*> PosCtrl::m_listMonsterMidPos;
 std::vector<PosInfo*> PosCtrl::m_listMonsterHighPos;
+
+namespace {
+// Every point goes back to the pool before each test case (engine/core/Statics.h).
+const bool kFreshStatics = (engine::Statics::OnReset(&PosCtrl::ClearAll), true);
+}  // namespace
 
 ZARN_REGISTER_BEHAVIOUR(PosCtrl);
 

@@ -1,6 +1,7 @@
 #include "game/world/TransferCtrl.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Statics.h"
 #include "engine/physics/Collider.h"
 #include "game/allies/PetCtrl.h"
 #include "game/core/GlobalCtrl.h"
@@ -14,6 +15,9 @@ ZARN_REGISTER_BEHAVIOUR(TransferCtrl);
 std::vector<TransferCtrl*> TransferCtrl::m_listTransferCtrl;
 
 namespace {
+// Back to these first values before every test case (engine/core/Statics.h).
+const bool kFreshStatics = engine::Statics::Keep(TransferCtrl::m_listTransferCtrl);
+
 const bool kReader = [] {
     engine::Templates::RegisterComponentReader("transfer", [](engine::Object& obj, engine::JsonValue d) {
         auto* t = obj.AddComponent<TransferCtrl>();

@@ -15,22 +15,11 @@
 #include "engine/resources/Json.h"
 #include "engine/resources/Scene.h"
 
-// Empties the world and resets the engine statics every fixture starts from: objects, app and
-// scene hooks, time, physics and the navigation mesh.
-inline void ResetEngineStatics() {
-    engine::World::Clear();
-    engine::App::ClearHooks();
-    engine::SceneManager::ClearHooks();
-    engine::Time::Reset();
-    engine::Physics::Reset();
-    engine::NavMesh::Clear();
-}
-
-// A clean world with the world systems plugged in, stepped by hand at 60 frames per second.
+// A clean world (the test main empties it before each case) with the world systems plugged
+// in, stepped by hand at 60 frames per second.
 class WorldTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ResetEngineStatics();
         engine::InstallWorldSystems();
         engine::SetLogSink(
             [](engine::LogLevel l, std::string_view m, void* self) {

@@ -40,9 +40,6 @@
 class HeroFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        ResetEngineStatics();
-        engine::Input::Reset();
-        engine::EventSystem::Reset();
         engine::InstallWorldSystems();
         if (withMedia) {
             // The headless app as zarn runs it: null window, input, UI events, canvases, tweens.

@@ -1,7 +1,7 @@
 #pragma once
 // A co-op room for monster tests, against a real zarn-server: the game's own client hosts
-// (and runs the monsters), a member's client in this process holds the copies. Each test
-// runs in its own process: the game's client does not connect twice.
+// (and runs the monsters), a member's client in this process holds the copies. Each case
+// meets a fresh game client (the test main resets the statics).
 #include <chrono>
 #include <functional>
 #include <thread>

@@ -54,7 +54,9 @@ Ids TableIds(const std::vector<std::string>& tables) {
 
 class DemoStory : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
+    // Per case: each one starts from the statics of a fresh process.
+    void SetUp() override {
+        s_error.clear();
         GamePlot::m_jsonData = Load("Plot");
         GamePlot::m_jsonDataEC = Load("PlotEC");
         Conversation::m_jsonDataConversation = Load("ConversationInfo");

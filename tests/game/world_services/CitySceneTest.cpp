@@ -52,9 +52,6 @@ public:
 class CitySceneTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ResetEngineStatics();
-        engine::Input::Reset();
-        engine::EventSystem::Reset();
         engine::InstallWorldSystems();
         engine::Input::Install();
         engine::Random::Seed(11);

@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "engine/core/Statics.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "game/content/GamePlace.h"
@@ -35,6 +36,9 @@ UI_BagUI* UI_BagUI::m_UI = nullptr;
 SlotDrag UI_BagUI::m_drag;
 
 namespace {
+// Back to these first values before every test case (engine/core/Statics.h).
+const bool kFreshStatics = engine::Statics::Keep(UI_BagUI::m_UI, UI_BagUI::m_drag);
+
 const bool kRegistered = [] {
     engine::Templates::RegisterBehaviour("UI_BagUI", [] { return std::make_unique<UI_BagUI>(); });
     engine::Templates::RegisterBuilder("UIPrefab/BagUI", &UI_BagUI::Create);

@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "engine/core/Log.h"
+#include "engine/core/Statics.h"
 #include "game/content/GoodsItem.h"
 #include "game/core/GlobalCtrl.h"
 #include "game/core/SoundManager.h"
@@ -23,6 +24,9 @@ UI_HomeBagUI* UI_HomeBagUI::m_UI = nullptr;
 SlotDrag UI_HomeBagUI::m_drag;
 
 namespace {
+// Back to these first values before every test case (engine/core/Statics.h).
+const bool kFreshStatics = engine::Statics::Keep(UI_HomeBagUI::m_curStorage, UI_HomeBagUI::m_UI, UI_HomeBagUI::m_drag);
+
 const bool kRegistered = [] {
     engine::Templates::RegisterBehaviour("UI_HomeBagUI", [] { return std::make_unique<UI_HomeBagUI>(); });
     engine::Templates::RegisterBuilder("UIPrefab/HomeBagUI", &UI_HomeBagUI::Create);

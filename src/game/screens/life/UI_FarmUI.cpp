@@ -1,5 +1,7 @@
 #include "game/screens/life/UI_FarmUI.h"
 
+#include "engine/core/Statics.h"
+
 #include "game/content/GoodsItem.h"
 #include "game/core/GlobalCtrl.h"
 #include "game/core/SoundManager.h"
@@ -18,6 +20,9 @@ std::shared_ptr<FarmObject> UI_FarmUI::m_farmObject;
 UI_FarmUI* UI_FarmUI::m_UI = nullptr;
 
 namespace {
+// Back to these first values before every test case (engine/core/Statics.h).
+const bool kFreshStatics = engine::Statics::Keep(UI_FarmUI::m_interactCtrl, UI_FarmUI::m_farmObject, UI_FarmUI::m_UI);
+
 const bool kRegistered = [] {
     engine::Templates::RegisterBehaviour("UI_FarmUI", [] { return std::make_unique<UI_FarmUI>(); });
     engine::Templates::RegisterBuilder("UIPrefab/FarmUI", &UI_FarmUI::Create);

@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/Statics.h"
 #include "engine/core/Time.h"
 #include "engine/resources/Json.h"
 #include "game/content/GamePlace.h"
@@ -23,6 +24,9 @@ engine::OrderedMap<std::string, int> UI_FishingUI::m_dicFish;
 UI_FishingUI* UI_FishingUI::m_UI = nullptr;
 
 namespace {
+// Back to these first values before every test case (engine/core/Statics.h).
+const bool kFreshStatics = engine::Statics::Keep(UI_FishingUI::m_dicFish, UI_FishingUI::m_UI);
+
 const bool kRegistered = [] {
     engine::Templates::RegisterBehaviour("UI_FishingUI", [] { return std::make_unique<UI_FishingUI>(); });
     engine::Templates::RegisterBuilder("UIPrefab/FishingUI", &UI_FishingUI::Create);

@@ -1,5 +1,7 @@
 #include "game/screens/life/UI_ProtectUI.h"
 
+#include "engine/core/Statics.h"
+
 #include "game/core/GlobalCtrl.h"
 #include "game/player/Player.h"
 #include "game/screens/menus/MenuLayout.h"
@@ -10,6 +12,9 @@ int UI_ProtectUI::m_openType = 0;
 UI_ProtectUI* UI_ProtectUI::m_UI = nullptr;
 
 namespace {
+// Back to these first values before every test case (engine/core/Statics.h).
+const bool kFreshStatics = engine::Statics::Keep(UI_ProtectUI::m_openType, UI_ProtectUI::m_UI);
+
 const bool kRegistered = [] {
     engine::Templates::RegisterBehaviour("UI_ProtectUI", [] { return std::make_unique<UI_ProtectUI>(); });
     engine::Templates::RegisterBuilder("UIPrefab/ProtectUI", &UI_ProtectUI::Create);

@@ -1,5 +1,6 @@
 #include "game/screens/life/UI_SleepUI.h"
 
+#include "engine/core/Statics.h"
 #include "engine/core/Time.h"
 #include "game/content/GamePlace.h"
 #include "game/core/GlobalCtrl.h"
@@ -16,6 +17,9 @@ using engine::Object;
 UI_SleepUI* UI_SleepUI::m_UI = nullptr;
 
 namespace {
+// Back to these first values before every test case (engine/core/Statics.h).
+const bool kFreshStatics = engine::Statics::Keep(UI_SleepUI::m_UI);
+
 const bool kRegistered = [] {
     engine::Templates::RegisterBehaviour("UI_SleepUI", [] { return std::make_unique<UI_SleepUI>(); });
     engine::Templates::RegisterBuilder("UIPrefab/SleepUI", &UI_SleepUI::Create);

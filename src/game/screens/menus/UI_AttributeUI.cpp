@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/core/Statics.h"
 #include "game/allies/SummonCtrl.h"
 #include "game/content/GameValue.h"
 #include "game/content/Monster.h"
@@ -30,6 +31,11 @@ engine::Weak<SummonCtrl> UI_AttributeUI::m_summonCtrl;
 UI_AttributeUI* UI_AttributeUI::m_UI = nullptr;
 
 namespace {
+// Back to these first values before every test case (engine/core/Statics.h).
+const bool kFreshStatics = engine::Statics::Keep(UI_AttributeUI::m_openType, UI_AttributeUI::m_npc,
+                                                 UI_AttributeUI::m_monster, UI_AttributeUI::m_monsterCtrl,
+                                                 UI_AttributeUI::m_summonCtrl, UI_AttributeUI::m_UI);
+
 
 const bool kRegistered = [] {
     engine::Templates::RegisterBehaviour("UI_AttributeUI", [] { return std::make_unique<UI_AttributeUI>(); });

@@ -1,5 +1,7 @@
 #include "game/screens/menus/UI_ConfirmUI.h"
 
+#include "engine/core/Statics.h"
+
 #include "game/core/GlobalCtrl.h"
 #include "game/core/SoundManager.h"
 #include "game/screens/menus/MenuLayout.h"
@@ -14,6 +16,11 @@ bool UI_ConfirmUI::m_showToggle = false;
 UI_ConfirmUI* UI_ConfirmUI::m_UI = nullptr;
 
 namespace {
+// Back to these first values before every test case (engine/core/Statics.h).
+const bool kFreshStatics = engine::Statics::Keep(UI_ConfirmUI::m_isFinish, UI_ConfirmUI::m_relateUI,
+                                                 UI_ConfirmUI::m_noMoreTips, UI_ConfirmUI::m_tips,
+                                                 UI_ConfirmUI::m_showToggle, UI_ConfirmUI::m_UI);
+
 const bool kRegistered = [] {
     engine::Templates::RegisterBehaviour("UI_ConfirmUI", [] { return std::make_unique<UI_ConfirmUI>(); });
     engine::Templates::RegisterBuilder("UIPrefab/ConfirmUI", &UI_ConfirmUI::Create);

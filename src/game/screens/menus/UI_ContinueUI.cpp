@@ -1,5 +1,7 @@
 #include "game/screens/menus/UI_ContinueUI.h"
 
+#include "engine/core/Statics.h"
+
 #include "game/content/ModManager.h"
 #include "game/core/GlobalCtrl.h"
 #include "game/player/HeroName.h"
@@ -15,6 +17,9 @@ using engine::TextAnchor;
 UI_ContinueUI* UI_ContinueUI::m_UI = nullptr;
 
 namespace {
+// Back to these first values before every test case (engine/core/Statics.h).
+const bool kFreshStatics = engine::Statics::Keep(UI_ContinueUI::m_UI);
+
 const bool kRegistered = [] {
     engine::Templates::RegisterBehaviour("UI_ContinueUI", [] { return std::make_unique<UI_ContinueUI>(); });
     engine::Templates::RegisterBuilder("UIPrefab/ContinueUI", &UI_ContinueUI::Create);

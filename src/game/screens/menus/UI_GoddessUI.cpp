@@ -1,6 +1,7 @@
 #include "game/screens/menus/UI_GoddessUI.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Statics.h"
 #include "engine/render/RenderAssets.h"
 #include "engine/resources/Resources.h"
 #include "game/content/GamePlace.h"
@@ -22,6 +23,9 @@ UI_GoddessUI* UI_GoddessUI::m_UI = nullptr;
 int UI_GoddessUI::m_openType = 0;
 
 namespace {
+// Back to these first values before every test case (engine/core/Statics.h).
+const bool kFreshStatics = engine::Statics::Keep(UI_GoddessUI::m_UI, UI_GoddessUI::m_openType);
+
 const bool kRegistered = [] {
     engine::Templates::RegisterBehaviour("UI_GoddessUI", [] { return std::make_unique<UI_GoddessUI>(); });
     engine::Templates::RegisterBuilder("UIPrefab/GoddessUI", &UI_GoddessUI::Create);

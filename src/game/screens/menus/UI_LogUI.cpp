@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Statics.h"
 #include "game/core/GlobalCtrl.h"
 #include "game/player/GameLog.h"
 #include "game/player/Player.h"
@@ -19,6 +20,8 @@ bool UI_LogUI::m_state = false;
 UI_LogUI* UI_LogUI::m_UI = nullptr;
 
 namespace {
+// Back to these first values before every test case (engine/core/Statics.h).
+const bool kFreshStatics = engine::Statics::Keep(UI_LogUI::m_state, UI_LogUI::m_UI);
 constexpr float kListWidth = 1180, kViewHeight = 760;
 
 const bool kRegistered = [] {

@@ -1,5 +1,6 @@
 #include "game/screens/menus/UI_NewGameUI.h"
 
+#include "engine/core/Statics.h"
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderAssets.h"
@@ -22,6 +23,9 @@ UI_NewGameUI* UI_NewGameUI::m_UI = nullptr;
 UI_PlusUI* UI_PlusUI::m_UI = nullptr;
 
 namespace {
+// Back to these first values before every test case (engine/core/Statics.h).
+const bool kFreshStatics = engine::Statics::Keep(UI_NewGameUI::m_UI, UI_PlusUI::m_UI);
+
 const bool kRegistered = [] {
     engine::Templates::RegisterBehaviour("UI_NewGameUI", [] { return std::make_unique<UI_NewGameUI>(); });
     engine::Templates::RegisterBuilder("UIPrefab/NewGameUI", &UI_NewGameUI::Create);

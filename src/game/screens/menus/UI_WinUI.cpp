@@ -1,5 +1,6 @@
 #include "game/screens/menus/UI_WinUI.h"
 
+#include "engine/core/Statics.h"
 #include "engine/prefs/Prefs.h"
 #include "game/content/ModManager.h"
 #include "game/content/NPC.h"
@@ -16,6 +17,9 @@ using engine::TextAnchor;
 UI_WinUI* UI_WinUI::m_UI = nullptr;
 
 namespace {
+// Back to these first values before every test case (engine/core/Statics.h).
+const bool kFreshStatics = engine::Statics::Keep(UI_WinUI::m_UI);
+
 const bool kRegistered = [] {
     engine::Templates::RegisterBehaviour("UI_WinUI", [] { return std::make_unique<UI_WinUI>(); });
     engine::Templates::RegisterBuilder("UIPrefab/WinUI", &UI_WinUI::Create);

@@ -1,5 +1,7 @@
 #include "game/screens/records/UI_FishingRecordUI.h"
 
+#include "engine/core/Statics.h"
+
 #include <algorithm>
 
 #include "game/content/GoodsItem.h"
@@ -17,6 +19,9 @@ int UI_FishingRecordUI::m_openType = 0;
 UI_FishingRecordUI* UI_FishingRecordUI::m_UI = nullptr;
 
 namespace {
+// Back to these first values before every test case (engine/core/Statics.h).
+const bool kFreshStatics = engine::Statics::Keep(UI_FishingRecordUI::m_openType, UI_FishingRecordUI::m_UI);
+
 constexpr float kListWidth = UI_FishingRecordUI::kBoxSize * UI_FishingRecordUI::kBoxesPerRow, kViewHeight = 640;
 
 const bool kRegistered = [] {

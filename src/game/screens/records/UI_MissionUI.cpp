@@ -1,5 +1,7 @@
 #include "game/screens/records/UI_MissionUI.h"
 
+#include "engine/core/Statics.h"
+
 #include <algorithm>
 
 #include "game/core/GlobalCtrl.h"
@@ -17,6 +19,9 @@ using engine::TextAnchor;
 UI_MissionUI* UI_MissionUI::m_UI = nullptr;
 
 namespace {
+// Back to these first values before every test case (engine/core/Statics.h).
+const bool kFreshStatics = engine::Statics::Keep(UI_MissionUI::m_UI);
+
 constexpr float kListWidth = 720, kViewHeight = 770;
 
 const bool kRegistered = [] {

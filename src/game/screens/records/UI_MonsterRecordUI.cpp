@@ -1,5 +1,7 @@
 #include "game/screens/records/UI_MonsterRecordUI.h"
 
+#include "engine/core/Statics.h"
+
 #include <algorithm>
 
 #include "game/content/Monster.h"
@@ -17,6 +19,9 @@ using engine::TextAnchor;
 UI_MonsterRecordUI* UI_MonsterRecordUI::m_UI = nullptr;
 
 namespace {
+// Back to these first values before every test case (engine/core/Statics.h).
+const bool kFreshStatics = engine::Statics::Keep(UI_MonsterRecordUI::m_UI);
+
 constexpr float kListWidth = 1700, kViewHeight = 780, kBoxWidth = kListWidth / UI_MonsterRecordUI::kBoxesPerRow;
 
 const bool kRegistered = [] {

@@ -1,5 +1,7 @@
 #include "game/screens/records/UI_StatisticUI.h"
 
+#include "engine/core/Statics.h"
+
 #include "game/core/GlobalCtrl.h"
 #include "game/player/Player.h"
 #include "game/screens/menus/MenuLayout.h"
@@ -11,6 +13,9 @@ using engine::TextAnchor;
 UI_StatisticUI* UI_StatisticUI::m_UI = nullptr;
 
 namespace {
+// Back to these first values before every test case (engine/core/Statics.h).
+const bool kFreshStatics = engine::Statics::Keep(UI_StatisticUI::m_UI);
+
 const bool kRegistered = [] {
     engine::Templates::RegisterBehaviour("UI_StatisticUI", [] { return std::make_unique<UI_StatisticUI>(); });
     engine::Templates::RegisterBuilder("UIPrefab/StatisticUI", &UI_StatisticUI::Create);

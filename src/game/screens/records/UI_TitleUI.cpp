@@ -1,5 +1,7 @@
 #include "game/screens/records/UI_TitleUI.h"
 
+#include "engine/core/Statics.h"
+
 #include <algorithm>
 
 #include "game/core/GlobalCtrl.h"
@@ -14,6 +16,9 @@ using engine::TextAnchor;
 UI_TitleUI* UI_TitleUI::m_UI = nullptr;
 
 namespace {
+// Back to these first values before every test case (engine/core/Statics.h).
+const bool kFreshStatics = engine::Statics::Keep(UI_TitleUI::m_UI);
+
 constexpr float kListWidth = 1560, kViewHeight = 760;
 
 const bool kRegistered = [] {

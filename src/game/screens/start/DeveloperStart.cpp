@@ -5,6 +5,7 @@
 
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
+#include "engine/core/Statics.h"
 #include "engine/net/RoomClient.h"
 #include "engine/net/Settings.h"
 #include "engine/script/PlayScript.h"
@@ -120,6 +121,8 @@ public:
     static engine::net::RoomClient& Room() { return engine::net::RoomClient::Main(); }
 };
 RoomStart g_roomStart;
+// Back to these first values before every test case (engine/core/Statics.h).
+const bool kFreshLocals = engine::Statics::Keep(g_options, g_roomStart);
 }  // namespace
 
 void DeveloperStart::Install(bool script) {

@@ -4,6 +4,7 @@
 
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
+#include "engine/core/Statics.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/resources/Templates.h"
 #include "engine/ui/UI.h"
@@ -22,6 +23,9 @@ UI_ManageModUI* UI_ManageModUI::m_UI = nullptr;
 bool UI_ManageModUI::m_isFinish = false;
 
 namespace {
+// Back to these first values before every test case (engine/core/Statics.h).
+const bool kFreshStatics = engine::Statics::Keep(UI_ManageModUI::m_UI, UI_ManageModUI::m_isFinish);
+
 
 constexpr float kRowStep = 130;     // row height plus the gap below it
 constexpr float kViewHeight = 760;  // the visible part of the list
@@ -313,9 +317,7 @@ int UI_ManageModUI::GetAdNum() { return engine::Prefs::GetInt("ModAdNum", 0); }
 
 // Storing points waits for the reward store's issue.
 void UI_ManageModUI::ButtonAdNumPress() {
-    static bool logged = false;
-    if (!logged) engine::LogInfo("mod points: storing points waits for the reward store; nothing changes");
-    logged = true;
+    engine::LogOnce(engine::LogLevel::Info, "mod points: storing points waits for the reward store; nothing changes");
 }
 
 void UI_ManageModUI::ButtonDownloadPress() {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Statics.h"
 #include "engine/core/Time.h"
 #include "engine/render/Window.h"
 #include "engine/ui/UI.h"
@@ -20,6 +21,13 @@ UI_ScreenBlackUI* UI_ScreenBlackUI::m_screenBlackUI = nullptr;
 std::string UI_ScreenBlackUI::m_curShowText;
 
 namespace {
+// Back to these first values before every test case (engine/core/Statics.h).
+const bool kFreshStatics = engine::Statics::Keep(UI_ScreenBlackUI::m_openMode, UI_ScreenBlackUI::m_changeDuration,
+                                                 UI_ScreenBlackUI::m_blackDuration, UI_ScreenBlackUI::m_isShowText,
+                                                 UI_ScreenBlackUI::m_showTextMode, UI_ScreenBlackUI::m_showText,
+                                                 UI_ScreenBlackUI::m_unstop, UI_ScreenBlackUI::m_screenBlackUI,
+                                                 UI_ScreenBlackUI::m_curShowText);
+
 const bool kRegistered = [] {
     engine::Templates::RegisterBehaviour("UI_ScreenBlackUI", [] { return std::make_unique<UI_ScreenBlackUI>(); });
     engine::Templates::RegisterBuilder("UIPrefab/ScreenBlackUI", &UI_ScreenBlackUI::Create);

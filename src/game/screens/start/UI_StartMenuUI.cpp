@@ -6,6 +6,7 @@
 #include "engine/core/App.h"
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
+#include "engine/core/Statics.h"
 #include "engine/core/Time.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Window.h"
@@ -59,6 +60,8 @@ const auto g_processStart = std::chrono::steady_clock::now();
 
 // The protection check of the running login has answered.
 bool g_protectionAnswered = false;
+// Back to these first values before every test case (engine/core/Statics.h).
+const bool kFreshLocals = engine::Statics::Keep(g_protectionAnswered);
 // A check that never answers must not keep the menu away for ever.
 constexpr float kProtectionTimeout = 30;
 
@@ -575,6 +578,16 @@ engine::Routine UI_StartMenuUI::ProcessStoreLoginResponse() {
 // Privacy screen
 
 UI_PrivacyUI* UI_PrivacyUI::m_UI = nullptr;
+
+namespace {
+// Back to these first values before every test case (engine/core/Statics.h).
+const bool kFreshStatics = engine::Statics::Keep(UI_StartMenuUI::m_afterStartUp, UI_StartMenuUI::m_UI,
+                                                 UI_StartMenuUI::m_isCn, UI_StartMenuUI::m_versionType,
+                                                 UI_StartMenuUI::m_isFinishLogin, UI_StartMenuUI::m_version,
+                                                 UI_StartMenuUI::m_gameIdentifier, UI_StartMenuUI::m_curDate,
+                                                 UI_StartMenuUI::m_disableMessage, UI_StartMenuUI::m_progressHistory,
+                                                 UI_StartMenuUI::m_menuShownMs, UI_PrivacyUI::m_UI);
+}  // namespace
 
 Object* UI_PrivacyUI::Create(engine::Transform* parent) {
     using namespace engine;

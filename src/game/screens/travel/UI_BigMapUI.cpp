@@ -1,6 +1,7 @@
 #include "game/screens/travel/UI_BigMapUI.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Statics.h"
 #include "game/content/GamePlace.h"
 #include "game/content/ModManager.h"
 #include "game/core/GameSetting.h"
@@ -21,6 +22,9 @@ using engine::Object;
 UI_BigMapUI* UI_BigMapUI::m_UI = nullptr;
 
 namespace {
+// Back to these first values before every test case (engine/core/Statics.h).
+const bool kFreshStatics = engine::Statics::Keep(UI_BigMapUI::m_UI);
+
 const bool kRegistered = [] {
     engine::Templates::RegisterBehaviour("UI_BigMapUI", [] { return std::make_unique<UI_BigMapUI>(); });
     engine::Templates::RegisterBuilder("UIPrefab/BigMapUI", &UI_BigMapUI::Create);

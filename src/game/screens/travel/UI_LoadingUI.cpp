@@ -7,6 +7,7 @@
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/Statics.h"
 #include "engine/resources/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/net/NetView.h"
@@ -56,6 +57,14 @@ UI_LoadingUI::LoadStats UI_LoadingUI::m_lastStats;
 bool UI_LoadingUI::m_isWaiting = false;
 
 namespace {
+// Back to these first values before every test case (engine/core/Statics.h).
+const bool kFreshStatics = engine::Statics::Keep(UI_LoadingUI::m_onLoaded, UI_LoadingUI::m_UI, UI_LoadingUI::m_place,
+                                                 UI_LoadingUI::m_loadType, UI_LoadingUI::m_dicWeightLow,
+                                                 UI_LoadingUI::m_dicWeightMid, UI_LoadingUI::m_dicWeightHigh,
+                                                 UI_LoadingUI::m_dicWeightRobber, UI_LoadingUI::m_tmpListPos,
+                                                 UI_LoadingUI::m_progressHistory, UI_LoadingUI::m_lastStats,
+                                                 UI_LoadingUI::m_isWaiting);
+
 const bool kRegistered = [] {
     engine::Templates::RegisterBehaviour("UI_LoadingUI", [] { return std::make_unique<UI_LoadingUI>(); });
     engine::Templates::RegisterBuilder("UIPrefab/LoadingUI", &UI_LoadingUI::Create);
@@ -64,12 +73,6 @@ const bool kRegistered = [] {
 
 constexpr const char* kHomePlace = "GP1001";
 
-// One log line per missing piece of a later class, the first time play reaches it.
-void LogOnce(bool& done, const char* what) {
-    if (done) return;
-    done = true;
-    engine::LogInfo(what);
-}
 
 int ParseCount(const std::string& text, const std::string& entry) {
     int v = 0;
@@ -460,12 +463,11 @@ void UI_LoadingUI::PopulateField(GamePlace& place, const std::function<void()>& 
 }
 
 void UI_LoadingUI::BringHero(GamePlace& place, int loadType) {
-    static bool petLogged = false, heroLogged = false;
     Player::Clear();
     PlayerCtrl* hero = PlayerCtrl::GetOne(Player::m_career);
     Player::m_playerCtrl = hero;
     if (Player::m_hasPet && !NetworkPlayer::m_isMultiPlayer)
-        LogOnce(petLogged, "loading: the pet's body comes with the pets; no pet is brought in");
+        engine::LogOnce(engine::LogLevel::Info, "loading: the pet's body comes with the pets; no pet is brought in");
     Player::m_petCtrl.Reset(nullptr);
     try {
         UI_GameUI::ShowUI();
@@ -473,7 +475,7 @@ void UI_LoadingUI::BringHero(GamePlace& place, int loadType) {
         GlobalCtrl::ShowCenterTips(e.what(), 2, true);
     }
     if (!hero) {
-        LogOnce(heroLogged, "loading: no hero body (it comes with the hero controller)");
+        engine::LogOnce(engine::LogLevel::Info, "loading: no hero body (it comes with the hero controller)");
         return;
     }
     auto point = [](const char* id) -> const PosInfo& {
@@ -502,7 +504,6 @@ void UI_LoadingUI::BringHero(GamePlace& place, int loadType) {
 }
 
 void UI_LoadingUI::BringFellows() {
-    static bool logged = false;
     if (!Player::m_listFellow.empty())
-        LogOnce(logged, "loading: fellows' bodies come with the summons; no fellow is brought in");
+        engine::LogOnce(engine::LogLevel::Info, "loading: fellows' bodies come with the summons; no fellow is brought in");
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Statics.h"
 #include "engine/render/Camera.h"
 #include "game/core/CameraCtrl.h"
 #include "game/content/GamePlace.h"
@@ -21,6 +22,9 @@ using engine::Object;
 UI_MiniMapUI* UI_MiniMapUI::m_UI = nullptr;
 
 namespace {
+// Back to these first values before every test case (engine/core/Statics.h).
+const bool kFreshStatics = engine::Statics::Keep(UI_MiniMapUI::m_UI);
+
 constexpr float kViewSize = 940;  // the square map view, canvas units
 
 const bool kRegistered = [] {

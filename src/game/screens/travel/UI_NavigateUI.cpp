@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Statics.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "game/content/NPC.h"
 #include "game/core/GlobalCtrl.h"
@@ -18,6 +19,9 @@ using engine::Object;
 UI_NavigateUI* UI_NavigateUI::m_UI = nullptr;
 
 namespace {
+// Back to these first values before every test case (engine/core/Statics.h).
+const bool kFreshStatics = engine::Statics::Keep(UI_NavigateUI::m_UI);
+
 constexpr float kListWidth = 1300, kViewHeight = 760;
 
 const bool kRegistered = [] {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Statics.h"
 #include "game/content/Drug.h"
 #include "game/core/GlobalCtrl.h"
 #include "game/core/SoundManager.h"
@@ -13,6 +14,9 @@ using engine::Object;
 UI_PotionUI* UI_PotionUI::m_UI = nullptr;
 
 namespace {
+// Back to these first values before every test case (engine/core/Statics.h).
+const bool kFreshStatics = engine::Statics::Keep(UI_PotionUI::m_UI);
+
 constexpr float kListWidth = 760, kViewHeight = 560;
 
 const bool kRegistered = [] {

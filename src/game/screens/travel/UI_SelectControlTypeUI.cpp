@@ -1,5 +1,7 @@
 #include "game/screens/travel/UI_SelectControlTypeUI.h"
 
+#include "engine/core/Statics.h"
+
 #include "game/core/GlobalCtrl.h"
 #include "game/player/Player.h"
 #include "game/screens/menus/MenuLayout.h"
@@ -11,6 +13,10 @@ bool UI_SelectControlTypeUI::m_isAuto = false;
 UI_SelectControlTypeUI* UI_SelectControlTypeUI::m_UI = nullptr;
 
 namespace {
+// Back to these first values before every test case (engine/core/Statics.h).
+const bool kFreshStatics = engine::Statics::Keep(UI_SelectControlTypeUI::m_isFinish, UI_SelectControlTypeUI::m_isAuto,
+                                                 UI_SelectControlTypeUI::m_UI);
+
 const bool kRegistered = [] {
     engine::Templates::RegisterBehaviour("UI_SelectControlTypeUI",
                                          [] { return std::make_unique<UI_SelectControlTypeUI>(); });

@@ -1,6 +1,7 @@
 #include "game/screens/travel/UI_TeamUI.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Statics.h"
 #include "game/content/NPC.h"
 #include "game/core/GlobalCtrl.h"
 #include "game/hero/UI_GameUI.h"
@@ -13,6 +14,9 @@ using engine::Object;
 UI_TeamUI* UI_TeamUI::m_UI = nullptr;
 
 namespace {
+// Back to these first values before every test case (engine/core/Statics.h).
+const bool kFreshStatics = engine::Statics::Keep(UI_TeamUI::m_UI);
+
 const bool kRegistered = [] {
     engine::Templates::RegisterBehaviour("UI_TeamUI", [] { return std::make_unique<UI_TeamUI>(); });
     engine::Templates::RegisterBehaviour("UI_TeamRowUI", [] { return std::make_unique<UI_TeamRowUI>(); });

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Statics.h"
 #include "engine/core/Utf8.h"
 #include "game/allies/PetCtrl.h"
 #include "game/content/GamePlace.h"
@@ -18,6 +19,9 @@ using engine::Object;
 UI_TransferUI* UI_TransferUI::m_UI = nullptr;
 
 namespace {
+// Back to these first values before every test case (engine/core/Statics.h).
+const bool kFreshStatics = engine::Statics::Keep(UI_TransferUI::m_UI);
+
 const bool kRegistered = [] {
     engine::Templates::RegisterBehaviour("UI_TransferUI", [] { return std::make_unique<UI_TransferUI>(); });
     engine::Templates::RegisterBuilder("UIPrefab/TransferUI", &UI_TransferUI::Create);
