@@ -21,7 +21,7 @@
 #include "game/core/NetworkPlayer.h"
 #include "game/hero/HUD_Blood.h"
 #include "game/hero/InstantEffectCtrl.h"
-#include "game/hero/MiniMapTagCtrl.h"
+#include "game/world/MiniMapTagCtrl.h"
 #include "game/hero/PlayerCtrl.h"
 #include "game/hero/SkillRangeCtrl.h"
 #include "game/hero/UI_GameUI.h"

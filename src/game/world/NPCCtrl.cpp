@@ -15,6 +15,7 @@
 #include "game/player/Player.h"
 #include "game/story/GameMission.h"
 #include "game/world/BodyTemplates.h"
+#include "game/world/MiniMapTagCtrl.h"
 #include "game/world/PosInfo.h"
 
 ZARN_REGISTER_BEHAVIOUR(NPCCtrl);
@@ -46,7 +47,7 @@ NPCCtrl* NPCCtrl::GetOne(const std::shared_ptr<NPC>& npc) {
         body->InitComponent();
         engine::Object::DontDestroyOnLoad(o);
         m_dicNPCCtrl[npc->m_id] = body;
-        engine::LogOnce(engine::LogLevel::Info, "NPC bodies: minimap markers come with the HUD");
+        MiniMapTagCtrl::GenOne(*npc, &o->transform());  // made once with the body, in its career's colour
     }
     body->m_npc = npc;
     body->m_idleRandomTime = (float)engine::Random::Range(10, 20);

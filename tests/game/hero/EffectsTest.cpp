@@ -9,7 +9,7 @@
 #include "game/content/Monster.h"
 #include "game/hero/HUD_Damage.h"
 #include "game/hero/HUD_Widgets.h"
-#include "game/hero/MiniMapTagCtrl.h"
+#include "game/world/MiniMapTagCtrl.h"
 
 using engine::Object;
 using engine::Vector3;

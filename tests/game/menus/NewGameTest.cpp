@@ -59,9 +59,9 @@ TEST_F(MenusTest, NewGameOpensFromTheStartMenuAtWarriorAndNormalKeepingNameAndPl
     Frames(2);
     EXPECT_EQ(CurrentScreen(), "UI_StartMenuUI");
     EXPECT_TRUE(UI_StartMenuUI::m_UI->object()->activeSelf());
-    if (PlayerDisplayCtrl::m_instance && PlayerDisplayCtrl::m_instance->m_camera) {
-        EXPECT_FALSE(PlayerDisplayCtrl::m_instance->m_camera->object()->activeSelf()) << "Escape hides the preview";
-    }
+    ASSERT_NE(PlayerDisplayCtrl::m_instance, nullptr);
+    ASSERT_NE(PlayerDisplayCtrl::m_instance->m_camera, nullptr);
+    EXPECT_FALSE(PlayerDisplayCtrl::m_instance->m_camera->object()->activeSelf()) << "Escape hides the preview";
 
     UI_NewGameUI::OpenUI();
     Frames(2);

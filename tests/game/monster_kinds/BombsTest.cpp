@@ -1,4 +1,6 @@
 // Rings of orbiting bombs and volleys of moving bombs.
+#include <functional>
+
 #include "KindsFixture.h"
 #include "game/hero/InstantEffectCtrl.h"
 #include "game/monsters/kinds/M_AbaddonCtrl.h"
@@ -13,6 +15,18 @@ namespace {
 int Armed(RotateBombCtrl* ring) {
     int n = 0;
     for (RotateBombSonCtrl* b : ring->m_bombSonCtrl) n += b && b->object()->activeSelf();
+    return n;
+}
+
+// Rings orbiting anywhere in the world.
+int LiveRings() {
+    int n = 0;
+    std::function<void(engine::Transform&)> visit = [&](engine::Transform& t) {
+        auto* r = t.object()->GetComponent<RotateBombCtrl>();
+        n += r && t.object()->activeInHierarchy();
+        for (engine::Transform* c : t.children()) visit(*c);
+    };
+    for (engine::Object* o : engine::Object::Roots()) visit(o->transform());
     return n;
 }
 
@@ -40,11 +54,18 @@ TEST_F(KindsTest, ARecastDropsTheOldRingWithoutBurstsAndTheLastBurstsWhatIsLeftO
     ASSERT_NE(first, nullptr);
     EXPECT_GE(first->m_leftTime, 8);
     EXPECT_LE(first->m_leftTime, 12);
+    // Nearly spent, one bomb gone: the recast must not keep it, whether the pool hands back
+    // this ring or another one.
+    first->m_leftTime = 0.5f;
+    first->m_bombSonCtrl[0]->object()->SetActive(false);
+    ASSERT_EQ(LiveRings(), 1);
     m->ExecuteAttack();  // cast again while the first still orbits
-    EXPECT_FALSE(first->object()->activeSelf() && m->ring() != first);
-    EXPECT_EQ(u->hits, 0);
+    EXPECT_EQ(LiveRings(), 1) << "the old ring is dropped, not kept beside the new one";
+    EXPECT_EQ(u->hits, 0) << "and drops without bursts";
     RotateBombCtrl* ring = m->ring();
     ASSERT_NE(ring, nullptr);
+    EXPECT_GE(ring->m_leftTime, 8) << "a ring of its own life";
+    EXPECT_EQ(Armed(ring), (int)ring->m_bombSonCtrl.size()) << "with every bomb armed";
     Run(m, 1);
     int bombs = Armed(ring);
     ASSERT_GT(bombs, 1);

@@ -88,10 +88,9 @@ TEST_F(KindsTest, TheOxsSprayHasNoDecalAndStartsAtItsBody) {
     EXPECT_FLOAT_EQ(close->lastAttack, m->m_attackVal);
     A::AttackIndex(m) = 1;
     m->PrepareSkill2();  // the fire slash's fan
-    if (m->skillRange()) {
-        m->ExecuteAttack();  // its strike releases the fan
-        EXPECT_EQ(m->skillRange(), nullptr);
-    }
+    ASSERT_NE(m->skillRange(), nullptr);
+    m->ExecuteAttack();  // its strike releases the fan
+    EXPECT_EQ(m->skillRange(), nullptr);
 }
 
 }  // namespace

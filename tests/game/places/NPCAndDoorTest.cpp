@@ -1,8 +1,11 @@
 // NPC bodies (pool per NPC, re-binding, recycling, the HUD's reach and angle), doors in
 // and out of the home with the HUD's outdoor parts, and road blocks registering.
 #include "PlacesFixture.h"
+#include "engine/physics/Layers.h"
+#include "engine/render/Effects.h"
 #include "game/content/NPC.h"
 #include "game/core/NetworkPlayer.h"
+#include "game/world/MiniMapTagCtrl.h"
 #include "game/world/NPCCtrl.h"
 #include "game/world/ObstacleCtrl.h"
 #include "game/world/TransferCtrl.h"
@@ -20,8 +23,40 @@ TEST_F(PlacesTest, TheHUDPicksAnNPCWithinItsReachAtTheAnglesOfItsDistance) {
     };
     for (Case c : {Case{r + 0.5f, 170}, Case{r + 1.5f, 120}, Case{r + 2.5f, 60}, Case{r + 2.99f, 60}})
         EXPECT_EQ(body->GetJudgeAngle(c.dis), c.angle) << c.dis - r;
-    // Beyond r + 3 it is out of reach whatever the angle.
-    EXPECT_GT(r + 3.01f, body->GetJudgeDis());
+    // Beyond r + 3 it is out of reach whatever the angle: straight ahead, the HUD's rule picks
+    // it just inside and not just outside.
+    auto picked = [&](float dis) {
+        float best = 360;
+        return UI_GameUI::IsBetterTarget({}, {0, 0, 1}, {0, 0, dis}, body->GetJudgeDis(),
+                                         [body](float d) { return body->GetJudgeAngle(d); }, best);
+    };
+    EXPECT_TRUE(picked(r + 2.99f));
+    EXPECT_FALSE(picked(r + 3.01f));
+}
+
+// The minimap shows every NPC: one marker under the body, drawn by the minimap cameras only,
+// in the NPC's career colour, and still one after the body is recycled and taken again.
+TEST_F(PlacesTest, AnNPCBodyCarriesOneMinimapMarkerInItsCareersColour) {
+    auto npc = GlobalCtrl::m_dicNPC.at("NPC1001");
+    auto markers = [](NPCCtrl* body) {
+        std::vector<engine::Object*> out;
+        for (engine::Transform* c : body->transform().children())
+            if (c->object()->GetComponent<MiniMapTagCtrl>()) out.push_back(c->object());
+        return out;
+    };
+    NPCCtrl* body = NPCCtrl::GetOne(npc);
+    auto found = markers(body);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0]->layer(), engine::Layers::kMiniMap);
+    auto* disc = found[0]->GetComponent<engine::Decal>();
+    ASSERT_NE(disc, nullptr);
+    const engine::Color want = MiniMapTagCtrl::ColorOf(*npc);
+    EXPECT_EQ(disc->color.r, want.r);
+    EXPECT_EQ(disc->color.g, want.g);
+    EXPECT_EQ(disc->color.b, want.b);
+    body->Recycle();
+    EXPECT_EQ(NPCCtrl::GetOne(npc), body);
+    EXPECT_EQ(markers(body).size(), 1u);
 }
 
 TEST_F(PlacesTest, EachNPCHasItsOwnBodyBoundToTheCurrentDefinition) {

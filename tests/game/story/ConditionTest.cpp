@@ -256,6 +256,7 @@ TEST_F(ConditionTest, MonsterCountsIncludeMonstersStillDying) {
     // A defeated monster stays listed while it plays its death, and still counts.
     auto* dying = engine::Object::Create("Dying")->AddComponent<CommonMonsterCtrl>();
     dying->m_monster = mon;
+    dying->m_isDying = true;
     GlobalCtrl::m_listMonsterCtrl = {dying, nullptr};
     EXPECT_FALSE(Meet1("8/野怪在当前场景中的数量/=/0/MON1"));
     EXPECT_TRUE(Meet1("8/野怪在当前场景中的数量/=/1/MON1"));

@@ -83,7 +83,7 @@ TEST_F(ExecutorTest, PlayerValueChanges) {
         {7, -5, "魔石 -5", [] { return Player::GetMagicStone() == 0; }, false},
         {8, 500, "生命 +500", [] { return Player::m_godTrailHP == 510; }, false},  // a new game's 10 plus
         {12, -20, "魔力 -20", [] { return Player::m_spouseTrailMP == -10; }, false},
-        {14, 2, "复活机会 +2", [] { return true; }, false},
+        {14, 2, "复活机会 +2", [] { return Player::GetLife() == 3; }, false},
         {15, -1000, "生命 -1000", [] { return Player::m_info.m_hpLimit == 100; }, true},
         {17, 2.5f, "攻击力 +2.5", [] { return Player::m_info.m_attackVal >= 10; }, true},
         {19, -100, "意志 -100", [] { return Player::m_will == 1; }, false},
@@ -93,6 +93,7 @@ TEST_F(ExecutorTest, PlayerValueChanges) {
         {-1, 1000, "", [] { return Player::GetMoney() == 100; }, false},
     };
     Player::SetMoney(30);
+    Player::SetLife(1);
     Player::m_info.m_hpLimit = 500;
     Player::m_day = 0;
     Player::m_workTime = 0;

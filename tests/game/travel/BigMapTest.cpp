@@ -87,6 +87,11 @@ TEST_F(BigMapTest, AFieldAsksTheAimingModeAndClosingTheChooserTravelsNowhere) {
     map->ButtonGoPress();
     ASSERT_NE(UI_SelectControlTypeUI::m_UI, nullptr);
     EXPECT_EQ(GlobalCtrl::GetCurUI(), UI_SelectControlTypeUI::m_UI);
+    // Each card names its mode above the career's description.
+    UI_SelectControlTypeUI* chooser = UI_SelectControlTypeUI::m_UI;
+    EXPECT_EQ(chooser->m_textOptionTitle[0]->text(), "手动瞄准");
+    EXPECT_EQ(chooser->m_textOptionTitle[1]->text(), "自动瞄准");
+    EXPECT_EQ(chooser->m_textOption[0]->text(), Player::GetCareerDescriptionManual());
     UI_SelectControlTypeUI::m_UI->ButtonClosePress();
     Frames(5);
     EXPECT_EQ(GlobalCtrl::GetCurUI(), map);
@@ -145,6 +150,25 @@ TEST_F(BigMapTest, MarkersShowLockedCurrentVisitedAndNewPlaces) {
     const engine::Vector2 centre = (corners[0] + corners[2]) * 0.5f;
     EXPECT_TRUE(pic->HitTest(centre));
     EXPECT_FALSE(pic->HitTest(corners[0] + (centre - corners[0]) * 0.05f));
+    // A NEW marker stays clear of every name plate on the map, its own and its neighbours'.
+    auto box = [](engine::Object* o) {
+        engine::Vector2 c[4];
+        engine::RectTransform::Of(o)->GetScreenCorners(c);
+        engine::Vector2 lo = c[0], hi = c[0];
+        for (const auto& p : c) {
+            lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+            hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+        }
+        return std::pair{lo, hi};
+    };
+    for (UI_BigMapTagUI* marked : map->m_listTag) {
+        auto [nLo, nHi] = box(marked->m_imageNew->object());
+        for (UI_BigMapTagUI* other : map->m_listTag) {
+            auto [pLo, pHi] = box(other->m_textName->transform().parent()->object());
+            bool overlap = nLo.x < pHi.x && pLo.x < nHi.x && nLo.y < pHi.y && pLo.y < nHi.y;
+            EXPECT_FALSE(overlap) << marked->m_placeID << "'s NEW over " << other->m_placeID << "'s name";
+        }
+    }
 
     // A visit shows on the next opening.
     map->ButtonClosePress();

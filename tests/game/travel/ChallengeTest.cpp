@@ -49,14 +49,26 @@ TEST_F(ChallengeTest, ChallengeMonstersGrowWithWinsAndTrials) {
         float canyonHP, canyonAttack, trialHP, trialAttack;
     } cases[] = {{0, 1, 1, 1, 1}, {3, 1.3f, 1.6f, 1.3f, 1.6f}, {4, 1.4f, 1.8f, 1.4f, 1.8f},
                  {10, 2, 3, 2, 3}, {11, 2.1f, 3.2f, 2.65f, 4.3f}, {21, 3.1f, 5.2f, 5.2f, 11.5f}};
+    // The trial's growth is read off a boss the trial brought in, against one left unscaled.
+    Load("GP1010", 0);
+    GodTrailCtrl* trial = Trial();
+    ASSERT_NE(trial, nullptr);
+    ASSERT_FALSE(GameValue::m_listBoss[0].empty());
+    const std::string id = GameValue::m_listBoss[0][0];
+    CommonMonsterCtrl* plain = Unscaled(id);
+    ASSERT_NE(plain, nullptr);
     for (const Case& c : cases) {
         EXPECT_NEAR(GameCanyonCtrl::HPFactor(c.n), c.canyonHP, 1e-5) << c.n;
         EXPECT_NEAR(GameCanyonCtrl::AttackFactor(c.n), c.canyonAttack, 1e-5) << c.n;
-        float a, b;
-        GodTrailCtrl::GrowthFactors(c.n, a, b);
-        EXPECT_NEAR(1 + b * c.n, c.trialHP, 1e-5) << c.n;
-        EXPECT_NEAR(1 + a * c.n, c.trialAttack, 1e-5) << c.n;
+        Player::m_godTrailNum = c.n;
+        CommonMonsterCtrl* boss = Unscaled(id);
+        ASSERT_NE(boss, nullptr);
+        trial->AddMonster(*boss, trial->transform().position());
+        EXPECT_NEAR(boss->m_hpLimit / plain->m_hpLimit, c.trialHP, 1e-4) << c.n;
+        EXPECT_NEAR(boss->m_attackVal / plain->m_attackVal, c.trialAttack, 1e-4) << c.n;
+        ClearField();
     }
+    plain->Recycle();
 }
 
 TEST_F(ChallengeTest, TheCanyonSpawnsScaledChallengeMonstersEveryTwoSeconds) {

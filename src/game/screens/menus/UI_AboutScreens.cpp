@@ -1,5 +1,6 @@
 #include "game/screens/menus/UI_AboutScreens.h"
 
+#include "engine/core/Statics.h"
 #include "game/content/ModManager.h"
 #include "game/core/GlobalCtrl.h"
 #include "game/screens/menus/MenuLayout.h"
@@ -11,6 +12,9 @@ UI_AboutModUI* UI_AboutModUI::m_UI = nullptr;
 UI_LoadUI* UI_LoadUI::m_UI = nullptr;
 
 namespace {
+// Back to these first values before every test case (engine/core/Statics.h).
+const bool kFreshStatics = engine::Statics::Keep(UI_AboutGameUI::m_UI, UI_AboutModUI::m_UI, UI_LoadUI::m_UI);
+
 const bool kRegistered = [] {
     engine::Templates::RegisterBehaviour("UI_AboutGameUI", [] { return std::make_unique<UI_AboutGameUI>(); });
     engine::Templates::RegisterBehaviour("UI_AboutModUI", [] { return std::make_unique<UI_AboutModUI>(); });

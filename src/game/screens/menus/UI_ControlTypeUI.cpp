@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Statics.h"
 #include "game/core/GameSetting.h"
 #include "game/core/GlobalCtrl.h"
 #include "game/player/Player.h"
@@ -12,6 +13,9 @@ using engine::Object;
 UI_ControlTypeUI* UI_ControlTypeUI::m_UI = nullptr;
 
 namespace {
+// Back to these first values before every test case (engine/core/Statics.h).
+const bool kFreshStatics = engine::Statics::Keep(UI_ControlTypeUI::m_UI);
+
 const bool kRegistered = [] {
     engine::Templates::RegisterBehaviour("UI_ControlTypeUI", [] { return std::make_unique<UI_ControlTypeUI>(); });
     engine::Templates::RegisterBuilder("UIPrefab/ControlTypeUI", &UI_ControlTypeUI::Create);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Statics.h"
 #include "game/content/GameTips.h"
 #include "game/core/GlobalCtrl.h"
 #include "game/screens/menus/MenuLayout.h"
@@ -12,6 +13,9 @@ using engine::Object;
 UI_HelpUI* UI_HelpUI::m_UI = nullptr;
 
 namespace {
+// Back to these first values before every test case (engine/core/Statics.h).
+const bool kFreshStatics = engine::Statics::Keep(UI_HelpUI::m_UI);
+
 constexpr float kListWidth = 1400, kViewHeight = 760;
 const bool kRegistered = [] {
     engine::Templates::RegisterBehaviour("UI_HelpUI", [] { return std::make_unique<UI_HelpUI>(); });

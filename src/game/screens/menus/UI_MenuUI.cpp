@@ -1,5 +1,6 @@
 #include "game/screens/menus/UI_MenuUI.h"
 
+#include "engine/core/Statics.h"
 #include "game/content/GamePlace.h"
 #include "game/core/GlobalCtrl.h"
 #include "game/player/Player.h"
@@ -12,6 +13,9 @@ using engine::Object;
 UI_MenuUI* UI_MenuUI::m_UI = nullptr;
 
 namespace {
+// Back to these first values before every test case (engine/core/Statics.h).
+const bool kFreshStatics = engine::Statics::Keep(UI_MenuUI::m_UI);
+
 const bool kRegistered = [] {
     engine::Templates::RegisterBehaviour("UI_MenuUI", [] { return std::make_unique<UI_MenuUI>(); });
     engine::Templates::RegisterBuilder("UIPrefab/MenuUI", &UI_MenuUI::Create);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Statics.h"
 #include "game/core/FPSCtrl.h"
 #include "game/core/GameSetting.h"
 #include "game/core/GlobalCtrl.h"
@@ -15,6 +16,9 @@ using engine::Object;
 UI_SettingUI* UI_SettingUI::m_UI = nullptr;
 
 namespace {
+// Back to these first values before every test case (engine/core/Statics.h).
+const bool kFreshStatics = engine::Statics::Keep(UI_SettingUI::m_UI);
+
 const bool kRegistered = [] {
     engine::Templates::RegisterBehaviour("UI_SettingUI", [] { return std::make_unique<UI_SettingUI>(); });
     engine::Templates::RegisterBuilder("UIPrefab/SettingUI", &UI_SettingUI::Create);

@@ -64,7 +64,9 @@ UI_BigMapTagUI* MakeTag(UI_BigMapUI* s, engine::Transform* map, const worldmap::
     tag->m_textName = menus::MakeText("TextName", &plate->transform(), "", 24, {12, 0}, {size, 38});
     tag->m_imageLock = ui::CreateImage("ImageLock", &root->transform(), {size / 2 - 16, size / 2 + 4}, {52, 52});
     tag->m_imageLock->raycastTarget = false;
-    tag->m_imageNew = ui::CreateImage("ImageNew", &root->transform(), {-size / 2 + 18, size / 2 + 2}, {60, 30},
+    // Where the lock would be: a new place is never locked, and the picture's other top corner
+    // runs into the name plate of a place up and to its left.
+    tag->m_imageNew = ui::CreateImage("ImageNew", &root->transform(), {size / 2 - 16, size / 2 + 4}, {60, 30},
                                       Color(0.86f, 0.2f, 0.16f, 1));
     tag->m_imageNew->raycastTarget = false;
     menus::MakeText("Text", &tag->m_imageNew->transform(), "NEW", 20, {0, 0}, {60, 30}, TextAnchor::MiddleCenter,

@@ -38,8 +38,12 @@ Object* UI_SelectControlTypeUI::Create(engine::Transform* parent) {
         float x = i == 0 ? -300.0f : 300.0f;
         UI_MyButton* b = menus::MakeButton("ButtonOption" + std::to_string(i), pt, "", {x, 10}, {560, 360}, 34);
         Text* label = menus::LabelOf(b);
-        RectTransform::Of(label->object())->SetSizeDelta({-48, -48});
+        // The heading on top, the career's description under it.
+        RectTransform::Of(label->object())->SetSizeDelta({-48, -140});
+        RectTransform::Of(label->object())->SetAnchoredPosition({0, -40});
         s->m_textOption[i] = label;
+        s->m_textOptionTitle[i] = menus::MakeText("TextOptionTitle", &b->transform(), "", 40, {0, 120}, {500, 60},
+                                                  TextAnchor::MiddleCenter, menus::kGold);
         b->onClick.AddListener([s, i] { s->ButtonOptionPress(i); });
     }
     UI_MyButton* close =
@@ -63,6 +67,8 @@ void UI_SelectControlTypeUI::InitUI() {
     m_isFinish = false;
     m_textTitle->SetText(GlobalCtrl::Lang3("战斗方式", "戰鬥方式", "Control Type"));
     m_textClose->SetText(GlobalCtrl::Lang3("关闭", "關閉", "Close"));
+    m_textOptionTitle[0]->SetText(GlobalCtrl::Lang3("手动瞄准", "手動瞄準", "Manual Aim"));
+    m_textOptionTitle[1]->SetText(GlobalCtrl::Lang3("自动瞄准", "自動瞄準", "Auto Aim"));
     m_textOption[0]->SetText(Player::GetCareerDescriptionManual());
     m_textOption[1]->SetText(Player::GetCareerDescriptionAuto());
 }

@@ -12,7 +12,8 @@ public:
     ZARN_BEHAVIOUR(UI_SelectControlTypeUI)
     engine::Text* m_textTitle = nullptr;
     engine::Text* m_textClose = nullptr;
-    std::array<engine::Text*, 2> m_textOption{};  // manual, auto
+    std::array<engine::Text*, 2> m_textOption{};       // manual, auto
+    std::array<engine::Text*, 2> m_textOptionTitle{};  // each card's heading
 
     static bool m_isFinish;
     static bool m_isAuto;

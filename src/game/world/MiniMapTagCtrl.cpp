@@ -1,4 +1,4 @@
-#include "game/hero/MiniMapTagCtrl.h"
+#include "game/world/MiniMapTagCtrl.h"
 
 #include <algorithm>
 
