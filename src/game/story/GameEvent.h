@@ -89,6 +89,8 @@ public:
     void ExecuteCommonEvent();
     using CommonAction = std::function<void(const GameEvent&)>;
     static void SetCommonAction(int value, CommonAction action);
+    // What a screen-opening event type opens; the screens register theirs at start-up.
+    static void SetScreenAction(GameEventType type, CommonAction action);
     // Screen-opening events (1, 2, 5, 6, 12, 13, 14) come with their screens: until then
     // they log once and end at once, showing nothing.
     void ExecuteWaiting();

@@ -118,8 +118,22 @@ void GameEvent::ExecuteCommonEvent() {
     it->second(*this);
 }
 
+namespace {
+std::unordered_map<int, GameEvent::CommonAction>& ScreenActions() {
+    static std::unordered_map<int, GameEvent::CommonAction> actions;
+    return actions;
+}
+}  // namespace
+
+void GameEvent::SetScreenAction(GameEventType type, CommonAction action) { ScreenActions()[(int)type] = std::move(action); }
+
 void GameEvent::ExecuteWaiting() {
     EndExecuting();
+    auto it = ScreenActions().find((int)m_eventType);
+    if (it != ScreenActions().end() && it->second) {
+        it->second(*this);
+        return;
+    }
     LogWaitingOnce("GameEvent type " + std::to_string((int)m_eventType) + ": its screen");
 }
 
