@@ -8,6 +8,7 @@
 #include "game/core/GlobalCtrl.h"
 #include "game/player/EquipmentObject.h"
 #include "game/player/Player.h"
+#include "game/story/GameEvent.h"
 
 void RegisterItemsProbes() {
     // "SLOT/TIMES/MAGIC/MATERIAL": the weapon in bag slot SLOT is enhanced TIMES times with
@@ -27,5 +28,23 @@ void RegisterItemsProbes() {
         for (int i = 0; i < times && i < 20; ++i) piece->ExecuteEnhance(sure);
         piece->m_magic = (EquipMagic)magic;
         return std::to_string(piece->m_enhanceNum);
+    });
+    // Runs the story event with this id at once, as a talk option would: "done", or "none"
+    // for an id no event has.
+    engine::PlayScript::RegisterArgProbe("runEvent", [](const std::string& id) {
+        auto it = GlobalCtrl::m_dicEvent.find(id);
+        if (it == GlobalCtrl::m_dicEvent.end() || !it->second) return std::string("none");
+        it->second->ExecuteEvent();
+        return std::string("done");
+    });
+    // Wears the worn piece in slot `N` down by `N/USES` uses: its durability after.
+    engine::PlayScript::RegisterArgProbe("wearDown", [](const std::string& arg) {
+        std::vector<std::string> parts = GlobalCtrl::TranStringToList(arg, '/');
+        int slot = -1, uses = 0;
+        if (parts.size() != 2 || !engine::cell::ParseInt(parts[0], slot) || !engine::cell::ParseInt(parts[1], uses) ||
+            slot < 0 || slot > 4 || !Player::m_wearingEquip[(size_t)slot])
+            return std::string("none");
+        Player::m_wearingEquip[(size_t)slot]->m_useNum += (float)uses;
+        return std::to_string(Player::m_wearingEquip[(size_t)slot]->GetDurability());
     });
 }

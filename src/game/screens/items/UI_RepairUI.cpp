@@ -58,7 +58,7 @@ Object* UI_RepairUI::Create(Transform* parent) {
     }
     s->m_imageSelTag[0] = items::MakeSelTag(bt);
     s->m_imageSelTag[1] = items::MakeSelTag(bt);
-    items::Slots grid = items::MakeGrid(bt, {0, 90}, 0, [s](int k) { s->ButtonItemPress(k); });
+    items::Slots grid = items::MakeGrid(bt, {0, 55}, 0, [s](int k) { s->ButtonItemPress(k); });
     for (int i = 0; i < items::kSlotNum; ++i) {
         s->m_buttonBox[(size_t)i] = grid.icons[(size_t)i];
         s->m_pressBox[(size_t)i] = grid.buttons[(size_t)i];
