@@ -71,7 +71,6 @@ set(GAME_EXCEPTIONS
   "src/game/story/TriggerCtrl.cpp|game/hero/PlayerCtrl.h|own hero"
   "src/game/world/BoxCtrl.cpp|game/hero/HUD_Widgets.h|chest label"
   "src/game/world/BoxCtrl.cpp|game/hero/PlayerCtrl.h|hero body"
-  "src/game/world/NPCCtrl.cpp|game/story/GameMission.h|mission mark"
   "src/game/world/TransferCtrl.cpp|game/allies/PetCtrl.h|hero body"
   "src/game/world/TransferCtrl.cpp|game/hero/PlayerCtrl.h|hero body"
   "src/game/world/TransferCtrl.cpp|game/hero/UI_GameUI.h|HUD parts"
@@ -81,13 +80,11 @@ set(GAME_EXCEPTIONS
   "src/game/world/GameCanyonCtrl.cpp|game/hero/PlayerCtrl.h|challenge"
   "src/game/world/GameCanyonCtrl.cpp|game/monsters/CommonMonsterCtrl.h|challenge"
   "src/game/world/GameCanyonCtrl.cpp|game/story/GameTitle.h|challenge"
-  "src/game/world/GameCanyonCtrl.cpp|game/story/UI_ConversationUI.h|challenge"
   "src/game/world/GameCanyonTargetCtrl.cpp|game/hero/HUD_Blood.h|challenge"
   "src/game/world/GameCanyonTargetCtrl.cpp|game/hero/PlayerCtrl.h|challenge"
   "src/game/world/GodTrailCtrl.cpp|game/hero/InstantEffectCtrl.h|challenge"
   "src/game/world/GodTrailCtrl.cpp|game/monsters/CommonMonsterCtrl.h|challenge"
   "src/game/world/GodTrailCtrl.cpp|game/story/GameTitle.h|challenge"
-  "src/game/world/GodTrailCtrl.cpp|game/story/UI_ConversationUI.h|challenge"
 )
 # Files whose name ends in "Probes" are the play scripts' read-outs and commands, which main
 # installs: they may read any folder (nothing in the game includes them).

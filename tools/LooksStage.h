@@ -1,7 +1,9 @@
 #pragma once
 // The start shared by the looks tools: the game's options (after the tool's own were taken
 // out), a window, the meadow GP1003 with the camera rig, and a kept "Stage" object carrying
-// the tool's behaviour; runs the frames and saves --screenshot at the end.
+// the tool's behaviour; runs the frames and saves --screenshot at the end. A screenshot
+// without --frames is taken after kShotFrames, so the picture is written without anybody
+// closing the window.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -16,6 +18,8 @@
 #include "engine/resources/Scene.h"
 #include "engine/resources/Templates.h"
 
+constexpr long kShotFrames = 120;  // the stage is set and its effects are under way
+
 template <class StageBehaviour>
 int RunLooksStage(const char* tool, std::vector<char*>& gameArgs) {
     engine::AppOptions options;
@@ -25,6 +29,7 @@ int RunLooksStage(const char* tool, std::vector<char*>& gameArgs) {
         std::fprintf(stderr, "%s: %s\n", tool, error.c_str());
         return 2;
     }
+    if (!options.screenshot.empty() && options.frames < 0) options.frames = kShotFrames;
     if (!engine::App::Init(options) || !engine::Window::Init()) return 1;
     engine::InstallMedia();
     engine::InstallWorldSystems();

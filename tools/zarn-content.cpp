@@ -1,8 +1,9 @@
 // zarn-content [DIR]: loads the 33 content tables from DIR (default: the asset folder's
 // Json/; a mod folder works too) the way the game builds them, and prints one line per
-// table with its row count. Values that look wrong but play are warnings on stderr naming
-// the table, row, id and key (the exit code stays 0); on the first error it names them
-// and exits with 1, so a mod author can find the broken cell.
+// table with its row count. Values that look wrong but play (an NPC, monster or summon
+// whose look does not resolve, ...) are warnings on stderr naming the table, row, id and
+// key (the exit code stays 0); on the first error it names them and exits with 1, so a
+// mod author can find the broken cell.
 #include <cstdio>
 #include <string>
 
@@ -11,6 +12,7 @@
 #include "engine/resources/Resources.h"
 #include "game/content/ModManager.h"
 #include "game/core/GlobalCtrl.h"
+#include "game/world/BodyTemplates.h"
 
 int main(int argc, char** argv) {
     if (argc > 2 || (argc == 2 && (std::string(argv[1]) == "-h" || std::string(argv[1]) == "--help"))) {
@@ -36,6 +38,7 @@ int main(int argc, char** argv) {
                     e->m_reason.c_str());
         return 1;
     }
+    WarnUnresolvedBodyLooks();
     for (const auto& source : GlobalCtrl::GetTableSources())
         std::printf("%-18s %zu rows\n", source.name, GlobalCtrl::GetTableRowCount(source));
     std::printf("all %zu tables built from %s", GlobalCtrl::GetTableSources().size(), dir.c_str());

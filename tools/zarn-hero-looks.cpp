@@ -1,6 +1,6 @@
 // zarn-hero-looks: the six career bodies side by side in a field, all in one animation
 // state, with the aim arrow, ground circles, a damage text, an HP bar and an effect, for
-// looking at them in the window (--screenshot FILE --frames N).
+// looking at them in the window, or in a picture (--screenshot FILE [--frames N]).
 //   zarn-hero-looks [--anim 0-14] [--trails] [--back] [--notice] [engine options]
 // (--notice also opens the game-pad notice screen over them)
 #include <cstdio>

@@ -1,5 +1,6 @@
 // zarn-projectile-looks: the shots, bombs and skill effects in a field, flying and bursting
-// over and over, for looking at them in the window (--screenshot FILE --frames N).
+// over and over, for looking at them in the window, or in a picture (--screenshot FILE
+// [--frames N]).
 //   zarn-projectile-looks [--set shots|bombs|skills] [engine options]
 //   shots:  arrows of the five elements, the knife, the dart and the five magic bullets
 //   bombs:  the three moving bombs and the three bomb rings

@@ -25,7 +25,9 @@
 #include "game/screens/start/DeveloperStart.h"
 #include "game/screens/items/ItemsProbes.h"
 #include "game/screens/life/LifeProbes.h"
+#include "game/screens/pets/PetProbes.h"
 #include "game/story/StoryProbes.h"
+#include "game/screens/talk/TalkProbes.h"
 #include "game/screens/travel/TravelProbes.h"
 #include "game/screens/records/RecordsProbes.h"
 #include "game/world/WorldProbes.h"
@@ -53,6 +55,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (!engine::App::Init(options)) return 1;
+    engine::App::QuitOnSignals();  // SIGTERM saves as the window's close button does
     if (!engine::Window::Init()) return 1;
     engine::Renderer::drawEvery = options.drawEvery;
     engine::InstallMedia();
@@ -67,11 +70,13 @@ int main(int argc, char** argv) {
     RegisterMonsterProbes();
     RegisterStoryProbes();
     RegisterLifeProbes();
+    RegisterPetProbes();
     RegisterItemsProbes();
     RegisterTravelProbes();
     RegisterRecordsProbes();
     RegisterChallengeProbes();
     RegisterJourneyProbes();
+    RegisterTalkProbes();
     if (DeveloperStart::Requested()) {
         DeveloperStart::Install(!options.script.empty());  // the script waits for the place
     } else if (!options.script.empty()) {

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <thread>
@@ -27,6 +28,8 @@ namespace {
 AppOptions g_options;
 std::string g_dataPath;
 bool g_quit = false;
+bool g_quitRequest = false;
+volatile std::sig_atomic_t g_signalled = 0;
 int g_exitCode = 0;
 bool g_focused = true;
 double g_fixedAccumulator = 0;
@@ -36,6 +39,11 @@ bool (*g_sceneStep)() = nullptr;
 void (*g_storeOpen)(const std::string&) = nullptr;
 void (*g_storeFlush)() = nullptr;
 void (*g_storeClose)() = nullptr;
+
+void OnQuitSignal(int sig) {
+    g_signalled = 1;
+    std::signal(sig, SIG_DFL);  // a second one is not ignored if the game is stuck
+}
 
 void RunHooks(FramePhase phase) {
     auto& list = g_hooks[(int)phase];
@@ -81,7 +89,8 @@ bool App::vsync = true;
 namespace {
 // Back to these first values before every test case (engine/core/Statics.h). The steps set
 // while the libraries load (scene step, store) stay.
-const bool kFreshStatics = Statics::Keep(g_options, g_dataPath, g_quit, g_exitCode, g_focused, g_fixedAccumulator,
+const bool kFreshStatics = Statics::Keep(g_options, g_dataPath, g_quit, g_quitRequest, g_exitCode, g_focused,
+                                         g_fixedAccumulator,
                                          g_hooks, App::runInBackground, App::targetFrameRate, App::vsync);
 }  // namespace
 
@@ -165,6 +174,8 @@ bool App::Init(const AppOptions& options) {
     g_options = options;
     g_dataPath = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
     g_quit = false;
+    g_quitRequest = false;
+    g_signalled = 0;
     g_exitCode = 0;
     g_fixedAccumulator = 0;
     Time::Reset();
@@ -199,6 +210,10 @@ void App::Frame(double realDelta) {
     FrameStats::BeginFrame();
     Time::Advance(realDelta);
     ++Time::frameCount;  // between frames it names the last frame run
+    if (g_signalled) {
+        g_signalled = 0;
+        RequestQuit();
+    }
     if (g_sceneStep) g_sceneStep();
     RunHooks(FramePhase::BeginFrame);
 
@@ -222,6 +237,11 @@ void App::Frame(double realDelta) {
     FrameStats::BeginRender();
     RunHooks(FramePhase::Render);
     RunHooks(FramePhase::EndFrame);
+    if (g_quitRequest) {
+        g_quitRequest = false;
+        World::BroadcastQuit();
+        Quit(0);
+    }
     World::ProcessDestroys();
     if (g_storeFlush) g_storeFlush();
     FrameStats::EndFrame();
@@ -270,6 +290,12 @@ void App::Quit(int exitCode) {
     g_quit = true;
     g_exitCode = exitCode;
 }
+void App::RequestQuit() { g_quitRequest = true; }
+
+void App::QuitOnSignals() {
+    for (int sig : {SIGTERM, SIGINT}) std::signal(sig, OnQuitSignal);
+}
+
 bool App::quitRequested() { return g_quit; }
 int App::exitCode() { return g_exitCode; }
 std::string App::version() { return ZARN_VERSION; }

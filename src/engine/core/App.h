@@ -69,6 +69,13 @@ public:
     static bool isFocused();
     static void SetFocus(bool focused);  // routes OnApplicationFocus
     static void Quit(int exitCode = 0);
+    // The player asks to end (the window's close button, the desktop's quit, a signal): at
+    // the end of the current frame every behaviour gets OnApplicationQuit, then the app
+    // quits with 0.
+    static void RequestQuit();
+    // SIGTERM and SIGINT become a quit request, taken at the next frame; a second signal
+    // before it is taken ends the process at once.
+    static void QuitOnSignals();
     static bool quitRequested();
     static int exitCode();
     // Opens an http(s) address in the desktop's browser; anything else is refused.

@@ -38,6 +38,9 @@ public:
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationFocus(bool /*focused*/) {}
+    // The player asked the application to end (App::RequestQuit): the last callback of
+    // the last frame, for saving what must not be lost.
+    virtual void OnApplicationQuit() {}
     virtual void OnTriggerEnter(Collider* /*other*/) {}
     virtual void OnTriggerStay(Collider* /*other*/) {}
     virtual void OnTriggerExit(Collider* /*other*/) {}

@@ -1,10 +1,13 @@
 #include "engine/core/Log.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <mutex>
 #include <set>
 
 #include "engine/core/Statics.h"
+
+#include "engine/core/Utf8.h"
 
 namespace engine {
 namespace {
@@ -28,7 +31,15 @@ const char* LevelName(LogLevel l) {
 }
 }  // namespace
 
-void Log(LogLevel level, std::string_view message) {
+void Log(LogLevel level, std::string_view text) {
+    // Messages quote ids and names from damaged files: their broken bytes are written
+    // escaped, so the log stays UTF-8 text.
+    std::string escaped;
+    std::string_view message = text;
+    if (std::any_of(text.begin(), text.end(), [](char c) { return (unsigned char)c >= 0x80; })) {
+        escaped = EscapeInvalidUtf8(text);
+        message = escaped;
+    }
     std::lock_guard lock(g_mutex);
     if (level >= g_stderrLevel)
         std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), (int)message.size(), message.data());

@@ -8,6 +8,7 @@ namespace engine {
 
 enum class LogLevel { Info, Warning, Error };
 
+// Invalid UTF-8 in a message is written escaped ("\xff"), to the file, stderr and sink alike.
 void Log(LogLevel level, std::string_view message);
 inline void LogInfo(std::string_view m) { Log(LogLevel::Info, m); }
 inline void LogWarning(std::string_view m) { Log(LogLevel::Warning, m); }

@@ -80,4 +80,25 @@ std::string SanitizeUtf8(std::string_view text) {
     return out;
 }
 
+std::string EscapeInvalidUtf8(std::string_view text) {
+    std::vector<size_t> at;
+    const std::u32string cps = DecodeUtf8(text, &at);
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < cps.size(); ++i) {
+        std::string_view piece = text.substr(at[i], (i + 1 < cps.size() ? at[i + 1] : text.size()) - at[i]);
+        if (cps[i] != 0xFFFD || piece == "\xEF\xBF\xBD") {
+            out += piece;  // a character, or a replacement character that was written as one
+            continue;
+        }
+        static const char kHex[] = "0123456789abcdef";
+        for (unsigned char b : piece) {
+            out += "\\x";
+            out += kHex[b >> 4];
+            out += kHex[b & 15];
+        }
+    }
+    return out;
+}
+
 }  // namespace engine

@@ -17,5 +17,9 @@ void AppendUtf8(std::string& out, char32_t cp);
 // The text with every invalid byte or broken sequence replaced by U+FFFD, as DecodeUtf8
 // reads it; valid text comes back unchanged.
 std::string SanitizeUtf8(std::string_view text);
+// The text with every byte of an invalid or broken sequence written as "\xff" (for logs:
+// the line stays valid UTF-8 and still shows which bytes were there); valid text comes
+// back unchanged.
+std::string EscapeInvalidUtf8(std::string_view text);
 
 }  // namespace engine

@@ -142,6 +142,10 @@ void World::BroadcastFocus(bool focused) {
     Walk([focused](Behaviour* b) { Call(b, "OnApplicationFocus", [b, focused] { b->OnApplicationFocus(focused); }); });
 }
 
+void World::BroadcastQuit() {
+    Walk([](Behaviour* b) { Call(b, "OnApplicationQuit", [b] { b->OnApplicationQuit(); }); });
+}
+
 void World::QueueDestroy(Object* obj) { g_destroyQueue.push_back(obj->weak()); }
 
 void World::DestroyNow(Object* obj) {

@@ -29,6 +29,7 @@ public:
     static void RunFixedUpdate();
     static void RunLateUpdate();
     static void BroadcastFocus(bool focused);
+    static void BroadcastQuit();
 
     static void QueueDestroy(Object* obj);
     static void ProcessDestroys();

@@ -96,6 +96,18 @@ void RoomLogic::Drop(Peer& peer, const std::string& why) {
                    (peer.drops > 10 ? " (" + std::to_string(peer.drops) + " dropped so far)" : ""));
 }
 
+void RoomLogic::RefuseOverCap(Peer& peer, int owner) {
+    ++m_stats.dropped;
+    ++m_stats.spawnsOverCap;
+    ++peer.overCap;
+    if (m_now - peer.overCapLogged < kCapLogSeconds || !MayLog()) return;
+    peer.overCapLogged = m_now;
+    LogWarning("[server] spawn refused from " + PeerName(peer.id, peer.actor) + ": " +
+               (owner == kRoomActor ? std::string("the room holds") : std::string("it holds")) + " " +
+               std::to_string(limits::kMaxObjectsPerMember) + " objects, the most a member may (" +
+               std::to_string(peer.overCap) + " refused so far)");
+}
+
 // Room changes are worth a line each, but a peer that hops rooms in a loop must not flood the log.
 void RoomLogic::LogRoom(Peer& peer, const std::string& what) {
     ++peer.roomLogs;
@@ -196,6 +208,7 @@ void RoomLogic::RemoveMember(Peer& peer) {
         return;
     }
     // Its objects go with it; room objects stay and follow the new master.
+    room.held.erase(actor);
     for (auto it = room.objects.begin(); it != room.objects.end();) {
         if (it->second.owner == actor) {
             SendToRoom(room, actor, wire::Encode(wire::Despawned{it->first}));
@@ -322,8 +335,11 @@ void RoomLogic::Handle(Peer& peer, std::span<const uint8_t> bytes) {
             if (!Resources::IsSafePath(m.templateName)) return Drop(peer, "unsafe template name");
             if (!Finite(m.position) || !Finite(m.rotation)) return Drop(peer, "position or rotation not finite");
             if (m.roomObject && room.master != peer.actor) return Drop(peer, "room object from a member that is not master");
-            ++g->used;
             int owner = m.roomObject ? kRoomActor : peer.actor;
+            size_t& held = room.held[owner];
+            if (held >= limits::kMaxObjectsPerMember) return RefuseOverCap(peer, owner);
+            ++held;
+            ++g->used;
             room.objects[m.id] = ObjectRec{owner, m.templateName, m.position, m.rotation};
             m_stats.relayed +=
                 SendToRoom(room, peer.actor, wire::Encode(wire::Spawned{m.id, owner, m.templateName, m.position, m.rotation}));
@@ -336,6 +352,7 @@ void RoomLogic::Handle(Peer& peer, std::span<const uint8_t> bytes) {
             if (o == room.objects.end()) return Drop(peer, "destroy of unknown object " + std::to_string(m.id));
             if (!MayControl(room, peer, o->second))
                 return Drop(peer, "destroy of object " + std::to_string(m.id) + " it does not own");
+            if (auto h = room.held.find(o->second.owner); h != room.held.end() && h->second > 0) --h->second;
             room.objects.erase(o);
             m_stats.relayed += SendToRoom(room, peer.actor, wire::Encode(wire::Despawned{m.id}));
             return;

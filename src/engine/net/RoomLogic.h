@@ -31,6 +31,7 @@ struct ServerStats {
     uint64_t received = 0;  // messages from peers
     uint64_t relayed = 0;   // messages (and object states) delivered to other members
     uint64_t dropped = 0;   // messages or parts refused
+    uint64_t spawnsOverCap = 0;  // spawns refused because their member held its cap (in dropped too)
 };
 
 class RoomLogic {
@@ -56,6 +57,8 @@ public:
     static constexpr double kLogBurst = 50;     // [lines]
     static constexpr double kLogPerSecond = 5;  // [lines / s]
     static constexpr size_t kMaxGrantsKept = 4;
+    // A member spawning past its object cap is told of in the log at most this often.
+    static constexpr double kCapLogSeconds = 60;
 
 private:
     struct Grant {
@@ -73,6 +76,8 @@ private:
         std::vector<Grant> grants;
         uint64_t drops = 0;
         uint64_t roomLogs = 0;
+        uint64_t overCap = 0;           // its spawns refused at the cap
+        double overCapLogged = -1e300;  // when the last line about them was written [s]
     };
     struct MemberRec {
         int actor;
@@ -93,6 +98,7 @@ private:
         uint32_t nextId = 1;
         std::vector<MemberRec> members;  // join order
         std::map<uint32_t, ObjectRec> objects;
+        std::unordered_map<int, size_t> held;  // objects per owner actor
     };
 
     void Handle(Peer& peer, std::span<const uint8_t> bytes);
@@ -107,6 +113,8 @@ private:
     // To every member but `exceptActor`; returns how many got it.
     size_t SendToRoom(Room& room, int exceptActor, const std::vector<uint8_t>& bytes, bool reliable = true);
     void Drop(Peer& peer, const std::string& why);
+    // A spawn refused at the member's cap: counted, with a line at most every kCapLogSeconds.
+    void RefuseOverCap(Peer& peer, int owner);
     void LogRoom(Peer& peer, const std::string& what);
     // Takes one line from the shared budget; false (and counted) when it is spent.
     bool MayLog();

@@ -195,13 +195,13 @@ void Window::Dispatch(const SDL_Event& e) {
     WState& w = W();
     switch (e.type) {
         case SDL_QUIT:
-            App::Quit(0);
+            App::RequestQuit();
             break;
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
                 case SDL_WINDOWEVENT_FOCUS_GAINED: App::SetFocus(true); break;
                 case SDL_WINDOWEVENT_FOCUS_LOST: App::SetFocus(false); break;
-                case SDL_WINDOWEVENT_CLOSE: App::Quit(0); break;
+                case SDL_WINDOWEVENT_CLOSE: App::RequestQuit(); break;
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                 case SDL_WINDOWEVENT_RESIZED:
                     if (w.window) ReadDrawableSize();

@@ -5,7 +5,7 @@
 //
 // Init adds the frame hooks: BeginFrame pumps SDL events and hands every event to the
 // listeners (input subscribes here); focus changes go to App::SetFocus, closing the window
-// to App::Quit. Render/EndFrame draw and present (Renderer.h). Headless there is no window
+// (or the desktop's quit) to App::RequestQuit. Render/EndFrame draw and present (Renderer.h). Headless there is no window
 // and no SDL video: the hooks run the null renderer and the screen has a virtual size.
 #include <functional>
 #include <string>

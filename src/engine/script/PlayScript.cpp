@@ -127,7 +127,7 @@ const bool g_builtIns = (RegisterBuiltIns(), true);
 
 const char* const kActions[] = {"wait",   "key",     "keyDown", "keyUp",      "pad",  "padDown", "padUp", "tap",
                                 "click",  "type",    "drag",    "mouseUp",    "stick", "axis",   "expect", "waitFor",
-                                "dump",   "screenshot", "quit", "note",       "focus", "repeat"};
+                                "dump",   "screenshot", "quit", "close",     "note", "focus",  "repeat"};
 
 bool IsAction(std::string_view k) {
     for (const char* a : kActions)
@@ -300,6 +300,10 @@ std::string Check(const std::string& action, JsonValue s) {
     }
     if (action == "quit") {
         if (!v.IsNull() && !IsCount(v, 0)) return "\"quit\" takes an exit code (0 or more)";
+        return allowOnly({});
+    }
+    if (action == "close") {
+        if (!v.IsBool() || !v.BoolOr(false)) return "\"close\" is true";
         return allowOnly({});
     }
     if (action == "repeat") {
@@ -617,6 +621,11 @@ Result RunStep() {
     if (a == "quit") {
         g.running = false;
         App::Quit(Count(v, 0));
+        return Result::Stop;
+    }
+    if (a == "close") {  // the window's close button: the game ends as the player ends it
+        g.running = false;
+        App::RequestQuit();
         return Result::Stop;
     }
     return Fail(2, "unknown action \"" + a + "\"");

@@ -29,6 +29,8 @@
 //   {"focus": false}                               the window loses (or gets) the focus
 //   {"screenshot": "shot.png"}                     windowed runs only
 //   {"quit": 0}
+//   {"close": true}                                the window's close button: a quit request,
+//                                                  the game saves and exits with 0
 //   {"note": "..."}                                a comment
 //   {"repeat": 30, "steps": [...]}                 the nested steps 30 times over; repeats
 //                                                  nest, and are unrolled when the script is

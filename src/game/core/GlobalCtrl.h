@@ -8,6 +8,7 @@
 #include <atomic>
 #include <deque>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -120,6 +121,10 @@ public:
     static std::optional<ContentError> m_contentError;
     // Values of the last build that look wrong but play (each also logged as a warning).
     static std::vector<ContentError> m_contentWarnings;
+    // Checks the higher folders register at start-up, run at the end of a build that did
+    // not fail (on the builder's thread: they read tables and template names only) and
+    // adding to the warnings.
+    static std::vector<void (*)()>& ContentChecks();
 
     // The 33 content tables in load order, with the holder each is parsed into.
     struct TableSource {
@@ -265,6 +270,9 @@ public:
     // An Escape release for the one screen that handles it this frame: true once per
     // release, so a screen closing on it does not also let the screen below act on it.
     static bool TakeEscapeRelease();
+    // A press of one of `keys` for the one screen that acts on it this frame, as above: a
+    // dialogue closing on Enter does not also let the HUD beneath press interact with it.
+    static bool TakeKeyPress(std::initializer_list<int> keys);
     // Clears the held-control flags of the hero's controls and the camera (every close).
     static void ReleaseHeldControls();
 

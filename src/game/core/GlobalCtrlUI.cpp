@@ -34,8 +34,9 @@ const bool kFreshStatics = engine::Statics::Keep(GlobalCtrl::m_curUI, GlobalCtrl
 // No real stack is this deep; the bound only keeps a damaged chain from looping.
 constexpr int kMaxDepth = 256;
 long g_escapeTakenFrame = -1;
+long g_keyPressTakenFrame = -1;
 // Back to these first values before every test case (engine/core/Statics.h).
-const bool kFreshLocals = engine::Statics::Keep(g_escapeTakenFrame);
+const bool kFreshLocals = engine::Statics::Keep(g_escapeTakenFrame, g_keyPressTakenFrame);
 
 // ---- UI_Base ----
 
@@ -236,6 +237,16 @@ bool GlobalCtrl::TakeEscapeRelease() {
     if (g_escapeTakenFrame == engine::Time::frameCount) return false;
     g_escapeTakenFrame = engine::Time::frameCount;
     return true;
+}
+
+bool GlobalCtrl::TakeKeyPress(std::initializer_list<int> keys) {
+    if (g_keyPressTakenFrame == engine::Time::frameCount) return false;
+    for (int key : keys)
+        if (engine::Input::GetKeyDown(key)) {
+            g_keyPressTakenFrame = engine::Time::frameCount;
+            return true;
+        }
+    return false;
 }
 
 void GlobalCtrl::ReleaseHeldControls() {

@@ -7,14 +7,16 @@
 #include "game/core/GameHooks.h"
 
 bool NetworkPlayer::m_isMultiPlayer = false;
+bool NetworkPlayer::m_isRoomDeath = false;
 std::vector<engine::Weak<PlayerCtrl>> NetworkPlayer::m_listPlayerCtrl;
 float NetworkPlayer::m_wallFactor = 2;
 
 namespace {
 bool g_hooksInstalled = false;  // the room's object factory, once per room client
 // Back to these first values before every test case (engine/core/Statics.h).
-const bool kFreshStatics = engine::Statics::Keep(NetworkPlayer::m_isMultiPlayer, NetworkPlayer::m_listPlayerCtrl,
-                                                 NetworkPlayer::m_wallFactor, g_hooksInstalled);
+const bool kFreshStatics = engine::Statics::Keep(NetworkPlayer::m_isMultiPlayer, NetworkPlayer::m_isRoomDeath,
+                                                 NetworkPlayer::m_listPlayerCtrl, NetworkPlayer::m_wallFactor,
+                                                 g_hooksInstalled);
 }  // namespace
 
 void NetworkPlayer::SetNetworkState(int state) {

@@ -13,6 +13,10 @@ class NetworkPlayer {
 public:
     // Play happens in a co-op room; set only by place loading.
     static bool m_isMultiPlayer;
+    // A death in a room is taking the hero home: from the fatal blow until the home place is
+    // live (its load takes m_isMultiPlayer down at once), no later blow, such as the same
+    // frame's second hit, may start the single-player death.
+    static bool m_isRoomDeath;
     // Every hero of the room, own and remote. Remote heroes are network copies that can go
     // away at any time, so the list holds handles; a gone hero reads as empty.
     static std::vector<engine::Weak<PlayerCtrl>> m_listPlayerCtrl;

@@ -76,14 +76,14 @@ void AttackControl::ResetControl() {
 void AttackControl::Step() {
     m_disMove = Vector2::Distance(ScreenOf(m_transform), ScreenOf(m_transformDis));
     // The keyboard: the attack key holds attack as a press of the area does, and the number
-    // keys press the skill slots as the HUD's buttons do.
+    // keys press the skill slots the HUD shows, as the pad does.
     bool keys = HeroInput::KeysActive();
     bool keyHeld = keys && HeroInput::AttackKeyHeld();
     if (keyHeld != m_keyHeld) PlayerCtrl::m_isAttackPressing = keyHeld;
     m_keyHeld = keyHeld;
     if (keys)
         for (int i = 0; i < 6; ++i)
-            if (Input::GetKeyDown(engine::Key::Alpha1 + i)) UI_GameUI::ButtonSkillPress(i);
+            if (Input::GetKeyDown(engine::Key::Alpha1 + i)) UI_GameUI::SkillSlotPress(i);
     // 1. With the pad on the triggers (or the key) decide the flag every frame.
     if (GameSetting::m_xboxController && !Player::m_isDying)
         PlayerCtrl::m_isAttackPressing = Input::GetAxis(XBox::RT) > 0.2f || Input::GetAxis(XBox::LT) > 0.2f || keyHeld;

@@ -66,6 +66,8 @@ const EffectDef kEffects[] = {
     {"SprayWater", Kind::Breath, kWater}, {"SprayPhysic", Kind::Breath, kPhysic},
     {"ShadowCleave", Kind::Cleave, kDark}, {"BlueFire", Kind::Cleave, Color{0.3f, 0.55f, 1, 1}},
     {"YellowFire", Kind::Cleave, Color{1, 0.85f, 0.2f, 1}},
+    // Summons: a unit fading out, and the spirits' short cleaves.
+    {"SummonDie", Kind::Nova, kLight}, {"FireCleaveSmall", Kind::Cleave, kFire}, {"WaterCleaveSmall", Kind::Cleave, kWater},
 };
 
 Color Fade(Color c) { return {c.r, c.g, c.b, 0}; }

@@ -54,6 +54,37 @@ const bool kRegistered = [] {
 
 bool Finite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
+// Texts that come over one unit close together (the hits of one volley, a blow and its
+// poison) each take the next lane: a start beside and above the one before and a drift of
+// its own, so the numbers stand apart instead of piling into one string.
+struct Lane {
+    engine::Vector3 start;  // of the rising child, in canvas units
+    float drift;            // sideways over the text's life
+};
+constexpr Lane kLanes[] = {{{0, 0, 0}, 18}, {{-78, 38, 0}, -42}, {{78, 76, 0}, 42}, {{0, 114, 0}, -18}};
+constexpr double kLaneWindow = 0.6;  // real seconds during which a unit's next text takes the next lane
+
+// The units that got a text lately: when, and how many lanes they have used since.
+struct Recent {
+    engine::Weak<Object> unit;
+    double at;
+    int count;
+};
+std::vector<Recent> g_recent;
+const bool kFreshLanes = engine::Statics::Keep(g_recent);
+
+const Lane& NextLane(Object* unit) {
+    const double now = engine::Time::unscaledTime;
+    std::erase_if(g_recent, [now](const Recent& r) { return !r.unit.Get() || now - r.at > kLaneWindow || now < r.at; });
+    for (Recent& r : g_recent)
+        if (r.unit.Get() == unit) {
+            r.at = now;
+            return kLanes[++r.count % std::size(kLanes)];
+        }
+    g_recent.push_back({engine::Weak<Object>(unit), now, 0});
+    return kLanes[0];
+}
+
 // At most `limit` bytes, never cutting a character in two.
 std::string Cut(const std::string& s, size_t limit) {
     if (s.size() <= limit) return s;
@@ -96,25 +127,28 @@ HUD_Damage* HUD_Damage::GetOne(engine::Transform* parent, const std::string& str
     return d;
 }
 
-void HUD_Damage::StartTweens() {
+void HUD_Damage::StartTweens(Vector3 start, float drift) {
     engine::Tweens::KillTarget(object());
     if (m_transformMove) {
-        engine::Tweens::MoveLocal(m_transformMove->transform(), {0, 100, 0}, m_fadeTime);
+        engine::Tweens::MoveLocal(m_transformMove->transform(), start + Vector3{drift, 100, 0}, m_fadeTime);
         engine::Tweens::Scale(m_transformMove->transform(), {1, 1, 1}, 0.3f);
     }
-    if (m_canvasGroup) engine::Tweens::Fade(*m_canvasGroup, 0.2f, m_fadeTime);
+    // Fully readable for the first third, then gone: an old number never hides a new one.
+    if (m_canvasGroup) engine::Tweens::Fade(*m_canvasGroup, 0, m_fadeTime * 0.66f).SetDelay(m_fadeTime * 0.34f);
 }
 
 void HUD_Damage::Show(float height) {
     m_followHeight = height;
     if (m_canvasGroup) m_canvasGroup->alpha = 1;
+    const Lane& lane = NextLane(m_follow.Get());
     if (m_transformMove) {
-        m_transformMove->transform().SetLocalPosition({});
+        m_transformMove->transform().SetLocalPosition(lane.start);
         m_transformMove->transform().SetLocalScale({0, 0, 0});
     }
+    transform().SetAsLastSibling();  // the newest number is drawn over the older ones
     if (engine::Object* unit = m_follow.Get())
         HUDPlace::AtWorld(m_transform, unit->transform().position() + Vector3{0, height, 0});
-    StartTweens();
+    StartTweens(lane.start, lane.drift);
     m_leftTime = m_fadeTime;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// Floating damage and status texts over a unit: the text rises, grows in and fades on real
-// time while it follows its unit. Alone they are pooled; in a room each text is a network
+// Floating damage and status texts over a unit: the text rises, grows in, drifts and fades
+// on real time while it follows its unit; texts close together over one unit start in
+// lanes beside and above each other. Alone they are pooled; in a room each text is a network
 // object that its owner streams (texts, colour, world point) to the other members.
 #include <array>
 #include <string>
@@ -49,5 +50,5 @@ public:
     void ReadState(engine::net::StateReader& r);
 
 private:
-    void StartTweens();
+    void StartTweens(engine::Vector3 start, float drift);
 };

@@ -181,6 +181,9 @@ Object* BuildBody(const CareerBody& b, engine::Transform* parent) {
     agent->speed = 5.5f;
     agent->acceleration = 30;  // a stick released stops the hero within a step or two
     agent->angularSpeed = 720;
+    // The hero's facing is the controls' and the aim's: an agent turning the body to its
+    // leftover velocity would undo the auto-aim for the frames after a stop.
+    agent->updateRotation = false;
     agent->avoidancePriority = 30;
 
     auto* body = root->AddComponent<engine::CapsuleCollider>();

@@ -34,3 +34,11 @@ engine::Vector2 HeroInput::KeyStick() {
 }
 
 bool HeroInput::AttackKeyHeld() { return Input::GetKey(Key::Space) || Input::GetKey(Key::J); }
+
+bool HeroInput::PlayKeyDown() {
+    for (int k : {Key::W, Key::A, Key::S, Key::D, Key::Up, Key::Down, Key::Left, Key::Right, Key::Space, Key::J})
+        if (Input::GetKeyDown(k)) return true;
+    for (int i = 0; i < 6; ++i)
+        if (Input::GetKeyDown(Key::Alpha1 + i)) return true;
+    return false;
+}

@@ -13,4 +13,6 @@ bool KeysActive();
 engine::Vector2 KeyStick();
 // Space or J held.
 bool AttackKeyHeld();
+// One of the keys that play the hero (the move keys, Space, J, 1-6) went down this frame.
+bool PlayKeyDown();
 }  // namespace HeroInput

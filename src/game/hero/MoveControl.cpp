@@ -168,6 +168,8 @@ void MoveControl::Step() {
         StopAutoWalk(*hero);
         hero->PlayIdleAnimation();
     }
+    // The agent does not turn the hero; an auto-walk faces him along his way.
+    if (Player::m_isAutoGoing && agent) hero->SetForward(agent->velocity());
     // 4.
     engine::Quaternion arrow =
         hero->m_transformArrowBase ? hero->m_transformArrowBase->rotation() : engine::Quaternion{};

@@ -86,7 +86,9 @@ void PlayerCtrl::BeAttackRPC(BattleAttribute battleAttribute, float attackVal, f
 void PlayerCtrl::ReduceHP(double damage, bool /*showHUD*/) {
     if (IsCopy(*this)) return;
     // NaN fails the comparison and is ignored with the negative values.
-    if (Player::m_isDying || !(damage >= 0) || Player::m_skillState.m_invincibleTime > 0) return;
+    if (Player::m_isDying || NetworkPlayer::m_isRoomDeath || !(damage >= 0) ||
+        Player::m_skillState.m_invincibleTime > 0)
+        return;
     if (Player::m_career == PlayerCareer::Summoner) damage *= Player::GetSummonerFactor();
     // In double, so that 30 % of a 400 limit is 120 and 120 HP takes full damage.
     if (Player::m_career == PlayerCareer::Warrior && Player::GetHPLimit(true) * 0.3 > Player::GetHP()) damage *= 0.5;
@@ -127,6 +129,7 @@ InstantEffectCtrl* PlayerCtrl::AttachEffect(const std::string& prefabName, float
 }
 
 void PlayerCtrl::StartDeath() {
+    if (NetworkPlayer::m_isRoomDeath) return;
     if (Player::CheckRevive()) {
         Player::SetHP(Player::GetHPLimit(true));
         Player::SetMP(Player::GetMPLimit(true));
@@ -136,13 +139,19 @@ void PlayerCtrl::StartDeath() {
         return;
     }
     if (NetworkPlayer::m_isMultiPlayer) {
-        // A fallen member leaves the room and wakes at home alone.
+        // A fallen member leaves the room and wakes at home alone. The load takes the room
+        // flag down at once, so the death holds its own until the home is live.
         Player::SetHP(100);
         GlobalCtrl::HideAllUI();
         engine::net::RoomClient::Main().Disconnect();
         auto home = GlobalCtrl::m_dicPlace.find("GP1001");
-        if (home != GlobalCtrl::m_dicPlace.end() && home->second) UI_LoadingUI::LoadPlace(home->second, 0, false);
-        else GlobalCtrl::ShowCenterTips("错误：地点ID<GP1001>不存在", 2, false);
+        if (home != GlobalCtrl::m_dicPlace.end() && home->second) {
+            NetworkPlayer::m_isRoomDeath = true;
+            UI_LoadingUI::LoadPlace(home->second, 0, false);
+            if (!UI_LoadingUI::IsLoading()) NetworkPlayer::m_isRoomDeath = false;  // no load began to end it
+        } else {
+            GlobalCtrl::ShowCenterTips("错误：地点ID<GP1001>不存在", 2, false);
+        }
         return;
     }
     Player::SetHP(0);

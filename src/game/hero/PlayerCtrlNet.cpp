@@ -10,6 +10,7 @@
 #include "engine/render/Effects.h"
 #include "game/core/GlobalCtrl.h"
 #include "game/core/NetworkPlayer.h"
+#include "game/core/RoomCalls.h"
 #include "game/hero/InstantEffectCtrl.h"
 #include "game/hero/PlayerCtrl.h"
 #include "game/content/GamePlace.h"
@@ -44,20 +45,11 @@ void LogRefused(const char* call, const CallInfo& info) {
                        " refused: only the hero's owner may send it");
 }
 
-bool Amount(float v) { return std::isfinite(v) && v >= 0; }
+using roomcalls::Amount;
 
 // Damage and healing reach a hero from every member's monsters, shots, bombs, swamps and
-// Mages; a sender outside the room or a value that is no finite amount is refused, with one
-// log line per call name.
-bool FromMember(const CallInfo& info, bool valuesOk) {
-    bool member = info.local || engine::net::RoomClient::Main().FindMember(info.sender) != nullptr;
-    if (member && valuesOk) return true;
-    std::string name(info.method);
-    engine::LogOnce(engine::LogLevel::Warning, "hero call refused " + name,
-                    "hero call \"" + name + "\" from actor " + std::to_string(info.sender) + " refused: " +
-                        (member ? "a value out of range" : "not a room member"));
-    return false;
-}
+// Mages.
+bool FromMember(const CallInfo& info, bool valuesOk) { return roomcalls::FromMember(info, valuesOk, "hero"); }
 
 }  // namespace
 

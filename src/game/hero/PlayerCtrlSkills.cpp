@@ -1,10 +1,10 @@
 // The twelve common skills any career may wear, at the HUD's press and at the skill
 // animation's event. The careers hand every common skill to these two operations.
-// Waiting: the monkey avatar of SK1013 (SummonCtrl::GetOne) comes with the summons.
 #include <algorithm>
 #include <cmath>
 
 #include "engine/anim/AnimEvents.h"
+#include "game/allies/SummonCtrl.h"
 #include "game/content/Monster.h"
 #include "game/content/Skill.h"
 #include "game/core/CameraCtrl.h"
@@ -13,7 +13,6 @@
 #include "game/hero/InstantEffectCtrl.h"
 #include "game/hero/PlayerCtrl.h"
 #include "game/hero/UI_GameUI.h"
-#include "game/core/WaitingCalls.h"
 #include "game/monsters/CommonMonsterCtrl.h"
 #include "game/player/Player.h"
 #include "game/skills/BombCtrl.h"
@@ -172,7 +171,13 @@ void PlayerCtrl::ExecuteSkill() {
             m->ReduceHP(damage, true, true, false);
         }
     } else {
-        ZARN_WAITING("SummonCtrl::GetOne (the monkey avatar of SK1013)");
+        // The avatar: one pooled unit, renewed by a second cast.
+        if (SummonCtrl* avatar = SummonCtrl::GetOne("MonkeyKing", SummonType::Avatar, "NPC1062", v.a, v.b * 0.01f)) {
+            avatar->SetPosition(me + transform().forward() * 1.5f, transform().forward());
+            auto& list = GlobalCtrl::m_listSummonCtrl;
+            if (std::find(list.begin(), list.end(), avatar) == list.end()) list.push_back(avatar);
+            GenEffect("Transfer", avatar->transform().position());
+        }
         SoundManager::Play3D(SoundType::Skill1, me, 1);
     }
 }

@@ -35,6 +35,7 @@
 #include "game/content/GameValue.h"
 #include "game/screens/items/UI_BagUI.h"
 #include "game/screens/travel/UI_MiniMapUI.h"
+#include "game/story/GameMission.h"
 #include "game/world/BoxCtrl.h"
 #include "game/world/InteractCtrl.h"
 #include "game/world/NPCCtrl.h"
@@ -151,6 +152,15 @@ Object* PadHint(engine::Transform* parent, const char* name, Vector2 pos) {
     return tag->object();
 }
 
+// A key cap on a skill button: the number key that presses it.
+Object* KeyHint(engine::Transform* parent, int index) {
+    Image* cap = Panel("KeyHint", parent, {48, 48}, {36, 36}, {0.5f, 0.5f}, {0.93f, 0.93f, 0.96f, 0.92f});
+    Label("Text", &cap->transform(), std::to_string(index + 1), 24, {}, {36, 36}, engine::TextAnchor::MiddleCenter,
+          {0.1f, 0.1f, 0.14f, 1});
+    cap->object()->SetActive(false);
+    return cap->object();
+}
+
 // The six skill buttons sit on an arc around the attack button.
 Vector2 SkillSlotPos(int i) {
     const float a = (190.0f - i * 22.0f) * 0.0174533f;
@@ -230,6 +240,8 @@ engine::Object* UI_GameUI::Create(engine::Transform* parent) {
                                         engine::TextAnchor::MiddleRight, {1, 0.6f, 0.7f, 1});
     g->m_textTargetNPCRace = Label("Race", n, "", 22, {-20, -20}, {200, 30});
     g->m_textTargetNPCCareer = Label("Career", n, "", 22, {150, -20}, {220, 30});
+    g->m_textTargetMission = Label("Mission", n, "", 22, {0, -72}, {540, 30}, engine::TextAnchor::MiddleCenter,
+                                   {1, 0.82f, 0.25f, 1});
 
     // The minimap corner, the place and the calendar, upper right.
     Image* mini = Panel("PartMiniMap", root, {-170, -170}, {300, 300}, topRight, {0.05f, 0.08f, 0.07f, 0.75f});
@@ -323,7 +335,7 @@ engine::Object* UI_GameUI::Create(engine::Transform* parent) {
     g->m_partFellow = fellow->object();
     const char* orders[3][3] = {{"跟随", "跟隨", "Follow"}, {"索敌", "索敵", "Seek"}, {"等待", "等待", "Hold"}};
     for (int i = 0; i < 3; ++i) {
-        engine::Button* b = TextButton("ButtonFellow", &fellow->transform(),
+        engine::Button* b = TextButton(i == 0 ? "ButtonFellow0" : i == 1 ? "ButtonFellow1" : "ButtonFellow2", &fellow->transform(),
                                        orders[i][0], orders[i][1], orders[i][2],
                                        {-125 + 125.0f * i, 0}, {118, 52}, {0.5f, 0.5f}, nullptr);
         b->onClick.AddListener([i] { ButtonFellowPress(i); });
@@ -343,8 +355,10 @@ engine::Object* UI_GameUI::Create(engine::Transform* parent) {
     // Pad hints on the buttons the pad presses.
     engine::Transform* f = &field->transform();
     const char* hints[6] = {"B", "Y", "X", "A", "LB", "RB"};
-    for (int i = 0; i < kSkillNum; ++i)
+    for (int i = 0; i < kSkillNum; ++i) {
         g->m_partXBox[i] = PadHint(&g->m_buttonSkill[i]->transform(), hints[i], {48, 48});
+        g->m_partKey[i] = KeyHint(&g->m_buttonSkill[i]->transform(), i);
+    }
     g->m_partXBox[6] = PadHint(&potion->transform(), "View", {0, 56});
     g->m_partXBox[7] = PadHint(&chest->transform(), "Menu", {0, 62});
     g->m_partXBox[8] = PadHint(&interact->transform(), "A", {60, 60});
@@ -539,7 +553,17 @@ void UI_GameUI::RefreshDynamic() {
             SetText(g.m_textTargetRelationship, "♥ " + GlobalCtrl::GetNumStr(npc->GetRelationship()));
             SetText(g.m_textTargetNPCRace, GlobalCtrl::GetRaceStr(npc->m_race, false));
             SetText(g.m_textTargetNPCCareer, npc->GetCareerStr(false));
+            const bool handIn = GameMission::HasMissionToHandIn(npc->m_id);
+            SetText(g.m_textTargetMission,
+                    handIn ? GlobalCtrl::Lang3("★ 可以交付任务", "★ 可以交付任務", "★ Mission ready to hand in")
+                    : GameMission::OffersMission(npc->m_id) ? GlobalCtrl::Lang3("！ 有任务委托", "！ 有任務委託", "! Has a job for you")
+                                                            : "");
+            if (g.m_textTargetMission)
+                g.m_textTargetMission->color = handIn ? Color{0.45f, 1, 0.55f, 1} : Color{1, 0.82f, 0.25f, 1};
         }
+        // The markers over heads follow the missions' state.
+        for (NPCCtrl* body : GlobalCtrl::m_listNPCCtrl)
+            if (body) body->RefreshMissionTag();
     }
     // 6.
     if (!counterShown) {
@@ -641,6 +665,9 @@ void UI_GameUI::ChooseInteractTarget() {
 void UI_GameUI::Update() {
     if (GlobalCtrl::m_curUI.Get() != object()) return;
     if (GlobalCtrl::TakeEscapeRelease()) ButtonMenuPress();
+    // E or Enter presses the interact button while it shows.
+    if (PadAInteracts() && GlobalCtrl::TakeKeyPress({engine::Key::E, engine::Key::Return, engine::Key::KeypadEnter}))
+        ButtonInteractPress();
     // The desktop's bag key, B or I (the bag closes on it again).
     if (HeroInput::KeysActive() && UI_BagUI::BagKeyDown()) {
         ButtonBagPress();
@@ -659,6 +686,9 @@ void UI_GameUI::Update() {
         if (m_targetMonsterTime <= 0) m_targetMonsterCtrl = nullptr;
     }
     if (GameSetting::m_xboxController) ReadPad();
+    if (HeroInput::PlayKeyDown()) m_keyboardInUse = true;
+    else if (engine::Input::fingersActive()) m_keyboardInUse = false;
+    for (Object* cap : m_partKey) Show(cap, m_keyboardInUse && !GameSetting::m_xboxController);
 }
 
 bool UI_GameUI::PadAInteracts() {
@@ -672,9 +702,7 @@ void UI_GameUI::ReadPad() {
         SoundManager::Play(SoundType::ButtonPress);
         return true;
     };
-    auto skill = [this](int i) {
-        if (m_buttonSkill[i] && m_buttonSkill[i]->object()->activeInHierarchy()) ButtonSkillPress(i);
-    };
+    auto skill = [](int i) { SkillSlotPress(i); };
     if (released(XBox::B)) skill(0);
     if (released(XBox::Y)) skill(1);
     if (released(XBox::X)) skill(2);
@@ -688,7 +716,11 @@ void UI_GameUI::ReadPad() {
     if (released(XBox::Menu) && m_imagePickChest && Shown(m_imagePickChest->object())) ButtonPickChestPress();
 }
 
-void UI_GameUI::OnApplicationFocus(bool /*focused*/) {
+void UI_GameUI::OnApplicationFocus(bool /*focused*/) { SaveOnLeaving(); }
+
+void UI_GameUI::OnApplicationQuit() { SaveOnLeaving(); }
+
+void UI_GameUI::SaveOnLeaving() {
     if (!object()->activeInHierarchy() || !Player::m_curPlace) return;
     SaveLoadManager::Save(InCity());
 }
@@ -707,6 +739,12 @@ void UI_GameUI::ButtonSkillPress(int index) {
     if (!hero) return;
     hero->ExecuteSkill(skill);
     RefreshDynamic();
+}
+
+void UI_GameUI::SkillSlotPress(int index) {
+    if (index < 0 || index >= kSkillNum || !m_UI) return;
+    engine::Button* b = m_UI->m_buttonSkill[index];
+    if (b && b->object()->activeInHierarchy()) ButtonSkillPress(index);
 }
 
 void UI_GameUI::UseSkill(const std::shared_ptr<Skill>& skill) {
@@ -747,9 +785,4 @@ void UI_GameUI::ButtonFellowPress(int index) {
         {"[S] 当前同伴已切换为<原地等待>模式", "[S] 當前同伴已切換為<原地等待>模式", "[S] Set fellows to hold position."},
     };
     GlobalCtrl::ShowCenterTips(GlobalCtrl::Lang3(kTips[index][0], kTips[index][1], kTips[index][2]), 2, false);
-}
-
-void UI_GameUI::ButtonPetPress() {
-    if (Player::m_hasPet) ZARN_OPENS("UI_PetInfoUI");
-    else ZARN_OPENS("UI_SelectPetUI");
 }

@@ -90,11 +90,16 @@ public:
     engine::Text* m_textTargetRelationship = nullptr;
     engine::Text* m_textTargetNPCRace = nullptr;
     engine::Text* m_textTargetNPCCareer = nullptr;
+    engine::Text* m_textTargetMission = nullptr;  // a mission to hand in, or one on offer
     engine::Text* m_textBigMap = nullptr;
     engine::Image* m_imageAttackNumBack = nullptr;
     engine::Text* m_textAttackNum = nullptr;
     engine::Object* m_buttonNavigate = nullptr;
     std::array<engine::Object*, 10> m_partXBox{};
+    // "1"-"6" on the skill buttons, shown while the keyboard plays (a play key was pressed
+    // and no finger has touched the screen since) and the pad's hints are off.
+    std::array<engine::Object*, kSkillNum> m_partKey{};
+    bool m_keyboardInUse = false;
     std::array<std::string, 6> m_spriteInteract;  // by CommonInteract::GetSpriteIndex
     engine::Object* m_buttonPet = nullptr;
     engine::Image* m_imagePet = nullptr;
@@ -123,6 +128,9 @@ public:
 
     // ---- handlers ----
     static void ButtonSkillPress(int index);
+    // The keys 1-6 and the pad press a skill slot only where its button is shown (never
+    // in a city or indoors, where the skill buttons are hidden), then as the button does.
+    static void SkillSlotPress(int index);
     static void ButtonMenuPress();
     static void ButtonMiniMapPress();
     static void ButtonLogPress();
@@ -154,7 +162,10 @@ public:
     void Awake() override;
     void Start() override;
     void Update() override;
+    // Losing the focus and a quit request (the window's close button, the desktop's quit,
+    // SIGTERM) save alike, so closing the game loses nothing since the last save.
     void OnApplicationFocus(bool focused) override;
+    void OnApplicationQuit() override;
     void OnDestroy() override;
 
     static engine::Object* Create(engine::Transform* parent);
@@ -170,4 +181,5 @@ private:
     void RefreshTargetMonster();
     void ChooseInteractTarget();
     void ReadPad();
+    void SaveOnLeaving();
 };

@@ -23,8 +23,6 @@ constexpr float kBusyTime = 6;
 
 int BreathCycleCtrl::Draw(int n) { return engine::Random::Range(0, n); }
 
-void BreathCycleCtrl::InitSpecial() { FindPoints(); }
-
 void BreathCycleCtrl::FindPoints() {
     if (m_record.sprayFrom == SprayFrom::Body || m_transformHead || !m_transform) return;
     // A body made from a figure look has no such points: its head, and its snout ahead of it.
@@ -54,7 +52,6 @@ Vector3 BreathCycleCtrl::SprayDir() const {
 }
 
 void BreathCycleCtrl::Update() {
-    FindPoints();  // a room copy never runs the set-up
     if (IsDying()) return;  // a held spray stays where it is until released or spent
     if (m_record.followsJaw) UpdateEffectPosition();
     if (CommonUpdate() && !EvadingArrow()) UpdateBehaviour();

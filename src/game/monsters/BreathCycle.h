@@ -43,10 +43,9 @@ public:
 protected:
     explicit BreathCycleCtrl(const BreathCycleRecord& record) : m_record(record) {}
 
-    void InitSpecial() override;
     // The head and jaw points of the template, or made from the body's size for a body
     // made from a figure look.
-    void FindPoints();
+    void FindPoints() override;
     void UpdateEffectPosition();
     void UpdateBehaviour();
     void StartAttack(float d);

@@ -337,6 +337,7 @@ void CommonMonsterCtrl::Init(const std::shared_ptr<Monster>& monster) {
     m_skillState->Clear();
     ShowBossRing();
     RefreshLook();
+    FindPoints();
     InitSpecial();
 }
 
@@ -448,14 +449,20 @@ void CommonMonsterCtrl::OnEnable() {
     if (NetworkPlayer::m_isMultiPlayer && view && view->net() && !view->IsMine()) RegisterCopy();
 }
 
+bool CommonMonsterCtrl::IsRegistered() const {
+    const auto& list = GlobalCtrl::m_listMonsterCtrl;
+    return std::find(list.begin(), list.end(), this) != list.end();
+}
+
 void CommonMonsterCtrl::RegisterCopy() {
     // Only a room copy that another member runs registers itself; it never runs Init.
-    auto& list = GlobalCtrl::m_listMonsterCtrl;
-    if (std::find(list.begin(), list.end(), this) != list.end()) return;
+    if (IsRegistered()) return;
     InitComponent();
     if (!TemplateComplete(*this, object()->name())) return;
+    FindPoints();
     if (!m_monster && m_monsterID.empty()) {
-        // A body made from a figure look names no definition: the first of its model.
+        // Until the owner's state names its row, the first row of its look: rows may share
+        // one look, and the state corrects it.
         auto net = netView() ? netView()->net() : nullptr;
         for (const auto& [id, def] : GlobalCtrl::m_dicMonster)
             if (net && def->m_iconID == net->TemplateName()) {
@@ -464,16 +471,38 @@ void CommonMonsterCtrl::RegisterCopy() {
             }
     }
     if (!m_monster) return;
+    ShowDefinition();
+    m_networkPos = m_transform->position();
+    m_networkRotation = m_transform->rotation();
+    GlobalCtrl::m_listMonsterCtrl.push_back(this);
+}
+
+void CommonMonsterCtrl::ShowDefinition() {
     m_iconID = m_monster->m_iconID;
     ShowBossRing();
     RefreshLook();
     if (m_navAgent) m_navAgent->avoidancePriority = m_monster->m_isBoss ? 20 : 21;
     TakeHPBar();
+    TintLevelText();
     if (m_coreRenderer) m_coreRenderer->SetActive(Player::m_career == PlayerCareer::Archer);
-    if (!m_miniMapTag) m_miniMapTag = MiniMapTagCtrl::GenOne(*m_monster, m_transform)->object();
-    m_networkPos = m_transform->position();
-    m_networkRotation = m_transform->rotation();
-    list.push_back(this);
+    if (m_miniMapTag) engine::Object::Destroy(m_miniMapTag);
+    MiniMapTagCtrl* tag = MiniMapTagCtrl::GenOne(*m_monster, m_transform);
+    m_miniMapTag = tag ? tag->object() : nullptr;
+}
+
+void CommonMonsterCtrl::LearnDefinition(const std::string& id) {
+    if (id.empty() || (m_monster && m_monster->m_id == id)) return;
+    std::shared_ptr<Monster> def = FindMonster(id);
+    if (!def) {
+        // One line whatever the id: a hostile owner may send any.
+        engine::LogOnce(engine::LogLevel::Warning, "room monster unknown",
+                        "room monster " + id + " does not exist here; its copy keeps what it had");
+        return;
+    }
+    m_monsterID = id;
+    m_monster = def;
+    if (IsRegistered()) ShowDefinition();  // its template named another row of the same look
+    else RegisterCopy();
 }
 
 void CommonMonsterCtrl::OnDestroy() {

@@ -45,7 +45,7 @@ public:
     ~CommonMonsterCtrl() override;
 
     // ---- template values ----
-    std::string m_monsterID;  // room copies look their definition up by it
+    std::string m_monsterID;  // a room copy's definition, as its owner names it
     engine::Transform* m_transformCircle = nullptr;  // hit-shape origin; the object's own when unset
     float m_radius = 1;
     float m_radiusCore = 0.5f;
@@ -204,6 +204,10 @@ protected:
     SkillRangeCtrl* m_skillRangeCtrl = nullptr;  // owned
 
     virtual void InitSpecial() {}
+    // The points a kind's hits and effects start from: its template's, or made for a body
+    // built from a figure look. Run at set-up and by a room copy, which never runs the set-up
+    // but raises the same animation events.
+    virtual void FindPoints() {}
     virtual bool ExecuteReborn() { return false; }
     void GenHitEffect(PlayerUnit* target);
     float GetAngle(engine::Vector3 targetPos) const;
@@ -244,6 +248,11 @@ protected:
 private:
     void InitComponent();
     void RegisterCopy();
+    bool IsRegistered() const;  // in the live list
+    // A room copy takes the definition its owner names in the state stream.
+    void LearnDefinition(const std::string& id);
+    // What a copy shows of its definition: ring, look, HP bar, level tint, minimap tag.
+    void ShowDefinition();
     void Rotating(float dt);
     void ExecuteDeath();
     void StartDeath(bool byPlayer);

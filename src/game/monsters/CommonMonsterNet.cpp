@@ -13,6 +13,7 @@
 #include "engine/resources/Templates.h"
 #include "engine/ui/Graphic.h"
 #include "game/core/GameHooks.h"
+#include "game/content/Monster.h"
 #include "game/core/GlobalCtrl.h"
 #include "game/core/NetworkPlayer.h"
 #include "game/hero/HUD_Blood.h"
@@ -32,6 +33,15 @@ const bool kRoomHooked = (GameHooks::Get().roomBodies.push_back(&InstallRoomBodi
 using engine::Vector3;
 using engine::net::CallInfo;
 
+namespace {
+bool Finite(float v) { return std::isfinite(v); }
+bool Amount(float v) { return std::isfinite(v) && v >= 0; }
+bool Finite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool Finite(engine::Quaternion q) {
+    return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
+}
+}  // namespace
+
 void CommonMonsterCtrl::WriteState(engine::net::StateWriter& w) {
     w.Write(GetAnimSpeed());
     w.Write(m_isDying);
@@ -44,6 +54,7 @@ void CommonMonsterCtrl::WriteState(engine::net::StateWriter& w) {
     w.Write(m_skillState->m_rotVal);
     w.Write(m_transform->position());
     w.Write(m_transform->rotation());
+    w.Write(m_monster ? std::string_view(m_monster->m_id) : std::string_view());
 }
 
 void CommonMonsterCtrl::ReadState(engine::net::StateReader& r) {
@@ -58,8 +69,17 @@ void CommonMonsterCtrl::ReadState(engine::net::StateReader& r) {
     float rotVal = r.Next<float>();
     Vector3 pos = r.Next<Vector3>();
     engine::Quaternion rot = r.Next<engine::Quaternion>();
+    std::string id = r.Next<std::string>();
     if (!r.Ok()) return;  // a short or mistyped state changes nothing
-    SetAnimSpeed(speed);
+    // Nor does one with values no monster has: a NaN would stick in the HP bar, the hits
+    // and the navigation agent.
+    if (!Finite(speed) || !std::isfinite(hp) || !std::isfinite(hpLimit) || !Finite(attack) ||
+        !Finite(trapRate) || !Finite(rotVal) || !Finite(pos) || !Finite(rot)) {
+        engine::LogOnce(engine::LogLevel::Warning, "monster state with a value that is not a finite number refused");
+        return;
+    }
+    LearnDefinition(id);
+    SetAnimSpeed(std::clamp(speed, 0.0f, 10.0f));
     if (dying && !m_isDying) {
         // The copy falls and fades with the owner's copy; its bar goes at once.
         m_dyingTime = 3;
@@ -95,9 +115,6 @@ void CommonMonsterCtrl::FollowNetwork(float dt) {
 }
 
 namespace {
-bool Finite(float v) { return std::isfinite(v); }
-bool Amount(float v) { return std::isfinite(v) && v >= 0; }
-bool Finite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 bool Element(BattleAttribute a) { return (int)a >= 0 && (int)a <= 4; }
 
 // Damage and status calls come from every member's heroes, shots and skills; a sender the

@@ -17,32 +17,15 @@
 #include "game/core/NetworkPlayer.h"
 #include "game/hero/HUD_Blood.h"
 #include "game/hero/HUD_Widgets.h"
+#include "game/core/Turning.h"
 #include "game/hero/PlayerCtrl.h"
 #include "game/monsters/CommonMonsterCtrl.h"
 #include "game/player/Player.h"
 
 using engine::Vector3;
 
-namespace {
-// Angle in degrees between two directions; 0 when either is (nearly) zero.
-float AngleBetween(Vector3 a, Vector3 b) {
-    double n = std::sqrt((double)a.SqrMagnitude() * (double)b.SqrMagnitude());
-    if (n < 1e-15) return 0;
-    double c = std::clamp((double)Vector3::Dot(a, b) / n, -1.0, 1.0);
-    return (float)(std::acos(c) * 57.29578);
-}
-
-void SetForward(engine::Transform& t, Vector3 forward) {
-    if (forward.SqrMagnitude() < 1e-12f) return;
-    t.SetRotation(engine::Quaternion::LookRotation(forward));
-}
-
-// Height differences count four times.
-float TargetDistanceSqr(Vector3 a, Vector3 b) {
-    float dx = a.x - b.x, dy = 4 * (a.y - b.y), dz = a.z - b.z;
-    return dx * dx + dy * dy + dz * dz;
-}
-}  // namespace
+using turning::AngleBetween;
+using turning::TargetDistanceSqr;
 
 engine::Color CommonMonsterCtrl::GetHPBarColor(float share, bool poisoned) {
     if (poisoned) return {0.4f, 0.4f, 0.8f, 1};
@@ -122,18 +105,7 @@ bool CommonMonsterCtrl::IsDying() {
 void CommonMonsterCtrl::Rotating(float dt) {
     m_leftRotatingTime -= dt;
     if (m_leftRotatingTime <= 0) m_isRotating = false;
-    Vector3 forward = m_transform->forward();
-    float a = AngleBetween(forward, m_rotateVec);
-    bool degenerate = std::sqrt((double)forward.SqrMagnitude() * (double)m_rotateVec.SqrMagnitude()) < 1e-15;
-    if (a > 3 && !degenerate) {
-        // Straight behind: turn by way of the right side rather than dithering.
-        Vector3 aim = std::fabs(a - 180) < 1 ? m_transform->right() : m_rotateVec;
-        Vector3 next = forward + (aim - forward) * 0.15f;
-        SetForward(*m_transform, AngleBetween(next, forward) > a ? aim : next);
-    } else {
-        SetForward(*m_transform, m_rotateVec);
-        m_isRotating = false;
-    }
+    if (turning::TurnStep(*m_transform, m_rotateVec)) m_isRotating = false;
 }
 
 void CommonMonsterCtrl::StartRotate(Vector3 vec) {

@@ -195,6 +195,9 @@ public:
     static int AddItemToBag(const std::string& itemID, bool isAds);
     static void GetItem(const std::string& itemID, bool isAds);
     static void DeleteItemFromBag(const std::string& itemID, int itemNum);
+    // Takes `itemNum` of the item from the bags across every slot and stack (what a handed-in
+    // mission delivers, as counted by GetItemNum); returns how many were taken.
+    static int TakeItemsFromBag(const std::string& itemID, int itemNum);
     static bool AddEquipmentObjectToBag(EquipmentObject* equipObject);
     static void RemoveEquipmentObjectFromBag(EquipmentObject* equipObject);
     static bool CheckBagID(std::string& id);

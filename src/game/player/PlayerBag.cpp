@@ -151,6 +151,34 @@ void Player::DeleteItemFromBag(const std::string& itemID, int itemNum) {
     }
 }
 
+int Player::TakeItemsFromBag(const std::string& itemID, int itemNum) {
+    int taken = 0;
+    for (int i = 0; i < N && taken < itemNum; ++i) {
+        for (auto* bag : {&m_bagWeapon, &m_bagArmor, &m_bagShoes, &m_bagRings}) {
+            EquipmentObject*& slot = (*bag)[i];
+            if (taken >= itemNum || !IsId(slot, itemID)) continue;
+            slot->Recycle();
+            slot = nullptr;
+            ++taken;
+        }
+        for (auto* bag : {&m_bagEnhanceMaterial, &m_bagDrug}) {
+            if (taken >= itemNum || (*bag)[i] != itemID) continue;
+            (*bag)[i].clear();
+            ++taken;
+        }
+        BagItem*& stack = m_bagSpecialItem[i];
+        if (taken >= itemNum || !stack || stack->m_id != itemID) continue;
+        const int n = std::min(stack->GetNum(), itemNum - taken);
+        stack->AddNum(-n);
+        taken += n;
+        if (stack->GetNum() < 1) {
+            stack->Recycle();
+            stack = nullptr;
+        }
+    }
+    return taken;
+}
+
 bool Player::AddEquipmentObjectToBag(EquipmentObject* equipObject) {
     if (!equipObject || !equipObject->m_equip) return false;
     auto& bag = EquipBag(equipObject->m_equip->m_type);

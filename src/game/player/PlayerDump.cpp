@@ -61,6 +61,17 @@ std::string Player::DumpJson() {
     o.Key("attack"), o.Num(GetAttackVal(true, critical, true, false, false));
     o.Key("defence"), o.Num(GetDefenceVal(true, false, true));
     o.Key("quickTest"), o.Bool(m_quickTest);
+    o.Key("hasPet"), o.Bool(m_hasPet);
+    o.Key("pet");
+    o.Open('{');
+    o.Key("element"), o.Int((int)m_petInfo.m_battleAttribute);
+    o.Key("attackVal"), o.Num(m_petInfo.m_attackVal);
+    o.Key("poisonDamage"), o.Num(m_petInfo.m_poisonDamage);
+    o.Key("criticalRate"), o.Num(m_petInfo.m_criticalRate);
+    o.Key("criticalVal"), o.Num(m_petInfo.m_criticalVal);
+    o.Key("upgradePoint"), o.Int(m_petInfo.m_upgradePoint);
+    o.Key("enhanceNum"), o.Int(m_petInfo.m_enhanceNum);
+    o.Close('}');
     o.Key("base");
     o.Open('{');
     o.Key("hpLimit"), o.Num(m_info.m_hpLimit);

@@ -148,15 +148,6 @@ PlayerCareer ReadCareer(BinaryReader& r) {
     return (PlayerCareer)v;
 }
 
-// A list or map whose records belong to a subsystem that does not save them yet: written
-// empty; a file that holds such records is refused rather than read with them lost.
-void ReadEmptyBlock(BinaryReader& r, const char* what) {
-    size_t at = r.position();
-    int32_t n = r.ReadInt32();
-    if (n != 0) Fail(std::string("the file holds ") + std::to_string(n) + " " + what + " at byte " + std::to_string(at) +
-                     ", which this build cannot read");
-}
-
 }  // namespace
 
 void Player::WriteToBinary(BinaryWriter& w, bool isCity) {
@@ -225,7 +216,8 @@ void Player::WriteToBinary(BinaryWriter& w, bool isCity) {
     w.WriteString(m_masterID);                         // 59
     WriteStrings(w, m_listTitle);                      // 60
     WriteStrings(w, m_listDropS);                      // 61
-    w.WriteInt32(0);                                   // 62: accepted missions come with the story engine
+    w.WriteInt32((int32_t)m_listMissionObject.size());  // 62
+    for (const auto& mo : m_listMissionObject) mo->WriteToBinary(w);
     WriteIntMap(w, m_dicMissionCD);                    // 63
     WriteStrings(w, m_listExecutingPlot);              // 64
     WriteIntMap(w, m_dicPlotResult);                   // 65
@@ -415,7 +407,12 @@ void Player::ReadFromBinary(BinaryReader& r, int versionNo) {
     for (auto& mo : m_listMissionObject)                                        // 62
         if (mo) mo->Recycle();
     m_listMissionObject.clear();
-    ReadEmptyBlock(r, "accepted missions");
+    const int32_t missionNum = ReadCount(r, MissionObject::kRecordMinBytes);
+    for (int32_t i = 0; i < missionNum; ++i) {
+        std::shared_ptr<MissionObject> mo = MissionObject::GetOne(nullptr, "");
+        m_listMissionObject.push_back(mo);
+        mo->ReadFromBinary(r, versionNo);
+    }
     ReadIntMap(r, m_dicMissionCD, "mission cool-downs");                       // 63
     ReadStrings(r, m_listExecutingPlot);                                        // 64
     ReadIntMap(r, m_dicPlotResult, "plot results");                            // 65

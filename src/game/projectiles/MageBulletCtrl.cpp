@@ -10,6 +10,7 @@
 #include "engine/net/NetView.h"
 #include "engine/net/RoomClient.h"
 #include "engine/physics/Collider.h"
+#include "game/allies/PetCtrl.h"
 #include "game/core/GlobalCtrl.h"
 #include "game/core/NetworkPlayer.h"
 #include "game/core/SoundManager.h"
@@ -90,6 +91,7 @@ MageBulletCtrl* MageBulletCtrl::GetOne(BattleAttribute battleAttribute, float at
     bullet->m_side = side;
     bullet->m_wallNum = 0;
     bullet->m_isCritical = false;
+    bullet->m_fromPet = false;
     bullet->m_monsterShooter.Reset(nullptr);
     bullet->m_collideTime = -1;
     bullet->m_flying = false;
@@ -222,11 +224,13 @@ void MageBulletCtrl::HitMonster(engine::Collider* other) {
     CommonMonsterCtrl* monster = CommonMonsterCtrl::GetOne(other);
     if (!monster) return;
     // A dying monster still gets the hit: its own damage rule refuses it.
+    const bool wasDying = monster->m_isDying;
     const Vector3 at = other->ClosestPoint(m_transform->position());
     projectile::Send(
         this, "GenHitEffect", [&] { GenHitEffect(m_battleAttribute, at); }, m_battleAttribute, at);
     projectile::BeAttackMonster(*monster, m_battleAttribute, m_attackVal, m_poisonDamage, m_side, m_isCritical);
     if (m_side == 0) projectile::StealLifeFrom(*monster);
+    if (m_fromPet && !wasDying && monster->m_isDying) PetCtrl::CountKill();
     Vector3 circle = monster->m_transformCircle ? monster->m_transformCircle->position() : monster->transform().position();
     SoundManager::Play3D(SoundType::MageHit, circle, 1);
 }

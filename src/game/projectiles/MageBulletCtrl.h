@@ -43,6 +43,7 @@ public:
     bool m_isCritical = false;
     int m_wallNum = 0;  // magic walls crossed
     int m_side = 0;     // 0 the hero or the pet, 1 a summon, 2 a monster
+    bool m_fromPet = false;  // the pet's shot: a kill it makes is the pet's
     float m_collideTime = -1;
 
     static std::unordered_map<engine::Collider*, MageBulletCtrl*> m_dicColliderToBullet;

@@ -17,7 +17,6 @@
 #include "game/core/SoundManager.h"
 #include "game/hero/InstantEffectCtrl.h"
 #include "game/hero/PlayerCtrl.h"
-#include "game/core/WaitingCalls.h"
 #include "game/player/Player.h"
 #include "game/projectiles/ModelPool.h"
 
@@ -126,11 +125,10 @@ bool MoveBombCtrl::InReach(PlayerUnit& unit) const {
 
 void MoveBombCtrl::JudgeAttackSummon(SummonCtrl* summonCtrl) {
     if (!summonCtrl || !InReach(*summonCtrl)) return;
-    if (NetworkPlayer::m_isMultiPlayer) {
-        ZARN_WAITING("SummonCtrl \"BeAttackRPC\" (summon room copies)");
-        return;
-    }
-    summonCtrl->BeAttack(m_attribute, m_attackVal, 0);
+    if (NetworkPlayer::m_isMultiPlayer)
+        summonCtrl->Rpc("BeAttackRPC", engine::net::Target::All, m_attribute, m_attackVal, 0.0f);
+    else
+        summonCtrl->BeAttack(m_attribute, m_attackVal, 0);
 }
 
 void MoveBombCtrl::JudgeAttackPlayer(PlayerCtrl* playerCtrl) {

@@ -8,7 +8,6 @@
 #include "game/allies/SummonCtrl.h"
 #include "game/core/NetworkPlayer.h"
 #include "game/hero/PlayerCtrl.h"
-#include "game/core/WaitingCalls.h"
 #include "game/monsters/CommonMonsterCtrl.h"
 #include "game/player/Player.h"
 #include "game/world/GameCanyonTargetCtrl.h"
@@ -185,11 +184,8 @@ void HitHero(engine::Collider* other, BattleAttribute attribute, float attack, f
 void HitSummon(engine::Collider* other, BattleAttribute attribute, float attack, float poison) {
     SummonCtrl* summon = other ? other->GetComponentInParent<SummonCtrl>() : nullptr;
     if (!summon) return;
-    if (NetworkPlayer::m_isMultiPlayer) {
-        ZARN_WAITING("SummonCtrl \"BeAttackRPC\" (summon room copies)");
-        return;
-    }
-    summon->BeAttack(attribute, attack, poison);
+    if (NetworkPlayer::m_isMultiPlayer) summon->Rpc("BeAttackRPC", engine::net::Target::All, attribute, attack, poison);
+    else summon->BeAttack(attribute, attack, poison);
 }
 
 void HitCanyonTarget(BattleAttribute attribute, float attack, float poison) {

@@ -120,7 +120,10 @@ void BombCtrl::ExecuteExplosion() {
     }
     std::vector<SummonCtrl*> summons = GlobalCtrl::m_listSummonCtrl;
     for (SummonCtrl* s : summons)
-        if (s && (s->transform().position() - at).SqrMagnitude() <= r2) s->ReduceHP(m_damage, true);
+        if (s && (s->transform().position() - at).SqrMagnitude() <= r2) {
+            if (room) s->Rpc("ReduceHPRPC", Target::All, m_damage, true);
+            else s->ReduceHP(m_damage, true);
+        }
     // Heroes strictly inside: one standing exactly at the radius is spared.
     if (room) {
         for (const auto& h : NetworkPlayer::m_listPlayerCtrl)

@@ -86,7 +86,9 @@ void PoisonSwampCtrl::OnTriggerStay(engine::Collider* other) {
         if (room) hero->Rpc("SufferPoisonSwamp", engine::net::Target::All, kHoldTime, m_poisonDamage, m_moveFactor);
         else hero->SufferPoisonSwamp(kHoldTime, m_poisonDamage, m_moveFactor);
     } else if (other->CompareTag("Summon")) {
-        if (SummonCtrl* s = other->GetComponentInParent<SummonCtrl>())
-            s->SufferPoisonSwamp(kHoldTime, m_poisonDamage, m_moveFactor);
+        SummonCtrl* s = SummonCtrl::GetOne(other);
+        if (!s) return;
+        if (room) s->Rpc("SufferPoisonSwamp", engine::net::Target::All, kHoldTime, m_poisonDamage, m_moveFactor);
+        else s->SufferPoisonSwamp(kHoldTime, m_poisonDamage, m_moveFactor);
     }
 }

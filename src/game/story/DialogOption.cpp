@@ -3,6 +3,7 @@
 #include "engine/core/Statics.h"
 
 #include "game/core/GlobalCtrl.h"
+#include "game/story/Conversation.h"
 
 engine::JsonDocument DialogOption::m_jsonData;
 engine::JsonDocument DialogOption::m_jsonDataEC;
@@ -27,4 +28,6 @@ void DialogOption::InitAll() {
                                 auto it = dic.find(id);
                                 return it == dic.end() ? nullptr : &it.value()->m_listEC;
                             });
+    // The conversations are built before the options; their option cells are checked now.
+    Conversation::CheckOptionIDs();
 }

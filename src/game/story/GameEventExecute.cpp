@@ -1,7 +1,7 @@
 // The story event executors that change game state directly. Each clears the running flag
 // as it begins, except the black screen, whose overlay ends the event when it has faded
 // back. Bad content (an NPC id no NPC has, a broken item list) throws StoryError, which
-// the queue reports. Waits: the dialogue screen for jumps into a conversation.
+// the queue reports.
 #include <algorithm>
 #include <climits>
 #include <cstdint>
@@ -26,7 +26,8 @@
 #include "game/story/GameTitle.h"
 #include "game/story/StoryError.h"
 #include "game/core/WaitingCalls.h"
-#include "game/story/UI_ConversationUI.h"
+#include "game/core/TalkHooks.h"
+#include "game/story/Conversation.h"
 #include "game/world/NPCCtrl.h"
 #include "game/world/ObstacleCtrl.h"
 #include "game/world/PosCtrl.h"
@@ -310,7 +311,8 @@ void GameEvent::ExecuteSkillChange() {
 
 void GameEvent::ExecuteJumpConversation() {
     EndExecuting();
-    UI_ConversationUI::OpenUI(m_listCC, m_valueInt);
+    const std::string convID = Conversation::ChooseConversation(m_listCC, m_valueInt);
+    if (!convID.empty()) TalkHooks::ShowConversation(convID);
 }
 
 void GameEvent::ExecutePlotStateChange() {

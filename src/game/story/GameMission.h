@@ -45,14 +45,29 @@ public:
 
     static std::vector<std::shared_ptr<GameMission>> m_listNPCMission;        // type 0, table order
     static std::vector<std::shared_ptr<GameMission>> m_listAdventureMission;  // types 1 and 2
-    // Today's offers and their distinct clients (filled by the daily refresh).
+    // Today's offers, highest level first, and their distinct clients in offer order (NPC
+    // bodies show a marker over these).
     static std::vector<std::shared_ptr<MissionObject>> m_listRandomMission;
     static std::vector<std::string> m_listRandomClientID;
 
-    // Rebuilds GlobalCtrl::m_dicMission and the two mission lists.
+    // Rebuilds GlobalCtrl::m_dicMission and the two mission lists. A client id that names
+    // no NPC is a warning naming its cell; the daily offers pass that client by.
     static void InitAll();
-    // The mission offer block of the career file (GameMissionSave.cpp). Until the offers
-    // are drawn, it is written empty; reading refuses a block that holds offers.
+    // Today's offers, drawn after the hero's daily tick: at most one adventure mission per
+    // level among those whose conditions hold, not accepted, not cooling down and whose
+    // poster is not busy with an accepted mission; one NPC mission per NPC that is not busy
+    // and likes the hero well enough (relationship -10 or better). A mission that cannot be
+    // made is logged and passed by; the refresh always finishes.
+    static void RefreshRandomMission();
+    // Whether the NPC offers a mission today; whether an accepted mission of the NPC's is
+    // ready to hand in (the talk would hand it in).
+    static bool OffersMission(const std::string& npcID);
+    static bool HasMissionToHandIn(const std::string& npcID);
+    // The hero takes `offer`: it joins the accepted missions and leaves the offers with
+    // every other offer of its client, and its id is marked new.
+    static void AcceptOffer(const std::shared_ptr<MissionObject>& offer);
+    // The mission offer block of the career file (GameMissionSave.cpp): the offers as
+    // mission records, then the client ids. Reading replaces today's offers and draws none.
     static void WriteToBinary(engine::BinaryWriter& writer);
     static void ReadFromBinary(engine::BinaryReader& reader, int versionNo);
 };

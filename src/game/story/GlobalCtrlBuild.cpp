@@ -171,6 +171,8 @@ void GlobalCtrl::InitAllDictionaryThread() {
             step = name;
             build();
         }
+        step = "content checks";
+        for (void (*check)() : ContentChecks()) check();
     } catch (const ContentBuildStopped&) {
         return;  // the program is quitting: nothing failed and nothing is finished
     } catch (const ContentError& e) {
@@ -182,6 +184,11 @@ void GlobalCtrl::InitAllDictionaryThread() {
     }
     // Last write of the build: everything above is visible to whoever sees the flag.
     m_finishInitJson.store(true, std::memory_order_release);
+}
+
+std::vector<void (*)()>& GlobalCtrl::ContentChecks() {
+    static std::vector<void (*)()> checks;
+    return checks;
 }
 
 void GlobalCtrl::StopInitThread() {

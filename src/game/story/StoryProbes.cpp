@@ -56,5 +56,12 @@ void RegisterStoryProbes() {
     PlayScript::RegisterProbe("eventQueue", [] {
         return std::to_string(GameEvent::m_queueEvent.size()) + (GameEvent::m_isExecuting ? "+running" : "");
     });
+    // Queues a story event of the tables by id, as an NPC option or a trigger would.
+    PlayScript::RegisterArgProbe("queueEvent", [](const std::string& id) {
+        auto it = GlobalCtrl::m_dicEvent.find(id);
+        if (it == GlobalCtrl::m_dicEvent.end() || !it->second) return std::string("refused");
+        GameEvent::AddToQueue(it->second);
+        return std::string("queued");
+    });
     PlayScript::RegisterDumper("story", [] { return DumpStoryJson(); });
 }

@@ -4,7 +4,12 @@
 #include "engine/core/Object.h"
 #include "engine/resources/Json.h"
 #include "engine/resources/Resources.h"
+#include "engine/render/Figure.h"
 #include "engine/resources/Templates.h"
+#include "game/content/Monster.h"
+#include "game/content/NPC.h"
+#include "game/content/Summon.h"
+#include "game/content/TableRow.h"
 #include "game/core/GlobalCtrl.h"
 
 engine::Object* MakeBody(const std::string& folder, const std::string& model, const BodyShape& shape) {
@@ -27,4 +32,34 @@ engine::Object* MakeBody(const std::string& folder, const std::string& model, co
         return nullptr;
     }
     return engine::Templates::Build(doc.Root(), nullptr, path);
+}
+
+bool BodyLookResolves(const std::string& folder, const std::string& model, bool figureWillDo) {
+    if (!engine::Resources::IsSafeName(model)) return false;
+    if (engine::Templates::Exists(folder + model)) return true;
+    engine::FigureLook look;
+    return figureWillDo && engine::FigureLook::Named(model, look);
+}
+
+void WarnUnresolvedBodyLooks() {
+    struct Table {
+        const engine::JsonDocument& doc;
+        const char* name;
+        const char* folder;
+        bool figureWillDo;
+        const char* without;
+    };
+    const Table tables[] = {
+        {NPC::m_jsonData, "NPC", "NPCPrefab/", true, "the NPC stands as a plain figure, or not at all"},
+        {Monster::m_jsonData, "Monster", "MonsterPrefab/", true, "the monster never appears"},
+        {Summon::m_jsonData, "Summon", "SummonPrefab/", false, "the summon never appears"},
+    };
+    for (const Table& t : tables) {
+        if (!t.doc.IsValid()) continue;
+        ForEachRow(t.doc, t.name, [&](const TableRow& r) {
+            std::string icon(r.Text("icon"));
+            if (!BodyLookResolves(t.folder, icon, t.figureWillDo))
+                r.Warn("icon", "no body look \"" + icon + "\" (" + t.without + ")");
+        });
+    }
 }

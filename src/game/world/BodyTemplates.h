@@ -17,3 +17,12 @@ struct BodyShape {
 
 // "NPCPrefab/", "Hans" -> a new object, or null (and a log line) for an unsafe name.
 engine::Object* MakeBody(const std::string& folder, const std::string& model, const BodyShape& shape);
+
+// Whether a body of `model` has a look of its own: a template under `folder`, or (when
+// `figureWillDo`) a figure look of that name. Without one an NPC stands as a default
+// figure and a monster or summon does not appear at all.
+bool BodyLookResolves(const std::string& folder, const std::string& model, bool figureWillDo);
+// Content warnings (naming table, row, id and "icon") for the rows of the NPC, monster
+// and summon tables whose look does not resolve, so a mod check finds them before play.
+// Reads templates and looks: call it on the main thread after the tables are built.
+void WarnUnresolvedBodyLooks();

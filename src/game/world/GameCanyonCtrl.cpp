@@ -15,7 +15,7 @@
 #include "game/monsters/CommonMonsterCtrl.h"
 #include "game/player/Player.h"
 #include "game/story/GameTitle.h"
-#include "game/story/UI_ConversationUI.h"
+#include "game/core/TalkHooks.h"
 #include "game/world/GameCanyon.h"
 #include "game/world/GameCanyonTargetCtrl.h"
 
@@ -70,16 +70,16 @@ void GameCanyonCtrl::GiveUp(const char* why) {
 void GameCanyonCtrl::StopMonster() {
     m_isStop = true;
     m_isFail = true;
-    UI_ConversationUI::ShowOne(GameValue::m_canyonFailConvID);
+    TalkHooks::ShowConversation(GameValue::m_canyonFailConvID);
 }
 
 void GameCanyonCtrl::Finish() {
     if (m_isFail) {
         const auto& waves = GameCanyon::m_listCanyon;
         auto it = std::find_if(waves.rbegin(), waves.rend(), [](const auto& w) { return !w->m_conversationID.empty(); });
-        if (it != waves.rend()) UI_ConversationUI::ShowOne((*it)->m_conversationID);
+        if (it != waves.rend()) TalkHooks::ShowConversation((*it)->m_conversationID);
     } else {
-        UI_ConversationUI::ShowOne(GameValue::m_canyonSuccessConvID);
+        TalkHooks::ShowConversation(GameValue::m_canyonSuccessConvID);
         Player::m_canyonState = 1;
         Player::m_canyonDefenceNum += 1;
         GameTitle::CheckDefenderOfZarn();

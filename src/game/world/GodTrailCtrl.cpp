@@ -11,7 +11,7 @@
 #include "game/monsters/CommonMonsterCtrl.h"
 #include "game/player/Player.h"
 #include "game/story/GameTitle.h"
-#include "game/story/UI_ConversationUI.h"
+#include "game/core/TalkHooks.h"
 #include "game/world/GameCanyonCtrl.h"
 
 ZARN_REGISTER_BEHAVIOUR(GodTrailCtrl);
@@ -59,7 +59,7 @@ void GodTrailCtrl::Update() {
         m_end = true;
         Player::m_godTrailNum += 1;
         GameTitle::CheckTrailOfGod();
-        UI_ConversationUI::ShowOne(GameValue::m_godTrailConvID);
+        TalkHooks::ShowConversation(GameValue::m_godTrailConvID);
         return;
     }
     if (m_leftTime > 0) {

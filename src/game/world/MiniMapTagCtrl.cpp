@@ -41,6 +41,7 @@ const bool kRegistered = [] {
         b->upright = true;
         auto* m = o->AddComponent<MissionTagCtrl>();
         m->m_transform = &o->transform();
+        m->m_gem = b;
         return o;
     });
     return true;
@@ -96,6 +97,10 @@ MissionTagCtrl* MissionTagCtrl::GetOne() {
     if (!o) return nullptr;
     Object::DontDestroyOnLoad(o);
     return o->GetComponent<MissionTagCtrl>();
+}
+
+void MissionTagCtrl::SetHandIn(bool handIn) {
+    if (m_gem) m_gem->color = handIn ? engine::Color{0.35f, 0.95f, 0.45f, 0.95f} : engine::Color{1, 0.82f, 0.25f, 0.95f};
 }
 
 void MissionTagCtrl::Recycle() {

@@ -6,6 +6,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
+#include "engine/render/Effects.h"
 #include "engine/resources/Templates.h"
 
 class NPC;
@@ -32,10 +33,13 @@ class MissionTagCtrl : public engine::Behaviour {
 public:
     ZARN_BEHAVIOUR(MissionTagCtrl)
     engine::Transform* m_transform = nullptr;
+    engine::Billboard* m_gem = nullptr;
     static std::vector<MissionTagCtrl*> m_listMissionTag;  // parked markers
 
     static MissionTagCtrl* GetOne();
     void SetPosition(engine::Vector3 pos) { transform().SetPosition(pos); }
+    // Gold for an offer, green for a mission to hand in.
+    void SetHandIn(bool handIn);
     void Recycle();
     // Turns 0.5 degrees about its own up axis each frame.
     void Update() override;

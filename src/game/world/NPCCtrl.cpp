@@ -12,8 +12,8 @@
 #include "engine/render/Effects.h"
 #include "game/content/NPC.h"
 #include "game/core/GlobalCtrl.h"
+#include "game/core/TalkHooks.h"
 #include "game/player/Player.h"
-#include "game/story/GameMission.h"
 #include "game/world/BodyTemplates.h"
 #include "game/world/MiniMapTagCtrl.h"
 #include "game/world/PosInfo.h"
@@ -67,7 +67,7 @@ void NPCCtrl::InitComponent() {
 void NPCCtrl::Recycle() {
     if (!object()->activeSelf()) return;
     object()->SetActive(false);
-    m_missionTag = nullptr;
+    if (TalkHooks::MissionTagHook()) m_missionTag = TalkHooks::MissionTagHook()(m_missionTag, {}, "");
     transform().SetPosition({0, -600, 0});
 }
 
@@ -83,10 +83,11 @@ void NPCCtrl::SetPosition(const PosInfo& info) {
 }
 
 void NPCCtrl::RefreshMissionTag() {
-    const auto& clients = GameMission::m_listRandomClientID;
-    bool offers = m_npc && std::find(clients.begin(), clients.end(), m_npc->m_id) != clients.end();
-    if (offers) engine::LogOnce(engine::LogLevel::Info, "NPC bodies: mission markers come with the HUD");
-    m_missionTag = nullptr;
+    const bool shown = m_npc && object()->activeSelf();
+    const float height = (m_navAgent ? m_navAgent->height : 1.8f) * transform().lossyScale().y + 0.2f;
+    const engine::Vector3 pos = transform().position() + engine::Vector3(0, height, 0);
+    if (TalkHooks::MissionTagHook())
+        m_missionTag = TalkHooks::MissionTagHook()(m_missionTag, pos, shown ? m_npc->m_id : std::string());
 }
 
 void NPCCtrl::RefreshIdle() { m_idleRandomTime = (float)engine::Random::Range(10, 20); }
@@ -100,9 +101,7 @@ float NPCCtrl::GetJudgeAngle(float dis) const {
 void NPCCtrl::ExecuteInteract() {
     Player::m_curNPC = m_npc->m_id;
     if (Player::CheckMissionComplete()) return;
-    if (!m_npc->ExecuteInteractEC()) {
-        engine::LogOnce(engine::LogLevel::Info, "NPC talk: the NPC menu (UI_InteractUI) comes with the story screens");
-    }
+    if (!m_npc->ExecuteInteractEC()) TalkHooks::OpenInteract(m_npc);
     m_npc->m_interactNum += 1;
 }
 

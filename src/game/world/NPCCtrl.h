@@ -3,9 +3,9 @@
 // the HUD within its reach and angle, and starts the talk. Bodies are pooled, one per NPC,
 // parked at height -600 when recycled and kept across scene loads.
 //
-// Each body carries its minimap marker (`MiniMapTagCtrl`) in its career's colour. Calls
-// that wait for later classes: the mission marker (`MissionTagCtrl`) and the NPC menu
-// (`UI_InteractUI::OpenUI`, opened when no interaction condition fired); each logs once.
+// Each body carries its minimap marker (`MiniMapTagCtrl`) in its career's colour. The
+// mission marker and the NPC menu belong to the HUD and the screens above; the body
+// reaches them through the talk hooks.
 #include <memory>
 #include <string>
 #include <unordered_map>

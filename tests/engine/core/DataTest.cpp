@@ -386,3 +386,30 @@ TEST(Utf8, SanitizeReplacesEveryBrokenSequence) {
     };
     for (const auto& c : cases) EXPECT_EQ(engine::SanitizeUtf8(c.in), c.out) << c.in;
 }
+
+// The log writes the bytes of a broken sequence escaped, and keeps valid text, a written
+// U+FFFD included, as it is.
+TEST(Utf8, TheLogEscapesBrokenSequences) {
+    const struct {
+        std::string in, out;
+    } cases[] = {
+        {"存档 ✓ \xEF\xBF\xBD", "存档 ✓ \xEF\xBF\xBD"},
+        {"EQ\377\37601", "EQ\\xff\\xfe01"},  // an id from a damaged save
+        {"x\xE5\xAD", "x\\xe5\\xad"},
+        {"\xC0\xAF", "\\xc0\\xaf"},
+        {"\x80" "A", "\\x80A"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(engine::EscapeInvalidUtf8(c.in), c.out) << c.in;
+
+    char tmpl[] = "/tmp/zarn-log-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    const std::string file = std::string(tmpl) + "/zarn.log";
+    engine::SetLogFile(file);
+    engine::LogWarning("save: equipment id <EQ\377\37601> is not in the tables");
+    engine::SetLogFile("");
+    std::optional<std::string> text = engine::ReadFile(file);
+    ASSERT_TRUE(text);
+    EXPECT_NE(text->find("<EQ\\xff\\xfe01>"), std::string::npos) << *text;
+    EXPECT_EQ(engine::SanitizeUtf8(*text), *text) << "the log is valid UTF-8";
+    std::filesystem::remove_all(tmpl);
+}

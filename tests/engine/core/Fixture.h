@@ -49,6 +49,7 @@ public:
     void LateUpdate() override { ++lateUpdates; }
     void OnDisable() override { Note("OnDisable"); }
     void OnDestroy() override { Note("OnDestroy"); }
+    void OnApplicationQuit() override { Note("OnApplicationQuit"); }
     void Note(const char* what) { journal->push_back(tag + ":" + what); }
 
     std::vector<std::string>* journal;

@@ -1,3 +1,4 @@
+#include <csignal>
 #include <functional>
 #include <stdexcept>
 
@@ -39,6 +40,30 @@ TEST_F(EngineTest, CallbackOrderAndStartDeferredWhileInactive) {
     EXPECT_FALSE(a->IsDestroyed());  // at the end of the frame
     Frames();
     EXPECT_EQ(j, (Journal{"a:Update", "a:OnDisable", "a:OnDestroy"}));
+}
+
+// A quit request (the window's close button, the desktop's quit) and SIGTERM end the frame
+// with OnApplicationQuit for every behaviour, once, and then the app quits.
+TEST_F(EngineTest, AQuitRequestOrASignalEndsTheFrameWithOnApplicationQuit) {
+    Object* a = Object::Create("A");
+    auto* r = a->AddComponent<Recorder>(&j, "a");
+    r->logUpdates = true;
+    Frames(1);
+    j.clear();
+    App::RequestQuit();
+    Frames(1);
+    EXPECT_EQ(j, (Journal{"a:Update", "a:OnApplicationQuit"}));
+    EXPECT_TRUE(App::quitRequested());
+    j.clear();
+    Frames(1);
+    EXPECT_EQ(j, (Journal{"a:Update"}));
+
+    App::QuitOnSignals();
+    std::raise(SIGTERM);  // caught: the process goes on to its next frame
+    j.clear();
+    Frames(1);
+    EXPECT_EQ(j, (Journal{"a:Update", "a:OnApplicationQuit"}));
+    std::signal(SIGINT, SIG_DFL);
 }
 
 TEST_F(EngineTest, ChildrenFollowTheirParentsActivity) {

@@ -3,6 +3,8 @@
 #include <cstring>
 #include <memory>
 
+#include <sys/mman.h>
+
 #include "engine/core/Memory.h"
 #include "ui_fixture.h"
 
@@ -11,10 +13,23 @@ using namespace engine;
 namespace {
 
 // Writes every byte, where the optimiser cannot drop the writes.
-void Touch(char* p, size_t n) {
-    std::memset(p, 1, n);
-    asm volatile("" : : "g"(p) : "memory");
-}
+// A block of fresh pages, written through: a heap block could reuse pages an earlier test
+// of the run freed but kept resident, and then show no growth.
+struct FreshPages {
+    explicit FreshPages(size_t n) : size(n) {
+        void* p = mmap(nullptr, n, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        data = p == MAP_FAILED ? nullptr : static_cast<char*>(p);
+        if (data) std::memset(data, 1, n);
+        asm volatile("" : : "g"(data) : "memory");
+    }
+    ~FreshPages() {
+        if (data) munmap(data, size);
+    }
+    FreshPages(const FreshPages&) = delete;
+    FreshPages& operator=(const FreshPages&) = delete;
+    size_t size;
+    char* data = nullptr;
+};
 
 struct BadRepeat {
     const char* script;
@@ -140,8 +155,8 @@ TEST_F(UiTest, MemoryGrowthIsTheLargestSizeSinceTheFirstDump) {
     {
         // 32 MB written page by page are resident; once freed they still count as the peak.
         constexpr size_t kBytes = 32u << 20;
-        std::unique_ptr<char[]> block(new char[kBytes]);
-        Touch(block.get(), kBytes);
+        FreshPages block(kBytes);
+        ASSERT_NE(block.data, nullptr);
         PlayScript::ReadProbe("rssGrowth", "5120", seen);
         ASSERT_EQ(seen.rfind("under", 0), std::string::npos) << seen;
         EXPECT_GE(std::stol(seen), 30000) << seen;
@@ -155,8 +170,8 @@ TEST(ResidentKB, ReadsThisProcess) {
     const long before = ResidentKB();
     EXPECT_GT(before, 0);
     constexpr size_t kBytes = 16u << 20;
-    std::unique_ptr<char[]> block(new char[kBytes]);
-    Touch(block.get(), kBytes);
+    FreshPages block(kBytes);
+    ASSERT_NE(block.data, nullptr);
     EXPECT_GE(ResidentKB() - before, 15000);
 }
 

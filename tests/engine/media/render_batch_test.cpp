@@ -506,6 +506,7 @@ TEST_F(RenderNull, EventsReachListenersFocusAndQuit) {
     e = {};
     e.type = SDL_QUIT;
     Window::Dispatch(e);
+    App::Frame(1.0 / 60);  // a quit request is taken at the end of the frame
     EXPECT_TRUE(App::quitRequested());
     EXPECT_EQ(seen, (std::vector<Uint32>{SDL_WINDOWEVENT, SDL_WINDOWEVENT, SDL_KEYDOWN}));
 }

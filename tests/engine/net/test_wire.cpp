@@ -8,6 +8,7 @@
 #include <random>
 
 #include "engine/core/Files.h"
+#include "engine/core/Log.h"
 #include "engine/net/NetObject.h"
 #include "engine/net/RoomLogic.h"
 #include "engine/net/Settings.h"
@@ -361,6 +362,67 @@ TEST(NetServerRules, OnlyTheOwnerOrTheMasterControlsAnObject) {
     logic.Connected(9, 0);
     logic.Tick(RoomLogic::kHelloSeconds + 1);
     EXPECT_EQ(t.disconnected, (std::vector<PeerId>{9}));
+}
+
+// One member cannot fill its room: past its cap its spawns reach no one, are counted, and are
+// told of in the log once a minute at most; what it gives back it may use again, and the
+// other members keep spawning.
+TEST(NetServerRules, AMemberHoldsAtMostItsCapOfObjects) {
+    FakeTransport t;
+    RoomLogic logic(t, "app");
+    double now = 0;
+    auto send = [&](PeerId p, const wire::Bytes& b) { logic.Received(p, b, now); };
+    for (PeerId p : {1u, 2u}) {
+        logic.Connected(p, 0);
+        send(p, wire::Encode(wire::Hello{limits::kProtocolVersion, "app", "cn"}));
+    }
+    send(1, wire::Encode(wire::CreateRoom{"r", 3, {}}));
+    send(2, wire::Encode(wire::JoinRoom{"r", {}}));
+    std::vector<std::string> lines;
+    SetLogSink([](LogLevel, std::string_view line, void* user) {
+        if (line.find("spawn refused") != std::string_view::npos)
+            static_cast<std::vector<std::string>*>(user)->emplace_back(line);
+    }, &lines);
+    auto spawnedAtHost = [&] {
+        size_t n = 0;
+        for (wire::Msg m : t.Types(1)) n += m == wire::Msg::Spawned;
+        return n;
+    };
+    // Actor 2's first ids are 1025 on; a second block once half of them are used.
+    for (uint32_t id = 1025; id < 1025 + 600; ++id) send(2, wire::Encode(wire::Spawn{id, false, "Effect/X", {}, {}}));
+    send(2, wire::EncodeRequestIds());
+    ASSERT_EQ(t.Types(2).back(), wire::Msg::IdGrant);
+    wire::IdGrant grant;
+    {
+        wire::Reader r(t.sent[2].back());
+        wire::Msg type;
+        wire::ReadType(r, type);
+        ASSERT_TRUE(wire::Decode(r, grant));
+    }
+    std::vector<uint32_t> ids;
+    for (uint32_t id = 1025 + 600; id < 1025 + limits::kIdBlock; ++id) ids.push_back(id);
+    for (uint32_t i = 0; i < 100; ++i) ids.push_back(grant.first + i);
+    for (uint32_t id : ids) send(2, wire::Encode(wire::Spawn{id, false, "Effect/X", {}, {}}));
+    EXPECT_EQ(spawnedAtHost(), limits::kMaxObjectsPerMember);
+    EXPECT_EQ(logic.Stats().spawnsOverCap, 600 + ids.size() - limits::kMaxObjectsPerMember);
+    EXPECT_EQ(lines.size(), 1u);
+
+    now = 30;  // within the minute: counted, not logged
+    send(2, wire::Encode(wire::Spawn{grant.first + 100, false, "Effect/X", {}, {}}));
+    EXPECT_EQ(lines.size(), 1u);
+    now = 61;
+    send(2, wire::Encode(wire::Spawn{grant.first + 101, false, "Effect/X", {}, {}}));
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_NE(lines[1].find("102 refused"), std::string::npos) << lines[1];
+
+    // One given back makes room for one; the host spawns as before.
+    send(2, wire::Encode(wire::Despawn{1025}));
+    send(2, wire::Encode(wire::Spawn{grant.first + 102, false, "Effect/X", {}, {}}));
+    send(2, wire::Encode(wire::Spawn{grant.first + 103, false, "Effect/X", {}, {}}));
+    EXPECT_EQ(spawnedAtHost(), limits::kMaxObjectsPerMember + 1);
+    send(1, wire::Encode(wire::Spawn{1, false, "Hero/Warrior", {}, {}}));
+    EXPECT_EQ(t.Types(2).back(), wire::Msg::Spawned);
+    SetLogSink(nullptr, nullptr);
 }
 
 TEST(NetSettings, DefaultsFileAndBadValues) {

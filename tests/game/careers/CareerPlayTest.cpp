@@ -31,7 +31,7 @@ int RunScript(const std::string& career, const std::string& script, std::string&
     if (!mkdtemp(tmpl)) return -1;
     std::string dir = tmpl, zarn = std::string(ZARN_BIN_DIR) + "/zarn";
     std::vector<std::string> args = {zarn,   "--headless", "--play",   career,  "--place",   "GP1003",
-                                     "--seed", "22",        "--script", script, "--data-dir", dir};
+                                     "--seed", "2",         "--script", script, "--data-dir", dir};
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);

@@ -50,13 +50,20 @@ TEST_F(CareerRoomTest, TheCloneSkillClearsOnlyTheCastersOwnClones) {
     EXPECT_FALSE(theirClone->HasLocalAuthority());
     GlobalCtrl::m_listSummonCtrl = {theirClone, myClone};
 
+    engine::Weak<SummonCtrl> oldClone(myClone);
     Player::SetMP(1000);
     hero->ExecuteSkill(SkillOf("SK1006"));
     hero->ExecuteSkill();
-    ASSERT_EQ(GlobalCtrl::m_listSummonCtrl.size(), 1u);
-    EXPECT_EQ(GlobalCtrl::m_listSummonCtrl[0], theirClone) << "the other Warrior's clone stays";
+    // The other Warrior's clone stays; this Warrior's old one goes and two new ones come.
+    auto& list = GlobalCtrl::m_listSummonCtrl;
+    ASSERT_EQ(list.size(), 3u);
+    EXPECT_EQ(list[0], theirClone) << "the other Warrior's clone stays";
     EXPECT_TRUE(theirClone->object()->activeSelf());
-    EXPECT_FALSE(myClone->object()->activeSelf());
+    EXPECT_TRUE(!oldClone.Get() || !oldClone.Get()->object()->activeSelf());
+    for (size_t i = 1; i < list.size(); ++i) {
+        EXPECT_TRUE(list[i]->HasLocalAuthority());
+        EXPECT_EQ(list[i]->m_type, SummonType::Clone);
+    }
 }
 
 TEST_F(CareerRoomTest, EffectCallsPlayOnlyFromTheHerosOwner) {

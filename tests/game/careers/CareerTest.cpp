@@ -178,6 +178,32 @@ TEST_F(CareerTest, AKnifeWithNoTargetFliesStraightAheadAndOneWithATargetClimbsTo
     EXPECT_NEAR(dir.y, HeroPos().y + 2 + 1 - start.y, 1e-3f) << "climbs to the target's middle";
 }
 
+// Right after the hero stops running the auto-aim turns him to the target, and he keeps
+// that facing until the knife leaves his hand: the navigation agent's leftover velocity
+// does not turn him back along his run.
+TEST_F(CareerTest, AKnifeThrownJustAfterStoppingHitsTheTargetTheAutoAimChose) {
+    StartCareer(PlayerCareer::Assassin);
+    PlayerCtrl::m_isAutoAim = true;
+    Player::SetMP(1000);
+    engine::NavMeshAgent* agent = hero->m_navAgent;
+    ASSERT_NE(agent, nullptr);
+    // Run along +z as the move keys drive the hero, then release them.
+    for (int i = 0; i < 30; ++i) {
+        agent->SetVelocity(Vector3{0, 0, 1} * Player::GetMoveSpeed(true));
+        hero->SetForward({0, 0, 1});
+        Frames(1);
+    }
+    Frames(5);
+    ASSERT_GT(agent->velocity().SqrMagnitude(), 0.01f) << "the agent still slides when the knife is thrown";
+    CommonMonsterCtrl* m = Spawn("MON1002", {10, 0, 0});
+    ASSERT_NE(m, nullptr);
+    const double hp = m->m_hp;
+    hero->ExecuteSkill(SkillOf("SK1044"));
+    for (int i = 0; i < 180 && m->m_hp == hp; ++i) Frames(1);
+    EXPECT_LT(m->m_hp, hp) << "the knife missed; the hero faces " << hero->transform().forward().x << ", "
+                           << hero->transform().forward().z;
+}
+
 TEST_F(CareerTest, ASkillOfAnotherCareerDoesNothingAtThePressOrTheEvent) {
     StartCareer(PlayerCareer::Warrior);
     Player::SetMP(500);

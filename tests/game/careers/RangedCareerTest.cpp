@@ -3,7 +3,7 @@
 // burst at 0, sacrifice reach, re-summoning, the explicit kill of consumed summons).
 #include <set>
 
-#include "game/allies/SummonCtrl.h"
+#include "game/allies/SummonKinds.h"
 #include "game/content/Skill.h"
 #include "game/hero/HUD_Damage.h"
 #include "game/hero/UI_GameUI.h"
@@ -28,7 +28,7 @@ protected:
         ASSERT_FALSE(GlobalCtrl::m_contentError);
         Define({monsters::MonsterRow("MON1001", {{"hpLimit", "100000"}, {"defenceVal", "0"}})});
         for (float& cd : UI_GameUI::m_skillCD) cd = 0;
-        SummonCtrl::m_dicSummonCtrl.clear();
+        SummonCtrl::ResetStatics();
     }
     // A hero of the career at the origin facing +z, full MP, as the local hero.
     template <class T>

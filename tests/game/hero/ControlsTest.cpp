@@ -189,12 +189,17 @@ TEST_F(ControlsTest, SteeringCancelsAnAutoWalkAndArrivalStopsItInIdle) {
     Key(engine::Key::W, false);
     Frames(20);
 
+    // The walk faces the hero along his way (here +x, while he faced +z).
+    hero->SetForward({0, 0, 1});
     Player::m_isAutoGoing = true;
-    ASSERT_TRUE(agent->SetDestination(HeroPos() + Vector3{0, 0, 6}));
+    ASSERT_TRUE(agent->SetDestination(HeroPos() + Vector3{6, 0, 0}));
     bool arrived = false;
     for (int i = 0; i < 240 && !arrived; ++i) {
         Frames(1);
         arrived = !Player::m_isAutoGoing;
+        if (i == 10) {
+            EXPECT_GT(Vector3::Dot(hero->transform().forward(), {1, 0, 0}), 0.9f);
+        }
     }
     ASSERT_TRUE(arrived);
     EXPECT_LT((HeroPos() - agent->destination()).SqrMagnitude(), 6.5f);
@@ -263,6 +268,38 @@ TEST_F(ControlsTest, KeyboardAndMouseDriveTheSameControls) {
     Frames(10);
     EXPECT_FALSE(MoveControl::m_isMoving);
     Key(engine::Key::W, false);
+}
+
+// The number keys show on the skill buttons once the keyboard plays, until a finger
+// touches the screen; with the pad on, its own hints show instead.
+TEST_F(ControlsTest, TheSkillButtonsShowTheirKeysWhileTheKeyboardPlays) {
+    auto caps = [] {
+        int shown = 0;
+        for (engine::Object* cap : UI_GameUI::m_UI->m_partKey) shown += cap && cap->activeSelf();
+        return shown;
+    };
+    EXPECT_EQ(caps(), 0);
+    Key(engine::Key::W, true);
+    Frames(1);
+    Key(engine::Key::W, false);
+    Frames(1);
+    EXPECT_EQ(caps(), 6);
+    engine::Transform* cap = UI_GameUI::m_UI->m_partKey[2]->transform().Find("Text");
+    ASSERT_NE(cap, nullptr);
+    EXPECT_EQ(cap->object()->GetComponent<engine::Text>()->text(), "3");
+    Push(InputEvent::Kind::FingerDown, {1500, 500});
+    Frames(1);
+    EXPECT_EQ(caps(), 0) << "a finger on the screen";
+    Push(InputEvent::Kind::FingerUp, {1500, 500});
+    Key(engine::Key::Alpha1, true);
+    Frames(1);
+    Key(engine::Key::Alpha1, false);
+    Frames(1);
+    EXPECT_EQ(caps(), 6);
+    GameSetting::m_xboxController = true;
+    Frames(1);
+    EXPECT_EQ(caps(), 0) << "the pad's hints instead";
+    GameSetting::m_xboxController = false;
 }
 
 TEST_F(ControlsTest, PadNoticeOpensOverTheHudInTheLanguageAndClosesOnEscape) {

@@ -1,5 +1,6 @@
 // Effects, HP bars, damage texts and markers: pools per name and kind, play times, texts
 // that follow their unit, peer texts made safe, and the minimap markers' sizes.
+#include <array>
 #include <algorithm>
 
 #include "HeroFixture.h"
@@ -94,6 +95,35 @@ TEST_F(EffectsTest, DamageTextReusedOnlyWhenTwoWaitAndEndsWithItsUnit) {
     EXPECT_TRUE(onParked->object()->activeSelf());
     Frames(60);
     EXPECT_FALSE(onParked->object()->activeSelf()) << "its time is up";
+}
+
+// The hits of one moment over one unit each get their own place (not one pile reading
+// "543458"), a text over another unit starts where the first did, and each fades out.
+TEST_F(EffectsTest, DamageTextsOfOneMomentOverOneUnitStandApartAndFadeOut) {
+    const int size = 32;
+    std::vector<std::pair<HUD_Damage*, std::string>> texts;
+    for (const char* n : {"543", "458", "1288", "77"}) texts.push_back({HUD_Damage::GetOne(&hero->transform(), n, size, 1.8f, 0, 2), n});
+    Object* other = Object::Create("Other");
+    HUD_Damage* elsewhere = HUD_Damage::GetOne(&other->transform(), "9", size, 1.8f, 0, 2);
+    ASSERT_NE(elsewhere, nullptr);
+    for (auto& [t, n] : texts) ASSERT_NE(t, nullptr);
+    Frames(30);
+    // A generous box for each number: font-size wide per digit and high.
+    auto box = [&](HUD_Damage* t, const std::string& n) {
+        Vector3 p = t->m_transformMove->transform().localPosition();
+        float w = (float)(size * n.size()) * 0.6f;
+        return std::array<float, 4>{p.x - w / 2, p.x + w / 2, p.y - size / 2.0f, p.y + size / 2.0f};
+    };
+    for (size_t i = 0; i < texts.size(); ++i)
+        for (size_t k = i + 1; k < texts.size(); ++k) {
+            auto a = box(texts[i].first, texts[i].second), b = box(texts[k].first, texts[k].second);
+            bool overlap = a[0] < b[1] && b[0] < a[1] && a[2] < b[3] && b[2] < a[3];
+            EXPECT_FALSE(overlap) << texts[i].second << " and " << texts[k].second << " pile up";
+        }
+    EXPECT_EQ(elsewhere->m_transformMove->transform().localPosition(),
+              texts[0].first->m_transformMove->transform().localPosition());
+    Frames(80);  // 1.8 s of its 2
+    EXPECT_LT(texts[0].first->m_canvasGroup->alpha, 0.15f) << "an old number fades out";
 }
 
 TEST_F(EffectsTest, APeersDamageTextCannotOpenAColourSpan) {

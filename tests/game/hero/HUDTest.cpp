@@ -79,6 +79,46 @@ TEST_F(HUDTest, CostsAndCoversFollowMPCoolDownAndRoomRules) {
     EXPECT_EQ(hero->m_executeSkill, nullptr);
 }
 
+// The keys 1-6 and the pad press the slots the HUD shows: in a city (outdoors or in)
+// the skill buttons are hidden and neither path casts; in a field both do.
+TEST_F(HUDTest, SkillKeysAndPadFireOnlyWhereTheSkillButtonsShow) {
+    using Kind = engine::InputEvent::Kind;
+    GameSetting::m_xboxController = true;
+    struct Path {
+        const char* name;
+        Kind down, up;
+        int code;
+    };
+    const Path paths[] = {{"key 1", Kind::KeyDown, Kind::KeyUp, engine::Key::Alpha1},
+                          {"pad B", Kind::PadButtonDown, Kind::PadButtonUp, 1}};
+    struct Case {
+        const char* place;
+        bool indoor;
+        bool fires;
+    };
+    for (const Case& c : {Case{"GP1001", true, false}, Case{"GP1001", false, false}, Case{"GP1003", false, true}}) {
+        for (const Path& p : paths) {
+            SCOPED_TRACE(std::string(c.place) + (c.indoor ? " indoors, " : ", ") + p.name);
+            Player::m_curPlace = GlobalCtrl::m_dicPlace[c.place];
+            Player::m_isIndoor = c.indoor;
+            Player::SetMP(500);
+            UI_GameUI::m_skillCD.fill(0);
+            UI_GameUI::RefreshStatic();
+            UI_GameUI::RefreshDynamic();
+            Player::m_skillState.m_attackEnhanceTime = 0;
+            for (Kind kind : {p.down, p.up}) {
+                engine::InputEvent e;
+                e.kind = kind;
+                e.code = p.code;
+                engine::Input::Push(e);
+                Frames(1);
+            }
+            EXPECT_EQ(Player::m_skillState.m_attackEnhanceTime > 0, c.fires);  // the war cry
+            EXPECT_EQ(Player::GetMP() < 500, c.fires);
+        }
+    }
+}
+
 TEST_F(HUDTest, UseSkillPaysAndCoolsTheSlotTheSkillIsWornIn) {
     auto skill = GlobalCtrl::m_dicSkill["SK1001"];
     Player::m_wearingSkill[0] = "SK1002";

@@ -22,6 +22,7 @@
 #include "engine/app/Media.h"
 #include "engine/ui/UI.h"
 #include "engine/ui/EventSystem.h"
+#include "game/allies/SummonCtrl.h"
 #include "game/core/CameraCtrl.h"
 #include "game/core/GameSetting.h"
 #include "game/core/GlobalCtrl.h"
@@ -56,6 +57,9 @@ protected:
         engine::Random::Seed(7);
         GlobalCtrl::m_isInUI = GlobalCtrl::m_isOutOfUI = false;
         GlobalCtrl::m_listMonsterCtrl.clear();
+        GlobalCtrl::m_listSummonCtrl.clear();
+        SummonCtrl::ResetStatics();
+        PlayerCtrl::m_fellowBehavior = 0;
         GlobalCtrl::m_listCommonEffect.clear();
         GameEvent::m_isExecuting = false;
         Player::m_isDying = false;

@@ -164,6 +164,30 @@ TEST_F(LifeTest, ADeathInARoomSendsTheHeroHomeAloneWithoutTheGoddess) {
     EXPECT_EQ(UI_GoddessUI::m_UI, nullptr);
 }
 
+// Two blows in one frame: the second lands after the first's room death has taken the room
+// flag down, and must not start the single-player death on top of it.
+TEST_F(LifeTest, TwoFatalBlowsInOneFrameInARoomStillSendTheHeroHomeWithItsLives) {
+    NetworkPlayer::m_isMultiPlayer = true;
+    Player::SetLife(5);
+    hero->ReduceHP(5000, false);
+    hero->ReduceHP(5000, false);
+    EXPECT_FALSE(Player::m_isDying);
+    EXPECT_FLOAT_EQ(Player::GetHP(), 100);
+    for (int i = 0; i < 1200 && UI_LoadingUI::IsLoading(); ++i) Frames(1);
+    ASSERT_FALSE(UI_LoadingUI::IsLoading());
+    ASSERT_NE(Player::m_curPlace, nullptr);
+    EXPECT_EQ(Player::m_curPlace->m_id, "GP1001");
+    Frames(300);  // longer than a single-player death takes
+    EXPECT_FALSE(Player::m_isDying);
+    EXPECT_FLOAT_EQ(Player::GetHP(), 100);
+    EXPECT_EQ(Player::GetLife(), 5);
+    EXPECT_EQ(UI_GoddessUI::m_UI, nullptr);
+    // At home the hero is hurt as usual again.
+    hero = Player::m_playerCtrl.Get();
+    ASSERT_NE(hero, nullptr);
+    EXPECT_TRUE(Lands(10));
+}
+
 TEST_F(LifeTest, HealingStopsAtTheLimitAndTheSwampHoldsTheHero) {
     Player::SetHP(390);
     hero->AddHP(50);

@@ -65,7 +65,9 @@ TEST_F(MenusTest, EachSettingTakesEffectWhenItsControlChanges) {
         s->m_toggleFrameRate[r.index]->SetIsOn(true);
         EXPECT_EQ(GameSetting::m_frameRate, r.index);
         EXPECT_EQ(engine::App::vsync, r.vsync) << r.index;
-        if (r.target > 0) EXPECT_EQ(engine::App::targetFrameRate, r.target) << r.index;
+        if (r.target > 0) {
+            EXPECT_EQ(engine::App::targetFrameRate, r.target) << r.index;
+        }
     }
     s->m_toggleVerticalRotation[2]->SetIsOn(true);
     EXPECT_EQ(GameSetting::m_verticalRotation, 2);

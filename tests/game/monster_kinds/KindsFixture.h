@@ -14,6 +14,23 @@ namespace monsters {
 
 using engine::Vector3;
 
+// Every monster kind of the game, by the name its class and its body share.
+inline const char* const kKinds[] = {
+    "Agumon", "AngryCactus", "Bandit", "BanditGoblin", "BattleBear", "BlackWidow", "BoxingBullfrog", "Bud",
+    "Butcher", "Cactus", "CannibalSnail", "ClumsyFish", "CrazyTrunk", "DarkSpirit", "DeathDragon", "DeathWarrior",
+    "DemonDefender", "Destroyer", "FireScorpion", "FishWarrior", "ForestBully", "ForestKiller", "ForestWolf",
+    "Frogsh", "FrogWarrior", "Gengar", "GhostClaw", "GoldTortoise", "Golem", "Gorilla", "Greenmon", "IceScorpion",
+    "IceWolf", "IronEagle", "IronPig", "Littlemon", "LizardMan", "Minotaur", "Momordica", "Octopus", "Ogre",
+    "OneEyeBat", "OrcWarrior", "PoisonDragon", "RedDemon", "RhinoDragon", "Ripper", "Sandmon", "Scaphium",
+    "Scavenger", "Sharppaw", "SkeletonCaptain", "SkeletonColonel", "SkeletonWarrior", "SnowDemon", "SpiderDemon",
+    "Stone", "StoneDemon", "SuccubusWarrior", "Toad", "Treeant", "TreeMan", "VoidMask", "Watermon", "BanditArcher",
+    "FishMage", "LittleDemon", "LittleMage", "OgreMage", "OneEyeMage", "OrcGunner", "OrcMage", "SkeletonArcher",
+    "SkeletonMage", "SuccubusMage", "BattleOwl", "BlackNightmare", "FireBat", "JadeDragon", "Nightmare", "OrcDragon",
+    "RGBDragon", "BanditKing", "FireDragon", "GhostMage", "IceDemon", "Naga", "PigKnight", "StoneGiant", "Balrog",
+    "BlackDragon", "DarkBat", "Gidora", "OceanKing", "PitLord", "ChaosMage", "ChaosWarriorSpear", "ChaosWarriorSword",
+    "NightmareKing", "SkeletonGeneral", "BluePhoenix", "DeathPredictor", "MillenniumTurtle", "Lucifer", "DarkMage",
+    "DemonGeneral", "ThunderSpirit", "Abaddon", "DeathAngel", "Samael", "DeathMage", "OxDemonKing"};
+
 class KindsTest : public MonsterTest {
 protected:
     static constexpr Vector3 kAt{-12, 0, -60};

@@ -116,6 +116,23 @@ TEST_F(KindsTest, TheEightLinesCoverEverySideAndABorderUnitIsStruckTwice) {
     EXPECT_EQ(between->hits, 2);
 }
 
+// The bite starts at the hit circle, wherever the body puts it; the breath at the body.
+TEST_F(KindsTest, TheKingsBiteReachesFromItsHitCircle) {
+    auto* king = Kind<M_NightmareKingCtrl>("NightmareKing");
+    king->m_transformCircle->SetLocalPosition({0, 0, 1.5f});
+    RecordingUnit* far = UnitAt(king, 3.2f, 0);  // within 2.2 + 0.5 of the circle, not of the body
+    A::AttackIndex(king) = 0;
+    king->ExecuteAttack();
+    EXPECT_EQ(far->hits, 1);
+    A::AttackIndex(king) = 1;  // the breath: 2.8 + 0.5 from the body
+    king->ExecuteAttack();
+    EXPECT_EQ(far->hits, 2);
+    GlobalCtrl::m_listSummonCtrl.clear();
+    RecordingUnit* beyond = UnitAt(king, 3.5f, 0);
+    king->ExecuteAttack();
+    EXPECT_EQ(beyond->hits, 0);
+}
+
 TEST_F(KindsTest, ThePhoenixRisesOnceAtItsFullLimit) {
     auto* m = Kind<M_BluePhoenixCtrl>("BluePhoenix");
     m->SufferDizzy(4);

@@ -108,6 +108,77 @@ TEST_F(RoomTest, MembersDamageIsCheckedAndRewardsStayTheHosts) {
     ASSERT_TRUE(Pump([&] { return member.client.Find(id) == nullptr; }, 2));  // the copy went with it
 }
 
+// Rows may share one look (a dragon and its lord): each copy takes the row its owner runs,
+// with that row's level and boss ring, not the first row of the look.
+TEST_F(RoomTest, ACopyTakesTheRowItsOwnerRunsWhenRowsShareALook) {
+    Define({MonsterRow("MON1"), MonsterRow("MON2", {{"level", "44"}}),
+            MonsterRow("MON3", {{"level", "50"}, {"isBoss", "1"}}), MonsterRow("MON4", {{"level", "30"}})});
+    for (const char* id : {"MON3", "MON2", "MON4", "MON1"}) {
+        SCOPED_TRACE(id);
+        monster = CommonMonsterCtrl::GetOne(id, false, nullptr);
+        ASSERT_NE(monster, nullptr);
+        monster->SetPosition(kField);
+        GlobalCtrl::m_listMonsterCtrl.push_back(monster);
+        ASSERT_TRUE(Pump([&] { return Copy() != nullptr && Copy()->m_monster && Copy()->m_monster->m_id == id; }));
+        CommonMonsterCtrl* copy = Copy();
+        ASSERT_NE(copy->hud(), nullptr);
+        EXPECT_EQ(copy->m_monster->m_isBoss, std::string(id) == "MON3");
+        engine::Transform* ring = copy->transform().Find("BossRing");
+        EXPECT_EQ(ring && ring->object()->activeSelf(), std::string(id) == "MON3");
+        EXPECT_NE(std::find(GlobalCtrl::m_listMonsterCtrl.begin(), GlobalCtrl::m_listMonsterCtrl.end(), copy),
+                  GlobalCtrl::m_listMonsterCtrl.end());
+    }
+}
+
+// The stream is the owner's word, but a NaN or an infinity in it changes nothing on the
+// copy: not its HP, its position or its aim at the hero.
+TEST_F(RoomTest, AStateWithANonFiniteValueChangesNothing) {
+    CommonMonsterCtrl* copy = Copy();
+    monster->SetEnabled(false);
+    copy->SetEnabled(false);
+    const double hp = copy->m_hp, limit = copy->m_hpLimit;
+    const Vector3 at = copy->transform().position();
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        const char* what;
+        double hp, limit;
+        float attack;
+        Vector3 pos;
+        engine::Quaternion rot;
+    };
+    const engine::Quaternion id = engine::Quaternion::Identity();
+    for (const Case& c : std::vector<Case>{{"hp", nan, 100, 20, at, id},
+                                           {"limit", 50, inf, 20, at, id},
+                                           {"attack", 50, 100, inf, at, id},
+                                           {"position", 50, 100, 20, {nan, 0, 0}, id},
+                                           {"far position", 50, 100, 20, {0, -inf, 0}, id},
+                                           {"rotation", 50, 100, 20, at, {nan, 0, 0, 1}}}) {
+        SCOPED_TRACE(c.what);
+        engine::net::StateWriter w;  // the stream's fields, in the owner's order
+        w.Write(1.0f);
+        w.Write(false);
+        w.Write(c.hp);
+        w.Write(c.limit);
+        w.Write(c.attack);
+        w.Write((int32_t)0);
+        w.Write(false);
+        w.Write(0.0f);
+        w.Write(0.0f);
+        w.Write(c.pos);
+        w.Write(c.rot);
+        w.Write("MON1");
+        engine::net::StateReader r(w.Bytes(), monster->object()->GetComponent<engine::net::NetView>()->net()->OwnerActor());
+        copy->ReadState(r);
+        EXPECT_DOUBLE_EQ(copy->m_hp, hp);
+        EXPECT_DOUBLE_EQ(copy->m_hpLimit, limit);
+        EXPECT_TRUE(std::isfinite(copy->m_attackVal));
+        copy->CommonUpdate();  // follows the stream a step
+        Vector3 now = copy->transform().position();
+        EXPECT_TRUE(std::isfinite(now.x) && std::isfinite(now.y) && std::isfinite(now.z));
+        EXPECT_LT(Vector3::Distance(now, at), 0.5f);
+    }
+}
+
 // A kill's chest in a room is a network object of the host's: made from the chest model's
 // network name, and the member's copy learns the item and where the chest lies.
 TEST_F(RoomTest, AChestDroppedInTheRoomReachesTheMember) {

@@ -163,7 +163,7 @@ TEST_F(MonsterTest, AShortOrMistypedStateChangesNothing) {
 
     engine::net::StateWriter full;
     m->WriteState(full);
-    EXPECT_EQ(full.FieldCount(), 11u);
+    EXPECT_EQ(full.FieldCount(), 12u);
 }
 
 TEST(MonsterHPBar, ColourByShareAndPoison) {

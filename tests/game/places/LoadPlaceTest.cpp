@@ -136,6 +136,44 @@ TEST_F(PlacesTest, WhenTheHomeCityFailsTooTheGameReturnsToTheStartScreen) {
     GlobalCtrl::m_dicPlace["GP1001"] = home;
 }
 
+// The home city as a mod might give it: its first NPC has no look.
+std::shared_ptr<GamePlace> HomeWithAnNPCWithoutALook() {
+    auto city = std::make_shared<GamePlace>(*GlobalCtrl::m_dicPlace.at("GP1001"));
+    auto faceless = std::make_shared<NPC>(*city->m_listNPC.front());
+    faceless->m_id = "NPC9003";
+    faceless->m_iconID = "";
+    faceless->m_isShow = true;
+    city->m_listNPC.insert(city->m_listNPC.begin(), faceless);
+    return city;
+}
+
+// A failure after the scene is up (here filling the city) gives the place up like any
+// earlier step: the home city once, and the start screen when the home itself fails.
+TEST_F(PlacesTest, AFailureWhileFillingTheSceneTakesTheSameWayBack) {
+    const std::string tip = "错误：NPC<NPC9003>的模型<>不存在";
+    Load(HomeWithAnNPCWithoutALook(), 1);
+    EXPECT_FALSE(UI_LoadingUI::IsLoading());
+    EXPECT_TRUE(UI_LoadingUI::m_lastStats.fellBack);
+    ASSERT_EQ(Player::m_curPlace, Place("GP1001"));
+    PlayerCtrl* hero = Player::m_playerCtrl.Get();
+    ASSERT_NE(hero, nullptr);
+    EXPECT_TRUE(hero->object()->activeSelf());
+    EXPECT_TRUE(UI_GameUI::m_UI->object()->activeSelf());
+    EXPECT_NE(Tips().find(tip), std::string::npos) << Tips();
+
+    auto home = GlobalCtrl::m_dicPlace.at("GP1001");
+    GlobalCtrl::m_dicPlace["GP1001"] = HomeWithAnNPCWithoutALook();
+    GlobalCtrl::m_listCenterTipsWaiting.clear();
+    Load(GlobalCtrl::m_dicPlace.at("GP1001"), 1);
+    Frames(2);
+    EXPECT_FALSE(UI_LoadingUI::IsLoading());
+    EXPECT_EQ(engine::SceneManager::ActiveSceneName(), "StartMenu");
+    EXPECT_EQ(Player::m_curPlace, nullptr);
+    EXPECT_FALSE(UI_GameUI::m_UI->object()->activeSelf());
+    EXPECT_NE(Tips().find(tip), std::string::npos) << Tips();
+    GlobalCtrl::m_dicPlace["GP1001"] = home;
+}
+
 TEST_F(PlacesTest, APlaceWithoutASceneNeverLoadsAndAnEmptyTipListShowsNoTip) {
     UI_LoadingUI::LoadPlace(Broken("GP1003", ""), 0, false);
     EXPECT_FALSE(UI_LoadingUI::IsLoading());

@@ -1,4 +1,5 @@
 #include "PlayerFixture.h"
+#include "game/content/NPC.h"
 #include "game/player/TransferInfo.h"
 #include "game/world/FarmObject.h"
 
@@ -65,7 +66,15 @@ std::shared_ptr<GameMission> Mission(const std::string& id, int cd, int timeLimi
     m->m_cd = cd;
     m->m_timeLimit = timeLimit;
     m->m_type = GameMissionType::Common;
+    m->m_listGather = {"SI1054/1/1"};
     GlobalCtrl::m_dicMission[id] = m;
+    // The clients the tests name.
+    for (const char* npcID : {"NPC1", "NPC2"})
+        if (!GlobalCtrl::m_dicNPC.count(npcID)) {
+            auto npc = std::make_shared<NPC>();
+            npc->m_id = npcID;
+            GlobalCtrl::m_dicNPC[npcID] = npc;
+        }
     return m;
 }
 }  // namespace
@@ -119,6 +128,10 @@ TEST_F(Calendar, MissionsAreHandedInOneAtATime) {
     EXPECT_TRUE(Player::CheckMissionComplete());
     EXPECT_EQ(Player::m_dicMissionCD.at("MI1"), 4);
     EXPECT_EQ(Player::m_listMissionObject.size(), 2u);
+    EXPECT_EQ(Player::GetItemNum("SI1054"), 0) << "the hand-in took what it delivered";
+    EXPECT_FALSE(Player::CheckMissionComplete());
+    Player::AddItemToBag("SI1054", false);
+    Player::AddItemToBag("SI1054", false);
     EXPECT_TRUE(Player::CheckMissionComplete());
     EXPECT_EQ(Player::m_dicMissionCD.at("MI2"), 6);
     EXPECT_FALSE(Player::CheckMissionComplete());  // the third belongs to another NPC
@@ -130,6 +143,7 @@ TEST_F(Calendar, HandInShowsAMissingConversationAsAnError) {
     auto m = Mission("MI1", 1);
     m->m_conversationID = "CV404";
     auto mo = MissionObject::GetOne(m, "NPC1");
+    mo->m_targetNum = 0;
     Player::m_listMissionObject = {mo};
     Player::m_curNPC = "NPC1";
     EXPECT_TRUE(Player::CheckMissionComplete());  // no target: complete at once

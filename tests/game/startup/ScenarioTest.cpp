@@ -7,6 +7,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <thread>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -129,18 +132,57 @@ TEST_F(ScenarioTest, QuittingAtAnyEarlyFrameEndsCleanly) {
     }
 }
 
-// A value that still plays (a stone recipe of no base pieces) is a warning naming the
-// cell, and the checker passes the tables.
+// SIGTERM (the desktop ending the session) saves as the window's close button does, then
+// the game exits cleanly: the hero of a developer start, who was never saved, has a save.
+TEST_F(ScenarioTest, SIGTERMSavesTheGameAndExitsCleanly) {
+    const std::string script = dir + "/play.json";
+    std::ofstream(script) << R"([{"dump": "player"}, {"wait": 10000000}])";
+    const std::string out = dir + "/out", data = dir + "/data";
+    pid_t pid = SpawnZarn({"--headless", "--play", "Warrior", "--place", "GP1003", "--script", script, "--data-dir", data},
+                          "", out);
+    ASSERT_GT(pid, 0);
+    bool playing = false;
+    for (int i = 0; i < 600 && !playing; ++i) {  // the dump shows once the place is live
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        playing = ReadAll(out).find("\"career\"") != std::string::npos;
+    }
+    EXPECT_TRUE(playing) << ReadAll(out);
+    kill(pid, SIGTERM);
+    EXPECT_EQ(WaitZarn(pid), 0) << ReadAll(out);
+    EXPECT_TRUE(fs::exists(data + "/Warrior.dat")) << ReadAll(out);
+}
+
+// Values that still play are warnings naming the cell, and the checker passes the tables:
+// a stone recipe of no base pieces, and an NPC, a monster and a summon whose look does not
+// resolve (an NPC with an empty icon strands a load of its city).
 TEST_F(ScenarioTest, TheCheckerPrintsWarningsAndPasses) {
     const std::string tool = std::string(ZARN_BIN_DIR) + "/zarn-content";
     if (access(tool.c_str(), X_OK) != 0) GTEST_SKIP() << "zarn-content is not built";
-    LinkAssets(dir + "/assets", {"EnhanceMaterial.json"});
-    std::string table = ReadAll(engine::Resources::Root() + "/Json/EnhanceMaterial.json");
-    const std::string recipe = R"("baseID": "EM1001", "baseNum": 3)";
-    const size_t at = table.find(recipe);
-    ASSERT_NE(at, std::string::npos) << "the shipped EnhanceMaterial table no longer has this recipe";
-    table.replace(at, recipe.size(), R"("baseID": "EM1001", "baseNum": 0)");
-    std::ofstream(dir + "/assets/Json/EnhanceMaterial.json") << table;
+    struct Edit {
+        const char* table;
+        const char* was;
+        const char* now;
+        const char* warning;
+    };
+    const Edit edits[] = {
+        {"EnhanceMaterial", R"("baseID": "EM1001", "baseNum": 3)", R"("baseID": "EM1001", "baseNum": 0)",
+         R"(content warning: table "EnhanceMaterial", row 1 (id "EM1002"), key "baseNum")"},
+        {"NPC", R"("icon": "Hans")", R"("icon": "")", R"(content warning: table "NPC", row 0 (id "NPC1001"), key "icon")"},
+        {"Monster", R"("icon": "Balrog")", R"("icon": "NoSuchMonsterLook")",
+         R"(content warning: table "Monster", row 0 (id "MON1001"), key "icon": no body look "NoSuchMonsterLook")"},
+        {"Summon", R"("icon": "Death")", R"("icon": "Skeleton")",
+         R"(content warning: table "Summon", row 0 (id "SUM1001"), key "icon": no body look "Skeleton")"},
+    };
+    std::vector<std::string> replaced;
+    for (const Edit& e : edits) replaced.push_back(std::string(e.table) + ".json");
+    LinkAssets(dir + "/assets", replaced);
+    for (const Edit& e : edits) {
+        std::string table = ReadAll(engine::Resources::Root() + "/Json/" + e.table + ".json");
+        const size_t at = table.find(e.was);
+        ASSERT_NE(at, std::string::npos) << "the shipped " << e.table << " table no longer has " << e.was;
+        table.replace(at, std::string(e.was).size(), e.now);
+        std::ofstream(dir + "/assets/Json/" + e.table + ".json") << table;
+    }
 
     FILE* p = popen((tool + " " + dir + "/assets/Json 2>&1").c_str(), "r");
     ASSERT_TRUE(p);
@@ -149,8 +191,6 @@ TEST_F(ScenarioTest, TheCheckerPrintsWarningsAndPasses) {
     for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
     int status = pclose(p);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
-    EXPECT_NE(out.find(R"(content warning: table "EnhanceMaterial", row 1 (id "EM1002"), key "baseNum")"),
-              std::string::npos)
-        << out;
-    EXPECT_NE(out.find("with 1 warning"), std::string::npos) << out;
+    for (const Edit& e : edits) EXPECT_NE(out.find(e.warning), std::string::npos) << e.table << "\n" << out;
+    EXPECT_NE(out.find("with 4 warnings"), std::string::npos) << out;
 }

@@ -52,7 +52,7 @@ protected:
 TEST_F(StartupTest, AColdStartBuildsEverythingAndShowsTheMenuWithPeaceMusic) {
     UI_StartMenuUI::m_versionType = 0;  // a build without the store
     Boot();
-    EXPECT_EQ(UI_StartMenuUI::m_progressHistory, (std::vector<int>{10, 20, 30, 40, 50, 60, 70, 80, 90}));
+    EXPECT_EQ(UI_StartMenuUI::m_progressHistory, (std::vector<int>{10, 20, 30, 40, 50, 60, 70, 80, 90, 100}));
     UI_StartMenuUI* s = Screen();
     ASSERT_NE(s, nullptr);
     EXPECT_TRUE(GlobalCtrl::m_curUI == s->object());
@@ -107,7 +107,8 @@ TEST_F(StartupTest, StartUpTakesOneStepPerFrameAndTheMenuComesTheFrameAfterNinet
         look();
     }
     ASSERT_GE(menuFrame, 0);
-    ASSERT_EQ(shown.size(), 9u);
+    ASSERT_EQ(shown.size(), 10u);
+    EXPECT_EQ(shown[9], std::make_pair(100, menuFrame)) << "100 as the menu shows";
     // 10, then a frame for the table build's start, then 20 to 80 a frame apart.
     EXPECT_EQ(shown[1].second - shown[0].second, 2) << "10 stays while the build starts";
     for (size_t i = 2; i < 8; ++i) EXPECT_EQ(shown[i].second - shown[i - 1].second, 1) << shown[i].first;
@@ -168,7 +169,7 @@ TEST_F(StartupTest, TheFirstLoginWaitsAtOneHundredForTheButton) {
 TEST_F(StartupTest, ABuildVariantThatNeverLogsInDoesNotWait) {
     UI_StartMenuUI::m_versionType = 3;
     Boot();
-    EXPECT_EQ(UI_StartMenuUI::m_progressHistory.back(), 90);
+    EXPECT_EQ(UI_StartMenuUI::m_progressHistory.back(), 100) << "the menu shows: start-up is done";
     EXPECT_FALSE(Screen()->m_partLogin->activeSelf());
 }
 
@@ -229,7 +230,9 @@ TEST_P(LoginMatrix, Case) {
     collect(MenuShown, 120);
     EXPECT_EQ(MenuShown(), c.menu) << "never a hang: the menu, the login button or the error panel";
     EXPECT_EQ(s->m_partButton->activeSelf(), c.menu);
-    if (!c.menu) {
+    if (c.menu) {
+        EXPECT_TRUE(Reached100()) << "a menu that shows has its start-up at 100, a later start's silent login too";
+    } else {
         // Start-up stays at 100 %, behind the login button or the error panel.
         EXPECT_TRUE(Reached100());
         EXPECT_TRUE(s->m_sliderProgress->object()->activeSelf());

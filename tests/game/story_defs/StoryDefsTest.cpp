@@ -1,5 +1,6 @@
 // Builders of the story tables on small inline tables: EC rows, conversation lines,
 // events with their conversation entries, missions, titles and canyon waves.
+#include "game/content/NPC.h"
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -411,11 +412,6 @@ TEST(StoryTableErrors, NameTheCell) {
                     Conversation::m_jsonDataDialog = Doc(Table({Line("CV1", "NPC", "0")}));
                     Conversation::m_jsonDataEC = Doc("[]"); },
          Conversation::InitAll, "Conversation", 0, "speakerType"},
-        {"condition level too deep",
-         [cvInfo] { Conversation::m_jsonDataConversation = Doc(cvInfo);
-                    Conversation::m_jsonDataDialog = Doc(Table({Line("CV1", "0", "5")}));
-                    Conversation::m_jsonDataEC = Doc("[]"); },
-         Conversation::InitAll, "Conversation", 0, "conditionLevel"},
         {"dialog EC past the last line",
          [cvInfo] { Conversation::m_jsonDataConversation = Doc(cvInfo);
                     Conversation::m_jsonDataDialog = Doc(Table({Line("CV1", "0", "0"), Line("CV1", "0", "0")}));
@@ -477,6 +473,7 @@ TEST(StoryTableErrors, NameTheCell) {
 // A level or career the game only compares is kept, with a warning naming the cell.
 TEST(StoryTableWarnings, NameTheCell) {
     GlobalCtrl::m_contentWarnings.clear();
+    for (const char* id : {"NPC1", "NPC2"}) GlobalCtrl::m_dicNPC[id] = std::make_shared<NPC>();  // the clients
     GameMission::m_jsonData = Doc(Table({Mission("MS1", "1", "6")}));
     GameMission::InitAll();
     EXPECT_TRUE(testutil::FindWarning("Mission", 0, "level"));

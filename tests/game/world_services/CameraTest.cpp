@@ -268,6 +268,10 @@ protected:
             UI_AttributeUI::m_UI->ButtonClosePress();
             for (int i = 0; i < 30; ++i) Frame();
         }
+        if (UI_ConfirmChestUI::m_UI && UI_ConfirmChestUI::m_UI->IsCurrentUI()) {
+            UI_ConfirmChestUI::m_UI->ButtonClosePress();
+            for (int i = 0; i < 30; ++i) Frame();
+        }
     }
 };
 
@@ -301,6 +305,7 @@ TEST_F(CameraTapTest, EachTagReachesItsCard) {
         auto* box = Body<BoxCtrl>("Chest");
         Tap();
         EXPECT_EQ(UI_ConfirmChestUI::m_boxCtrl.Get(), box);
+        EXPECT_NE(UI_ConfirmChestUI::m_UI, nullptr);  // the question opened
         box->object()->SetActive(false);
     }
     {

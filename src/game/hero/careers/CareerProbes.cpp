@@ -6,9 +6,11 @@
 #include "engine/core/Object.h"
 #include "engine/render/Effects.h"
 #include "engine/script/PlayScript.h"
+#include "game/allies/SummonCtrl.h"
 #include "game/core/GlobalCtrl.h"
 #include "game/hero/SkillPreview.h"
 #include "game/hero/SkillRangeCtrl.h"
+#include "game/hero/UI_GameUI.h"
 #include "game/monsters/CommonMonsterCtrl.h"
 #include "game/player/Player.h"
 #include "game/projectiles/ProjectileFlight.h"
@@ -21,6 +23,7 @@ void RegisterCareerProbes() {
         std::string id = arg.substr(2);
         if (!GlobalCtrl::m_dicSkill.count(id)) return std::string("refused");
         Player::m_wearingSkill[arg[0] - '0'] = id;
+        UI_GameUI::RefreshStatic();  // as the skill screen does when it closes: the slot's button shows
         return std::string("worn");
     });
     // Holds (slot 0-5) or releases ("up") a skill button's preview, as a finger on it would.
@@ -64,5 +67,6 @@ void RegisterCareerProbes() {
         return std::to_string(n);
     });
     PlayScript::RegisterProbe("summons", [] { return std::to_string(GlobalCtrl::m_listSummonCtrl.size()); });
+    PlayScript::RegisterProbe("summonKills", [] { return std::to_string(SummonCtrl::m_killNum); });
     PlayScript::RegisterProbe("shotsFlying", [] { return std::to_string(ProjectileList::Count()); });
 }

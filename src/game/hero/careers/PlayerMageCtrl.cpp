@@ -14,7 +14,6 @@
 #include "game/core/SoundManager.h"
 #include "game/hero/InstantEffectCtrl.h"
 #include "game/hero/UI_GameUI.h"
-#include "game/core/WaitingCalls.h"
 #include "game/hero/careers/RangedCareer.h"
 #include "game/monsters/CommonMonsterCtrl.h"
 #include "game/player/Player.h"
@@ -145,7 +144,7 @@ void PlayerMageCtrl::ExecuteSkill() {
         std::vector<SummonCtrl*> summons = GlobalCtrl::m_listSummonCtrl;
         for (SummonCtrl* s : summons)
             if (s && Vector3::Distance(s->transform().position(), me) <= 10) {
-                if (NetworkPlayer::m_isMultiPlayer) ZARN_WAITING("SummonCtrl \"AddHP\" (summon room copies)");
+                if (NetworkPlayer::m_isMultiPlayer) s->Rpc("AddHP", engine::net::Target::All, v.a);
                 else s->AddHP(v.a);
             }
     } else if (id == "SK1028") {

@@ -5,7 +5,7 @@
 
 #include "engine/anim/AnimEvents.h"
 #include "engine/net/NetObject.h"
-#include "game/allies/SummonCtrl.h"
+#include "game/allies/SummonKinds.h"
 #include "game/content/Skill.h"
 #include "game/core/CameraCtrl.h"
 #include "game/core/GlobalCtrl.h"

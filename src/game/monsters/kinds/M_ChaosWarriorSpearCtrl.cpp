@@ -14,8 +14,7 @@ namespace {
 constexpr int kPhaseIndex = 1;
 }
 
-void M_ChaosWarriorSpearCtrl::InitSpecial() {
-    EnragedKindCtrl::InitSpecial();
+void M_ChaosWarriorSpearCtrl::FindPoints() {
     if (!m_transformBase) m_transformBase = Point("Base", {0, 0, 1.4f});
 }
 

@@ -12,7 +12,7 @@ public:
     float GetDefenceVal(bool weaponRot) override { return PhaseDefence(weaponRot, 20); }
 
 protected:
-    void InitSpecial() override;
+    void FindPoints() override;
 
 private:
     void UpdateBehaviour();

@@ -23,7 +23,7 @@ namespace {
 float CentreDistance(Vector3 a, PlayerUnit* target) { return Vector3::Distance(a, target->GetTransform()->position()); }
 }  // namespace
 
-void M_DeathAngelCtrl::InitSpecial() {
+void M_DeathAngelCtrl::FindPoints() {
     if (!m_transformForward) m_transformForward = Point("Launch", {0, 1.2f, 0.6f});
 }
 

@@ -14,7 +14,7 @@ public:
     engine::Transform* launch() const { return m_transformForward; }
 
 protected:
-    void InitSpecial() override;
+    void FindPoints() override;
     void BindKindCalls(engine::net::NetObject& net) override;
 
 private:

@@ -22,8 +22,7 @@ namespace {
 constexpr int kSkillIndex = 2, kPhaseIndex = 3;
 }
 
-void M_NightmareKingCtrl::InitSpecial() {
-    EnragedKindCtrl::InitSpecial();
+void M_NightmareKingCtrl::FindPoints() {
     if (!m_transformHead) m_transformHead = Point("Head", {0, 1.7f, 0.5f});
     if (!m_transformJaw) m_transformJaw = Point("Jaw", {0, 1.5f, 1.1f});
 }
@@ -117,7 +116,8 @@ void M_NightmareKingCtrl::ExecuteAttack() {
             return;
         }
         default:
-            StrikeUnits([&](PlayerUnit* u) { return InLine(u, Pos(), Forward(), 2.2f, 0.5f); }, Factor(1, 2), true);
+            // The bite, from the hit circle like every blow of a skill caster.
+            StrikeUnits([&](PlayerUnit* u) { return InLine(u, CirclePos(), Forward(), 2.2f, 0.5f); }, Factor(1, 2), true);
     }
 }
 

@@ -13,7 +13,7 @@ public:
     void PrepareSkill();
 
 protected:
-    void InitSpecial() override;
+    void FindPoints() override;
     void BindKindCalls(engine::net::NetObject& net) override;
 
 private:

@@ -144,4 +144,9 @@ void ShowIcon(Image* icon, const std::string& sprite) {
     icon->SetSprite(sprite);
 }
 
+engine::Vector2 ScreenAt(const engine::Image* img) {
+    auto* r = img ? engine::RectTransform::Of(img->object()) : nullptr;
+    return r ? r->ScreenCenter() : engine::Vector2{};
+}
+
 }  // namespace items

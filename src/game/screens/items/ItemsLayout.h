@@ -44,6 +44,8 @@ constexpr float kSlot = 112, kStep = 122;
 engine::Image* MakeSelTag(engine::Transform* parent);
 // Puts the frame on `slot` (its centre), shown.
 void PlaceSelTag(engine::Image* tag, const engine::Image* slot);
+// The screen point at the centre of an image (where a screen effect plays over it).
+engine::Vector2 ScreenAt(const engine::Image* img);
 
 struct Tabs {
     std::vector<engine::Text*> labels;

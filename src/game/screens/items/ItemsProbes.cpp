@@ -8,7 +8,9 @@
 #include "game/core/GlobalCtrl.h"
 #include "game/player/EquipmentObject.h"
 #include "game/player/Player.h"
+#include "game/hero/PlayerCtrl.h"
 #include "game/story/GameEvent.h"
+#include "game/world/BoxCtrl.h"
 
 void RegisterItemsProbes() {
     // "SLOT/TIMES/MAGIC/MATERIAL": the weapon in bag slot SLOT is enhanced TIMES times with
@@ -28,6 +30,15 @@ void RegisterItemsProbes() {
         for (int i = 0; i < times && i < 20; ++i) piece->ExecuteEnhance(sure);
         piece->m_magic = (EquipMagic)magic;
         return std::to_string(piece->m_enhanceNum);
+    });
+    // A chest of item ARG dropped two steps ahead of the hero, as a kill drops one: "dropped",
+    // or "none" without a hero or for an id no item table holds.
+    engine::PlayScript::RegisterArgProbe("dropChest", [](const std::string& arg) {
+        PlayerCtrl* hero = Player::m_playerCtrl.Get();
+        if (!hero || !BoxCtrl::IsKnownItem(arg)) return std::string("none");
+        engine::Transform& t = hero->transform();
+        BoxCtrl::GetOne(arg)->SetPosition(t.position() + t.forward() * 2);
+        return std::string("dropped");
     });
     // Runs the story event with this id at once, as a talk option would: "done", or "none"
     // for an id no event has.

@@ -19,6 +19,7 @@
 #include "game/player/EquipmentObject.h"
 #include "game/player/Player.h"
 #include "game/player/SaveLoadManager.h"
+#include "game/screens/items/ItemsLayout.h"
 #include "game/screens/menus/MenuLayout.h"
 #include "game/screens/menus/UI_AttributeUI.h"
 #include "game/screens/menus/UI_ConfirmUI.h"
@@ -51,11 +52,6 @@ std::shared_ptr<Skill> FindSkill(const std::string& id) {
     if (id.empty()) return nullptr;
     auto it = GlobalCtrl::m_dicSkill.find(id);
     return it == GlobalCtrl::m_dicSkill.end() ? nullptr : it->second;
-}
-
-engine::Vector2 ScreenAt(const Image* img) {
-    auto* r = img ? engine::RectTransform::Of(img->object()) : nullptr;
-    return r ? r->ScreenCenter() : Vector2{};
 }
 
 void Tip(const std::string& text, float duration) { GlobalCtrl::ShowCenterTips(text, duration, false); }
@@ -461,7 +457,7 @@ void UI_BagUI::ExecuteUse() {
         if (item.m_type == SpecialItemType::Repair) {
             SoundManager::Play(SoundType::Repair);
             if (item.m_value >= 0 && item.m_value < kWornNum)
-                UIFXDisplayCtrl::Show(UIFXType::Repair, ScreenAt(m_imageWearingBox[(size_t)item.m_value]));
+                UIFXDisplayCtrl::Show(UIFXType::Repair, items::ScreenAt(m_imageWearingBox[(size_t)item.m_value]));
         } else {
             SoundManager::Play(SoundType::EatFood);
         }
@@ -543,7 +539,7 @@ void UI_BagUI::ButtonClosePress() {
 void UI_BagUI::GenEquipedWeaponEffect() {
     if (!m_UI || GlobalCtrl::m_curUI.Get() != m_UI->object()) return;
     SoundManager::Play(SoundType::Repair);
-    UIFXDisplayCtrl::Show(UIFXType::Repair, ScreenAt(m_UI->m_imageWearingBox[0]));
+    UIFXDisplayCtrl::Show(UIFXType::Repair, items::ScreenAt(m_UI->m_imageWearingBox[0]));
 }
 
 bool UI_BagUI::BagKeyDown() {

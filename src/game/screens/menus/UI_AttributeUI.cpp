@@ -17,7 +17,6 @@
 #include "game/screens/menus/MenuLayout.h"
 #include "game/screens/records/RecordLayout.h"
 #include "game/story/GameEvent.h"
-#include "game/core/WaitingCalls.h"
 
 using engine::Color;
 using engine::Object;
@@ -222,9 +221,7 @@ void SummonCard(UI_AttributeUI::Card& c, SummonCtrl& s) {
     StatBlockRows(c, s.m_info);
     c.values[0] = "-";
     c.values[6] = AttackRow(s.GetAttackVal(true), s.m_battleAttribute);
-    // The summon's defence comes with the summons subsystem.
-    c.values[7] = "-";
-    ZARN_WAITING("SummonCtrl::GetDefenceVal (the attribute card's summon defence)");
+    c.values[7] = Int(s.GetDefenceVal());
 }
 
 }  // namespace

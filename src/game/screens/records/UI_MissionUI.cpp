@@ -5,12 +5,12 @@
 #include <algorithm>
 
 #include "game/core/GlobalCtrl.h"
-#include "game/core/WaitingCalls.h"
 #include "game/player/Player.h"
 #include "game/screens/menus/MenuLayout.h"
 #include "game/screens/records/RecordLayout.h"
 #include "game/screens/records/RecordSkips.h"
 #include "game/story/GamePlot.h"
+#include "game/story/MissionObject.h"
 
 using engine::Color;
 using engine::Object;
@@ -104,6 +104,28 @@ std::vector<std::string> UI_MissionUI::ListPlots() {
     return out;
 }
 
+std::vector<UI_MissionUI::MissionRow> UI_MissionUI::ListMissions() {
+    records::Skips skips("the mission list");
+    std::vector<MissionRow> out;
+    for (const auto& m : Player::m_listMissionObject) {
+        if (!m) continue;
+        // A mission whose client or item a removed mod took away cannot name itself.
+        try {
+            out.push_back({m, m->GetName(), m->GetDescription(), m->GetClientStr(),
+                           LeftDayStr(m->m_leftDay, m->GetProgressStr())});
+        } catch (const std::exception& e) {
+            skips.Add(std::string("a mission (") + e.what() + ")");
+        }
+    }
+    return out;
+}
+
+std::string UI_MissionUI::LeftDayStr(int leftDay, const std::string& progress) {
+    const std::string days = GlobalCtrl::GetNumStr(leftDay);
+    if (GlobalCtrl::m_language == Language::English) return days + " days left" + " [" + progress + "]";
+    return "剩余" + days + "天" + " [" + progress + "]";
+}
+
 std::string UI_MissionUI::BaseMissionName() {
     return Player::m_gameState == 0 ? GlobalCtrl::Lang3("打败魔王", "打敗魔王", "Defeat the demon king")
                                     : GlobalCtrl::Lang3("自由生活", "自由生活", "Live as you like");
@@ -132,12 +154,14 @@ void UI_MissionUI::Refresh() {
 
 void UI_MissionUI::RefreshList() {
     m_listPlotID = ListPlots();
-    // Accepted missions join the list with the missions' texts.
-    if (!Player::m_listMissionObject.empty()) ZARN_WAITING("MissionObject::GetName (the mission list's mission rows)");
-    const int n = 1 + (int)m_listPlotID.size();
+    m_listMission = ListMissions();
+    const int plots = (int)m_listPlotID.size();
+    const int n = 1 + plots + (int)m_listMission.size();
     records::SetHeight(m_list, ContentHeight(n));
     records::ShowItems(m_listRow, n, [this](int i) { return MakeRow(i); });
-    for (int i = 1; i < n; ++i) m_listRow[i]->m_textName->SetText(Plot(m_listPlotID[i - 1])->m_name.GetStr());
+    for (int i = 1; i < n; ++i)
+        m_listRow[i]->m_textName->SetText(i <= plots ? Plot(m_listPlotID[i - 1])->m_name.GetStr()
+                                                     : m_listMission[i - 1 - plots].name);
 }
 
 void UI_MissionUI::RefreshStatic() {
@@ -163,6 +187,12 @@ void UI_MissionUI::MissionRowPress(int index) {
         m_textDescription->SetText(plot ? plot->m_description.GetStr() : "");
         m_textClient->SetText("");
         m_textLeftDay->SetText("");
+    } else if (index > (int)m_listPlotID.size() && index <= (int)(m_listPlotID.size() + m_listMission.size())) {
+        const MissionRow& row = m_listMission[index - 1 - m_listPlotID.size()];
+        m_textName->SetText(row.name);
+        m_textDescription->SetText(row.description);
+        m_textClient->SetText(row.client);
+        m_textLeftDay->SetText(row.leftDay);
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The mission list: the main goal, the plots in progress and the accepted missions, with
 // the selected row's details.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "game/screens/records/RecordLayout.h"
 
 class UI_MissionUI;
+class MissionObject;
 
 class UI_MissionRowUI : public engine::Behaviour {
 public:
@@ -36,6 +38,12 @@ public:
     std::string m_strB;  // the main goal's description
     // The plots listed after the main goal: ids the plot table holds.
     std::vector<std::string> m_listPlotID;
+    // An accepted mission's texts, read when the list is filled.
+    struct MissionRow {
+        std::shared_ptr<MissionObject> mission;
+        std::string name, description, client, leftDay;
+    };
+    std::vector<MissionRow> m_listMission;
     static UI_MissionUI* m_UI;
 
     static void OpenUI();
@@ -45,6 +53,10 @@ public:
     static float ContentHeight(int rows);
     // The plots in progress that the plot table still holds.
     static std::vector<std::string> ListPlots();
+    // The accepted missions whose texts the tables can still fill, with those texts.
+    static std::vector<MissionRow> ListMissions();
+    // "剩余" + days + "天 [progress]", or days + " days left [progress]".
+    static std::string LeftDayStr(int leftDay, const std::string& progress);
     // The main goal's name and description for the run state.
     static std::string BaseMissionName();
     static std::string BaseMissionDescription();

@@ -349,6 +349,7 @@ engine::Routine UI_StartMenuUI::LoadAllResource() {
 }
 
 void UI_StartMenuUI::Finish() {
+    SetProgress(100);  // every start ends its progress at 100, with a login to wait for or not
     m_sliderProgress->object()->SetActive(false);
     m_textProgress->object()->SetActive(false);
     m_partButton->SetActive(true);

@@ -15,6 +15,7 @@
 #include "game/screens/menus/UI_AttributeUI.h"
 #include "game/screens/menus/UI_LogUI.h"
 #include "game/screens/menus/UI_MenuUI.h"
+#include "game/screens/pets/UI_PetUI.h"
 #include "game/screens/records/UI_MissionUI.h"
 #include "game/screens/travel/UI_BigMapUI.h"
 #include "game/screens/travel/UI_MiniMapUI.h"
@@ -89,6 +90,11 @@ void UI_GameUI::ButtonFellowIconPress() {
 }
 
 void UI_GameUI::ButtonNavigatePress() { UI_NavigateUI::OpenUI(); }
+
+void UI_GameUI::ButtonPetPress() {
+    if (Player::m_hasPet) UI_PetInfoUI::OpenUI();
+    else UI_SelectPetUI::OpenUI();
+}
 
 void UI_GameUI::ButtonMenuPress() {
     if (Blocked()) return;

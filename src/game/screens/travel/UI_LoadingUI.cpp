@@ -193,7 +193,7 @@ void UI_LoadingUI::Prepare(const std::shared_ptr<GamePlace>& place, int loadType
 
     NetworkPlayer::m_listPlayerCtrl.clear();
     PlayerCtrl::RecycleAll();
-    if (PetCtrl* pet = Player::m_petCtrl.Get()) pet->Recycle();  // the one pet there is
+    PetCtrl::RecycleAll();
 }
 
 void UI_LoadingUI::LoadPlaceAfterCurrent(const std::shared_ptr<GamePlace>& place, int loadType, bool isMultiplayer) {
@@ -273,7 +273,6 @@ engine::Routine UI_LoadingUI::Load() {
 
     for (;;) {
         GamePlace& place = *m_place;
-        bool placeLive = false;  // the scene and its points are in: a failure keeps the place
         error.clear();
 
         bool leavingNonCity = Player::m_curPlace && Player::m_curPlace->m_type != PlaceType::City;
@@ -306,7 +305,6 @@ engine::Routine UI_LoadingUI::Load() {
             else if (m_loadType == 1) Player::m_isIndoor = true;
             PosCtrl::GetScenePos(place.m_sceneName);
             GlobalCtrl::RefreshMiniMapCamera(place.m_sceneName);
-            placeLive = true;
         });
         if (ok && NetworkPlayer::m_isMultiPlayer) co_await WaitForRoom(2, stats.waitSeconds, "load the scene");
         if (ok) ok = work([&] {
@@ -321,8 +319,10 @@ engine::Routine UI_LoadingUI::Load() {
         if (!ok) {
             engine::LogError("loading place " + place.m_id + " failed: " + error);
             GlobalCtrl::ShowCenterTips("错误：" + error, 2, true);
+            // Whichever step failed, the half-made place is given up: a place without its
+            // NPCs or without a hero leaves the player nothing to do.
             auto home = GlobalCtrl::m_dicPlace.find(kHomePlace);
-            if (!placeLive && !stats.fellBack && home != GlobalCtrl::m_dicPlace.end() && m_place != home->second &&
+            if (!stats.fellBack && home != GlobalCtrl::m_dicPlace.end() && m_place != home->second &&
                 !home->second->m_sceneName.empty()) {
                 // One fall-back: the home city, indoors, outside any room.
                 if (engine::net::RoomClient::Main().InRoom()) engine::net::RoomClient::Main().LeaveRoom();
@@ -333,17 +333,15 @@ engine::Routine UI_LoadingUI::Load() {
                 engine::App::runInBackground = false;
                 continue;
             }
-            if (!placeLive) {
-                // Nothing to stand in: back to the start screen.
-                if (engine::net::RoomClient::Main().InRoom()) engine::net::RoomClient::Main().LeaveRoom();
-                NetworkPlayer::m_isMultiPlayer = false;
-                engine::App::runInBackground = false;
-                EmptyWorld();
-                PlayerCtrl::RecycleAll();
-                UI_GameUI::HideUI();
-                Player::m_curPlace = nullptr;
-                engine::SceneManager::LoadScene("StartMenu");
-            }
+            // Nothing to stand in: back to the start screen.
+            if (engine::net::RoomClient::Main().InRoom()) engine::net::RoomClient::Main().LeaveRoom();
+            NetworkPlayer::m_isMultiPlayer = false;
+            engine::App::runInBackground = false;
+            EmptyWorld();
+            PlayerCtrl::RecycleAll();
+            UI_GameUI::HideUI();
+            Player::m_curPlace = nullptr;
+            engine::SceneManager::LoadScene("StartMenu");
         }
 
         // A load asked for meanwhile goes next, under the same overlay; this place's
@@ -359,6 +357,7 @@ engine::Routine UI_LoadingUI::Load() {
         stats.frames = engine::Time::frameCount - firstFrame;
         m_lastStats = stats;
         Player::m_isDying = false;
+        NetworkPlayer::m_isRoomDeath = false;
         if (ok && NetworkPlayer::IsMasterOrSingle()) {
             try {
                 place.ExecuteEvent();
@@ -466,9 +465,10 @@ void UI_LoadingUI::BringHero(GamePlace& place, int loadType) {
     Player::Clear();
     PlayerCtrl* hero = PlayerCtrl::GetOne(Player::m_career);
     Player::m_playerCtrl = hero;
-    if (Player::m_hasPet && !NetworkPlayer::m_isMultiPlayer)
-        engine::LogOnce(engine::LogLevel::Info, "loading: the pet's body comes with the pets; no pet is brought in");
     Player::m_petCtrl.Reset(nullptr);
+    // A room plays without pets.
+    if (Player::m_hasPet && !NetworkPlayer::m_isMultiPlayer)
+        Player::m_petCtrl.Reset(PetCtrl::GetOne(Player::m_petInfo.m_battleAttribute));
     try {
         UI_GameUI::ShowUI();
     } catch (const std::exception& e) {
@@ -492,6 +492,7 @@ void UI_LoadingUI::BringHero(GamePlace& place, int loadType) {
         hero->SetPosition(Player::m_tmpPos, true);
         hero->SetForward(Player::m_tmpForward);
     }
+    if (PetCtrl* pet = Player::m_petCtrl.Get()) pet->SetPosition(hero->transform().position());
     bool armed = place.m_type != PlaceType::City;
     for (engine::Object* o : {hero->m_weapon, hero->m_weapon2, hero->m_circleRender})
         if (o) o->SetActive(armed);
@@ -504,6 +505,18 @@ void UI_LoadingUI::BringHero(GamePlace& place, int loadType) {
 }
 
 void UI_LoadingUI::BringFellows() {
-    if (!Player::m_listFellow.empty())
-        engine::LogOnce(engine::LogLevel::Info, "loading: fellows' bodies come with the summons; no fellow is brought in");
+    PlayerCtrl* hero = Player::m_playerCtrl.Get();
+    if (!hero) return;
+    const engine::Vector3 p = hero->transform().position(), f = hero->transform().forward(), r = hero->transform().right();
+    const engine::Vector3 spots[3] = {p + f + r, p + f - r, p + f * 1.5f};
+    auto& list = GlobalCtrl::m_listSummonCtrl;
+    for (size_t i = 0; i < Player::m_listFellow.size() && i < 3; ++i) {
+        auto it = GlobalCtrl::m_dicNPC.find(Player::m_listFellow[i]);
+        if (it == GlobalCtrl::m_dicNPC.end()) continue;  // a save names an NPC the tables lack
+        const NPC& npc = *it->second;
+        SummonCtrl* fellow = SummonCtrl::GetOne(npc.m_iconID, SummonType::Fellow, npc.m_id, -1, 1);
+        if (!fellow) continue;
+        fellow->SetPosition(spots[i], f);
+        if (std::find(list.begin(), list.end(), fellow) == list.end()) list.push_back(fellow);
+    }
 }
