@@ -7,8 +7,8 @@
 
 #include "engine/net/NetTestUtil.h"
 #include "game/core/NetworkPlayer.h"
-#include "game/core/GlobalUpdateCtrl.h"
-#include "game/core/UI_StartMenuUI.h"
+#include "game/story/GlobalUpdateCtrl.h"
+#include "game/screens/start/UI_StartMenuUI.h"
 #include "game/places/PlacesFixture.h"
 #include "game/screens/menus/UI_MultiplayerRoomUI.h"
 #include "game/screens/menus/UI_MultiplayerUI.h"

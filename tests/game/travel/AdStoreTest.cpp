@@ -5,8 +5,8 @@
 
 #include "engine/prefs/Prefs.h"
 #include "game/content/Drug.h"
-#include "game/core/UI_ManageModUI.h"
-#include "game/core/UI_StartMenuUI.h"
+#include "game/screens/start/UI_ManageModUI.h"
+#include "game/screens/start/UI_StartMenuUI.h"
 #include "game/screens/store/UI_AdStoreUI.h"
 
 namespace {

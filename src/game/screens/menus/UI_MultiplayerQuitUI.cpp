@@ -6,7 +6,7 @@
 #include "game/content/GamePlace.h"
 #include "game/core/GlobalCtrl.h"
 #include "game/screens/menus/MenuLayout.h"
-#include "game/world/UI_LoadingUI.h"
+#include "game/screens/travel/UI_LoadingUI.h"
 
 using engine::Object;
 

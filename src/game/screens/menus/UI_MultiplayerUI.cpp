@@ -8,7 +8,7 @@
 #include "game/content/GamePlace.h"
 #include "game/core/GlobalCtrl.h"
 #include "game/core/NetworkPlayer.h"
-#include "game/core/UI_StartMenuUI.h"
+#include "game/screens/start/UI_StartMenuUI.h"
 #include "game/player/Player.h"
 #include "game/screens/menus/MenuLayout.h"
 #include "game/player/SaveLoadManager.h"

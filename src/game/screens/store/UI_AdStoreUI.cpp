@@ -9,7 +9,7 @@
 #include "game/content/Drug.h"
 #include "game/content/Equipment.h"
 #include "game/core/GlobalCtrl.h"
-#include "game/core/UI_StartMenuUI.h"
+#include "game/screens/start/UI_StartMenuUI.h"
 #include "game/player/Player.h"
 #include "game/screens/items/UI_RedeemUI.h"
 #include "game/screens/menus/MenuLayout.h"
