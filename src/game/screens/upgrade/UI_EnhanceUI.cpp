@@ -12,11 +12,11 @@
 #include "game/player/Player.h"
 #include "game/player/SaveLoadManager.h"
 #include "game/screens/menus/MenuLayout.h"
+#include "game/screens/upgrade/Bench.h"
 #include "game/story/GameEvent.h"
 
 using engine::Image;
 using engine::Object;
-using engine::TextAnchor;
 using engine::Transform;
 namespace ui = engine::ui;
 
@@ -79,25 +79,15 @@ Object* UI_EnhanceUI::Create(Transform* parent) {
     s->m_buttonAdd->onClick.AddListener([s] { s->ButtonAddPress(); });
     s->m_textAdd = menus::LabelOf(s->m_buttonAdd);
     // The bench: fee, rarity cap, the piece and the stone, Enhance.
-    Image* bench = ui::CreateImage("PartEnhanceInfo", pt, {700, -30}, {400, 900}, items::kPart);
-    Transform* et = &bench->transform();
-    auto heading = [et](float y) {
-        return menus::MakeText("TextSubtitle", et, "", 30, {0, y}, {380, 44}, TextAnchor::MiddleCenter, menus::kGold);
-    };
-    s->m_textSubtitle[0] = heading(410);
-    s->m_textFee = menus::MakeText("TextFee", et, "", 30, {0, 364}, {380, 44});
-    s->m_textSubtitle[3] = heading(300);
-    s->m_textMaxRarity = menus::MakeText("TextMaxRarity", et, "", 30, {0, 254}, {380, 44});
-    s->m_textSubtitle[1] = heading(170);
-    s->m_textSubtitle[2] = heading(-40);
-    s->m_imageSelTag[1] = items::MakeSelTag(et);
-    items::Slots slots;
-    items::AddSlot(slots, et, 1, 0, {0, 85}, items::kSlot, [s](int k) { s->ButtonEnhanceBoxPress(k); });
-    items::AddSlot(slots, et, 1, 1, {0, -125}, items::kSlot, [s](int k) { s->ButtonEnhanceBoxPress(k); });
-    s->m_imageEnhance = {slots.icons[0], slots.icons[1]};
-    s->m_buttonEnhance = menus::MakeButton("ButtonEnhance", et, "", {0, -370}, {300, 84}, 34);
-    s->m_buttonEnhance->onClick.AddListener([s] { s->ButtonEnhancePress(); });
-    s->m_textEnhance = menus::LabelOf(s->m_buttonEnhance);
+    bench::Part part = bench::MakePart(pt, "PartEnhanceInfo", "TextMaxRarity", "ButtonEnhance",
+                                       [s](int k) { s->ButtonEnhanceBoxPress(k); }, [s] { s->ButtonEnhancePress(); });
+    s->m_textSubtitle = {part.headings[0], part.headings[2], part.between, part.headings[1]};
+    s->m_textFee = part.fee;
+    s->m_textMaxRarity = part.figure;
+    s->m_imageSelTag[1] = part.selTag;
+    s->m_imageEnhance = part.slots;
+    s->m_buttonEnhance = part.button;
+    s->m_textEnhance = menus::LabelOf(part.button);
     s->m_imageDrag = items::MakeDragImage(frame.root);
     return root;
 }
@@ -396,28 +386,15 @@ void UI_EnhanceUI::Update() {
 }
 
 bool UI_EnhanceUI::StartHold(int tag, int index) {
-    if (tag == 0) {
-        if (index < 0 || index >= items::kSlotNum || !m_buttonBox[(size_t)index]->enabled() ||
-            !m_pressBox[(size_t)index]->IsInteractable())
-            return false;
-    } else if (tag == 1) {
-        if (index < 0 || index > 1 || !m_imageEnhance[(size_t)index]->enabled()) return false;
-    } else {
-        return false;
-    }
+    if (!bench::CanHold(tag, index, m_buttonBox, m_pressBox, m_imageEnhance)) return false;
     m_curSelTag = tag;
     m_curSelIndex = index;
     return true;
 }
 
 std::string UI_EnhanceUI::BeginDrag(int tag, int index) {
-    if (tag == 1) {
-        m_curSelItem = GetEnhanceItem(index);
-        m_imageEnhance[(size_t)index]->SetEnabled(false);
-    } else {
-        m_curSelItem = GetBagItem(index);
-        m_buttonBox[(size_t)index]->SetEnabled(false);
-    }
+    m_curSelItem = tag == 1 ? GetEnhanceItem(index) : GetBagItem(index);
+    bench::HideHeld(tag, index, m_buttonBox, m_imageEnhance);
     RefreshSelectInfo();
     return m_curSelItem ? m_curSelItem->GetSpritePath() : "";
 }
