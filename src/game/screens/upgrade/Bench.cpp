@@ -37,9 +37,14 @@ bool CanHold(int tag, int index, const BagIcons& bag, const BagPresses& presses,
     return false;
 }
 
+engine::Image* SlotAt(int tag, int index, const BagIcons& bag, const std::array<engine::Image*, 2>& slots) {
+    if (tag == 1 && index >= 0 && index < 2) return slots[(size_t)index];
+    if (tag == 0 && index >= 0 && index < items::kSlotNum) return bag[(size_t)index];
+    return nullptr;
+}
+
 void HideHeld(int tag, int index, const BagIcons& bag, const std::array<engine::Image*, 2>& slots) {
-    if (tag == 1 && index >= 0 && index < 2) slots[(size_t)index]->SetEnabled(false);
-    else if (tag == 0 && index >= 0 && index < items::kSlotNum) bag[(size_t)index]->SetEnabled(false);
+    if (engine::Image* icon = SlotAt(tag, index, bag, slots)) icon->SetEnabled(false);
 }
 
 }  // namespace bench

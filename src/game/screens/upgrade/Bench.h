@@ -32,6 +32,8 @@ using BagPresses = std::array<UI_SlotButton*, items::kSlotNum>;
 // Whether a hold may start on slot `index` of group `tag`: a shown bag slot that takes
 // presses (0), or a filled bench slot (1).
 bool CanHold(int tag, int index, const BagIcons& bag, const BagPresses& presses, const std::array<engine::Image*, 2>& slots);
+// The icon of slot `index` of group `tag`, or null outside the groups.
+engine::Image* SlotAt(int tag, int index, const BagIcons& bag, const std::array<engine::Image*, 2>& slots);
 // Hides the held slot's icon while its item travels with the pointer.
 void HideHeld(int tag, int index, const BagIcons& bag, const std::array<engine::Image*, 2>& slots);
 

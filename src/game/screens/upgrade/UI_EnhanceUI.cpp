@@ -61,16 +61,13 @@ Object* UI_EnhanceUI::Create(Transform* parent) {
     Image* bag = ui::CreateImage("PartBag", pt, {-250, -30}, {640, 900}, items::kPart);
     Transform* bt = &bag->transform();
     items::Tabs tabs = items::MakeTabs(bt, kPageNum, 3, {0, 400}, [s](int k) { s->ButtonPagePress(k); });
-    for (int i = 0; i < kPageNum; ++i) {
-        s->m_textPage[(size_t)i] = tabs.labels[(size_t)i];
-        s->m_imagePage[(size_t)i] = tabs.highlights[(size_t)i];
-    }
+    s->m_tabs = tabs;
+    s->m_textPage = items::First<kPageNum>(tabs.labels);
+    s->m_imagePage = items::First<kPageNum>(tabs.highlights);
     s->m_imageSelTag[0] = items::MakeSelTag(bt);
     items::Slots grid = items::MakeGrid(bt, {0, -40}, 0, [s](int k) { s->ButtonItemPress(k); });
-    for (int i = 0; i < items::kSlotNum; ++i) {
-        s->m_buttonBox[(size_t)i] = grid.icons[(size_t)i];
-        s->m_pressBox[(size_t)i] = grid.buttons[(size_t)i];
-    }
+    s->m_buttonBox = items::First<items::kSlotNum>(grid.icons);
+    s->m_pressBox = items::First<items::kSlotNum>(grid.buttons);
     // The selected item and Add.
     Image* info = ui::CreateImage("PartInfo", pt, {285, -30}, {400, 900}, items::kPart);
     Transform* it = &info->transform();
@@ -188,10 +185,7 @@ void UI_EnhanceUI::ButtonPagePress(int index) {
 
 void UI_EnhanceUI::RefreshPage() {
     m_curSelItem = nullptr;
-    for (int i = 0; i < kPageNum; ++i) {
-        m_imagePage[(size_t)i]->SetEnabled(i == m_curPage);
-        m_textPage[(size_t)i]->color = i == m_curPage ? menus::kCream : menus::kMuted;
-    }
+    items::ShowTab(m_tabs, m_curPage);
     RefreshBag();
     RefreshSelectInfo();
 }
@@ -248,15 +242,13 @@ void UI_EnhanceUI::ButtonEnhanceBoxPress(int index) {
 
 void UI_EnhanceUI::RefreshSelectInfo() {
     m_npc.money->SetText("$ " + GlobalCtrl::GetNumStr(Player::GetMoney()));
-    m_imageSelTag[0]->object()->SetActive(false);
-    m_imageSelTag[1]->object()->SetActive(false);
+    items::MarkSelection(m_imageSelTag, -1, nullptr);
     items::ShowInfo(m_info, m_curSelItem,
                     L("点击图标查看物品信息", "點擊圖標查看物品信息", "Click the icons to display the information."));
     m_buttonAdd->object()->SetActive(m_curSelItem && m_curSelTag == 0);
     if (!m_curSelItem) return;
     const int i = m_curSelIndex;
-    if (m_curSelTag == 0 && i >= 0 && i < items::kSlotNum) items::PlaceSelTag(m_imageSelTag[0], m_buttonBox[(size_t)i]);
-    else if (m_curSelTag == 1 && i >= 0 && i < 2) items::PlaceSelTag(m_imageSelTag[1], m_imageEnhance[(size_t)i]);
+    items::MarkSelection(m_imageSelTag, m_curSelTag, bench::SlotAt(m_curSelTag, i, m_buttonBox, m_imageEnhance));
 }
 
 // ---- moving items ----

@@ -70,10 +70,8 @@ Object* UI_SynthesisUI::Create(Transform* parent) {
     Transform* bt = &bag->transform();
     s->m_imageSelTag[0] = items::MakeSelTag(bt);
     items::Slots grid = items::MakeGrid(bt, {0, 0}, 0, [s](int k) { s->ButtonItemPress(k); });
-    for (int i = 0; i < items::kSlotNum; ++i) {
-        s->m_buttonBox[(size_t)i] = grid.icons[(size_t)i];
-        s->m_pressBox[(size_t)i] = grid.buttons[(size_t)i];
-    }
+    s->m_buttonBox = items::First<items::kSlotNum>(grid.icons);
+    s->m_pressBox = items::First<items::kSlotNum>(grid.buttons);
     // The selected potion and Add.
     Image* info = ui::CreateImage("PartInfo", pt, {285, -30}, {400, 900}, items::kPart);
     Transform* it = &info->transform();
@@ -208,15 +206,13 @@ void UI_SynthesisUI::ButtonSynthesisBoxPress(int index) {
 
 void UI_SynthesisUI::RefreshSelectInfo() {
     m_npc.money->SetText("$ " + GlobalCtrl::GetNumStr(Player::GetMoney()));
-    m_imageSelTag[0]->object()->SetActive(false);
-    m_imageSelTag[1]->object()->SetActive(false);
+    items::MarkSelection(m_imageSelTag, -1, nullptr);
     items::ShowInfo(m_info, m_curSelItem,
                     L("点击图标查看物品信息", "點擊圖標查看物品信息", "Click the icons to display the information."));
     m_buttonAdd->object()->SetActive(m_curSelItem && m_curSelTag == 0 && m_curSelItem->m_canSynthesis);
     if (!m_curSelItem) return;
     const int i = m_curSelIndex;
-    if (m_curSelTag == 0 && i >= 0 && i < items::kSlotNum) items::PlaceSelTag(m_imageSelTag[0], m_buttonBox[(size_t)i]);
-    else if (m_curSelTag == 1 && i >= 0 && i < 2) items::PlaceSelTag(m_imageSelTag[1], m_imageSynthesis[(size_t)i]);
+    items::MarkSelection(m_imageSelTag, m_curSelTag, bench::SlotAt(m_curSelTag, i, m_buttonBox, m_imageSynthesis));
 }
 
 // ---- moving potions ----
