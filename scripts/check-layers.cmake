@@ -35,9 +35,6 @@ set(GAME_RUNGS
 # only shrinks: a new need that runs up the ladder is a hook (game/core/GameHooks.h), or a
 # piece in the wrong folder.
 set(GAME_EXCEPTIONS
-  # The build fills the synthesis screen's stone list; the list moves into content with the
-  # item screens, which are being built.
-  "src/game/content/EnhanceMaterial.cpp|game/screens/items/UI_SynthesisStoneUI.h|stone list"
   # The hero's own screens: the room's member list, the revival by the goddess and going
   # home after death; they become hooks when those screens are finished.
   "src/game/hero/PlayerCtrl.cpp|game/screens/menus/UI_MultiplayerRoomUI.h|room list"
