@@ -12,6 +12,7 @@
 #include "game/core/RoomCalls.h"
 #include "game/hero/InstantEffectCtrl.h"
 #include "game/hero/PlayerCtrl.h"
+#include "game/hero/RoomSenders.h"
 #include "game/content/GamePlace.h"
 #include "game/world/UI_LoadingUI.h"
 #include "game/player/Player.h"
@@ -46,8 +47,7 @@ void LogRefused(const char* call, const CallInfo& info) {
 
 using roomcalls::Amount;
 
-// Damage and healing reach a hero from every member's monsters, shots, bombs, swamps and
-// Mages.
+// Healing reaches a hero from every member's Mage.
 bool FromMember(const CallInfo& info, bool valuesOk) { return roomcalls::FromMember(info, valuesOk, "hero"); }
 
 }  // namespace
@@ -88,19 +88,25 @@ void PlayerCtrl::OnNetworkCreated(engine::net::NetObject& net, bool own) {
         if (!FromOwner(info)) return LogRefused("GenHitEffect", info);
         if (Finite(monsterPos) && std::isfinite(radius)) GenHitEffect(monsterPos, radius);
     });
-    // The life calls: each applies only on the owner's copy (the methods check).
+    // The life calls: each applies only on the owner's copy (the methods check). Only the
+    // host's monsters and their shots hurt heroes, besides a member's own bomb or swamp by it.
+    using roomsenders::UnitHurt;
     net.Bind("BeAttackRPC", [this](const CallInfo& info, BattleAttribute a, float attack, float poison) {
-        if (FromMember(info, (int)a >= 0 && (int)a <= 4 && Amount(attack) && Amount(poison)))
+        if (roomsenders::AcceptUnitHurt(info, (int)a >= 0 && (int)a <= 4 && Amount(attack) && Amount(poison),
+                                        UnitHurt::Shot, transform().position(), std::max(attack, poison), "hero"))
             BeAttackRPC(a, attack, poison);
     });
     net.Bind("ReduceHPRPC", [this](const CallInfo& info, float damage, bool showHUD) {
-        if (FromMember(info, Amount(damage))) ReduceHPRPC(damage, showHUD);
+        if (roomsenders::AcceptUnitHurt(info, Amount(damage), UnitHurt::Bomb, transform().position(), damage, "hero"))
+            ReduceHPRPC(damage, showHUD);
     });
+    // Any member's Mage heals the heroes near it.
     net.Bind("AddHP", [this](const CallInfo& info, float val) {
         if (FromMember(info, Amount(val))) AddHP(val);
     });
     net.Bind("SufferPoisonSwamp", [this](const CallInfo& info, float duration, float damage, float moveFactor) {
-        if (FromMember(info, Amount(duration) && Amount(damage) && Amount(moveFactor)))
+        if (roomsenders::AcceptUnitHurt(info, Amount(duration) && Amount(damage) && Amount(moveFactor), UnitHurt::Swamp,
+                                        transform().position(), damage, "hero"))
             SufferPoisonSwamp(duration, damage, moveFactor);
     });
     net.Bind("GenMagicWall", [this](const CallInfo& info, float factor, float scale, float duration, Vector3 pos,
@@ -123,6 +129,7 @@ void PlayerCtrl::WriteState(engine::net::StateWriter& w) {
     w.Write(m_network.m_hasEmperorEngine);
     w.Write(transform().position());
     w.Write(transform().rotation());
+    w.Write(m_network.m_attackVal);
 }
 
 void PlayerCtrl::ReadState(engine::net::StateReader& r) {
@@ -135,10 +142,12 @@ void PlayerCtrl::ReadState(engine::net::StateReader& r) {
     auto emperor = r.Next<bool>();
     auto pos = r.Next<Vector3>();
     auto rot = r.Next<Quaternion>();
+    auto attack = r.Next<float>();
     // A short or malformed packet, or values no hero can have, change nothing.
     if (!r.Ok() || !std::isfinite(speed) || !std::isfinite(defence) || !std::isfinite(invisible) || !Finite(pos) ||
-        animState < 0 || animState > 14 || attribute < 0 || attribute > 4)
+        animState < 0 || animState > 14 || attribute < 0 || attribute > 4 || !std::isfinite(attack) || attack < 0)
         return;
+    m_network.m_attackVal = attack;
     if (m_animator) {
         m_animator->speed = std::clamp(speed, 0.0f, 10.0f);
         m_animator->ApplyRemoteInteger("AnimState", animState);

@@ -90,7 +90,7 @@ TEST_F(RoomTest, HeroesStreamTheirStateAndOnlyOwnersPlaceThem) {
     mine->SetPosition(HeroPos() + Vector3{0, 0, 3}, false);
     engine::net::StateWriter w;
     mine->WriteState(w);
-    EXPECT_EQ(w.FieldCount(), 9u);
+    EXPECT_EQ(w.FieldCount(), 10u);
 
     // The other member's hero arrives here as a copy.
     Vector3 start = PosCtrl::m_dicPlayerPos["P1"]->m_pos;
@@ -235,11 +235,6 @@ TEST_F(RoomTest, LifeCallsComeFromAnyMemberWithFiniteAmountsAndChangeOnlyTheOwne
 }
 
 TEST_F(RoomTest, SkillObjectsInARoomAreOwnedNetworkObjectsThatActOnce) {
-#if defined(__SANITIZE_ADDRESS__)
-    // Under the address sanitizer this room never finishes its skill objects' exchange (a
-    // hang to find; the plain build passes it): skipped there until it is found.
-    GTEST_SKIP() << "hangs under the address sanitizer; runs in the plain build";
-#endif
     ASSERT_TRUE(Connect(b.client));
     ASSERT_TRUE(Connect(Main()));
     ASSERT_TRUE(b.client.CreateRoom("skills", 3));
