@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "engine/net/RoomClient.h"
+#include "game/core/HeroStream.h"
 
 using namespace engine;
 using namespace engine::net;
@@ -58,18 +59,11 @@ struct Intruder {
         if (own) {
             if (IsHeroBody(o.TemplateName()))
                 o.SetStateWriter([this](StateWriter& w) {
-                    // The game's hero stream: speed, anim state, element, thorns, defence,
-                    // invisibility, emperor, position, rotation, attack.
-                    w.Write(1.0f);
-                    w.Write((int32_t)0);
-                    w.Write((int32_t)0);
-                    w.Write(false);
-                    w.Write(10.0f);
-                    w.Write(0.0f);
-                    w.Write(false);
-                    w.Write(heroAt);
-                    w.Write(Quaternion::Identity());
-                    w.Write(claimedAttack);
+                    HeroStream s;
+                    s.defence = 10;
+                    s.position = heroAt;
+                    s.attack = claimedAttack;
+                    s.Write(w);
                 });
             return true;
         }
@@ -81,15 +75,8 @@ struct Intruder {
         o.SetStateReader([this, id, hero](StateReader& r) {
             Seen& s = seen[id];
             if (hero) {
-                r.Next<float>();
-                r.Next<int32_t>();
-                r.Next<int32_t>();
-                r.Next<bool>();
-                r.Next<float>();
-                r.Next<float>();
-                r.Next<bool>();
-                Vector3 p = r.Next<Vector3>();
-                if (r.Ok()) s.position = p, s.heard = true;
+                HeroStream h;
+                if (h.Read(r)) s.position = h.position, s.heard = true;
                 return;
             }
             // A monster's: speed, dying, HP, HP limit, ...

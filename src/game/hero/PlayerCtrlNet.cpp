@@ -1,4 +1,4 @@
-// The hero in a co-op room: the room's hero list, the nine-field state stream, the hero's
+// The hero in a co-op room: the room's hero list, the state stream (HeroStream), the hero's
 // remote calls (each checked against its sender) and a member leaving the room.
 #include <algorithm>
 #include <cmath>
@@ -9,6 +9,7 @@
 #include "engine/net/RoomClient.h"
 #include "engine/render/Effects.h"
 #include "game/core/GlobalCtrl.h"
+#include "game/core/HeroStream.h"
 #include "game/core/RoomCalls.h"
 #include "game/hero/InstantEffectCtrl.h"
 #include "game/hero/PlayerCtrl.h"
@@ -120,46 +121,40 @@ void PlayerCtrl::OnNetworkCreated(engine::net::NetObject& net, bool own) {
 }
 
 void PlayerCtrl::WriteState(engine::net::StateWriter& w) {
-    w.Write(m_animator ? m_animator->speed : 1.0f);
-    w.Write((int32_t)(m_animator ? m_animator->GetInteger("AnimState") : 0));
-    w.Write((int32_t)m_network.m_battleAttribute);
-    w.Write(m_network.m_isRebound);
-    w.Write(m_network.m_defenceVal);
-    w.Write(m_network.m_invisibleTime);
-    w.Write(m_network.m_hasEmperorEngine);
-    w.Write(transform().position());
-    w.Write(transform().rotation());
-    w.Write(m_network.m_attackVal);
+    HeroStream s;
+    s.speed = m_animator ? m_animator->speed : 1.0f;
+    s.animState = m_animator ? m_animator->GetInteger("AnimState") : 0;
+    s.element = (int32_t)m_network.m_battleAttribute;
+    s.thorns = m_network.m_isRebound;
+    s.defence = m_network.m_defenceVal;
+    s.invisibleTime = m_network.m_invisibleTime;
+    s.emperor = m_network.m_hasEmperorEngine;
+    s.position = transform().position();
+    s.rotation = transform().rotation();
+    s.attack = m_network.m_attackVal;
+    s.Write(w);
 }
 
 void PlayerCtrl::ReadState(engine::net::StateReader& r) {
-    auto speed = r.Next<float>();
-    auto animState = r.Next<int32_t>();
-    auto attribute = r.Next<int32_t>();
-    auto rebound = r.Next<bool>();
-    auto defence = r.Next<float>();
-    auto invisible = r.Next<float>();
-    auto emperor = r.Next<bool>();
-    auto pos = r.Next<Vector3>();
-    auto rot = r.Next<Quaternion>();
-    auto attack = r.Next<float>();
+    HeroStream s;
     // A short or malformed packet, or values no hero can have, change nothing.
-    if (!r.Ok() || !std::isfinite(speed) || !std::isfinite(defence) || !std::isfinite(invisible) || !Finite(pos) ||
-        animState < 0 || animState > 14 || attribute < 0 || attribute > 4 || !std::isfinite(attack) || attack < 0)
+    if (!s.Read(r) || !std::isfinite(s.speed) || !std::isfinite(s.defence) || !std::isfinite(s.invisibleTime) ||
+        !Finite(s.position) || s.animState < 0 || s.animState > 14 || s.element < 0 || s.element > 4 ||
+        !std::isfinite(s.attack) || s.attack < 0)
         return;
-    m_network.m_attackVal = attack;
     if (m_animator) {
-        m_animator->speed = std::clamp(speed, 0.0f, 10.0f);
-        m_animator->ApplyRemoteInteger("AnimState", animState);
+        m_animator->speed = std::clamp(s.speed, 0.0f, 10.0f);
+        m_animator->ApplyRemoteInteger("AnimState", s.animState);
     }
-    m_network.m_battleAttribute = (BattleAttribute)attribute;
-    m_network.m_isRebound = rebound;
-    m_network.m_defenceVal = defence;
-    m_network.m_invisibleTime = invisible;
-    m_network.m_hasEmperorEngine = emperor;
-    m_networkPos = pos;
-    if ((transform().position() - pos).SqrMagnitude() > 100) SetPosition(pos, false);
-    Quaternion q = rot.Normalized();
+    m_network.m_battleAttribute = (BattleAttribute)s.element;
+    m_network.m_isRebound = s.thorns;
+    m_network.m_defenceVal = s.defence;
+    m_network.m_invisibleTime = s.invisibleTime;
+    m_network.m_hasEmperorEngine = s.emperor;
+    m_network.m_attackVal = s.attack;
+    m_networkPos = s.position;
+    if ((transform().position() - s.position).SqrMagnitude() > 100) SetPosition(s.position, false);
+    Quaternion q = s.rotation.Normalized();
     if (std::isfinite(q.w) && std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z)) transform().SetRotation(q);
 }
 

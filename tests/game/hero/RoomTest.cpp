@@ -1,5 +1,5 @@
 // Heroes in a co-op room on a real room server: this process's game client and two
-// members driven by the test. The stream carries the hero's nine fields to the other copy;
+// members driven by the test. The stream carries the hero's ten fields to the other copy;
 // placement and effect calls count only from the hero's owner (and only effects that
 // exist); a member leaving shows one tip; the room's master leaving, not a member who
 // calls itself "Host", sends this client home once.
@@ -13,6 +13,7 @@
 #include "engine/net/NetView.h"
 #include "engine/net/RoomClient.h"
 #include "engine/net/NetTestUtil.h"
+#include "game/core/HeroStream.h"
 #include "game/core/RoomCalls.h"
 #include "game/hero/RoomSenders.h"
 #include "game/skills/BlackHoleCtrl.h"
@@ -92,7 +93,7 @@ TEST_F(RoomTest, HeroesStreamTheirStateAndOnlyOwnersPlaceThem) {
     mine->SetPosition(HeroPos() + Vector3{0, 0, 3}, false);
     engine::net::StateWriter w;
     mine->WriteState(w);
-    EXPECT_EQ(w.FieldCount(), 10u);
+    EXPECT_EQ(w.FieldCount(), HeroStream::kFields);
 
     // The other member's hero arrives here as a copy.
     Vector3 start = PosCtrl::m_dicPlayerPos["P1"]->m_pos;

@@ -444,7 +444,7 @@ TEST_F(ModWorld, EachDamagedDataFileSaysSoNamingTheFile) {
         std::function<void()> read;
         std::string what;
     } cases[] = {
-        {mods, "{\"downloadPage\": 5}", [] { EXPECT_EQ(ModManager::GetDownloadPage(), ""); }, "must be a text"},
+        {mods, "{\"downloadPage\": [5]}", [] { EXPECT_EQ(ModManager::GetDownloadPage(), ""); }, "must be a text"},
         {mods, "", [] { EXPECT_EQ(ModManager::GetDownloadPage(), ""); }, "not a"},
         {unlocks, "", [&] { EXPECT_EQ(UnlockNames::Load(Data().string()).testName, UnlockNames{}.testName); }, "not a"},
         {unlocks, std::string(70 * 1024, ' ') + "{}",
