@@ -18,6 +18,13 @@ public:
     virtual int GetSortOrder() const { return m_sortOrder; }
     // Sets the sorting order of the screen's own canvas (when it has one) and stores it.
     virtual void SetSortOrder(int order);
+    // Called as the stack closes the screen, whoever closes it (its own button or HideAllUI).
+    virtual void OnClose() {}
+
+    // The stack closes this screen, by its own close control or any other way (a close
+    // of everything when the hero falls or a room member leaves): a screen that holds
+    // items out of the bags gives them back here.
+    virtual void OnCloseUI() {}
 
     // Whether this screen is the top of the stack: screens run their per-frame handling
     // (and answer Escape) only then.
