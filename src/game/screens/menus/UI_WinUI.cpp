@@ -9,6 +9,7 @@
 #include "game/player/HeroName.h"
 #include "game/player/Player.h"
 #include "game/screens/menus/MenuLayout.h"
+#include "game/story/GameEvent.h"
 
 using engine::Color;
 using engine::Object;
@@ -23,6 +24,8 @@ const bool kFreshStatics = engine::Statics::Keep(UI_WinUI::m_UI);
 const bool kRegistered = [] {
     engine::Templates::RegisterBehaviour("UI_WinUI", [] { return std::make_unique<UI_WinUI>(); });
     engine::Templates::RegisterBuilder("UIPrefab/WinUI", &UI_WinUI::Create);
+    // The story's victory: the common event 8.
+    GameEvent::SetCommonAction(8, [](const GameEvent&) { UI_WinUI::OpenUI(); });
     return true;
 }();
 }  // namespace
