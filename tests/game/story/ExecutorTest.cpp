@@ -380,13 +380,11 @@ TEST_F(ExecutorTest, CopiesOfWornPiecesGoToTheBagOrBackToThePool) {
 // this wave are listed by name; each comes off the list when its screen registers it.
 TEST_F(ExecutorTest, EveryTypeAndCommonValueOfTheTableRuns) {
     const std::set<int> pendingTypes = {
-        1, 2,  // the shop and the selling screen
         5, 6,  // potion synthesis, enhancing
     };
     const std::set<int> pendingValues = {
-        1, 7,    // the gift screen, the magic-stone sale
         6, 12, 23,  // enchanting, stone synthesis, enhancement reset
-        25, 26,  // the lobby for the demon king's place
+        25, 26,     // the lobby for the demon king's place
     };
     const std::set<int> screenTypes = {1, 2, 5, 6, 12, 13, 14};
     for (int type = 0; type <= 16; ++type) {
