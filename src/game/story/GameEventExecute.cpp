@@ -112,7 +112,10 @@ std::unordered_map<int, GameEvent::CommonAction>& CommonActions() {
 
 void GameEvent::SetCommonAction(int value, CommonAction action) { CommonActions()[value] = std::move(action); }
 
-bool GameEvent::HasCommonAction(int value) { return CommonActions().count(value) != 0; }
+bool GameEvent::HasCommonAction(int value) {
+    auto it = CommonActions().find(value);
+    return it != CommonActions().end() && it->second;
+}
 
 void GameEvent::ExecuteCommonEvent() {
     EndExecuting();
@@ -132,7 +135,10 @@ std::unordered_map<int, GameEvent::CommonAction>& ScreenActions() {
 
 void GameEvent::SetScreenAction(GameEventType type, CommonAction action) { ScreenActions()[(int)type] = std::move(action); }
 
-bool GameEvent::HasScreenAction(GameEventType type) { return ScreenActions().count((int)type) != 0; }
+bool GameEvent::HasScreenAction(GameEventType type) {
+    auto it = ScreenActions().find((int)type);
+    return it != ScreenActions().end() && it->second;
+}
 
 void GameEvent::ExecuteWaiting() {
     EndExecuting();

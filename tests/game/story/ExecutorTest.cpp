@@ -379,12 +379,9 @@ TEST_F(ExecutorTest, CopiesOfWornPiecesGoToTheBagOrBackToThePool) {
 // Every event type and every common value has its executor. The screens still to come in
 // this wave are listed by name; each comes off the list when its screen registers it.
 TEST_F(ExecutorTest, EveryTypeAndCommonValueOfTheTableRuns) {
-    const std::set<int> pendingTypes = {
-        5, 6,  // potion synthesis, enhancing
-    };
+    const std::set<int> pendingTypes = {};
     const std::set<int> pendingValues = {
-        6, 12, 23,  // enchanting, stone synthesis, enhancement reset
-        25, 26,     // the lobby for the demon king's place
+        25, 26,  // the lobby for the demon king's place
     };
     const std::set<int> screenTypes = {1, 2, 5, 6, 12, 13, 14};
     for (int type = 0; type <= 16; ++type) {
