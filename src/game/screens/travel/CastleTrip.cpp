@@ -6,7 +6,7 @@
 #include "game/player/SaveLoadManager.h"
 #include "game/story/GameEvent.h"
 #include "game/story/StoryError.h"
-#include "game/world/UI_LoadingUI.h"
+#include "game/screens/travel/UI_LoadingUI.h"
 
 namespace {
 
