@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <cctype>
 #include <filesystem>
@@ -15,6 +16,8 @@
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/core/Statics.h"
+#include "engine/core/Time.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/G3D.h"
 #include "engine/render/GLState.h"
 #include "engine/render/Texture.h"
@@ -259,5 +262,34 @@ std::shared_ptr<const Model> Model::Load(const std::string& path) {
 
 void Model::ClearCache() { C() = Cache{}; }
 size_t Model::cachedCount() { return C().models.size(); }
+
+}  // namespace engine
+
+namespace engine {
+
+Bounds ModelRenderer::worldBounds() const {
+    if (!model) return {transform().position(), {}};
+    return model->allFrames.Transformed(ObjectMatrix(transform()) * local);
+}
+
+void ModelRenderer::Submit(RenderQueue& q) {
+    if (!model) return;
+    const Matrix4x4 world = ObjectMatrix(transform()) * local;
+    const Color team{cutout ? -1.0f : color.r, color.g, color.b, 1};
+    for (const auto& mesh : model->meshes) {
+        uint32_t a = 0, b = 0;
+        float blend = 0;
+        if (framesPerSecond > 0 && mesh->frames > 1) {
+            const double f = std::fmod(Time::time * framesPerSecond, (double)mesh->frames);
+            a = std::min((uint32_t)f, mesh->frames - 1);
+            b = (a + 1) % mesh->frames;
+            blend = (float)(f - a);
+        }
+        Color c = mesh->texture ? color : Color{color.r * mesh->diffuse.r, color.g * mesh->diffuse.g,
+                                                color.b * mesh->diffuse.b, color.a};
+        c.a *= mesh->diffuse.a;
+        q.AddMorph(mesh.get(), a, b, blend, world, c, team, c.a < 0.999f ? (uint32_t)kDrawTransparent : 0u);
+    }
+}
 
 }  // namespace engine

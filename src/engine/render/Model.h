@@ -74,3 +74,23 @@ private:
 std::shared_ptr<Texture> LoadArtTexture(const std::string& path);
 
 }  // namespace engine
+
+#include "engine/render/Renderer3D.h"
+
+namespace engine {
+
+// A model standing still or playing its frames in a loop at its object (scenery: buildings,
+// trees, rocks), sized and turned by its own placement under the object.
+class ModelRenderer : public Renderable {
+public:
+    std::shared_ptr<const Model> model;
+    Matrix4x4 local = Matrix4x4::Identity();  // the model's placement under the object
+    Color color = Color::White();
+    float framesPerSecond = 0;                // 0: its first frame
+    bool cutout = true;                       // the texture's alpha cuts out (no team colour)
+
+    Bounds worldBounds() const override;
+    void Submit(RenderQueue& q) override;
+};
+
+}  // namespace engine
