@@ -42,6 +42,14 @@ void RegisterItemsProbes() {
         piece->m_magic = (EquipMagic)magic;
         return std::to_string(piece->m_enhanceNum);
     });
+    // N magic stones into the purse, as selling or a reward gives them: the stones held
+    // after, or "none" for a count that is not a number from 0 to 100000.
+    engine::PlayScript::RegisterArgProbe("addMagicStone", [](const std::string& arg) {
+        int n = -1;
+        if (!engine::cell::ParseInt(arg, n) || n < 0 || n > 100000) return std::string("none");
+        Player::AddMagicStone(n);
+        return std::to_string(Player::GetMagicStone());
+    });
     // A chest of item ARG dropped two steps ahead of the hero, as a kill drops one: "dropped",
     // or "none" without a hero or for an id no item table holds.
     engine::PlayScript::RegisterArgProbe("dropChest", [](const std::string& arg) {
