@@ -1140,12 +1140,24 @@ float Figure::bodyHeight() const {
     return m_model ? m_model->modelHeight * m_model->ScaleFor(m_look.height) : m_look.height;
 }
 
+bool Figure::ModelBodySize(const FigureLook& look, float& radius, float& height) {
+    const ModelLook* m = look.model.empty() ? nullptr : ModelLook::Find(look.model);
+    if (!m) return false;
+    const float s = m->ScaleFor(look.height);
+    radius = m->modelRadius * s;
+    height = m->modelHeight * s;
+    return true;
+}
+
 float Figure::bodyRadius() const {
     if (!m_model) return m_look.height * (m_look.body == FigureBody::Quadruped ? 0.45f : 0.22f) * m_look.bulk;
     return m_model->modelRadius * m_model->ScaleFor(m_look.height);
 }
 
 namespace {
+// The art set's skins are painted darker than the figures' flat colours: a little more
+// light keeps them as readable under the same sun.
+constexpr float kModelLight = 1.3f;
 // A team colour with a negative red: the team parts of such an instance are cut-outs.
 constexpr Color kNoTeam{-1, 0, 0, 1};
 
@@ -1168,7 +1180,7 @@ void Figure::SubmitModel(RenderQueue& q) {
     float u = s.length > 1e-4f ? s.time / s.length : 0;
     u = s.loop ? u - std::floor(u) : std::clamp(u, 0.0f, 1.0f);
     const Matrix4x4 world = ModelMatrix();
-    const Color tc = m_model->tint;
+    const Color tc{m_model->tint.r * kModelLight, m_model->tint.g * kModelLight, m_model->tint.b * kModelLight, 1};
     const bool transparent = tint.a < 0.999f;
     for (const auto& mesh : model->meshes) {
         // A loop runs round all its frames back into the first; a clip played once ends on its last.

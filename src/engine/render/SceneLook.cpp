@@ -142,7 +142,7 @@ struct Entry {
     Dress dress = Dress::Plain;
     // Art of the installed set, drawn instead of the shape when it is there.
     std::string model, texture;
-    float modelTurn = 0, tile = 4;
+    float modelTurn = 0, modelHeight = 0, tile = 4;
     Color tint = Color::White();
 };
 
@@ -158,6 +158,10 @@ std::string ArtFile(const std::string& rel, const std::string& where) {
     }
     return root + "/" + rel;
 }
+
+// The art set's ground pictures are painted for a darker light than our sun: they are
+// drawn this much brighter.
+Color Brighter(Color c) { return {c.r * 1.3f, c.g * 1.3f, c.b * 1.25f, c.a}; }
 
 // A box of `size` whose faces repeat a texture every `tile` world units.
 std::shared_ptr<Mesh> TiledBox(Vector3 size, float tile) {
@@ -244,6 +248,8 @@ bool ReadEntry(JsonValue e, const std::string& group, Entry& out, std::string& w
     if (e.Has("texture")) out.texture = e.Get("texture").Str();
     if (e.Has("modelTurn") && !ReadFloatIn(e.Get("modelTurn"), -360, 360, out.modelTurn))
         return why = "bad \"modelTurn\"", false;
+    if (e.Has("modelHeight") && !ReadFloatIn(e.Get("modelHeight"), 0.05f, 200, out.modelHeight))
+        return why = "bad \"modelHeight\"", false;
     if (e.Has("tile") && !ReadFloatIn(e.Get("tile"), 0.05f, 1000, out.tile)) return why = "bad \"tile\"", false;
     if (e.Has("tint") && !e.Get("tint").ReadColor(out.tint)) return why = "bad \"tint\"", false;
     return true;
@@ -294,11 +300,13 @@ void BuildBackdrop(JsonValue d, Object* look, const std::string& where) {
     if (d.Has("y")) ReadFloatIn(d.Get("y"), -1000, 1000, y);
     if (d.Has("tile")) ReadFloatIn(d.Get("tile"), 0.05f, 1000, tile);
     if (d.Has("color") && !d.Get("color").ReadColor(color)) LogWarning(where + ": bad backdrop colour");
+    Color tint = Color::White();
+    if (d.Has("tint") && !d.Get("tint").ReadColor(tint)) LogWarning(where + ": bad backdrop tint");
     Object* o = Object::Create("Backdrop", &look->transform());
     o->SetLayer(kGroundLayer);
     o->transform().SetLocalPosition({0, y - 0.5f, 0});
     std::shared_ptr<Texture> tex = ArtTexture(d.Has("texture") ? d.Get("texture").Str() : std::string(), where);
-    auto* r = o->AddComponent<MeshRenderer>(TiledBox({size, 1, size}, tile), tex ? Color::White() : color);
+    auto* r = o->AddComponent<MeshRenderer>(TiledBox({size, 1, size}, tile), tex ? Brighter(tint) : color);
     r->texture = tex;
 }
 
@@ -376,14 +384,14 @@ void SceneLook::Build(const std::string& sceneName, JsonValue root) {
             if (std::shared_ptr<const Model> m = ArtModel(en.model, where)) {
                 auto* r = o->AddComponent<ModelRenderer>();
                 r->model = m;
-                r->local = FitModel(*m, en.size, en.modelTurn);
+                r->local = FitModel(*m, en.size, en.modelTurn, en.modelHeight);
                 r->color = en.tint;
                 continue;
             }
             std::shared_ptr<Texture> tex = ArtTexture(en.texture, where);
             auto* r = o->AddComponent<MeshRenderer>(tex && en.type == PrimitiveType::Box ? TiledBox(en.size, en.tile)
                                                                                           : Mesh::Primitive(en.type),
-                                                    tex ? en.tint : en.color);
+                                                    tex ? Brighter(en.tint) : en.color);
             if (tex && en.type == PrimitiveType::Box) r->texture = tex;
             else r->localScale = en.size;
             if (en.color.a < 0.999f && !tex) r->flags |= kDrawTransparent;
