@@ -1140,15 +1140,6 @@ float Figure::bodyHeight() const {
     return m_model ? m_model->modelHeight * m_model->ScaleFor(m_look.height) : m_look.height;
 }
 
-bool Figure::ModelBodySize(const FigureLook& look, float& radius, float& height) {
-    const ModelLook* m = look.model.empty() ? nullptr : ModelLook::Find(look.model);
-    if (!m) return false;
-    const float s = m->ScaleFor(look.height);
-    radius = m->modelRadius * s;
-    height = m->modelHeight * s;
-    return true;
-}
-
 float Figure::bodyRadius() const {
     if (!m_model) return m_look.height * (m_look.body == FigureBody::Quadruped ? 0.45f : 0.22f) * m_look.bulk;
     return m_model->modelRadius * m_model->ScaleFor(m_look.height);

@@ -177,9 +177,6 @@ public:
     // of it without a model).
     float bodyRadius() const;
     float bodyHeight() const;
-    // The same for a look before any figure of it exists (bodies sized by their model);
-    // false when the look has no model.
-    static bool ModelBodySize(const FigureLook& look, float& radius, float& height);
 
     // Registers the "figure" template component reader (once).
     static void RegisterReader();

@@ -136,14 +136,6 @@ engine::Object* MakeMonsterBody(const std::string& icon) {
     if (!engine::FigureLook::Named(icon, look)) return nullptr;
     BodyShape shape;
     shape.tag = "Monster";
-    // Sized by its model where the art set has one: collider, agent, hit circle and radius
-    // sit where the body is seen.
-    float radius = 0, height = 0;
-    const bool sized = engine::Figure::ModelBodySize(look, radius, height);
-    if (sized) {
-        shape.radius = std::clamp(radius * 0.75f, 0.3f, 2.6f);
-        shape.height = std::clamp(height, 0.6f, 7.0f);
-    }
     engine::Object* obj = MakeBody("MonsterPrefab/", icon, shape);
     if (!obj) return nullptr;
     obj->SetActive(false);
@@ -152,10 +144,7 @@ engine::Object* MakeMonsterBody(const std::string& icon) {
     if (!dynamic_cast<CommonMonsterCtrl*>(kind.get())) kind = engine::Templates::CreateBehaviour("M_BanditCtrl");
     obj->AddComponent<engine::Animator>()->SetController(
         CommonMonsterCtrl::ClipsOf(icon, static_cast<CommonMonsterCtrl*>(kind.get())));
-    const engine::Vector3 circle =
-        sized ? engine::Vector3{0, std::clamp(shape.height * 0.45f, 0.4f, 1.6f), std::min(0.3f, shape.radius * 0.5f)}
-              : engine::Vector3{0, 1, 0.3f};
-    engine::Object::Create("Circle", &obj->transform())->transform().SetLocalPosition(circle);
+    engine::Object::Create("Circle", &obj->transform())->transform().SetLocalPosition({0, 1, 0.3f});
     auto* data = obj->AddComponent<MonsterTemplateData>();
     data->circle = "Circle";
     data->radius = shape.radius + 0.1f;

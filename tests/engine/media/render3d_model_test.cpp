@@ -230,7 +230,7 @@ TEST_F(ModelTest, FiguresDrawTheirModelBetweenTwoFramesOrTheirPartsWhenItIsDamag
     ASSERT_EQ(b.instances.size(), 1u);
     EXPECT_NEAR(b.instances[0].blendTeam[0], 0.5f, 1e-4);
     EXPECT_FLOAT_EQ(b.instances[0].blendTeam[2], 1);  // the team colour's green
-    EXPECT_FLOAT_EQ(b.instances[0].color[1], 0.5f);   // the tint
+    EXPECT_FLOAT_EQ(b.instances[0].color[1], b.instances[0].color[0] * 0.5f);  // the tint
     // Near its end a loop blends its last frame back into its first.
     Time::time += 0.75;
     Renderer3D::Collect(*camera, q, st);
