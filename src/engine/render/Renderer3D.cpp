@@ -859,6 +859,8 @@ const RenderQueue& Renderer3D::lastQueue() { return S().queue; }
 namespace {
 // Each test case starts from this as a fresh process has it (engine/core/Statics.h).
 const bool kFreshStatics = (Statics::OnReset(&RenderSettings::Reset), true);
+// The renderer's passes go with each case (Renderer.cpp), so the next camera adds them again.
+const bool kFreshPasses = (Statics::OnReset([] { S().installed = false; }), true);
 }  // namespace
 
 }  // namespace engine
