@@ -16,6 +16,7 @@ public:
     size_t at() const { return m_at; }
     bool Take(void* out, size_t n) {
         if (n > left()) return false;
+        if (n == 0) return true;  // an empty array's storage may be null, which memcpy may not see
         std::memcpy(out, m_b.data() + m_at, n);
         m_at += n;
         return true;
