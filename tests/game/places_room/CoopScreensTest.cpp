@@ -43,6 +43,7 @@ bool AllExit(std::vector<RoomGame*> games, double seconds) {
         if (all) return true;
         usleep(20000);
     }
+    for (RoomGame* g : games) g->Stop();  // each logs the step it was stuck on
     return false;
 }
 
@@ -113,7 +114,7 @@ TEST(CoopScreens, ThreePlayersMeetThroughTheLobbyFightTogetherAndOneQuitsHome) {
         {"expect": "openScreen", "arg": "BigMap", "equals": "open"})",
                   Play("Mage"));
     ASSERT_GT(mage.pid, 0);
-    ASSERT_TRUE(AllExit({&host, &archer, &mage}, 150)) << host.Report() << archer.Report() << mage.Report();
+    ASSERT_TRUE(AllExit({&host, &archer, &mage}, 90)) << host.Report() << archer.Report() << mage.Report();
     EXPECT_TRUE(host.Passed()) << host.Report();
     EXPECT_TRUE(archer.Passed()) << archer.Report();
     EXPECT_TRUE(mage.Passed()) << mage.Report();

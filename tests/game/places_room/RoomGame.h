@@ -65,6 +65,16 @@ struct RoomGame {
     RoomGame(const RoomGame&) = delete;
     RoomGame& operator=(const RoomGame&) = delete;
 
+    // Asks the game to quit (it logs where its script stood), then kills it if it does not.
+    void Stop() {
+        if (pid <= 0 || Exited()) return;
+        kill(pid, SIGTERM);
+        for (int i = 0; i < 300 && !Exited(); ++i) usleep(10000);
+        if (!Exited()) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+        }
+    }
     bool Exited() { return status != -1 || (pid > 0 && waitpid(pid, &status, WNOHANG) == pid); }
     bool Passed() const { return status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0; }
     std::string Out() const { return ReadAll(dir + "/out.txt"); }
