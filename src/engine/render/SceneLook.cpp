@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
@@ -192,6 +193,53 @@ const Bounds* RoomOf(const std::string& group, Vector3 center) {
         if (Inside(r, center)) return &r;
     return nullptr;
 }
+
+// Shapes that share a face's plane where they overlap flicker, the depth test unable to
+// choose between them (a wall's end in a gate post's side, two walls' tops at a corner).
+// Each shape that would is drawn a hair larger than the last such one: out to the sides and
+// up, its bottom staying on the ground. Only the drawing changes, not what collides.
+class Coplanar {
+public:
+    // The grown size and centre of an unturned box or cylinder.
+    void Separate(PrimitiveType type, Vector3& center, Vector3& size) {
+        if (type == PrimitiveType::Sphere) return;
+        Box b{center - size * 0.5f, center + size * 0.5f, type == PrimitiveType::Box};
+        for (const Box& o : m_seen)
+            if (SharesAFace(b, o)) {
+                const float grow = kStep * (float)(1 + m_grown++ % kSteps);
+                size += Vector3{2 * grow, grow, 2 * grow};
+                center.y += grow * 0.5f;
+                b = {center - size * 0.5f, center + size * 0.5f, b.box};
+                break;
+            }
+        m_seen.push_back(b);
+    }
+
+private:
+    static constexpr float kStep = 0.006f;  // many times the depth buffer's step at play distance
+    static constexpr int kSteps = 8;
+    struct Box {
+        Vector3 lo, hi;
+        bool box;  // false: a cylinder, whose sides are round (only its top counts)
+    };
+    static float Axis(Vector3 v, int a) { return a == 0 ? v.x : a == 1 ? v.y : v.z; }
+    static bool SharesAFace(const Box& a, const Box& b) {
+        constexpr float kSame = 1e-4f, kOverlap = 1e-3f;
+        for (int ax = 0; ax < 3; ++ax) {
+            if (ax != 1 && !(a.box && b.box)) continue;
+            const int u = (ax + 1) % 3, v = (ax + 2) % 3;
+            if (std::min(Axis(a.hi, u), Axis(b.hi, u)) - std::max(Axis(a.lo, u), Axis(b.lo, u)) < kOverlap ||
+                std::min(Axis(a.hi, v), Axis(b.hi, v)) - std::max(Axis(a.lo, v), Axis(b.lo, v)) < kOverlap)
+                continue;
+            // Bottoms face the ground and are never seen.
+            if (std::fabs(Axis(a.hi, ax) - Axis(b.hi, ax)) < kSame) return true;
+            if (ax != 1 && std::fabs(Axis(a.lo, ax) - Axis(b.lo, ax)) < kSame) return true;
+        }
+        return false;
+    }
+    std::vector<Box> m_seen;
+    int m_grown = 0;
+};
 
 struct Entry {
     std::string name;
@@ -421,6 +469,7 @@ void SceneLook::Build(const std::string& sceneName, JsonValue root) {
 
     Object* look = Object::Create("LevelLook");
     st.root.Reset(look);
+    Coplanar coplanar;
     for (const char* group : {"ground", "walls", "props"}) {
         const std::string g = group;
         JsonValue list = root.Get(group);
@@ -443,6 +492,7 @@ void SceneLook::Build(const std::string& sceneName, JsonValue root) {
             }
             if (!en.visible) continue;
             if (en.name.empty()) en.name = g + std::to_string(i);
+            if (en.model.empty() && en.rotation == Vector3{}) coplanar.Separate(en.type, en.center, en.size);
             Object* o = Object::Create(en.name, &holder->transform());
             o->SetLayer(en.layer);
             o->transform().SetLocalPosition(en.center);
