@@ -27,6 +27,7 @@ using K = InputEvent::Kind;
 
 struct Runner {
     JsonDocument doc;
+    std::vector<JsonDocument> included;  // the included files' steps point into these
     std::vector<PlayScript::Step> steps;
     size_t index = 0;
     int frameInStep = 0;
@@ -127,7 +128,7 @@ const bool g_builtIns = (RegisterBuiltIns(), true);
 
 const char* const kActions[] = {"wait",   "key",     "keyDown", "keyUp",      "pad",  "padDown", "padUp", "tap",
                                 "click",  "type",    "drag",    "mouseUp",    "stick", "axis",   "expect", "waitFor",
-                                "dump",   "screenshot", "quit", "close",     "note", "focus",  "repeat"};
+                                "dump",   "screenshot", "quit", "close",     "note", "focus",  "repeat", "include"};
 
 bool IsAction(std::string_view k) {
     for (const char* a : kActions)
@@ -312,6 +313,10 @@ std::string Check(const std::string& action, JsonValue s) {
         if (!s.Get("steps").IsArray() || s.Get("steps").Size() == 0) return "\"repeat\" needs a list of \"steps\"";
         return allowOnly({"steps"});
     }
+    if (action == "include") {
+        if (!v.IsText() || v.Text().empty()) return "\"include\" needs a script file";
+        return allowOnly({});
+    }
     return "unknown action \"" + action + "\"";
 }
 
@@ -319,7 +324,58 @@ std::string Check(const std::string& action, JsonValue s) {
 // unrolled list is bounded so that a slip in the counts fails at once instead of eating memory.
 constexpr size_t kMaxUnrolledSteps = 200000;
 
-bool Unroll(JsonValue list, const std::string& prefix, std::vector<PlayScript::Step>& out, std::string& error) {
+// An include names a file beside the script that holds it; it nests, but not deeper than
+// this, so that a file including itself fails at once.
+constexpr int kMaxIncludeDepth = 8;
+
+struct Unrolling {
+    std::vector<PlayScript::Step>& out;
+    std::vector<JsonDocument>& docs;
+    std::string& error;
+};
+
+// The steps of a script's text: a list, or an object of "steps" (with "args" only at the top).
+bool StepList(const JsonDocument& doc, bool top, JsonValue& list, std::string& error) {
+    list = doc.Root();
+    if (list.IsObject()) {
+        // "args": the command-line options the test runner starts the game with.
+        size_t keys = 1 + (top && list.Has("args") ? 1 : 0);
+        if (list.Size() != keys || !list.Has("steps"))
+            return error = top ? "an object script holds only \"steps\" (and \"args\")"
+                               : "an included script holds only \"steps\"",
+                   false;
+        list = list.Get("steps");
+    }
+    if (!list.IsArray()) return error = "a script is a list of steps", false;
+    return true;
+}
+
+bool Unroll(JsonValue list, const std::string& prefix, const std::string& folder, int depth, Unrolling& u);
+
+bool Include(JsonValue s, const std::string& where, const std::string& folder, int depth, Unrolling& u) {
+    const std::string name(s.Get("include").Text());
+    if (depth >= kMaxIncludeDepth)
+        return u.error = where + " " + StepText(s) + ": includes nest deeper than " + std::to_string(kMaxIncludeDepth),
+               false;
+    const std::string file = name[0] == '/' || folder.empty() ? name : folder + "/" + name;
+    std::string text, err;
+    try {
+        text = ReadFileBounded(file, kMaxScriptFileBytes);
+    } catch (const std::exception& e) {
+        return u.error = where + " " + StepText(s) + ": cannot read " + file + ": " + e.what(), false;
+    }
+    JsonDocument doc = JsonDocument::Parse(text, &err);
+    if (!doc.IsValid()) return u.error = where + " " + StepText(s) + ": " + file + " is not valid JSON (" + err + ")", false;
+    JsonValue list;
+    if (!StepList(doc, false, list, err)) return u.error = where + " " + StepText(s) + ": " + file + ": " + err, false;
+    u.docs.push_back(doc);
+    const size_t slash = file.rfind('/');
+    return Unroll(list, where + " (" + name + ") ", slash == std::string::npos ? "" : file.substr(0, slash), depth + 1, u);
+}
+
+bool Unroll(JsonValue list, const std::string& prefix, const std::string& folder, int depth, Unrolling& u) {
+    std::vector<PlayScript::Step>& out = u.out;
+    std::string& error = u.error;
     for (size_t i = 0; i < list.Size(); ++i) {
         JsonValue s = list[i];
         std::string where = prefix + "step " + std::to_string(i + 1);
@@ -333,6 +389,10 @@ bool Unroll(JsonValue list, const std::string& prefix, std::vector<PlayScript::S
         if (action.empty()) return error = where + " " + StepText(s) + ": no action", false;
         std::string why = Check(action, s);
         if (!why.empty()) return error = where + " " + StepText(s) + ": " + why, false;
+        if (action == "include") {
+            if (!Include(s, where, folder, depth, u)) return false;
+            continue;
+        }
         if (action != "repeat") {
             if (out.size() >= kMaxUnrolledSteps)
                 return error = where + ": the repeats unroll to more than " + std::to_string(kMaxUnrolledSteps) + " steps",
@@ -344,7 +404,7 @@ bool Unroll(JsonValue list, const std::string& prefix, std::vector<PlayScript::S
         cell::ParseInt(s.Get("repeat").Text(), rounds);
         for (int r = 1; r <= rounds; ++r) {
             const std::string round = where + ", round " + std::to_string(r) + " of " + std::to_string(rounds) + ", ";
-            if (!Unroll(s.Get("steps"), round, out, error)) return false;
+            if (!Unroll(s.Get("steps"), round, folder, depth, u)) return false;
         }
     }
     return true;
@@ -674,25 +734,21 @@ bool PlayScript::ReadProbe(const std::string& name, const std::string& arg, std:
     return false;
 }
 
-bool PlayScript::Parse(std::string_view json, std::string& error) {
+bool PlayScript::Parse(std::string_view json, std::string& error, const std::string& folder) {
     g.steps.clear();
     g.index = 0;
     g.frameInStep = 0;
     std::string err;
     JsonDocument doc = JsonDocument::Parse(json, &err);
     if (!doc.IsValid()) return error = "not valid JSON (" + err + ")", false;
-    JsonValue list = doc.Root();
-    if (list.IsObject()) {
-        // "args": the command-line options the test runner starts the game with.
-        size_t keys = 1 + (list.Has("args") ? 1 : 0);
-        if (list.Size() != keys || !list.Has("steps"))
-            return error = "an object script holds only \"steps\" (and \"args\")", false;
-        list = list.Get("steps");
-    }
-    if (!list.IsArray()) return error = "a script is a list of steps", false;
+    JsonValue list;
+    if (!StepList(doc, true, list, error)) return false;
     std::vector<Step> steps;
-    if (!Unroll(list, "", steps, error)) return false;
+    std::vector<JsonDocument> included;
+    Unrolling u{steps, included, error};
+    if (!Unroll(list, "", folder, 0, u)) return false;
     g.doc = doc;
+    g.included = std::move(included);
     g.steps = std::move(steps);
     return true;
 }
@@ -704,7 +760,8 @@ bool PlayScript::Load(const std::string& file, std::string& error) {
     } catch (const std::exception& e) {
         return error = std::string("cannot read the play script: ") + e.what(), false;
     }
-    return Parse(text, error);
+    const size_t slash = file.rfind('/');
+    return Parse(text, error, slash == std::string::npos ? "" : file.substr(0, slash));
 }
 
 const std::vector<PlayScript::Step>& PlayScript::steps() { return g.steps; }

@@ -35,6 +35,10 @@
 //   {"repeat": 30, "steps": [...]}                 the nested steps 30 times over; repeats
 //                                                  nest, and are unrolled when the script is
 //                                                  read (at most 200,000 steps in all)
+//   {"include": "stretches/town.json"}             the steps of another script file (a list,
+//                                                  or an object of "steps"), named from the
+//                                                  folder of the file that includes it; read
+//                                                  with the script, nesting at most 8 deep
 // The script may also be an object {"steps": [...]}, with "args": [...] naming the
 // command-line options the scenario runner starts the game with. Points are screen pixels from the
 // lower left corner. When the steps run out the game quits with 0. A failed expectation
@@ -81,7 +85,8 @@ public:
         std::string where;   // "step 4", or "step 4, round 2 of 30, step 1" inside a repeat
     };
     // Parses and checks a script. False with the reason (naming the step).
-    static bool Parse(std::string_view json, std::string& error);
+    // An include in the text is named from `folder` (the working folder when empty).
+    static bool Parse(std::string_view json, std::string& error, const std::string& folder = "");
     static bool Load(const std::string& file, std::string& error);
     static const std::vector<Step>& steps();
 

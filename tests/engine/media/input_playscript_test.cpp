@@ -140,6 +140,45 @@ TEST(PlayScriptParse, MalformedScriptsAreRefusedWithTheReason) {
     EXPECT_EQ(PlayScript::steps().size(), 17u);
 }
 
+// A shared stretch of steps lives in its own file: an include reads it in place, named from
+// the including file's folder, inside repeats too; a missing, malformed or endless include
+// refuses the whole script with the step that named it.
+TEST(PlayScriptParse, IncludesReadStepsFromFilesBesideTheScript) {
+    namespace fs = std::filesystem;
+    PlayScript::Reset();
+    const fs::path dir = fs::temp_directory_path() / ("zarn-include-" + std::to_string(::getpid()));
+    fs::create_directories(dir / "parts");
+    auto write = [&](const fs::path& f, const char* text) { std::ofstream(dir / f) << text; };
+    write("parts/town.json", R"({"steps": [{"wait": 1}, {"include": "inner.json"}]})");
+    write("parts/inner.json", R"([{"key": "Escape"}, {"expect": "scene", "equals": "S"}])");
+    write("parts/self.json", R"([{"include": "self.json"}])");
+    write("parts/bad.json", R"([{"jump": 1}])");
+    write("parts/args.json", R"({"args": ["--seed", "1"], "steps": [{"wait": 1}]})");
+    write("main.json", R"({"args": ["--seed", "2"], "steps": [{"note": "x"},
+        {"repeat": 2, "steps": [{"include": "parts/town.json"}]}, {"quit": 0}]})");
+    std::string err;
+    ASSERT_TRUE(PlayScript::Load((dir / "main.json").string(), err)) << err;
+    const auto& steps = PlayScript::steps();
+    ASSERT_EQ(steps.size(), 8u);
+    EXPECT_EQ(steps[1].action, "wait");
+    EXPECT_EQ(steps[2].action, "key");
+    EXPECT_EQ(steps[6].action, "expect");
+    EXPECT_EQ(steps[6].node.Get("equals").Text(), "S");  // still readable: the included file stays parsed
+    EXPECT_EQ(steps[3].where, "step 2, round 1 of 2, step 1 (parts/town.json) step 2 (inner.json) step 2");
+    const std::pair<const char*, const char*> bad[] = {
+        {R"([{"include": "parts/none.json"}])", "step 1 {\"include\": \"parts/none.json\"}: cannot read"},
+        {R"([{"include": "parts/self.json"}])", "includes nest deeper than 8"},
+        {R"([{"wait": 1}, {"include": "parts/bad.json"}])", "step 2 (parts/bad.json) step 1 {\"jump\": \"1\"}: no action"},
+        {R"([{"include": "parts/args.json"}])", "an included script holds only \"steps\""},
+        {R"([{"include": ""}])", "needs a script file"},
+    };
+    for (auto [script, reason] : bad) {
+        EXPECT_FALSE(PlayScript::Parse(script, err, dir.string())) << script;
+        EXPECT_NE(err.find(reason), std::string::npos) << script << " -> " << err;
+    }
+    fs::remove_all(dir);
+}
+
 TEST_F(UiTest, ScriptsPlayThroughTheSameInputAsThePlayer) {
     Object* c = MakeCanvas("Canvas", 0);
     Button* ok = ui::CreateButton("Ok", &c->transform(), "", {-300, 0}, {200, 80});
