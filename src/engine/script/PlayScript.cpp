@@ -315,7 +315,12 @@ std::string Check(const std::string& action, JsonValue s) {
     }
     if (action == "include") {
         if (!v.IsText() || v.Text().empty()) return "\"include\" needs a script file";
-        return allowOnly({});
+        if (s.Has("with")) {
+            if (!s.Get("with").IsObject()) return "\"with\" names the include's words: {\"name\": \"text\"}";
+            for (auto& [k, w] : s.Get("with").Members())
+                if (k.empty() || !w.IsText()) return "\"with\" names the include's words: {\"name\": \"text\"}";
+        }
+        return allowOnly({"with"});
     }
     return "unknown action \"" + action + "\"";
 }
@@ -328,11 +333,34 @@ constexpr size_t kMaxUnrolledSteps = 200000;
 // this, so that a file including itself fails at once.
 constexpr int kMaxIncludeDepth = 8;
 
+// Words an include hands down ("with"): a file name of a nested include may name one as
+// ${word}, so a shared stretch can pick a career's own part.
+using Words = std::map<std::string, std::string, std::less<>>;
+
 struct Unrolling {
     std::vector<PlayScript::Step>& out;
     std::vector<JsonDocument>& docs;
     std::string& error;
 };
+
+bool FillWords(std::string& name, const Words& words, std::string& error) {
+    std::string out;
+    for (size_t i = 0; i < name.size();) {
+        if (name.compare(i, 2, "${") != 0) {
+            out += name[i++];
+            continue;
+        }
+        const size_t end = name.find('}', i);
+        if (end == std::string::npos) return error = "an unclosed ${ in \"" + name + "\"", false;
+        const std::string word = name.substr(i + 2, end - i - 2);
+        auto it = words.find(word);
+        if (it == words.end()) return error = "no include hands down the word \"" + word + "\"", false;
+        out += it->second;
+        i = end + 1;
+    }
+    name = std::move(out);
+    return true;
+}
 
 // The steps of a script's text: a list, or an object of "steps" (with "args" only at the top).
 bool StepList(const JsonDocument& doc, bool top, JsonValue& list, std::string& error) {
@@ -350,15 +378,20 @@ bool StepList(const JsonDocument& doc, bool top, JsonValue& list, std::string& e
     return true;
 }
 
-bool Unroll(JsonValue list, const std::string& prefix, const std::string& folder, int depth, Unrolling& u);
+bool Unroll(JsonValue list, const std::string& prefix, const std::string& folder, int depth, const Words& words,
+            Unrolling& u);
 
-bool Include(JsonValue s, const std::string& where, const std::string& folder, int depth, Unrolling& u) {
-    const std::string name(s.Get("include").Text());
+bool Include(JsonValue s, const std::string& where, const std::string& folder, int depth, const Words& outer,
+             Unrolling& u) {
+    std::string name(s.Get("include").Text()), err;
+    if (!FillWords(name, outer, err)) return u.error = where + " " + StepText(s) + ": " + err, false;
+    Words words = outer;
+    for (auto& [k, w] : s.Get("with").Members()) words[std::string(k)] = std::string(w.Text());
     if (depth >= kMaxIncludeDepth)
         return u.error = where + " " + StepText(s) + ": includes nest deeper than " + std::to_string(kMaxIncludeDepth),
                false;
     const std::string file = name[0] == '/' || folder.empty() ? name : folder + "/" + name;
-    std::string text, err;
+    std::string text;
     try {
         text = ReadFileBounded(file, kMaxScriptFileBytes);
     } catch (const std::exception& e) {
@@ -370,10 +403,12 @@ bool Include(JsonValue s, const std::string& where, const std::string& folder, i
     if (!StepList(doc, false, list, err)) return u.error = where + " " + StepText(s) + ": " + file + ": " + err, false;
     u.docs.push_back(doc);
     const size_t slash = file.rfind('/');
-    return Unroll(list, where + " (" + name + ") ", slash == std::string::npos ? "" : file.substr(0, slash), depth + 1, u);
+    return Unroll(list, where + " (" + name + ") ", slash == std::string::npos ? "" : file.substr(0, slash), depth + 1,
+                  words, u);
 }
 
-bool Unroll(JsonValue list, const std::string& prefix, const std::string& folder, int depth, Unrolling& u) {
+bool Unroll(JsonValue list, const std::string& prefix, const std::string& folder, int depth, const Words& words,
+            Unrolling& u) {
     std::vector<PlayScript::Step>& out = u.out;
     std::string& error = u.error;
     for (size_t i = 0; i < list.Size(); ++i) {
@@ -390,7 +425,7 @@ bool Unroll(JsonValue list, const std::string& prefix, const std::string& folder
         std::string why = Check(action, s);
         if (!why.empty()) return error = where + " " + StepText(s) + ": " + why, false;
         if (action == "include") {
-            if (!Include(s, where, folder, depth, u)) return false;
+            if (!Include(s, where, folder, depth, words, u)) return false;
             continue;
         }
         if (action != "repeat") {
@@ -404,7 +439,7 @@ bool Unroll(JsonValue list, const std::string& prefix, const std::string& folder
         cell::ParseInt(s.Get("repeat").Text(), rounds);
         for (int r = 1; r <= rounds; ++r) {
             const std::string round = where + ", round " + std::to_string(r) + " of " + std::to_string(rounds) + ", ";
-            if (!Unroll(s.Get("steps"), round, folder, depth, u)) return false;
+            if (!Unroll(s.Get("steps"), round, folder, depth, words, u)) return false;
         }
     }
     return true;
@@ -746,7 +781,7 @@ bool PlayScript::Parse(std::string_view json, std::string& error, const std::str
     std::vector<Step> steps;
     std::vector<JsonDocument> included;
     Unrolling u{steps, included, error};
-    if (!Unroll(list, "", folder, 0, u)) return false;
+    if (!Unroll(list, "", folder, 0, Words{}, u)) return false;
     g.doc = doc;
     g.included = std::move(included);
     g.steps = std::move(steps);

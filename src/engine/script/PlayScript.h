@@ -38,7 +38,9 @@
 //   {"include": "stretches/town.json"}             the steps of another script file (a list,
 //                                                  or an object of "steps"), named from the
 //                                                  folder of the file that includes it; read
-//                                                  with the script, nesting at most 8 deep
+//                                                  with the script, nesting at most 8 deep;
+//       "with": {"fight": "ranged"} hands words down to it and the includes inside it,
+//       whose file names may name them: {"include": "kill_${fight}.json"}
 // The script may also be an object {"steps": [...]}, with "args": [...] naming the
 // command-line options the scenario runner starts the game with. Points are screen pixels from the
 // lower left corner. When the steps run out the game quits with 0. A failed expectation

@@ -141,7 +141,8 @@ TEST(PlayScriptParse, MalformedScriptsAreRefusedWithTheReason) {
 }
 
 // A shared stretch of steps lives in its own file: an include reads it in place, named from
-// the including file's folder, inside repeats too; a missing, malformed or endless include
+// the including file's folder, inside repeats too, and words handed down with "with" pick a
+// nested file; a missing, malformed or endless include
 // refuses the whole script with the step that named it.
 TEST(PlayScriptParse, IncludesReadStepsFromFilesBesideTheScript) {
     namespace fs = std::filesystem;
@@ -154,6 +155,8 @@ TEST(PlayScriptParse, IncludesReadStepsFromFilesBesideTheScript) {
     write("parts/self.json", R"([{"include": "self.json"}])");
     write("parts/bad.json", R"([{"jump": 1}])");
     write("parts/args.json", R"({"args": ["--seed", "1"], "steps": [{"wait": 1}]})");
+    write("parts/fight_near.json", R"([{"key": "j"}])");
+    write("parts/fight.json", R"([{"include": "fight_${style}.json"}])");
     write("main.json", R"({"args": ["--seed", "2"], "steps": [{"note": "x"},
         {"repeat": 2, "steps": [{"include": "parts/town.json"}]}, {"quit": 0}]})");
     std::string err;
@@ -165,12 +168,20 @@ TEST(PlayScriptParse, IncludesReadStepsFromFilesBesideTheScript) {
     EXPECT_EQ(steps[6].action, "expect");
     EXPECT_EQ(steps[6].node.Get("equals").Text(), "S");  // still readable: the included file stays parsed
     EXPECT_EQ(steps[3].where, "step 2, round 1 of 2, step 1 (parts/town.json) step 2 (inner.json) step 2");
+    // Words handed down pick the file a nested include names.
+    ASSERT_TRUE(PlayScript::Parse(R"([{"include": "parts/fight.json", "with": {"style": "near"}}])", err, dir.string()))
+        << err;
+    ASSERT_EQ(PlayScript::steps().size(), 1u);
+    EXPECT_EQ(PlayScript::steps()[0].node.Get("key").Text(), "j");
     const std::pair<const char*, const char*> bad[] = {
         {R"([{"include": "parts/none.json"}])", "step 1 {\"include\": \"parts/none.json\"}: cannot read"},
         {R"([{"include": "parts/self.json"}])", "includes nest deeper than 8"},
         {R"([{"wait": 1}, {"include": "parts/bad.json"}])", "step 2 (parts/bad.json) step 1 {\"jump\": \"1\"}: no action"},
         {R"([{"include": "parts/args.json"}])", "an included script holds only \"steps\""},
         {R"([{"include": ""}])", "needs a script file"},
+        {R"([{"include": "parts/fight.json"}])", "no include hands down the word \"style\""},
+        {R"([{"include": "parts/fight.json", "with": {"style": ["near"]}}])", "\"with\" names the include's words"},
+        {R"([{"include": "parts/fight.json", "with": {"style": "far"}}])", "cannot read"},
     };
     for (auto [script, reason] : bad) {
         EXPECT_FALSE(PlayScript::Parse(script, err, dir.string())) << script;
