@@ -311,7 +311,13 @@ std::string Check(const std::string& action, JsonValue s) {
         // The nested steps are checked one by one as they are unrolled.
         if (!IsCount(v, 1)) return "\"repeat\" needs a count of rounds (1 or more)";
         if (!s.Get("steps").IsArray() || s.Get("steps").Size() == 0) return "\"repeat\" needs a list of \"steps\"";
-        return allowOnly({"steps"});
+        if (s.Has("until")) {
+            JsonValue u = s.Get("until");
+            if (!u.IsObject() || !u.Has("expect")) return "\"until\" is an expectation: {\"expect\": probe, \"equals\": ...}";
+            std::string why = Check("expect", u);
+            if (!why.empty()) return "\"until\": " + why;
+        }
+        return allowOnly({"steps", "until"});
     }
     if (action == "include") {
         if (!v.IsText() || v.Text().empty()) return "\"include\" needs a script file";
@@ -333,8 +339,8 @@ constexpr size_t kMaxUnrolledSteps = 200000;
 // this, so that a file including itself fails at once.
 constexpr int kMaxIncludeDepth = 8;
 
-// Words an include hands down ("with"): a file name of a nested include may name one as
-// ${word}, so a shared stretch can pick a career's own part.
+// Words an include hands down ("with"): the included file (and the files it includes) may
+// name one as ${word} anywhere in its text, so a shared stretch can pick a career's own part.
 using Words = std::map<std::string, std::string, std::less<>>;
 
 struct Unrolling {
@@ -343,22 +349,22 @@ struct Unrolling {
     std::string& error;
 };
 
-bool FillWords(std::string& name, const Words& words, std::string& error) {
+bool FillWords(std::string& text, const Words& words, std::string& error) {
     std::string out;
-    for (size_t i = 0; i < name.size();) {
-        if (name.compare(i, 2, "${") != 0) {
-            out += name[i++];
+    for (size_t i = 0; i < text.size();) {
+        if (text.compare(i, 2, "${") != 0) {
+            out += text[i++];
             continue;
         }
-        const size_t end = name.find('}', i);
-        if (end == std::string::npos) return error = "an unclosed ${ in \"" + name + "\"", false;
-        const std::string word = name.substr(i + 2, end - i - 2);
+        const size_t end = text.find('}', i);
+        if (end == std::string::npos) return error = "an unclosed ${", false;
+        const std::string word = text.substr(i + 2, end - i - 2);
         auto it = words.find(word);
         if (it == words.end()) return error = "no include hands down the word \"" + word + "\"", false;
         out += it->second;
         i = end + 1;
     }
-    name = std::move(out);
+    text = std::move(out);
     return true;
 }
 
@@ -397,6 +403,7 @@ bool Include(JsonValue s, const std::string& where, const std::string& folder, i
     } catch (const std::exception& e) {
         return u.error = where + " " + StepText(s) + ": cannot read " + file + ": " + e.what(), false;
     }
+    if (!FillWords(text, words, err)) return u.error = where + " " + StepText(s) + ": " + file + ": " + err, false;
     JsonDocument doc = JsonDocument::Parse(text, &err);
     if (!doc.IsValid()) return u.error = where + " " + StepText(s) + ": " + file + " is not valid JSON (" + err + ")", false;
     JsonValue list;
@@ -437,10 +444,17 @@ bool Unroll(JsonValue list, const std::string& prefix, const std::string& folder
         }
         int rounds = 1;
         cell::ParseInt(s.Get("repeat").Text(), rounds);
+        std::vector<size_t> guards;
         for (int r = 1; r <= rounds; ++r) {
             const std::string round = where + ", round " + std::to_string(r) + " of " + std::to_string(rounds) + ", ";
+            if (s.Has("until")) {
+                // Each round first asks whether the repeat is done; when it is, the rest is skipped.
+                guards.push_back(out.size());
+                out.push_back({"until", StepText(s.Get("until")), s.Get("until"), round + "until"});
+            }
             if (!Unroll(s.Get("steps"), round, folder, depth, words, u)) return false;
         }
+        for (size_t gi : guards) out[gi].skipTo = out.size();
     }
     return true;
 }
@@ -676,6 +690,16 @@ Result RunStep() {
         if (f < frames) return Result::Yield;
         for (auto& [name, val] : axes) Push(K::PadAxis, 0, {}, 0, name);
         return Result::DoneYield;
+    }
+    if (a == "until") {
+        // A repeat's guard: `s` is its "until" expectation.
+        std::string seen, name = s.Get("expect").Str();
+        if (!PlayScript::ReadProbe(name, s.Get("arg").Str(), seen)) return Fail(2, "unknown probe \"" + name + "\"");
+        bool done = s.Has("equals")   ? seen == s.Get("equals").Text()
+                    : s.Has("contains") ? seen.find(s.Get("contains").Text()) != std::string::npos
+                                        : seen != s.Get("not").Text();
+        if (done) g.index = st.skipTo - 1;  // the runner steps on to skipTo
+        return Result::Continue;
     }
     if (a == "expect") return Expect(s, a, true);
     if (a == "waitFor") return Expect(s, a, f >= Count(s.Get("frames"), 600));

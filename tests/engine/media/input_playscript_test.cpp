@@ -155,7 +155,7 @@ TEST(PlayScriptParse, IncludesReadStepsFromFilesBesideTheScript) {
     write("parts/self.json", R"([{"include": "self.json"}])");
     write("parts/bad.json", R"([{"jump": 1}])");
     write("parts/args.json", R"({"args": ["--seed", "1"], "steps": [{"wait": 1}]})");
-    write("parts/fight_near.json", R"([{"key": "j"}])");
+    write("parts/fight_near.json", R"([{"key": "${key}"}])");
     write("parts/fight.json", R"([{"include": "fight_${style}.json"}])");
     write("main.json", R"({"args": ["--seed", "2"], "steps": [{"note": "x"},
         {"repeat": 2, "steps": [{"include": "parts/town.json"}]}, {"quit": 0}]})");
@@ -168,8 +168,8 @@ TEST(PlayScriptParse, IncludesReadStepsFromFilesBesideTheScript) {
     EXPECT_EQ(steps[6].action, "expect");
     EXPECT_EQ(steps[6].node.Get("equals").Text(), "S");  // still readable: the included file stays parsed
     EXPECT_EQ(steps[3].where, "step 2, round 1 of 2, step 1 (parts/town.json) step 2 (inner.json) step 2");
-    // Words handed down pick the file a nested include names.
-    ASSERT_TRUE(PlayScript::Parse(R"([{"include": "parts/fight.json", "with": {"style": "near"}}])", err, dir.string()))
+    // Words handed down pick the file a nested include names, and fill in its steps.
+    ASSERT_TRUE(PlayScript::Parse(R"([{"include": "parts/fight.json", "with": {"style": "near", "key": "j"}}])", err, dir.string()))
         << err;
     ASSERT_EQ(PlayScript::steps().size(), 1u);
     EXPECT_EQ(PlayScript::steps()[0].node.Get("key").Text(), "j");
@@ -188,6 +188,35 @@ TEST(PlayScriptParse, IncludesReadStepsFromFilesBesideTheScript) {
         EXPECT_NE(err.find(reason), std::string::npos) << script << " -> " << err;
     }
     fs::remove_all(dir);
+}
+
+// A repeat with "until" looks before each round and goes on after it once the probe holds:
+// a fight repeated until the monster falls stops there. A malformed "until" is refused.
+TEST_F(UiTest, ARepeatUntilStopsOnceItsExpectationHolds) {
+    int looks = 0, rounds = 0;
+    PlayScript::RegisterProbe("looks", [&] { return std::to_string(++looks); });
+    PlayScript::RegisterProbe("round", [&] { return std::to_string(++rounds); });
+    std::string err;
+    ASSERT_TRUE(PlayScript::Parse(R"([
+        {"repeat": 5, "until": {"expect": "looks", "equals": "3"}, "steps": [{"expect": "round", "not": ""}, {"wait": 1}]},
+        {"expect": "round", "equals": "3"}
+    ])",
+                                  err))
+        << err;
+    EXPECT_EQ(PlayScript::steps().size(), 16u);  // five guarded rounds of two steps, then the last
+    PlayScript::Start();
+    for (int i = 0; i < 30 && !App::quitRequested(); ++i) Frames();
+    EXPECT_TRUE(App::quitRequested());
+    EXPECT_EQ(App::exitCode(), 0) << (errors.empty() ? "" : errors.back());
+    EXPECT_EQ(looks, 3);
+    const std::pair<const char*, const char*> bad[] = {
+        {R"([{"repeat": 2, "until": "done", "steps": [{"wait": 1}]}])", "\"until\" is an expectation"},
+        {R"([{"repeat": 2, "until": {"expect": "looks"}, "steps": [{"wait": 1}]}])", "\"until\": \"expect\" needs exactly one of"},
+    };
+    for (auto [script, reason] : bad) {
+        EXPECT_FALSE(PlayScript::Parse(script, err)) << script;
+        EXPECT_NE(err.find(reason), std::string::npos) << script << " -> " << err;
+    }
 }
 
 TEST_F(UiTest, ScriptsPlayThroughTheSameInputAsThePlayer) {

@@ -70,6 +70,13 @@ void RegisterTalkProbes() {
         }
         return s.empty() ? std::string("none") : s;
     });
+    // How many of the missions taken still want kills or items.
+    PlayScript::RegisterProbe("missionsLeft", [] {
+        int n = 0;
+        for (const auto& mo : Player::m_listMissionObject)
+            if (mo && mo->m_mission && mo->GetCurNum() < mo->m_targetNum) ++n;
+        return std::to_string(n);
+    });
     // Days of cool-down a mission has left ("0" for none).
     PlayScript::RegisterArgProbe("missionCD", [](const std::string& id) {
         auto it = Player::m_dicMissionCD.find(id);
