@@ -28,6 +28,18 @@ void RegisterTalkProbes() {
             }
         return std::string("none");
     });
+    // Walks the hero to the first NPC here whose menu lists the option (who is in town varies
+    // by day): that NPC's id, or "none".
+    PlayScript::RegisterArgProbe("walkToNPCOffering", [](const std::string& option) {
+        for (NPCCtrl* body : GlobalCtrl::m_listNPCCtrl) {
+            if (!body || !body->m_npc || !Player::m_playerCtrl.Get()) continue;
+            const auto& options = body->m_npc->m_listOptionID;
+            if (std::find(options.begin(), options.end(), option) == options.end()) continue;
+            UI_NavigateUI::AutoWalk(body->transform().position());
+            return body->m_npc->m_id;
+        }
+        return std::string("none");
+    });
     // Walks the hero to the nearest live monster that an accepted hunt counts, as a player
     // out on a job would: "walking", or "none" when no such monster is here.
     PlayScript::RegisterProbe("walkToMissionMonster", [] {
