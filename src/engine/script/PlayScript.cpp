@@ -128,7 +128,7 @@ const bool g_builtIns = (RegisterBuiltIns(), true);
 
 const char* const kActions[] = {"wait",   "key",     "keyDown", "keyUp",      "pad",  "padDown", "padUp", "tap",
                                 "click",  "type",    "drag",    "mouseUp",    "stick", "axis",   "expect", "waitFor",
-                                "dump",   "screenshot", "quit", "close",     "note", "focus",  "repeat", "include"};
+                                "dump",   "screenshot", "quit", "close",     "note", "focus",  "repeat", "include", "wheel"};
 
 bool IsAction(std::string_view k) {
     for (const char* a : kActions)
@@ -242,6 +242,13 @@ std::string Check(const std::string& action, JsonValue s) {
         }
         if (s.Has("release") && !s.Get("release").IsBool()) return "\"release\" is true or false";
         return allowOnly({"to", "by", "frames", "button", "release"});
+    }
+    if (action == "wheel") {
+        if (!IsPathOrPoint(v)) return "\"wheel\" needs an object path or a point [x, y]";
+        int n = 0;
+        if (!s.Get("by").IsText() || !cell::ParseInt(s.Get("by").Text(), n) || n == 0)
+            return "\"wheel\" needs \"by\": the wheel's steps (above 0 away from the player)";
+        return allowOnly({"by"});
     }
     if (action == "mouseUp") {
         if (!IsPathOrPoint(v)) return "\"mouseUp\" needs an object path or a point [x, y]";
@@ -663,6 +670,16 @@ Result RunStep() {
         }
         // Held on: the pointer rests at the end until a "mouseUp" step lets go.
         if (s.Get("release").BoolOr(true)) Push(K::MouseUp, button, g.to);
+        return Result::DoneYield;
+    }
+    if (a == "wheel") {
+        std::string why;
+        Vector2 at;
+        if (!Where(v, true, at, why)) return Fail(1, why);
+        int steps = 0;
+        cell::ParseInt(s.Get("by").Text(), steps);
+        Push(K::MouseMove, 0, at);
+        Push(K::Wheel, 0, {0, (float)steps});
         return Result::DoneYield;
     }
     if (a == "mouseUp") {

@@ -17,6 +17,8 @@
 //                                                  a drag may also start at [x, y]; with
 //                                                  "release": false the button stays down
 //   {"mouseUp": "Canvas/Item"}                     lets a held button go there (or at [x, y])
+//   {"wheel": "Canvas/List", "by": -3}             the mouse wheel turned there, three steps
+//                                                  toward the player (a list shows what is below)
 //   {"stick": "left", "x": 0, "y": 1, "frames": 30}   left, right or dpad; then released
 //   {"axis": "RT_Android", "value": 1, "frames": 5}
 //   {"expect": "screen", "equals": "UI_MenuUI"}    also "contains", "not"; "arg" for probes

@@ -122,6 +122,8 @@ TEST(PlayScriptParse, MalformedScriptsAreRefusedWithTheReason) {
         {"[{\"dump\": \"player\", \"save\": \"a\", \"match\": \"a\"}]", "one of \"save\" or \"match\""},
         {"[{\"dump\": \"player\", \"except\": [\"day\"]}]", "needs \"match\""},
         {"[{\"focus\": 0}]", "true or false"},
+        {"[{\"wheel\": \"A\", \"by\": 0}]", "the wheel's steps"},
+        {"[{\"wheel\": \"A\"}]", "the wheel's steps"},
     };
     for (const auto& c : cases) {
         std::string err;
@@ -134,10 +136,10 @@ TEST(PlayScriptParse, MalformedScriptsAreRefusedWithTheReason) {
            {"drag": "A/B", "to": [5, 5], "frames": 3}, {"stick": "left", "x": 0.5}, {"axis": "LT_Android", "value": 1},
            {"type": "名字"}, {"expect": "text", "arg": "A/B", "contains": "x"}, {"waitFor": "scene", "equals": "S", "frames": 9},
            {"dump": "player"}, {"screenshot": "a.png"}, {"note": "hi"}, {"focus": false},
-           {"dump": "player", "match": "a.json", "except": ["day"]}, {"quit": 3}]})",
+           {"dump": "player", "match": "a.json", "except": ["day"]}, {"wheel": "A/B", "by": -3}, {"quit": 3}]})",
         err))
         << err;
-    EXPECT_EQ(PlayScript::steps().size(), 17u);
+    EXPECT_EQ(PlayScript::steps().size(), 18u);
 }
 
 // A shared stretch of steps lives in its own file: an include reads it in place, named from
