@@ -26,7 +26,6 @@
 #include "game/hero/MoveControl.h"
 #include "game/hero/PlayerCtrl.h"
 #include "game/hero/SkillPreview.h"
-#include "game/core/WaitingCalls.h"
 #include "game/hero/XBox.h"
 #include "game/monsters/CommonMonsterCtrl.h"
 #include "game/player/EquipmentObject.h"
@@ -77,8 +76,6 @@ void SetText(Text* t, const std::string& s) {
 }
 std::string Num(float v) { return GlobalCtrl::GetNumStr((int)std::clamp(v, -2.0e9f, 2.0e9f)); }
 
-// A screen of later work that a HUD button opens.
-#define ZARN_OPENS(screen) ZARN_WAITING(screen "::OpenUI (the HUD button's screen)")
 
 // ---- layout ----
 
@@ -759,11 +756,6 @@ void UI_GameUI::UseSkill(const std::shared_ptr<Skill>& skill) {
 }
 
 // ---- other buttons ----
-
-void UI_GameUI::ButtonAdStorePress() {
-    if (Blocked()) return;
-    ZARN_OPENS("UI_AdStoreUI");
-}
 
 void UI_GameUI::ButtonInteractPress() {
     if (Player::m_isDying) return;
