@@ -341,6 +341,9 @@ std::string Check(const std::string& action, JsonValue s) {
 // A repeat's rounds are unrolled here, so the runner only ever walks a flat list; the
 // unrolled list is bounded so that a slip in the counts fails at once instead of eating memory.
 constexpr size_t kMaxUnrolledSteps = 200000;
+std::string TooMany(const std::string& where) {
+    return where + ": the repeats unroll to more than " + std::to_string(kMaxUnrolledSteps) + " steps";
+}
 
 // An include names a file beside the script that holds it; it nests, but not deeper than
 // this, so that a file including itself fails at once.
@@ -443,9 +446,7 @@ bool Unroll(JsonValue list, const std::string& prefix, const std::string& folder
             continue;
         }
         if (action != "repeat") {
-            if (out.size() >= kMaxUnrolledSteps)
-                return error = where + ": the repeats unroll to more than " + std::to_string(kMaxUnrolledSteps) + " steps",
-                       false;
+            if (out.size() >= kMaxUnrolledSteps) return error = TooMany(where), false;
             out.push_back({action, StepText(s), s, where});
             continue;
         }
@@ -456,6 +457,7 @@ bool Unroll(JsonValue list, const std::string& prefix, const std::string& folder
             const std::string round = where + ", round " + std::to_string(r) + " of " + std::to_string(rounds) + ", ";
             if (s.Has("until")) {
                 // Each round first asks whether the repeat is done; when it is, the rest is skipped.
+                if (out.size() >= kMaxUnrolledSteps) return error = TooMany(where), false;
                 guards.push_back(out.size());
                 out.push_back({"until", StepText(s.Get("until")), s.Get("until"), round + "until"});
             }
@@ -533,17 +535,21 @@ bool ActiveAt(const std::string& path) {
     return o && o->activeInHierarchy();
 }
 
-Result Expect(JsonValue s, const std::string& action, bool finalTry) {
-    std::string name = s.Get(action).Str(), arg = s.Get("arg").Str(), seen;
-    if (!PlayScript::ReadProbe(name, arg, seen)) return Fail(2, "unknown probe \"" + name + "\"");
-    std::string op, want;
+// Whether what a probe answered meets an expectation's "equals", "contains" or "not".
+bool Holds(JsonValue s, const std::string& seen, std::string& op, std::string& want) {
     for (const char* k : {"equals", "contains", "not"})
         if (s.Has(k)) {
             op = k;
             want = s.Get(k).Str();
         }
-    bool ok = op == "equals" ? seen == want : op == "contains" ? seen.find(want) != std::string::npos : seen != want;
-    if (ok) return Result::Continue;
+    return op == "equals" ? seen == want : op == "contains" ? seen.find(want) != std::string::npos : seen != want;
+}
+
+Result Expect(JsonValue s, const std::string& action, bool finalTry) {
+    std::string name = s.Get(action).Str(), arg = s.Get("arg").Str(), seen;
+    if (!PlayScript::ReadProbe(name, arg, seen)) return Fail(2, "unknown probe \"" + name + "\"");
+    std::string op, want;
+    if (Holds(s, seen, op, want)) return Result::Continue;
     if (!finalTry) return Result::Yield;
     std::string what = op == "equals" ? "\"" + want + "\"" : op == "contains" ? "a text containing \"" + want + "\""
                                                                               : "anything but \"" + want + "\"";
@@ -710,12 +716,9 @@ Result RunStep() {
     }
     if (a == "until") {
         // A repeat's guard: `s` is its "until" expectation.
-        std::string seen, name = s.Get("expect").Str();
+        std::string seen, op, want, name = s.Get("expect").Str();
         if (!PlayScript::ReadProbe(name, s.Get("arg").Str(), seen)) return Fail(2, "unknown probe \"" + name + "\"");
-        bool done = s.Has("equals")   ? seen == s.Get("equals").Text()
-                    : s.Has("contains") ? seen.find(s.Get("contains").Text()) != std::string::npos
-                                        : seen != s.Get("not").Text();
-        if (done) g.index = st.skipTo - 1;  // the runner steps on to skipTo
+        if (Holds(s, seen, op, want)) g.index = st.skipTo - 1;  // the runner steps on to skipTo
         return Result::Continue;
     }
     if (a == "expect") return Expect(s, a, true);
