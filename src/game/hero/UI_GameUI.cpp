@@ -336,10 +336,11 @@ engine::Object* UI_GameUI::Create(engine::Transform* parent) {
         b->onClick.AddListener([i] { ButtonFellowPress(i); });
         g->m_imageFellowTag[i] = Panel("Tag", &b->transform(), {0, -24}, {100, 5}, {0.5f, 0.5f}, kFrame);
     }
-    Image* list = Panel("PartFellowList", root, {90, -420}, {120, 330}, topLeft, {0, 0, 0, 0});
+    // The fellows' column hangs under the pet button, clear of it: the first icon covered it.
+    Image* list = Panel("PartFellowList", root, {70, -500}, {120, 310}, topLeft, {0, 0, 0, 0});
     g->m_partFellowList = list->object();
     for (int i = 0; i < 3; ++i) {
-        engine::Button* b = IconButton("FellowIcon", &list->transform(), {0, 110 - 110.0f * i}, 96, {0.5f, 0.5f},
+        engine::Button* b = IconButton("FellowIcon", &list->transform(), {0, 100 - 100.0f * i}, 96, {0.5f, 0.5f},
                                        nullptr, {0.2f, 0.2f, 0.25f, 0.9f}, &ButtonFellowIconPress);
         g->m_fellowIcon[i] = b->object();
         g->m_imageFellowIcon[i] = Panel("Icon", &b->transform(), {}, {88, 88}, {0.5f, 0.5f}, Color::White());
