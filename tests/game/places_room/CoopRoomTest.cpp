@@ -26,6 +26,7 @@ bool AllExit(std::vector<Game*> games, double seconds = 20) {
         if (all) return true;
         usleep(20000);
     }
+    for (Game* g : games) g->Stop();  // each logs the step it was stuck on
     return false;
 }
 
@@ -128,8 +129,8 @@ TEST(CoopRoom, TheHostLeavingSendsTheMemberHomeOnce) {
     Game host(server.port, "GP1003", R"({"waitFor": "remoteHeroes", "equals": "1", "frames": 2000000})");
     ASSERT_GT(host.pid, 0);
     ASSERT_TRUE(Loaded(host)) << host.Report();
+    // The member may not have seen the host's hero before the host goes: it waits for home.
     Game member(server.port, "GP1003", R"(
-        {"waitFor": "remoteHeroes", "equals": "1", "frames": 2000000},
         {"waitFor": "place", "equals": "GP1001", "frames": 2000000},
         {"expect": "tips", "equals": "与服务器失去连接"},
         {"wait": 300},

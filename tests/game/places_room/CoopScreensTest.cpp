@@ -126,8 +126,9 @@ TEST(CoopScreens, ARoomGameWhoseServerDiesSendsBothHomeAndTheLobbyWorksAgain) {
     nettest::ServerProcess server;
     ASSERT_TRUE(server.Running());
     const char* net = R"(, "timeoutMs": 2000)";
+    // Each waits for home: on a slow machine a game may not yet have seen the other's hero
+    // when the server dies.
     const char* home = R"(
-        {"waitFor": "remoteHeroes", "equals": "1", "frames": 2000000},
         {"waitFor": "place", "equals": "GP1001", "frames": 2000000},
         {"expect": "tips", "equals": "与服务器失去连接"},
         {"expect": "roomGame", "equals": "false"},
