@@ -636,6 +636,7 @@ void SummonCtrl::OnNetworkCreated(engine::net::NetObject& net, bool own) {
         if (SummonCtrl* s = self.Get()) fn(*s);
     };
     using engine::net::CallInfo;
+    HUD_Damage::ReceiveOn(net, *object());
     net.SetStateWriter([run](engine::net::StateWriter& w) { run([&](SummonCtrl& s) { s.WriteState(w); }); });
     net.SetStateReader([run](engine::net::StateReader& r) { run([&](SummonCtrl& s) { s.ReadState(r); }); });
     net.Bind("BeAttackRPC", [run](const CallInfo& i, BattleAttribute a, float attack, float poison) {

@@ -10,6 +10,7 @@
 #include "engine/render/Effects.h"
 #include "game/core/GlobalCtrl.h"
 #include "game/core/RoomCalls.h"
+#include "game/hero/HUD_Damage.h"
 #include "game/hero/InstantEffectCtrl.h"
 #include "game/hero/PlayerCtrl.h"
 #include "game/content/GamePlace.h"
@@ -66,6 +67,7 @@ void PlayerCtrl::OnNetworkCreated(engine::net::NetObject& net, bool own) {
         if (m_circleRender) m_circleRender->SetActive(false);
     }
 
+    HUD_Damage::ReceiveOn(net, *object());
     net.Bind("SetPosition", [this](const CallInfo& info, Vector3 pos, bool updateCamera) {
         if (!FromOwner(info)) return LogRefused("SetPosition", info);
         if (!Finite(pos)) return;

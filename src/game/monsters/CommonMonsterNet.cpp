@@ -16,6 +16,7 @@
 #include "game/core/GlobalCtrl.h"
 #include "game/core/NetworkPlayer.h"
 #include "game/hero/HUD_Blood.h"
+#include "game/hero/HUD_Damage.h"
 #include "game/monsters/CommonMonsterCtrl.h"
 
 using engine::Vector3;
@@ -119,7 +120,10 @@ bool Accept(const CallInfo& info, bool valuesOk) {
 }
 }  // namespace
 
-void CommonMonsterCtrl::OnNetworkCreated(engine::net::NetObject& net, bool /*own*/) { BindNetwork(*object(), net); }
+void CommonMonsterCtrl::OnNetworkCreated(engine::net::NetObject& net, bool /*own*/) {
+    BindNetwork(*object(), net);
+    HUD_Damage::ReceiveOn(net, *object());
+}
 
 void CommonMonsterCtrl::BindNetwork(engine::Object& object, engine::net::NetObject& net) {
     CommonMonsterCtrl* m = object.GetComponent<CommonMonsterCtrl>();
