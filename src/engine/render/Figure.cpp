@@ -830,10 +830,15 @@ void Figure::BuildHumanoid() {
                     c.bottom);
             AddPart(shin, P::Capsule, {0, -kShin * 0.5f * H, 0}, {0.085f * H * b, kShin * 0.5f * H, 0.085f * H * b},
                     Shade(c.bottom, 0.9f));
-            AddPart(shin, P::Box, {0, -kShin * H - 0.005f * H, 0.03f * H}, {0.08f * H * b, 0.05f * H, 0.15f * H}, c.shoes);
+            // Under a robe the hem reaches the ground; a shoe would only poke out of it in a stride.
+            if (!m_look.skirt)
+                AddPart(shin, P::Box, {0, -kShin * H - 0.005f * H, 0.03f * H}, {0.08f * H * b, 0.05f * H, 0.15f * H},
+                        c.shoes);
         }
+        // The robe's apex sits under the chest so it is already wide at the knees and wider than
+        // a stride at the hem: a leg stepping forward stays inside it.
         if (m_look.skirt)
-            AddPart(kPelvis, P::Cone, {0, -0.2f * H, 0}, {0.42f * H * b, 0.56f * H, 0.36f * H * b}, c.bottom);
+            AddPart(kPelvis, P::Cone, {0, -0.14f * H, 0}, {0.52f * H * b, 0.72f * H, 0.46f * H * b}, c.bottom);
     }
     if (m_look.wings)
         for (int side = 0; side < 2; ++side) {

@@ -245,6 +245,8 @@ void PlayerDisplayCtrl::ShowOne(PlayerCareer career) {
     hero->transform().SetPosition(m_instance->transform().position());
     hero->transform().SetRotation(m_instance->transform().rotation());
     hero->PlayBattleIdleAnimation();
+    // The stand shows the hero, not the field's aim arrow that the ready pose brings along.
+    hero->SetArrowProjector(false);
 }
 
 void PlayerDisplayCtrl::HideCamera() {

@@ -165,10 +165,11 @@ public:
     void Update() override { CommonUpdate(); }
     void OnDestroy() override;
 
+    void SetArrowProjector(bool on);
+
     ZARN_BEHAVIOUR(PlayerCtrl)
 
 private:
     void SetAnim(int state);
     void TrailsOff();
-    void SetArrowProjector(bool on);
 };
