@@ -65,6 +65,7 @@ void Remove(List& list, const CanvasGroup* g) {
 // caller has closed what lay above it); a screen outside the stack only hides itself.
 void CloseOne(Object* ui, UI_Base* base, bool inStack) {
     SetRaycaster(ui, false);
+    base->OnClose();
     if (inStack) {
         Object* parent = base->GetParent();
         UI_Base* parentBase = UI_Base::Of(parent);

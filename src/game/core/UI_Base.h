@@ -18,6 +18,8 @@ public:
     virtual int GetSortOrder() const { return m_sortOrder; }
     // Sets the sorting order of the screen's own canvas (when it has one) and stores it.
     virtual void SetSortOrder(int order);
+    // Called as the stack closes the screen, whoever closes it (its own button or HideAllUI).
+    virtual void OnClose() {}
 
     // Whether this screen is the top of the stack: screens run their per-frame handling
     // (and answer Escape) only then.

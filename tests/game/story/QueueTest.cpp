@@ -48,7 +48,7 @@ TEST_F(QueueTest, ABlackScreenHoldsTheQueueUntilItHasFadedBack) {
 TEST_F(QueueTest, FailuresAndUnknownTypesAreReportedAndTheNextEventRuns) {
     auto broken = AddEvent("EV_NPC", 10, 1, 0, "NPC404");  // an NPC no NPC has
     auto unknown = AddEvent("EV_17", 17);
-    AddEvent("EV_SHOP", 1);
+    AddEvent("EV_SHOP", 5);
     AddEvent("EV_SHOP2", 13);
     Queue({"EV_NPC", "EV1", "EV_17", "EV10", "EV_SHOP", "EV_SHOP2", "EV_SHOP", "EV100"});
     testutil::LogCapture capture;
@@ -61,7 +61,7 @@ TEST_F(QueueTest, FailuresAndUnknownTypesAreReportedAndTheNextEventRuns) {
     EXPECT_NE(tips.find("<EV_17>事件执行异常:"), std::string::npos) << tips;
     EXPECT_EQ(tips.find("EV_SHOP"), std::string::npos) << "a type whose screen comes later shows nothing";
     int shopLines = 0;
-    for (const auto& l : capture.m_lines) shopLines += l.find("GameEvent type 1:") != std::string::npos;
+    for (const auto& l : capture.m_lines) shopLines += l.find("GameEvent type 5:") != std::string::npos;
     EXPECT_EQ(shopLines, 1) << "logged once";
 }
 

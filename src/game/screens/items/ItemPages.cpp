@@ -113,6 +113,23 @@ void Shelf::Exchange(int index, const Shelf& with, int other) const {
     else std::swap((*Ids(m_bags, m_page))[i], (*Ids(with.m_bags, m_page))[j]);
 }
 
+EquipmentObject* Shelf::TakeOne(int index) const {
+    if (!Filled(index)) return nullptr;
+    const auto i = (size_t)index;
+    if (m_page < 4) return std::exchange((*m_bags.equip[(size_t)m_page])[i], nullptr);
+    if (m_page == kSpecialPage) {
+        BagItem*& stack = (*m_bags.special)[i];
+        stack->AddNum(-1);
+        if (stack->GetNum() <= 0) {
+            stack->Recycle();
+            stack = nullptr;
+        }
+        return nullptr;
+    }
+    (*Ids(m_bags, m_page))[i].clear();
+    return nullptr;
+}
+
 int Shelf::FirstEmpty() const {
     if (!Exists()) return -1;
     for (int i = 0; i < kSlotNum; ++i)

@@ -59,6 +59,10 @@ public:
     void Exchange(int index, const Shelf& with, int other) const;
     // The first empty slot, or -1.
     int FirstEmpty() const;
+    // Takes one unit out of the slot: a piece leaves its slot and is returned (the caller
+    // keeps or recycles it), an id slot is emptied, a stack loses one and goes back to its
+    // pool at 0. Null but for a piece.
+    EquipmentObject* TakeOne(int index) const;
 
 private:
     bool InRange(int index) const { return index >= 0 && index < kSlotNum; }
