@@ -36,7 +36,6 @@ ZARN_ANIM_EVENT(PetCtrl, EndAttack);
 
 constexpr Vector3 kRoomSpawn{0, -200, 0};
 
-float FlatSqr(Vector3 v) { return v.x * v.x + v.z * v.z; }
 float Sqr(Vector3 v) { return v.x * v.x + v.y * v.y + v.z * v.z; }
 
 PlayerCtrl* Hero() { return Player::m_playerCtrl.Get(); }

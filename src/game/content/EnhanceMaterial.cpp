@@ -6,18 +6,18 @@
 #include "game/content/RowRules.h"
 #include "game/content/TableRow.h"
 #include "game/core/GlobalCtrl.h"
-#include "game/screens/items/UI_SynthesisStoneUI.h"
 
 engine::JsonDocument EnhanceMaterial::m_jsonData;
+std::vector<std::shared_ptr<EnhanceMaterial>> EnhanceMaterial::m_listStone;
 
 namespace {
 // Back to these first values before every test case (engine/core/Statics.h).
-const bool kFreshStatics = engine::Statics::Keep(EnhanceMaterial::m_jsonData);
+const bool kFreshStatics = engine::Statics::Keep(EnhanceMaterial::m_jsonData, EnhanceMaterial::m_listStone);
 }  // namespace
 
 void EnhanceMaterial::InitAll() {
     GlobalCtrl::m_dicEnhanceMaterial.clear();
-    UI_SynthesisStoneUI::m_listStone.clear();
+    m_listStone.clear();
     ForEachRow(m_jsonData, "EnhanceMaterial", [](const TableRow& r) {
         auto m = std::make_shared<EnhanceMaterial>();
         m->m_id = r.Str("id");
@@ -37,14 +37,7 @@ void EnhanceMaterial::InitAll() {
         // A recipe of no base pieces makes the stone for the fee alone.
         if (!m->m_baseID.empty() && m->m_baseNum < 1) r.Warn("baseNum", "a recipe that takes no base material");
         if (!GlobalCtrl::m_dicEnhanceMaterial.emplace(m->m_id, m).second) r.Fail("id", "duplicate id");
-        if (!m->m_baseID.empty()) {
-            // Every one is listed; the synthesis screen has boxes for the first 25.
-            if (UI_SynthesisStoneUI::m_listStone.size() == UI_SynthesisStoneUI::kBoxCount)
-                r.Warn("baseID", "more than " + std::to_string(UI_SynthesisStoneUI::kBoxCount) +
-                                     " materials have a recipe: the synthesis screen shows the first " +
-                                     std::to_string(UI_SynthesisStoneUI::kBoxCount));
-            UI_SynthesisStoneUI::m_listStone.push_back(m);
-        }
+        if (!m->m_baseID.empty()) m_listStone.push_back(m);
     });
 }
 

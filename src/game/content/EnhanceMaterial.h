@@ -1,6 +1,8 @@
 #pragma once
 // Enhancement materials from the table "EnhanceMaterial".
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/resources/Json.h"
 #include "game/content/CommonItem.h"
@@ -28,6 +30,8 @@ public:
     int m_baseNum = 0;
 
     static engine::JsonDocument m_jsonData;
+    // Every material with a recipe, in table order: what the stone synthesis offers.
+    static std::vector<std::shared_ptr<EnhanceMaterial>> m_listStone;
 
     static void InitAll();
     std::string GetTypeStr() const;

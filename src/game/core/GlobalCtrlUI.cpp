@@ -64,6 +64,7 @@ void Remove(List& list, const CanvasGroup* g) {
 // Closes one screen. `inStack` says whether it takes part in the stack (the top, when the
 // caller has closed what lay above it); a screen outside the stack only hides itself.
 void CloseOne(Object* ui, UI_Base* base, bool inStack) {
+    base->OnCloseUI();
     SetRaycaster(ui, false);
     base->OnClose();
     if (inStack) {

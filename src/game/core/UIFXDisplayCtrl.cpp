@@ -94,6 +94,8 @@ void UIFXDisplayCtrl::Show(UIFXType type, engine::Vector2 pos) {
     UIFXCtrl::GenOne(type);
     if (engine::RawImage* img = m_imageUIFX.Get()) {
         img->SetEnabled(true);
+        // Clear until the effect camera draws into it: without its picture it is a blank square.
+        img->color.a = img->texture ? 1.0f : 0.0f;
         img->transform().SetPosition({pos.x, pos.y, 0});
     }
     m_instance->m_showTime = 1.2f;

@@ -21,6 +21,11 @@ public:
     // Called as the stack closes the screen, whoever closes it (its own button or HideAllUI).
     virtual void OnClose() {}
 
+    // The stack closes this screen, by its own close control or any other way (a close
+    // of everything when the hero falls or a room member leaves): a screen that holds
+    // items out of the bags gives them back here.
+    virtual void OnCloseUI() {}
+
     // Whether this screen is the top of the stack: screens run their per-frame handling
     // (and answer Escape) only then.
     bool IsCurrentUI() const;

@@ -23,6 +23,27 @@ void Pieces(Out& o, const char* key, const Bag& bag) {
     o.Close(']');
 }
 
+// What upgrading changed on each piece: "" for an empty slot.
+template <typename Bag>
+void Upgrades(Out& o, const char* key, const Bag& bag) {
+    o.Key(key);
+    o.Open('[');
+    for (const EquipmentObject* eo : bag) {
+        if (!eo) {
+            o.Str("");
+            continue;
+        }
+        o.Open('{');
+        o.Key("id"), o.Str(PieceID(eo));
+        o.Key("enhanceNum"), o.Int(eo->m_enhanceNum);
+        o.Key("magic"), o.Int((int)eo->m_magic);
+        o.Key("battleAttribute"), o.Int((int)eo->m_battleAttribute);
+        o.Key("attackVal"), o.Num(eo->m_attackVal);
+        o.Close('}');
+    }
+    o.Close(']');
+}
+
 template <typename Bag>
 void Ids(Out& o, const char* key, const Bag& bag) {
     o.Key(key);
@@ -99,6 +120,7 @@ std::string Player::DumpJson() {
     Pieces(o, "wearingEquip", m_wearingEquip);
     Ids(o, "wearingSkill", m_wearingSkill);
     Pieces(o, "bagWeapon", m_bagWeapon);
+    Upgrades(o, "bagWeaponUpgrades", m_bagWeapon);
     Pieces(o, "bagArmor", m_bagArmor);
     Pieces(o, "bagShoes", m_bagShoes);
     Pieces(o, "bagRings", m_bagRings);

@@ -24,6 +24,7 @@
 #include "game/hero/PlayerCtrl.h"
 #include "game/player/BagItem.h"
 #include "game/player/EquipmentObject.h"
+#include "game/player/HeldItems.h"
 #include "game/player/Player.h"
 #include "game/player/SaveFormat.h"
 #include "game/player/StorageBox.h"
@@ -168,6 +169,8 @@ void SaveLoadManager::Save(bool isCity) {
     const std::string file = GetFileName(Player::m_career);
     std::string bytes;
     try {
+        // What a workshop holds out of the bags is saved in them.
+        HeldItems::PutBackScope held;
         bytes = WriteCareerFile(isCity);
     } catch (const std::exception& e) {
         Tip("Save failed<" + file + ">" + e.what());

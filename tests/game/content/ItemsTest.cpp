@@ -10,7 +10,7 @@
 #include "game/content/GoodsItem.h"
 #include "game/player/EquipmentObject.h"
 #include "game/player/Player.h"
-#include "game/screens/items/UI_SynthesisStoneUI.h"
+#include "game/screens/upgrade/UI_SynthesisStoneUI.h"
 
 namespace {
 
@@ -426,19 +426,14 @@ TEST_F(Items, ValuesThatPlayAreWarningsNotErrors) {
     EXPECT_EQ((int)GlobalCtrl::m_dicDrug.at("X1")->m_type, 2);
 }
 
-// The synthesis screen has 25 boxes; a 26th recipe is listed too, with a warning.
-TEST_F(Items, MoreStonesThanBoxesAreListedWithAWarning) {
+// The synthesis screen pages its list, so any number of recipes is listed without a word.
+TEST_F(Items, EveryStoneWithARecipeIsListed) {
     std::vector<std::string> rows{MatRow({{"id", "EM0"}})};
     for (int i = 1; i <= 26; ++i) rows.push_back(MatRow({{"id", "EM" + std::to_string(i)}, {"baseID", "EM0"}, {"baseNum", "2"}}));
     test::Build({{"EnhanceMaterial", Table(rows)}});
     ASSERT_FALSE(GlobalCtrl::m_contentError) << GlobalCtrl::m_contentError->what();
-    EXPECT_EQ(UI_SynthesisStoneUI::m_listStone.size(), 26u);
-    ASSERT_EQ(GlobalCtrl::m_contentWarnings.size(), 1u);
-    EXPECT_EQ(GlobalCtrl::m_contentWarnings[0].m_row, 26);
-    EXPECT_EQ(GlobalCtrl::m_contentWarnings[0].m_id, "EM26");
-    EXPECT_EQ(GlobalCtrl::m_contentWarnings[0].m_key, "baseID");
-    rows.pop_back();  // 25 fit without a word
-    test::Build({{"EnhanceMaterial", Table(rows)}});
+    ASSERT_EQ(UI_SynthesisStoneUI::m_listStone.size(), 26u);
+    EXPECT_EQ(UI_SynthesisStoneUI::m_listStone[25]->m_id, "EM26");
     EXPECT_TRUE(GlobalCtrl::m_contentWarnings.empty());
 }
 

@@ -78,7 +78,9 @@ TEST_F(CraftingTest, RecipeEntriesReadAnIdAndAnOptionalDecimalCount) {
     for (const Case& c : cases) {
         RecipeNeed n;
         EXPECT_EQ(recipe::Parse(c.entry, c.countRequired, n), c.ok) << c.entry;
-        if (c.ok) EXPECT_EQ(n.count, c.count) << c.entry;
+        if (c.ok) {
+            EXPECT_EQ(n.count, c.count) << c.entry;
+        }
     }
 }
 
@@ -103,7 +105,9 @@ TEST_F(CraftingTest, ConsumingTakesInSlotOrderAndGoesOnAcrossStacks) {
         recipe::Consume(needs);
         for (size_t i = 0; i < c.left.size(); ++i) {
             EXPECT_EQ(StackAt((int)i * 3), c.left[i]) << c.what << " slot " << i * 3;
-            if (c.left[i] == 0) EXPECT_EQ(Player::m_bagSpecialItem[i * 3], nullptr) << c.what;
+            if (c.left[i] == 0) {
+                EXPECT_EQ(Player::m_bagSpecialItem[i * 3], nullptr) << c.what;
+            }
         }
     }
     // Three pieces of an id: the first three in slot order go, the fourth stays.

@@ -112,6 +112,14 @@ TEST_F(ShopTest, RefusalsChangeNothing) {
     EXPECT_EQ(GlobalCtrl::m_eventUIEndMode, 0);
 }
 
+TEST_F(ShopTest, WithNoNPCChosenTheGoddessSellsAndStaysChosen) {
+    Player::m_curNPC.clear();
+    UI_BuyUI* shop = Open({"DR1001/1"});
+    ASSERT_NE(shop, nullptr);
+    EXPECT_EQ(Player::m_curNPC, "NPC1028");
+    EXPECT_EQ(shop->m_textNPCName->text(), Seller().m_name.GetStr());
+}
+
 TEST_F(ShopTest, AStockListThatCannotBeReadOpensNothing) {
     for (const std::vector<std::string>& bad :
          {std::vector<std::string>{"DR1001"}, {"DR1001/x"}, {"DR1001/2", "DR1001/3"}}) {

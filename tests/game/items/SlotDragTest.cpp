@@ -54,7 +54,11 @@ TEST_F(SlotDragTest, TheFirstSlotOrPanelUnderTheIconDecides) {
     const std::vector<DropPanel> none;
     for (const Case& c : cases) {
         std::vector<engine::RaycastResult> hits;
-        for (engine::Object* o : c.hits) hits.push_back({o});
+        for (engine::Object* o : c.hits) {
+            engine::RaycastResult hit;
+            hit.object = o;
+            hits.push_back(hit);
+        }
         EXPECT_EQ(SlotDrag::Resolve(hits, c.fromTag, c.panels ? *c.panels : none), c.want) << c.name;
     }
 }

@@ -433,7 +433,9 @@ TEST_F(RedeemTest, BuyingBackNeedsTheMoneyAndARoomyBag) {
         EXPECT_NE(Tips().find(c.tip), std::string::npos);
         EXPECT_EQ(Player::GetMoney(), c.bought ? 0 : c.money);
         EXPECT_EQ(ui->m_listEquipment.empty(), c.bought);
-        if (c.bought) EXPECT_EQ(Player::m_bagWeapon[0]->GetID(), a);
+        if (c.bought) {
+            EXPECT_EQ(Player::m_bagWeapon[0]->GetID(), a);
+        }
         ui->ButtonClosePress();
         Play(30);
     }

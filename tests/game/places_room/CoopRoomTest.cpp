@@ -202,3 +202,44 @@ TEST(CoopRoom, AHostsMonsterHurtsTheMembersHeroThroughTheMembersCopy) {
 }
 
 }  // namespace
+
+// A chest the host's kill leaves is the host's: the member is refused with the host tip and
+// the chest stays; the host picks it up and it is gone for both.
+TEST(CoopRoom, OnlyTheHostPicksUpTheHostsChest) {
+    nettest::ServerProcess server;
+    ASSERT_TRUE(server.Running());
+    Game host(server.port, "GP1003", R"(
+        {"waitFor": "remoteHeroes", "equals": "1", "frames": 2000000},
+        {"expect": "dropChest", "arg": "DR1001", "equals": "dropped"},
+        {"waitFor": "remoteHeroAway", "equals": "true", "frames": 3000},
+        {"waitFor": "active", "arg": "GameUI/ImagePickChest", "equals": true, "frames": 600},
+        {"tap": "GameUI/ImagePickChest"},
+        {"waitFor": "screen", "equals": "UI_ConfirmChestUI", "frames": 60},
+        {"tap": "ConfirmChestUI/Panel/ButtonOK"},
+        {"waitFor": "screen", "equals": "UI_GameUI", "frames": 60},
+        {"expect": "chests", "equals": "0"},
+        {"expect": "playerValue", "arg": "bagDrug/0", "equals": "DR1001"},
+        {"waitFor": "remoteHeroes", "equals": "0", "frames": 2000000})");
+    ASSERT_GT(host.pid, 0);
+    ASSERT_TRUE(Loaded(host)) << host.Report();
+    Game member(server.port, "GP1003", std::string(R"(
+        {"waitFor": "remoteHeroes", "equals": "1", "frames": 2000000},
+        {"waitFor": "chestsSeen", "equals": "1", "frames": 3000},
+        {"expect": "chests", "equals": "0"},
+        {"expect": "active", "arg": "GameUI/ImagePickChest", "equals": false},
+        {"expect": "tapChest", "equals": "asked"},
+        {"waitFor": "screen", "equals": "UI_ConfirmChestUI", "frames": 60},
+        {"tap": "ConfirmChestUI/Panel/ButtonOK"},
+        {"wait": 2},
+        {"expect": "screen", "equals": "UI_ConfirmChestUI"},
+        {"expect": "tips", "contains": "只有主机玩家可以捡起物品"},
+        {"expect": "playerValue", "arg": "bagDrug/0", "equals": ""},
+        {"tap": "ConfirmChestUI/Panel/ButtonCancel"},
+        {"waitFor": "screen", "equals": "UI_GameUI", "frames": 60}, )") + kWalk + R"(,
+        {"waitFor": "chestsSeen", "equals": "0", "frames": 3000},
+        {"expect": "playerValue", "arg": "bagDrug/0", "equals": ""})");
+    ASSERT_GT(member.pid, 0);
+    ASSERT_TRUE(AllExit({&host, &member}, 40)) << host.Report() << member.Report();
+    EXPECT_TRUE(host.Passed()) << host.Report();
+    EXPECT_TRUE(member.Passed()) << member.Report();
+}

@@ -4,6 +4,7 @@
 #include "StoryFixture.h"
 #include "game/TestTables.h"
 #include "game/player/SaveLoadManager.h"
+#include "game/screens/upgrade/UI_SynthesisUI.h"
 
 namespace {
 
@@ -48,6 +49,13 @@ TEST_F(QueueTest, ABlackScreenHoldsTheQueueUntilItHasFadedBack) {
 TEST_F(QueueTest, FailuresAndUnknownTypesAreReportedAndTheNextEventRuns) {
     auto broken = AddEvent("EV_NPC", 10, 1, 0, "NPC404");  // an NPC no NPC has
     auto unknown = AddEvent("EV_17", 17);
+    // Every screen type has its screen now: potion synthesis stands in for a later one.
+    GameEvent::SetScreenAction(GameEventType::SynthesisUI, nullptr);
+    struct Rewire {
+        ~Rewire() {
+            GameEvent::SetScreenAction(GameEventType::SynthesisUI, &UI_SynthesisUI::OpenFromStory);
+        }
+    } rewire;
     AddEvent("EV_SHOP", 5);
     AddEvent("EV_SHOP2", 13);
     Queue({"EV_NPC", "EV1", "EV_17", "EV10", "EV_SHOP", "EV_SHOP2", "EV_SHOP", "EV100"});

@@ -34,20 +34,23 @@ void CraftScreen::Build(Object* root, bool magicStone) {
     Transform* pt = frame.panel;
     m_textTitle = frame.title;
     // The NPC on the left, with the hero's purse under the portrait.
-    Image* npc = ui::CreateImage("PartNPC", pt, {-740, -30}, {340, 900}, items::kPart);
-    Transform* nt = &npc->transform();
-    m_imageNPCCG = ui::CreateImage("ImageNPCCG", nt, {0, 110}, {320, 560});
-    m_imageNPCCG->preserveAspect = true;
-    m_imageNPCCG->raycastTarget = false;
-    m_textNPCName = menus::MakeText("TextNPCName", nt, "", 34, {0, -200}, {320, 50}, TextAnchor::MiddleCenter, menus::kGold);
-    m_textMoney = menus::MakeText("TextMoney", nt, "", 30, {0, -290}, {320, 44});
+    m_npc = items::MakeNpcPart(pt);
+    m_imageNPCCG = m_npc.portrait;
+    m_textNPCName = m_npc.name;
+    m_textMoney = m_npc.money;
+    Transform* nt = m_npc.name->transform().parent();
     if (magicStone) m_textMagicStone = menus::MakeText("TextMagicStone", nt, "", 28, {0, -350}, {320, 44});
     // The offered products.
     Image* list = ui::CreateImage("PartList", pt, {-250, -30}, {640, 900}, items::kPart);
     Transform* lt = &list->transform();
     m_imageSelTag = items::MakeSelTag(lt);
-    items::Slots grid = items::MakeGrid(lt, {0, 0}, 0, [this](int k) { ButtonItemPress(k); });
+    items::Slots grid = items::MakeGrid(lt, {0, 40}, 0, [this](int k) { ButtonItemPress(k); });
     for (int i = 0; i < kBoxNum; ++i) m_imageBox[(size_t)i] = grid.icons[(size_t)i];
+    m_buttonPrev = menus::MakeArrow("ButtonPrev", lt, false, {-200, -385}, 72);
+    m_buttonPrev->onClick.AddListener([this] { ButtonListPagePress(-1); });
+    m_buttonNext = menus::MakeArrow("ButtonNext", lt, true, {200, -385}, 72);
+    m_buttonNext->onClick.AddListener([this] { ButtonListPagePress(1); });
+    m_textListPage = menus::MakeText("TextListPage", lt, "", 28, {0, -385}, {240, 44});
     // The selected product.
     Image* info = ui::CreateImage("PartInfo", pt, {285, -30}, {400, 900}, items::kPart);
     m_info = items::MakeInfoPanel(&info->transform(), {0, 0}, {390, 900});
@@ -69,41 +72,45 @@ void CraftScreen::StartStep() {
     GlobalCtrl::m_eventUIEndMode = 0;
     m_selected = nullptr;
     m_curSelIndex = -1;
+    m_listPage = 0;
     m_needs.clear();
     RefreshStatic();
-    ShowNPC();
+    items::ShowNpc(m_npc);
     RefreshList();
     RefreshSelectInfo();
 }
 
-void CraftScreen::ShowNPC() {
-    if (Player::m_curNPC.empty()) Player::m_curNPC = "NPC1028";
-    auto it = GlobalCtrl::m_dicNPC.find(Player::m_curNPC);
-    if (it == GlobalCtrl::m_dicNPC.end() || !it->second) {
-        m_imageNPCCG->SetEnabled(false);
-        m_textNPCName->SetText("");
-        return;
-    }
-    m_imageNPCCG->SetEnabled(true);
-    m_imageNPCCG->SetSprite(it->second->GetSpritePath());
-    m_textNPCName->SetText(it->second->m_name.GetStr());
-}
+int CraftScreen::ListPageNum() const { return std::max(1, ((int)Offered().size() + kBoxNum - 1) / kBoxNum); }
 
 void CraftScreen::RefreshList() {
     const auto& ids = Offered();
+    m_listPage = std::clamp(m_listPage, 0, ListPageNum() - 1);
     for (int i = 0; i < kBoxNum; ++i) {
-        CommonItem* item = i < (int)ids.size() ? GlobalCtrl::GetCommonItem(ids[(size_t)i]) : nullptr;
+        const int k = m_listPage * kBoxNum + i;
+        CommonItem* item = k < (int)ids.size() ? GlobalCtrl::GetCommonItem(ids[(size_t)k]) : nullptr;
         items::ShowIcon(m_imageBox[(size_t)i], item ? item->GetSpritePath() : "");
     }
+    const bool pages = ListPageNum() > 1;
+    m_buttonPrev->object()->SetActive(pages);
+    m_buttonNext->object()->SetActive(pages);
+    m_textListPage->SetText(pages ? std::to_string(m_listPage + 1) + " / " + std::to_string(ListPageNum()) : "");
+}
+
+void CraftScreen::ButtonListPagePress(int step) {
+    const int n = ListPageNum();
+    m_listPage = ((m_listPage + step) % n + n) % n;
+    RefreshList();
+    RefreshSelectInfo();
 }
 
 void CraftScreen::ButtonItemPress(int index) {
-    if (index < 0 || index >= kBoxNum || index >= (int)Offered().size()) return;
+    const int k = m_listPage * kBoxNum + index;
+    if (index < 0 || index >= kBoxNum || k >= (int)Offered().size()) return;
     std::vector<RecipeNeed> needs;
-    CommonItem* item = SelectAt(index, needs);
+    CommonItem* item = SelectAt(k, needs);
     if (!item) return;
     m_selected = item;
-    m_curSelIndex = index;
+    m_curSelIndex = k;
     m_needs = std::move(needs);
     RefreshSelectInfo();
 }
@@ -119,12 +126,14 @@ void CraftScreen::RefreshSelectInfo() {
         line->SetText("");
         line->color = kHave;
     }
+    m_imageSelTag->object()->SetActive(false);
     if (!m_selected) {
-        m_imageSelTag->object()->SetActive(false);
         m_buttonMake->object()->SetActive(false);
         return;
     }
-    items::PlaceSelTag(m_imageSelTag, m_imageBox[(size_t)m_curSelIndex]);
+    // The marker shows while the selection's page is shown.
+    if (const int box = m_curSelIndex - m_listPage * kBoxNum; box >= 0 && box < kBoxNum)
+        items::PlaceSelTag(m_imageSelTag, m_imageBox[(size_t)box]);
     m_buttonMake->object()->SetActive(true);
     m_tmpDicItemNum = recipe::Count(m_needs);
     int k = 0;
@@ -138,8 +147,9 @@ void CraftScreen::RefreshSelectInfo() {
 }
 
 engine::Vector2 CraftScreen::SelectedBoxPos() const {
-    if (m_curSelIndex < 0 || m_curSelIndex >= kBoxNum) return {0, 0};
-    return engine::RectTransform::Of(m_imageBox[(size_t)m_curSelIndex]->object())->ScreenCenter();
+    const int box = m_curSelIndex - m_listPage * kBoxNum;
+    if (box < 0 || box >= kBoxNum) return {0, 0};
+    return items::ScreenAt(m_imageBox[(size_t)box]);
 }
 
 bool CraftScreen::MakeProduct(const std::string& productId, const std::string& productName) {

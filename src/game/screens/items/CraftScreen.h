@@ -1,6 +1,6 @@
 #pragma once
 // The workshop screens where an NPC makes an item from what the hero carries: cooking and
-// forging. Both show the NPC, up to 25 offered products, the selected product with its fee
+// forging, and stone synthesis. Each shows the NPC, the offered products 25 to a page, the selected product with its fee
 // and requirement lines (white when carried, red when short) and one button that makes it.
 #include <array>
 #include <string>
@@ -33,10 +33,19 @@ public:
     std::array<engine::Image*, kBoxNum> m_imageBox{};
     engine::Image* m_imageSelTag = nullptr;
 
-    int m_curSelIndex = -1;
+    UI_MyButton* m_buttonPrev = nullptr;  // the list's page turns, shown past 25 products
+    UI_MyButton* m_buttonNext = nullptr;
+    engine::Text* m_textListPage = nullptr;
+
+    int m_curSelIndex = -1;  // in the offered list
+    int m_listPage = 0;      // the 25 products shown
     recipe::Held m_tmpDicItemNum;  // rebuilt at each refresh with a selection
 
+    // Box `index` of the page shown.
     void ButtonItemPress(int index);
+    // Turns the list by `step` pages.
+    void ButtonListPagePress(int step);
+    int ListPageNum() const;
     void ButtonClosePress();
     // The requirements of the selection, as read from its table entries.
     const std::vector<RecipeNeed>& Needs() const { return m_needs; }
@@ -72,7 +81,7 @@ protected:
     items::InfoPanel m_info;
 
 private:
-    void ShowNPC();
+    items::NpcPart m_npc;
 };
 
 namespace craft {

@@ -1,7 +1,9 @@
 #include "game/screens/items/ItemsLayout.h"
 
 #include "game/content/CommonItem.h"
+#include "game/content/NPC.h"
 #include "game/core/GlobalCtrl.h"
+#include "game/player/Player.h"
 #include "game/screens/items/UI_BagBoxUI.h"
 #include "game/screens/menus/MenuLayout.h"
 
@@ -124,6 +126,27 @@ void ShowInfo(InfoPanel& p, const CommonItem* item, const std::string& hint) {
     p.name->SetText("");
     p.rare->SetText(GlobalCtrl::Lang3("提示", "提示", "Tips"));
     p.description->SetText(hint);
+}
+
+NpcPart MakeNpcPart(Transform* panel) {
+    NpcPart p;
+    Image* npc = ui::CreateImage("PartNPC", panel, {-740, -30}, {340, 900}, kPart);
+    Transform* nt = &npc->transform();
+    p.portrait = ui::CreateImage("ImageNPCCG", nt, {0, 110}, {320, 560});
+    p.portrait->preserveAspect = true;
+    p.portrait->raycastTarget = false;
+    p.name = menus::MakeText("TextNPCName", nt, "", 34, {0, -200}, {320, 50}, TextAnchor::MiddleCenter, menus::kGold);
+    p.money = menus::MakeText("TextMoney", nt, "", 30, {0, -290}, {320, 44});
+    return p;
+}
+
+void ShowNpc(const NpcPart& p) {
+    if (Player::m_curNPC.empty()) Player::m_curNPC = "NPC1028";
+    auto it = GlobalCtrl::m_dicNPC.find(Player::m_curNPC);
+    const bool known = it != GlobalCtrl::m_dicNPC.end() && it->second;
+    p.portrait->SetEnabled(known);
+    if (known) p.portrait->SetSprite(it->second->GetSpritePath());
+    p.name->SetText(known ? it->second->m_name.GetStr() : "");
 }
 
 Image* MakeDragImage(Transform* root) {

@@ -69,6 +69,17 @@ InfoPanel MakeInfoPanel(engine::Transform* parent, engine::Vector2 pos, engine::
 // the hint: no picture, the rarity line "Tips" and `hint` as the description.
 void ShowInfo(InfoPanel& p, const CommonItem* item, const std::string& hint);
 
+// The NPC plate at the left of a workshop: the NPC's portrait and name, the hero's purse
+// under them.
+struct NpcPart {
+    engine::Image* portrait = nullptr;
+    engine::Text* name = nullptr;
+    engine::Text* money = nullptr;
+};
+NpcPart MakeNpcPart(engine::Transform* panel);
+// Shows the NPC the hero talks to; with none yet it is "NPC1028" from now on.
+void ShowNpc(const NpcPart& p);
+
 // The icon a drag carries: on top of everything, never hit.
 engine::Image* MakeDragImage(engine::Transform* root);
 

@@ -1,6 +1,7 @@
 #include "game/screens/items/ItemsProbes.h"
 
 #include <string>
+#include <vector>
 
 #include "engine/resources/Json.h"
 #include "engine/script/PlayScript.h"
@@ -9,8 +10,18 @@
 #include "game/player/EquipmentObject.h"
 #include "game/player/Player.h"
 #include "game/hero/PlayerCtrl.h"
+#include "game/screens/items/UI_ConfirmChestUI.h"
+#include "game/screens/items/UI_RedeemUI.h"
 #include "game/story/GameEvent.h"
 #include "game/world/BoxCtrl.h"
+
+namespace {
+std::vector<BoxCtrl*> ChestsInScene() {
+    std::vector<BoxCtrl*> chests;
+    for (engine::Object* root : engine::Object::Roots()) root->GetComponentsInChildren<BoxCtrl>(chests);
+    return chests;
+}
+}  // namespace
 
 void RegisterItemsProbes() {
     // "SLOT/TIMES/MAGIC/MATERIAL": the weapon in bag slot SLOT is enhanced TIMES times with
@@ -31,6 +42,14 @@ void RegisterItemsProbes() {
         piece->m_magic = (EquipMagic)magic;
         return std::to_string(piece->m_enhanceNum);
     });
+    // N magic stones into the purse, as selling or a reward gives them: the stones held
+    // after, or "none" for a count that is not a number from 0 to 100000.
+    engine::PlayScript::RegisterArgProbe("addMagicStone", [](const std::string& arg) {
+        int n = -1;
+        if (!engine::cell::ParseInt(arg, n) || n < 0 || n > 100000) return std::string("none");
+        Player::AddMagicStone(n);
+        return std::to_string(Player::GetMagicStone());
+    });
     // A chest of item ARG dropped two steps ahead of the hero, as a kill drops one: "dropped",
     // or "none" without a hero or for an id no item table holds.
     engine::PlayScript::RegisterArgProbe("dropChest", [](const std::string& arg) {
@@ -47,6 +66,38 @@ void RegisterItemsProbes() {
         if (it == GlobalCtrl::m_dicEvent.end() || !it->second) return std::string("none");
         it->second->ExecuteEvent();
         return std::string("done");
+    });
+    // N magic stones into the purse, as kills pay them: the stones held after, or "refused"
+    // for a count that is no number.
+    engine::PlayScript::RegisterArgProbe("giveStones", [](const std::string& arg) {
+        int n = 0;
+        if (!engine::cell::ParseInt(arg, n)) return std::string("refused");
+        Player::AddMagicStone(n);
+        return std::to_string(Player::GetMagicStone());
+    });
+    // Taps the chest lying nearest the hero, as a finger on it in the world does (the copy of
+    // another member's chest too, which no pick-up button offers): "asked", or "none".
+    engine::PlayScript::RegisterProbe("tapChest", [] {
+        PlayerCtrl* hero = Player::m_playerCtrl.Get();
+        BoxCtrl* nearest = nullptr;
+        float best = 0;
+        for (BoxCtrl* b : ChestsInScene()) {
+            const float d = hero ? (b->transform().position() - hero->transform().position()).SqrMagnitude() : 0;
+            if (!nearest || d < best) nearest = b, best = d;
+        }
+        if (!hero || !nearest) return std::string("none");
+        UI_ConfirmChestUI::OpenUI(nearest);
+        return std::string("asked");
+    });
+    // Chests lying in the scene, other members' copies included (the "chests" probe counts
+    // this device's list).
+    engine::PlayScript::RegisterProbe("chestsSeen", [] { return std::to_string(ChestsInScene().size()); });
+    // Opens the buy-back list as the reward store's Redeem button does: "open", or "none"
+    // without a hero.
+    engine::PlayScript::RegisterProbe("openRedeem", [] {
+        if (!Player::m_playerCtrl.Get()) return std::string("none");
+        UI_RedeemUI::OpenUI();
+        return std::string("open");
     });
     // Wears the worn piece in slot `N` down by `N/USES` uses: its durability after.
     engine::PlayScript::RegisterArgProbe("wearDown", [](const std::string& arg) {

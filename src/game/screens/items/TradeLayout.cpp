@@ -1,6 +1,7 @@
 #include "game/screens/items/TradeLayout.h"
 
 #include <cstdint>
+#include <exception>
 #include <stdexcept>
 
 #include "game/content/CommonItem.h"
@@ -36,12 +37,18 @@ Trade MakeTrade(Object* root, TradeShape shape, const std::function<void()>& clo
     t.selTag = MakeSelTag(st);
     t.slots = MakeGrid(st, grid, 0, box);
     if (shape.boxPrices)
-        for (Image* back : t.slots.backs)
-            t.prices.push_back(menus::MakeText("Price", &back->transform(), "", 21, {0, kSlot / 2 - 15}, {kSlot - 6, 26},
+        for (Image* back : t.slots.backs) {
+            // On a dark strip across the top of the box, so it reads over any icon.
+            Image* strip = ui::CreateImage("PriceBack", &back->transform(), {0, kSlot / 2 - 14}, {kSlot - 8, 24},
+                                           Color(0, 0, 0, 0.6f));
+            strip->raycastTarget = false;
+            t.priceBacks.push_back(strip);
+            t.prices.push_back(menus::MakeText("Price", &strip->transform(), "", 20, {0, 0}, {kSlot - 8, 24},
                                                TextAnchor::MiddleCenter, menus::kCream));
+        }
     Image* info = ui::CreateImage("PartInfo", pt, {640, -30}, {460, 900}, kPart);
     Transform* it = &info->transform();
-    t.info = MakeInfoPanel(it, {0, 70}, {440, 740});
+    t.info = MakeInfoPanel(it, {0, 6}, {440, 868});
     t.action = menus::MakeButton("ButtonAction", it, "", {0, -375}, {300, 84}, 36, SoundType::None);
     t.action->onClick.AddListener(action);
     t.actionLabel = menus::LabelOf(t.action);
@@ -66,6 +73,15 @@ void ShowSelection(Trade& t, const CommonItem* item, int index, float factor) {
     if (selected) {
         const int price = item->GetPrice(factor);
         t.info.price->SetText(price != 0 ? "$" + std::to_string(price) : "");
+    }
+}
+
+void RunStart(UI_Base& screen, const std::function<void()>& step) {
+    try {
+        step();
+    } catch (const std::exception& e) {
+        GlobalCtrl::ShowCenterTips(e.what(), 2, false);
+        GlobalCtrl::HideUI(screen.object());
     }
 }
 

@@ -83,8 +83,7 @@ void UI_BuyUI::OpenUI(const std::vector<std::string>& listItemInfo, float priceF
     m_listItem = std::move(list);
     m_dicItemNum = std::move(counts);
     m_priceFactor = priceFactor;
-    const bool existed = m_UI != nullptr;
-    if (UI_BuyUI* ui = UI_Base::Open(m_UI, "BuyUI", true); ui && existed) ui->StartStep();
+    items::OpenTrade(m_UI, "BuyUI");
 }
 
 void UI_BuyUI::OnDestroy() {
@@ -92,7 +91,7 @@ void UI_BuyUI::OnDestroy() {
 }
 
 void UI_BuyUI::StartStep() {
-    try {
+    items::RunStart(*this, [this] {
         m_oldMoney = Player::GetMoney();
         m_open = true;
         GlobalCtrl::m_eventUIEndMode = 0;
@@ -101,10 +100,7 @@ void UI_BuyUI::StartStep() {
         RefreshStatic();
         RefreshList();
         RefreshSelectInfo();
-    } catch (const std::exception& e) {
-        Tip(e.what());
-        GlobalCtrl::HideUI(object());
-    }
+    });
 }
 
 void UI_BuyUI::RefreshStatic() {

@@ -69,6 +69,9 @@ Object* UI_RedeemUI::Create(Transform* parent) {
     page.close->onClick.AddListener([s] { s->ButtonClosePress(); });
     s->m_list = records::MakeList(page.body, {0, -40}, {kListWidth, (float)kMinContentHeight});
     s->m_parentTransform = s->m_list.content;
+    const float top = (kMinContentHeight + 200) / 2.0f - 50;
+    s->m_textMoney = menus::MakeText("TextMoney", page.body, "", 34, {-kListWidth / 2 + 140, top}, {280, 60},
+                                     TextAnchor::MiddleLeft, menus::kGold);
     s->m_textEmpty = menus::MakeText("TextEmpty", page.body, "", 34, {0, -40}, {800, 120}, TextAnchor::MiddleCenter,
                                      menus::kMuted);
     return root;
@@ -124,6 +127,7 @@ void UI_RedeemUI::RefreshListEquipment() { m_listEquipment = OfferedIDs(); }
 
 void UI_RedeemUI::RefreshList() {
     m_textTitle->SetText(GlobalCtrl::Lang3("赎回装备", "贖回裝備", "Redeem"));
+    m_textMoney->SetText("$" + GlobalCtrl::GetNumStr(Player::GetMoney()));
     RefreshListEquipment();
     const int n = (int)m_listEquipment.size();
     records::SetHeight(m_list, (float)std::max(kRowHeight * n, kMinContentHeight));

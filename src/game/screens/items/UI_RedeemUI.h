@@ -35,6 +35,7 @@ public:
     engine::RectTransform* m_parentTransform = nullptr;
     engine::Text* m_textTitle = nullptr;
     engine::Text* m_textEmpty = nullptr;
+    engine::Text* m_textMoney = nullptr;  // what the player has to spend
 
     // Opens the list, or fills it again when it is shown again.
     static void OpenUI();

@@ -41,13 +41,10 @@ Object* UI_RepairUI::Create(Transform* parent) {
     Transform* pt = frame.panel;
     s->m_textTitle = frame.title;
     // The NPC and the hero's purse.
-    Image* npc = ui::CreateImage("PartNPC", pt, {-740, -30}, {340, 900}, items::kPart);
-    Transform* nt = &npc->transform();
-    s->m_imageNPCCG = ui::CreateImage("ImageNPCCG", nt, {0, 110}, {320, 560});
-    s->m_imageNPCCG->preserveAspect = true;
-    s->m_imageNPCCG->raycastTarget = false;
-    s->m_textNPCName = menus::MakeText("TextNPCName", nt, "", 34, {0, -200}, {320, 50}, TextAnchor::MiddleCenter, menus::kGold);
-    s->m_textMoney = menus::MakeText("TextMoney", nt, "", 30, {0, -290}, {320, 44});
+    s->m_npc = items::MakeNpcPart(pt);
+    s->m_imageNPCCG = s->m_npc.portrait;
+    s->m_textNPCName = s->m_npc.name;
+    s->m_textMoney = s->m_npc.money;
     // The bag page with its tabs, and the worn row under it.
     Image* bag = ui::CreateImage("PartBag", pt, {-250, -30}, {640, 900}, items::kPart);
     Transform* bt = &bag->transform();
@@ -124,12 +121,7 @@ void UI_RepairUI::RefreshStatic() {
     m_textPage[0]->SetText(L("武器", "武器", "Weapon"));
     m_textPage[1]->SetText(L("护甲", "護甲", "Armor"));
     m_textMaxRarity->SetText(GlobalCtrl::GetRareStr(m_maxRare));
-    if (Player::m_curNPC.empty()) Player::m_curNPC = "NPC1028";
-    auto it = GlobalCtrl::m_dicNPC.find(Player::m_curNPC);
-    const bool npc = it != GlobalCtrl::m_dicNPC.end() && it->second;
-    m_imageNPCCG->SetEnabled(npc);
-    if (npc) m_imageNPCCG->SetSprite(it->second->GetSpritePath());
-    m_textNPCName->SetText(npc ? it->second->m_name.GetStr() : "");
+    items::ShowNpc(m_npc);
     // Only the worn weapon and armour can be repaired; shoes and rings are shown.
     for (int i = 0; i < 5; ++i) {
         EquipmentObject* eo = Player::m_wearingEquip[(size_t)i];

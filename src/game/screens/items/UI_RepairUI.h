@@ -63,5 +63,6 @@ private:
     void RefreshSelectInfo();
     bool Repairable(const EquipmentObject* eo) const;
     Player::Bag<EquipmentObject*>& PageBag() const;
+    items::NpcPart m_npc;
     items::InfoPanel m_info;
 };

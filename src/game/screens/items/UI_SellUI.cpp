@@ -96,8 +96,7 @@ void UI_SellUI::OpenUI(int type, float priceFactor, bool isListed, const std::ve
     m_priceFactor = priceFactor;
     m_isListed = isListed;
     m_listSellItemID = listItemID;
-    const bool existed = m_UI != nullptr;
-    if (UI_SellUI* ui = UI_Base::Open(m_UI, "SellUI", true); ui && existed) ui->StartStep();
+    items::OpenTrade(m_UI, "SellUI");
 }
 
 void UI_SellUI::OnDestroy() {
@@ -105,17 +104,14 @@ void UI_SellUI::OnDestroy() {
 }
 
 void UI_SellUI::StartStep() {
-    try {
+    items::RunStart(*this, [this] {
         GlobalCtrl::m_eventUIEndMode = 0;
         m_curSelItem = nullptr;
         m_curSelIndex = -1;
         RefreshStatic();
         RefreshList();
         RefreshSelectInfo();
-    } catch (const std::exception& e) {
-        Tip(e.what());
-        GlobalCtrl::HideUI(object());
-    }
+    });
 }
 
 void UI_SellUI::RefreshStatic() {
@@ -144,6 +140,7 @@ void UI_SellUI::RefreshList() {
         const auto k = (size_t)i;
         m_textBoxNum[k]->SetText("");
         CommonItem* item = m_bagItem[k];
+        m_trade.priceBacks[k]->object()->SetActive(item != nullptr);
         if (!item) {
             m_imageBox[k]->SetEnabled(false);
             m_textBoxPrice[k]->SetText("");

@@ -56,8 +56,7 @@ Object* UI_SendUI::Create(Transform* parent) {
 }
 
 void UI_SendUI::OpenUI() {
-    const bool existed = m_UI != nullptr;
-    if (UI_SendUI* ui = UI_Base::Open(m_UI, "SendUI", true); ui && existed) ui->StartStep();
+    items::OpenTrade(m_UI, "SendUI");
 }
 
 void UI_SendUI::OnDestroy() {
@@ -65,17 +64,14 @@ void UI_SendUI::OnDestroy() {
 }
 
 void UI_SendUI::StartStep() {
-    try {
+    items::RunStart(*this, [this] {
         GlobalCtrl::m_eventUIEndMode = 0;
         m_curPage = -1;
         m_curSelItem = nullptr;
         m_curSelIndex = -1;
         RefreshStatic();
         ButtonPagePress(0);
-    } catch (const std::exception& e) {
-        GlobalCtrl::ShowCenterTips(e.what(), 2, false);
-        GlobalCtrl::HideUI(object());
-    }
+    });
 }
 
 void UI_SendUI::RefreshStatic() {
