@@ -41,12 +41,12 @@
 #include "game/content/GamePlace.h"
 #include "game/core/CameraCtrl.h"
 #include "game/core/GlobalCtrl.h"
-#include "game/core/UI_StartMenuUI.h"
+#include "game/screens/start/UI_StartMenuUI.h"
 #include "game/hero/PlayerCtrl.h"
 #include "game/monsters/CommonMonsterCtrl.h"
 #include "game/player/Player.h"
-#include "game/world/DeveloperStart.h"
-#include "game/world/UI_LoadingUI.h"
+#include "game/screens/start/DeveloperStart.h"
+#include "game/screens/travel/UI_LoadingUI.h"
 
 using engine::Vector3;
 

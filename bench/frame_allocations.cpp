@@ -28,10 +28,10 @@
 #include "engine/resources/Scene.h"
 #include "engine/services/MinorProtection.h"
 #include "game/content/GamePlace.h"
-#include "game/core/UI_StartMenuUI.h"
+#include "game/screens/start/UI_StartMenuUI.h"
 #include "game/player/Player.h"
-#include "game/world/DeveloperStart.h"
-#include "game/world/UI_LoadingUI.h"
+#include "game/screens/start/DeveloperStart.h"
+#include "game/screens/travel/UI_LoadingUI.h"
 
 extern char** environ;
 

@@ -20,7 +20,7 @@
 #include "game/content/ModManager.h"
 #include "game/core/GlobalCtrl.h"
 #include "game/player/Player.h"
-#include "game/world/UI_LoadingUI.h"
+#include "game/screens/travel/UI_LoadingUI.h"
 
 namespace {
 struct Timing {

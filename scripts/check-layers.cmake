@@ -5,6 +5,9 @@
 #    sits below it. A need that runs back up a rung means a piece is in the wrong folder.
 # 2. Game files include only the engine, the game, the C++ standard library and a few POSIX
 #    headers of the system: every third-party library stays behind an engine header.
+# 3. The game's folders (src/game) form a ladder of their own, written in the README: a
+#    folder includes only its own folder and the rungs below it. A lower folder that must
+#    make a higher one act calls a hook (game/core/GameHooks.h) that the higher one sets.
 # Prints every offending include and fails when there is one.
 
 # Rungs from the bottom, folders of one rung separated by commas; folders on one rung may
@@ -17,6 +20,75 @@ set(RUNGS
   nav,ui
   tween
   app,script,viewer)
+# The game's rungs from the bottom. Folders joined by "+" share a rung and may include each
+# other: the actors fight each other (a hero hits monsters, monsters hit heroes and summons,
+# projectiles and skill objects hit both).
+set(GAME_RUNGS
+  core
+  content
+  player
+  world
+  story
+  hero+allies+monsters+projectiles+skills
+  screens)
+# Includes allowed against the game's ladder today, each "file|included file|why". The list
+# only shrinks: a new need that runs up the ladder is a hook (game/core/GameHooks.h), or a
+# piece in the wrong folder.
+set(GAME_EXCEPTIONS
+  # The build fills the synthesis screen's stone list; the list moves into content with the
+  # item screens, which are being built.
+  "src/game/content/EnhanceMaterial.cpp|game/screens/items/UI_SynthesisStoneUI.h|stone list"
+  # The hero's own screens: the room's member list, the revival by the goddess and going
+  # home after death; they become hooks when those screens are finished.
+  "src/game/hero/PlayerCtrl.cpp|game/screens/menus/UI_MultiplayerRoomUI.h|room list"
+  "src/game/hero/PlayerCtrlLife.cpp|game/screens/menus/UI_GoddessUI.h|revival"
+  "src/game/hero/PlayerCtrlLife.cpp|game/screens/travel/UI_LoadingUI.h|home after death"
+  "src/game/hero/PlayerCtrlNet.cpp|game/screens/travel/UI_LoadingUI.h|home after death"
+  "src/game/hero/UI_GameUI.cpp|game/screens/items/UI_BagUI.h|bag key"
+  "src/game/hero/UI_GameUI.cpp|game/screens/travel/UI_MiniMapUI.h|minimap part"
+  # The player model holds the hero's body, the pet, the taken missions, triggers and farms,
+  # and the career file saves them: these wait for the model's own hooks.
+  "src/game/player/EquipmentObject.cpp|game/screens/items/UI_BagUI.h|bag refresh"
+  "src/game/player/Player.cpp|game/allies/PetCtrl.h|hero body"
+  "src/game/player/Player.cpp|game/hero/PlayerCtrl.h|hero body"
+  "src/game/player/PlayerAttributes.cpp|game/hero/PlayerCtrl.h|hero body"
+  "src/game/player/PlayerBag.cpp|game/hero/PlayerCtrl.h|hero body"
+  "src/game/player/PlayerBag.cpp|game/world/BoxCtrl.h|dropped chest"
+  "src/game/player/PlayerCounters.cpp|game/hero/HUD_Damage.h|hero body"
+  "src/game/player/PlayerCounters.cpp|game/hero/InstantEffectCtrl.h|hero body"
+  "src/game/player/PlayerCounters.cpp|game/hero/PlayerCtrl.h|hero body"
+  "src/game/player/PlayerCounters.cpp|game/story/GameTitle.h|title checks"
+  "src/game/player/PlayerSave.cpp|game/hero/PlayerCtrl.h|career file"
+  "src/game/player/PlayerSave.cpp|game/screens/menus/UI_LogUI.h|career file"
+  "src/game/player/PlayerSave.cpp|game/story/GameTrigger.h|career file"
+  "src/game/player/PlayerSave.cpp|game/story/MissionObject.h|career file"
+  "src/game/player/PlayerSave.cpp|game/world/FarmObject.h|career file"
+  "src/game/player/SaveLoadManager.cpp|game/hero/PlayerCtrl.h|career file"
+  "src/game/player/SaveLoadManager.cpp|game/story/GameMission.h|career file"
+  "src/game/player/SaveLoadManager.cpp|game/story/GameTrigger.h|career file"
+  # Story and world objects that touch the hero's body or a monster directly.
+  "src/game/story/GameCondition.cpp|game/monsters/CommonMonsterCtrl.h|monsters alive"
+  "src/game/story/TriggerCtrl.cpp|game/hero/PlayerCtrl.h|own hero"
+  "src/game/world/BoxCtrl.cpp|game/hero/HUD_Widgets.h|chest label"
+  "src/game/world/BoxCtrl.cpp|game/hero/PlayerCtrl.h|hero body"
+  "src/game/world/TransferCtrl.cpp|game/allies/PetCtrl.h|hero body"
+  "src/game/world/TransferCtrl.cpp|game/hero/PlayerCtrl.h|hero body"
+  "src/game/world/TransferCtrl.cpp|game/hero/UI_GameUI.h|HUD parts"
+  # The canyon defence and the god trial run waves of monsters against the hero: they may
+  # move up to the actors' rung.
+  "src/game/world/GameCanyonCtrl.cpp|game/hero/InstantEffectCtrl.h|challenge"
+  "src/game/world/GameCanyonCtrl.cpp|game/hero/PlayerCtrl.h|challenge"
+  "src/game/world/GameCanyonCtrl.cpp|game/monsters/CommonMonsterCtrl.h|challenge"
+  "src/game/world/GameCanyonCtrl.cpp|game/story/GameTitle.h|challenge"
+  "src/game/world/GameCanyonTargetCtrl.cpp|game/hero/HUD_Blood.h|challenge"
+  "src/game/world/GameCanyonTargetCtrl.cpp|game/hero/PlayerCtrl.h|challenge"
+  "src/game/world/GodTrailCtrl.cpp|game/hero/InstantEffectCtrl.h|challenge"
+  "src/game/world/GodTrailCtrl.cpp|game/monsters/CommonMonsterCtrl.h|challenge"
+  "src/game/world/GodTrailCtrl.cpp|game/story/GameTitle.h|challenge"
+)
+# Files whose name ends in "Probes" are the play scripts' read-outs and commands, which main
+# installs: they may read any folder (nothing in the game includes them).
+set(GAME_PROBES_PATTERN "Probes\\.(h|cpp)$")
 # POSIX headers of the system's C library (they come with the system, not with a library).
 set(GAME_SYSTEM_HEADERS fcntl.h pwd.h signal.h sys/stat.h unistd.h)
 
@@ -24,16 +96,27 @@ if(NOT ROOT)
   message(FATAL_ERROR "pass -DROOT=<source folder>")
 endif()
 
-set(rung 0)
-foreach(r IN LISTS RUNGS)
-  string(REPLACE "," ";" folders "${r}")
-  foreach(f IN LISTS folders)
-    set(RUNG_${f} ${rung})
+# Sets <prefix><folder> to the rung number of every folder of `rungs` (folders of one rung
+# separated by `sep`).
+macro(number_rungs prefix sep rungs)
+  set(rung 0)
+  foreach(r IN LISTS ${rungs})
+    string(REPLACE "${sep}" ";" folders "${r}")
+    foreach(f IN LISTS folders)
+      set(${prefix}${f} ${rung})
+    endforeach()
+    math(EXPR rung "${rung} + 1")
   endforeach()
-  math(EXPR rung "${rung} + 1")
-endforeach()
+endmacro()
+number_rungs(RUNG_ "," RUNGS)
+number_rungs(GAME_RUNG_ "+" GAME_RUNGS)
 
 set(faults "")
+set(allowed_up "")
+foreach(e IN LISTS GAME_EXCEPTIONS)
+  string(REGEX REPLACE "^([^|]+)\\|([^|]+)\\|.*" "\\1|\\2" key "${e}")
+  list(APPEND allowed_up "${key}")
+endforeach()
 
 # Returns in `out` the include lines of `file` as "N:target" (N the line number) for the
 # given kind: QUOTE for "...", ANGLE for <...>.
@@ -89,6 +172,20 @@ foreach(f IN LISTS game_files)
     string(REGEX REPLACE "^([0-9]+):(.*)" "\\2" target "${inc}")
     if(NOT target MATCHES "^(engine|game)/")
       list(APPEND faults "${f}:${n}: the game includes \"${target}\", which is neither engine nor game")
+    elseif(NOT f MATCHES "${GAME_PROBES_PATTERN}" AND target MATCHES "^game/([^/]+)/")
+      set(to "${CMAKE_MATCH_1}")
+      string(REGEX REPLACE "^src/game/([^/]+)/.*" "\\1" folder "${f}")
+      list(FIND allowed_up "${f}|${target}" allowed)
+      if(to STREQUAL folder OR allowed GREATER -1)
+        continue()
+      endif()
+      if(NOT DEFINED GAME_RUNG_${folder})
+        list(APPEND faults "${f}: the folder game/${folder} has no rung (add it to GAME_RUNGS in scripts/check-layers.cmake)")
+      elseif(NOT DEFINED GAME_RUNG_${to})
+        list(APPEND faults "${f}:${n}: includes ${target} from game/${to}, which has no rung")
+      elseif(GAME_RUNG_${to} GREATER GAME_RUNG_${folder})
+        list(APPEND faults "${f}:${n}: game/${folder} (rung ${GAME_RUNG_${folder}}) includes ${target} from game/${to} (rung ${GAME_RUNG_${to}}), which is above it")
+      endif()
     endif()
   endforeach()
   includes_of("${ROOT}/${f}" ANGLE incs)

@@ -7,7 +7,6 @@
 #include "game/content/RowRules.h"
 #include "game/content/TableRow.h"
 #include "game/core/GlobalCtrl.h"
-#include "game/player/Player.h"
 
 engine::OrderedMap<std::string, std::vector<std::string>> Drug::m_dicDrugSynthesis;
 std::vector<std::string> Drug::m_tmpListStr;
@@ -101,51 +100,6 @@ std::string Drug::GetSynthesisResult(const std::string& drugID1, const std::stri
     if (m_tmpListStr.empty()) return drugID1;
     std::string result = GlobalCtrl::GetRandomResult(m_tmpListStr, m_tmpListInt);
     return GlobalCtrl::m_dicDrug.contains(result) ? result : drugID1;
-}
-
-namespace {
-// A gain lands only on a value below its cap, and never carries it past the cap.
-template <typename T>
-void AddCapped(T& value, float gain, float cap) {
-    if (!(gain > 0) || !(value < cap)) return;
-    value += gain;
-    if (value > cap) value = cap;
-}
-}  // namespace
-
-void Drug::ExecuteUse() const {
-    if (m_type == DrugType::Temp) {
-        DrugState& ds = Player::m_drugState;
-        float strength = Player::HasTitle("GT1011") ? 1.5f : 1.0f;
-        if (m_hpRecovery > 1 || m_hpRecoveryPercent > 0.01f) {
-            ds.m_hpRecovery = (m_hpRecovery + Player::GetHPLimit(true) * m_hpRecoveryPercent) / m_duration * strength;
-            ds.m_hpRecoveryLeftTime = m_duration;
-        }
-        if (m_mpRecovery > 1 || m_mpRecoveryPercent > 0.01f) {
-            ds.m_mpRecovery = (m_mpRecovery + Player::GetMPLimit(true) * m_mpRecoveryPercent) / m_duration * strength;
-            ds.m_mpRecoveryLeftTime = m_duration;
-        }
-        if (m_attackVal > 0.01f) {
-            ds.m_attackVal = m_attackVal;
-            ds.m_attackLeftTime = m_duration;
-        }
-        if (m_defenceVal > 0.01f) {
-            ds.m_defenceVal = m_defenceVal;
-            ds.m_defenceLeftTime = m_duration;
-        }
-    } else if (m_type == DrugType::Forever) {
-        NPCInfo& info = Player::m_info;
-        if (m_exp > 0 && info.m_level < m_expLevelLimit) Player::AddExp(m_exp);
-        AddCapped(info.m_hpLimit, m_hpLimit, m_hpLimitLimit);
-        AddCapped(info.m_mpLimit, m_mpLimit, m_mpLimitLimit);
-        AddCapped(info.m_attackVal, m_attackValForever, m_attackValForeverLimit);
-        AddCapped(info.m_defenceVal, m_defenceValForever, m_defenceValForeverLimit);
-        for (int i = 0; i < 5; ++i) {
-            AddCapped(Player::m_master[i], m_master[i], m_masterLimit[i]);
-            AddCapped(info.m_immune[i], m_immune[i], m_immuneLimit[i]);
-        }
-        AddCapped(info.m_poisonResist, m_poisonResist, m_poisonResistLimit);
-    }
 }
 
 int Drug::GetPrice(float factor) const { return (int)std::trunc(m_price * factor); }

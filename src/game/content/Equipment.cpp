@@ -7,7 +7,6 @@
 #include "game/content/RowRules.h"
 #include "game/content/TableRow.h"
 #include "game/core/GlobalCtrl.h"
-#include "game/player/Player.h"
 
 engine::JsonDocument Equipment::m_jsonData;
 engine::JsonDocument Equipment::m_jsonDataEC;
@@ -131,8 +130,6 @@ int Equipment::GetForgeFee() const {
 bool Equipment::FitsCareer(PlayerCareer career) const {
     return m_career == EquipCareer::None || (int)m_career == (int)career;
 }
-
-bool Equipment::CanUse() const { return FitsCareer(Player::m_career); }
 
 int Equipment::GetPrice(float factor) const { return (int)std::trunc(m_price * factor); }
 

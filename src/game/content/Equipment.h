@@ -7,7 +7,7 @@
 #include "game/content/CommonItem.h"
 #include "game/content/TextInfo.h"
 #include "game/core/Enums.h"
-#include "game/story/EventCondition.h"
+#include "game/content/EventCondition.h"
 
 enum class EquipEffect {
     None = 0, AddMoney = 1, AddExp = 2, AddMPConvert = 3, AddDrop = 4, SummonerAdd = 5,

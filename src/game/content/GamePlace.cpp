@@ -8,7 +8,6 @@
 #include "game/content/RowRules.h"
 #include "game/content/TableRow.h"
 #include "game/core/GlobalCtrl.h"
-#include "game/story/GameEvent.h"
 
 engine::JsonDocument GamePlace::m_jsonData;
 
@@ -61,12 +60,4 @@ std::string GamePlace::GetTagSpritePath(PlaceType type) {
         case PlaceType::Stronghold: return "Image/Stronghold";
     }
     return "";
-}
-
-void GamePlace::ExecuteEvent() const {
-    for (const std::string& id : m_listEvent) {
-        auto it = GlobalCtrl::m_dicEvent.find(id);
-        if (it == GlobalCtrl::m_dicEvent.end()) throw std::runtime_error("事件ID<" + id + ">不存在");
-        GameEvent::AddToQueue(it->second);
-    }
 }

@@ -5,7 +5,6 @@
 #include "game/content/Monster.h"
 #include "game/content/TableRow.h"
 #include "game/core/GlobalCtrl.h"
-#include "game/story/Conversation.h"
 
 int GameValue::m_exp[99] = {};
 int GameValue::m_adventureScore[5] = {};

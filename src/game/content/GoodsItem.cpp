@@ -7,9 +7,6 @@
 #include "game/content/TableRow.h"
 #include "game/content/Equipment.h"
 #include "game/core/GlobalCtrl.h"
-#include "game/player/EquipmentObject.h"
-#include "game/player/Player.h"
-#include "game/story/GameCondition.h"
 
 engine::JsonDocument SpecialItem::m_jsonData;
 engine::JsonDocument SpecialItem::m_jsonDataEC;
@@ -67,13 +64,4 @@ std::string SpecialItem::GetDescription() const {
             s = en ? "[Usable]\n" : "[可使用]\n";
     }
     return s + m_description.GetStr();
-}
-
-bool SpecialItem::CanUse() const {
-    if (m_type == SpecialItemType::Repair) {
-        if (m_value < 0 || m_value >= (int)Player::m_wearingEquip.size()) return false;
-        const EquipmentObject* worn = Player::m_wearingEquip[m_value];
-        return worn && worn->m_equip && (int)worn->m_equip->m_rare <= m_value2;
-    }
-    return m_canEat && GameCondition::MeetConditionSafe(m_listCondition, "SpecialItem " + m_id);
 }

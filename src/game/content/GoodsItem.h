@@ -8,7 +8,7 @@
 #include "game/content/CommonItem.h"
 #include "game/content/TextInfo.h"
 #include "game/core/Enums.h"
-#include "game/story/EventCondition.h"
+#include "game/content/EventCondition.h"
 
 enum class FarmType { Carrot = 0, Onion = 1, Pumpkin = 2, Cabbage = 3, Corn = 4 };
 

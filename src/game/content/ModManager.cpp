@@ -18,8 +18,8 @@
 #include "engine/core/Statics.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
+#include "game/core/GameHooks.h"
 #include "game/core/GlobalCtrl.h"
-#include "game/story/GameEvent.h"
 
 int ModManager::m_state = 0;
 std::string ModManager::m_modName;
@@ -173,8 +173,8 @@ bool ModManager::ReadMod(const std::string& modPath) {
 }
 
 namespace {
-// Story events queued for the content just replaced must not run on the new one.
-void ForgetQueuedEvents() { GameEvent::ClearQueue(); }
+// What was queued for the content just replaced must not run on the new one.
+void ForgetQueuedEvents() { GameHooks::Run(GameHooks::Get().contentReplaced); }
 }  // namespace
 
 bool ModManager::LoadMod(const std::string& modPath, bool* read) {

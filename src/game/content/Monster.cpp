@@ -9,7 +9,6 @@
 #include "game/content/CommonItem.h"
 #include "game/content/RowRules.h"
 #include "game/content/TableRow.h"
-#include "game/player/Player.h"
 
 DicWeight Monster::m_dicDrop;
 std::vector<std::string> Monster::m_listDropID;
@@ -135,26 +134,6 @@ std::string Monster::GetDescriptionFor(bool isMutant, int dropFactor) const {
         m_stringBuilder += " [" + name + " " + GlobalCtrl::GetNumStr(percent) + "%] ";
     }
     return m_stringBuilder;
-}
-
-namespace {
-float HeroGrowth(const Monster& m) {
-    auto kills = Player::m_dicKillNum.find(m.m_id);
-    return m.GetGrowth(Player::m_day, Player::m_isPlus, kills == Player::m_dicKillNum.end() ? 0 : kills->second);
-}
-}  // namespace
-
-double Monster::GetHPLimit() const { return GetHPLimitFor(HeroGrowth(*this), Player::m_difficultFactor[0]); }
-
-float Monster::GetAttackVal() const {
-    return GetAttackValFor(HeroGrowth(*this), Player::m_difficultAttackFactor[0], Player::m_difficultAttackFactor[1]);
-}
-
-float Monster::GetDefenceVal() const { return GetDefenceValFor(Player::m_difficulty); }
-const DicWeight& Monster::GetDicDrop() const { return GetDicDrop(Player::m_listDropS); }
-
-std::string Monster::GetDescription(bool isMutant) const {
-    return GetDescriptionFor(isMutant, Player::GetDropFactor());
 }
 
 std::string Monster::GetTypeStr() const {

@@ -12,7 +12,7 @@
 #include "game/content/TextInfo.h"
 #include "game/core/Enums.h"
 #include "game/core/GlobalCtrl.h"
-#include "game/story/EventCondition.h"
+#include "game/content/EventCondition.h"
 
 class Monster {
 public:

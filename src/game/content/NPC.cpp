@@ -10,8 +10,6 @@
 #include "game/content/RowRules.h"
 #include "game/content/TableRow.h"
 #include "game/core/GlobalCtrl.h"
-#include "game/player/EquipmentObject.h"
-#include "game/player/Player.h"
 
 std::vector<std::string> NPC::m_listCommonOptionID;
 engine::JsonDocument NPC::m_jsonData;
@@ -105,23 +103,6 @@ void NPC::InitCareerStr() {
     m_careerStr.m_strEn += "  [" + letter + "-level]";
 }
 
-void NPC::ClearRuntimeData() {
-    m_showPossibilityRuntime = m_showPossibility;
-    m_isShow = true;
-    m_posID.clear();
-    m_favor = 0;
-    m_disfavor = 0;
-    m_talkNum = 0;
-    m_sendGiftNum = 0;
-    m_specialInteractNum = 0;
-    m_askForSkillNum = 0;
-    m_askForSkillTotalNum = 0;
-    m_interactNum = 0;
-    m_dicSelNum.clear();
-    if (m_weapon) m_weapon->Recycle();
-    m_weapon = nullptr;
-}
-
 void NPC::ClearOneDayData() {
     m_talkNum = 0;
     m_sendGiftNum = 0;
@@ -144,8 +125,6 @@ int32_t NPC::AddFavorOn(int val, bool isDirect, bool isFriendshipDay) {
     m_favor = (int32_t)std::clamp<long long>(m_favor + v, 0, 100);
     return ClampToInt(v);
 }
-
-int32_t NPC::AddFavor(int val, bool isDirect) { return AddFavorOn(val, isDirect, Player::IsFriendshipDay()); }
 
 int32_t NPC::AddDisfavor(int val, bool isDirect) {
     if (val == 0) return 0;
@@ -181,22 +160,6 @@ double NPC::GetHPLimitFor(int day, float npcFactor) const {
 float NPC::GetAttackValFor(int day, float npcFactor, float weaponAttack) const {
     if (m_info.m_attackVal < 10) return m_info.m_attackVal;
     return (1 + GetGrowth(day)) * m_info.m_attackVal * npcFactor + weaponAttack;
-}
-
-double NPC::GetHPLimit() const { return GetHPLimitFor(Player::m_day, Player::m_difficultFactor[1]); }
-
-float NPC::GetAttackVal() const {
-    return GetAttackValFor(Player::m_day, Player::m_difficultFactor[1], m_weapon ? m_weapon->GetAttackVal() : 0);
-}
-
-bool NPC::CheckAcceptWeapon(EquipmentObject* weapon) {
-    if (!weapon || !weapon->m_equip) return false;
-    if ((int)weapon->m_equip->m_career != (int)m_career || weapon->m_battleAttribute != m_battleAttribute) return false;
-    if (weapon == m_weapon) return true;  // already held: recycling it would lose it
-    if (m_weapon && m_weapon->GetAttackVal() > weapon->GetAttackVal()) return false;
-    if (m_weapon) m_weapon->Recycle();
-    m_weapon = weapon;
-    return true;
 }
 
 std::string NPC::GetSpritePath() const {

@@ -12,7 +12,7 @@
 #include "game/content/NPCInfo.h"
 #include "game/content/TextInfo.h"
 #include "game/core/Enums.h"
-#include "game/story/EventCondition.h"
+#include "game/content/EventCondition.h"
 
 class EquipmentObject;
 namespace engine {

@@ -7,18 +7,12 @@
 #include "engine/resources/Resources.h"
 #include "game/content/TableRow.h"
 #include "game/core/GlobalCtrl.h"
-#include "game/player/Player.h"
 
 engine::JsonDocument Skill::m_jsonData;
 
 namespace {
 // Back to these first values before every test case (engine/core/Statics.h).
 const bool kFreshStatics = engine::Statics::Keep(Skill::m_jsonData);
-
-int HeroSkillExp(const std::string& skillID) {
-    auto it = Player::m_dicSkillExp.find(skillID);
-    return it == Player::m_dicSkillExp.end() ? 0 : it->second;
-}
 
 template <typename T, typename Conv>
 void ReadLevels(const TableRow& r, const char* key, T* out, int count, Conv conv) {
@@ -117,22 +111,3 @@ std::string Skill::GetSpritePath() const {
     }
     return "Image/SkillIcon/" + m_iconID;
 }
-
-void Skill::GetExecuteValue(int level, float& valueA, float& valueB, float& valueC) const {
-    float factorA, factorB, factorC;
-    Player::GetEquipSkillFactor(m_id, factorA, factorB, factorC);
-    GetValue(level, valueA, valueB, valueC);
-    valueA *= factorA;
-    valueB *= factorB;
-    valueC *= factorC;
-}
-
-float Skill::GetCD() const { return GetCDAt(Player::GetSkillLevel(m_id) - 1); }
-float Skill::GetMP() const { return GetMPAt(Player::GetSkillLevel(m_id) - 1); }
-
-std::string Skill::GetRareStr() const {
-    int level = Player::GetSkillLevel(m_id);
-    return GetRareStrAt(level, HeroSkillExp(m_id));
-}
-
-std::string Skill::GetDescription() const { return GetDescriptionAt(Player::GetSkillLevel(m_id)); }

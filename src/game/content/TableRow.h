@@ -11,17 +11,8 @@
 #include <vector>
 
 #include "engine/resources/Json.h"
+#include "game/core/ContentError.h"
 #include "game/content/TextInfo.h"
-
-class ContentError : public std::runtime_error {
-public:
-    ContentError(std::string table, int row, std::string id, std::string key, std::string reason);
-    std::string m_table;
-    int m_row;  // index of the row in its file, from 0; -1 when not about one row
-    std::string m_id;
-    std::string m_key;
-    std::string m_reason;
-};
 
 class TableRow {
 public:

@@ -14,18 +14,9 @@
 #include "engine/render/Texture.h"
 #include "engine/resources/Templates.h"
 #include "engine/ui/EventSystem.h"
-#include "game/allies/SummonCtrl.h"
-#include "game/content/NPC.h"
+#include "game/core/GameHooks.h"
 #include "game/core/GlobalCtrl.h"
 #include "game/core/NetworkPlayer.h"
-#include "game/hero/PlayerCtrl.h"
-#include "game/monsters/CommonMonsterCtrl.h"
-#include "game/player/Player.h"
-#include "game/screens/items/UI_ConfirmChestUI.h"
-#include "game/screens/menus/UI_AttributeUI.h"
-#include "game/story/GameEvent.h"
-#include "game/world/BoxCtrl.h"
-#include "game/world/NPCCtrl.h"
 
 using engine::Object;
 using engine::Vector3;
@@ -147,58 +138,9 @@ void CameraCtrl::LateUpdate() {
     if (GlobalCtrl::m_isInUI) return;
     if (UpdateShake()) return;
     if (GlobalCtrl::CheckOutOfUI()) return;  // the tap that closed a screen selects nothing
-    if (GameEvent::m_isExecuting) return;
+    if (const auto& held = GameHooks::Get().cameraHeld; held && held()) return;
     PlaceCamera();
     MousePick();
-}
-
-// ---- the tap ----
-
-void CameraCtrl::MousePick() {
-    if (Player::m_isDying || !engine::Input::GetMouseButtonUp(engine::MouseButton::Left)) return;
-    if (m_moving || m_rotating) {
-        // The release ended a drag of the stick or of the camera.
-        m_moving = false;
-        m_rotating = false;
-        return;
-    }
-    if (Object* selected = engine::EventSystem::selected()) {
-        if (selected->name() != "MoveCtrl" && selected->name() != "RotateCtrl") return;
-    }
-    if (!m_camera) return;
-    engine::Vector2 pointer = engine::Input::mousePosition();
-    engine::Ray ray = m_camera->ScreenPointToRay(pointer);
-    engine::RaycastHit hit;
-    if (!engine::Physics::Raycast(ray.origin, ray.direction, hit, 100)) return;
-    OpenInfo(hit.collider);
-}
-
-void CameraCtrl::OpenInfo(engine::Collider* collider) {
-    if (!collider) return;
-    Object* obj = collider->object();
-    const std::string& tag = obj->tag();
-    if (tag == "Player") {
-        if (!NetworkPlayer::m_isMultiPlayer) UI_AttributeUI::OpenPlayer();
-    } else if (tag == "NPC") {
-        NPCCtrl* npcCtrl = obj->GetComponentInParent<NPCCtrl>();
-        if (npcCtrl && npcCtrl->m_npc) UI_AttributeUI::OpenNPC(npcCtrl->m_npc);
-    } else if (tag == "Monster") {
-        CommonMonsterCtrl* monsterCtrl = obj->GetComponentInParent<CommonMonsterCtrl>();
-        if (monsterCtrl && monsterCtrl->m_monster) UI_AttributeUI::OpenMonster(monsterCtrl->m_monster, monsterCtrl);
-    } else if (tag == "Chest") {
-        if (BoxCtrl* box = obj->GetComponentInParent<BoxCtrl>()) UI_ConfirmChestUI::OpenUI(box);
-    } else if (tag == "Summon") {
-        SummonCtrl* summon = obj->GetComponentInParent<SummonCtrl>();
-        if (!summon || (NetworkPlayer::m_isMultiPlayer && !summon->HasLocalAuthority())) return;
-        if (summon->m_type == 3) {
-            // A fellow shows its NPC's card; a fellow whose NPC the tables lack shows nothing.
-            auto it = GlobalCtrl::m_dicNPC.find(summon->m_summonID);
-            if (it != GlobalCtrl::m_dicNPC.end() && it->second) UI_AttributeUI::OpenNPC(it->second);
-            else engine::LogWarning("fellow " + summon->m_summonID + " has no NPC definition");
-        } else {
-            UI_AttributeUI::OpenSummon(summon);
-        }
-    }
 }
 
 // ---- minimap rig, keeper, preview ----
@@ -232,28 +174,6 @@ void PlayerDisplayCtrl::ShowCamera(PlayerCareer career) {
     }
     if (m_instance->m_camera) m_instance->m_camera->object()->SetActive(true);
     ShowOne(career);
-}
-
-void PlayerDisplayCtrl::ShowOne(PlayerCareer career) {
-    if (!m_instance) return;
-    if (PlayerCtrl* shown = m_instance->m_playerCtrl.Get()) shown->Recycle();
-    PlayerCtrl* hero = PlayerCtrl::GetOne(career);
-    m_instance->m_playerCtrl.Reset(hero);
-    if (!hero) return;
-    if (hero->m_weapon) hero->m_weapon->SetActive(true);
-    if (hero->m_weapon2) hero->m_weapon2->SetActive(true);
-    hero->transform().SetPosition(m_instance->transform().position());
-    hero->transform().SetRotation(m_instance->transform().rotation());
-    hero->PlayBattleIdleAnimation();
-    // The stand shows the hero, not the field's aim arrow that the ready pose brings along.
-    hero->SetArrowProjector(false);
-}
-
-void PlayerDisplayCtrl::HideCamera() {
-    if (m_instance && m_instance->m_camera) m_instance->m_camera->object()->SetActive(false);
-    PlayerCtrl::RecycleAll();
-    // The bodies are back in the pool and may become the game's hero: forget the one shown.
-    if (m_instance) m_instance->m_playerCtrl.Reset(nullptr);
 }
 
 void PlayerDisplayCtrl::OnDestroy() {

@@ -7,10 +7,10 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/script/PlayScript.h"
 #include "game/core/GlobalCtrl.h"
-#include "game/core/GlobalUpdateCtrl.h"
+#include "game/story/GlobalUpdateCtrl.h"
 #include "game/core/SoundManager.h"
 #include "game/core/UI_Base.h"
-#include "game/core/UI_StartMenuUI.h"
+#include "game/screens/start/UI_StartMenuUI.h"
 #include "game/core/UI_TipsCenterRowUI.h"
 #include "game/player/Player.h"
 

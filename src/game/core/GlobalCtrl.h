@@ -1,7 +1,9 @@
 #pragma once
 // The global controller: content dictionaries, the content build, lookups and labels,
 // number texts, language and the shared state every subsystem reads. Content
-// dictionaries keep table order.
+// dictionaries keep table order. The header stays at the bottom of the game's folders, so
+// every folder may include it; members whose bodies need a higher folder are defined in a
+// file of that folder (named after each group below).
 #include <algorithm>
 #include <atomic>
 #include <deque>
@@ -16,7 +18,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/OrderedMap.h"
-#include "game/content/TableRow.h"
+#include "game/core/ContentError.h"
 #include "game/core/Enums.h"
 
 class CommonItem;
@@ -50,6 +52,7 @@ class UI_Base;
 class GlobalUpdateCtrl;
 class PlayerUnit;
 namespace engine {
+class JsonDocument;
 class Camera;
 class Canvas;
 class CanvasGroup;
@@ -111,7 +114,7 @@ public:
     static int m_costMoney;
     static std::shared_ptr<GameTrigger> m_curTrigger;
 
-    // The content build. The worker's handle lives here until the main thread joins it.
+    // The content build (story/GlobalCtrlBuild.cpp). The worker's handle lives here until the main thread joins it.
     static std::unique_ptr<std::thread> m_threadInitJson;
     static std::atomic<bool> m_finishInitJson;  // release by the builder, acquire by readers
     // The first error of the last content load or build, for the start screen and checker.
@@ -157,12 +160,13 @@ public:
     static std::string GetFixed1Str(float val);
     static std::string GetTruncStr(float val);
 
-    // Weighted picks; both draw from the player's first random queue.
+    // Weighted picks (player/GlobalCtrlRandom.cpp); both draw from the player's first
+    // random queue.
     static std::string GetRandomResult(const DicWeight& dicWeight, int multiple);
     static std::string GetRandomResult(const std::vector<std::string>& listStr, const std::vector<int>& listWeight);
 
-    // Item lookups across the item tables (equipment, potions, materials, special items,
-    // then skills for GetCommonItem only).
+    // Item lookups (content/GlobalCtrlItems.cpp) across the item tables (equipment,
+    // potions, materials, special items, then skills for GetCommonItem only).
     static CommonItem* GetCommonItem(const std::string& itemID);
     static int GetItemPrice(const std::string& itemID);
     static ItemRare GetItemRare(const std::string& itemID);
@@ -188,7 +192,7 @@ public:
     static std::string GetItemSpritePath(const std::string& folder, const std::string& iconID,
                                          const std::string& defaultPath);
 
-    // Live objects of the current place (GlobalCtrlLists.cpp).
+    // Live objects of the current place (world/GlobalCtrlLists.cpp).
     static std::vector<NPCCtrl*> m_listNPCCtrl;
     static std::vector<InteractCtrl*> m_listInteractCtrl;
     static std::vector<CommonMonsterCtrl*> m_listMonsterCtrl;
@@ -204,7 +208,7 @@ public:
         list.erase(std::remove(list.begin(), list.end(), entry), list.end());
     }
 
-    // Damage and hit shapes (GlobalCtrlCombat.cpp).
+    // Damage and hit shapes (hero/GlobalCtrlCombat.cpp).
     static std::vector<PlayerUnit*> m_tmpListPlayerUnit;
     // One hit: at least 1 from the attack beyond defence, scaled by the element
     // resistance (10 or less is full strength, 100 or more a tenth), plus the poison part.
@@ -229,7 +233,7 @@ public:
     static void GenHitEffect(BattleAttribute battleAttribute, engine::Vector3 pos);
     static void GenRainEffect(BattleAttribute battleAttribute, engine::Vector3 pos);
 
-    // The daily refresh and the minimap camera (GlobalCtrlDay.cpp).
+    // The daily refresh and the minimap camera (world/GlobalCtrlDay.cpp).
     static engine::Weak<engine::Camera> m_cameraMiniMap;  // the whole-scene minimap camera
     static void RefreshOneDay();
     static void RefreshAllNPCPos();
@@ -272,14 +276,14 @@ public:
     // Clears the held-control flags of the hero's controls and the camera (every close).
     static void ReleaseHeldControls();
 
-    // ---- Start-up objects ----
+    // ---- Start-up objects (content/GlobalCtrlStartup.cpp) ----
     // Loads the place-type pictures (main thread; the start-up sequence calls it).
     static void InitAllResource();
     static GlobalUpdateCtrl* m_globalUpdate;  // null until the first start made it
     static engine::Weak<engine::Canvas> m_canvasHUD;
     static engine::Weak<engine::Canvas> m_canvasHUD2;
 
-    // ---- Centre tips and the game log (GlobalCtrlTips.cpp) ----
+    // ---- Centre tips and the game log (player/GlobalCtrlTips.cpp) ----
     // Texts waiting to be shown, oldest first (the same queue as UI_TipsCenterRowUI's).
     static std::deque<std::string> m_listCenterTipsWaiting;
     // The first error tips ("错误...") asked for since start, for play scripts that expect none.

@@ -9,12 +9,9 @@
 #include "engine/resources/Templates.h"
 #include "engine/ui/Canvas.h"
 #include "game/core/CameraCtrl.h"
+#include "game/core/GameHooks.h"
 #include "game/core/GlobalCtrl.h"
 #include "game/core/UI_Base.h"
-#include "game/hero/AttackControl.h"
-#include "game/hero/MoveControl.h"
-#include "game/hero/PlayerCtrl.h"
-#include "game/hero/RotateControl.h"
 
 using engine::CanvasGroup;
 using engine::Object;
@@ -255,11 +252,7 @@ bool GlobalCtrl::TakeKeyPress(std::initializer_list<int> keys) {
 }
 
 void GlobalCtrl::ReleaseHeldControls() {
-    PlayerCtrl::m_isAttackPressing = false;
-    MoveControl::m_isDown = false;
-    RotateControl::m_isDown = false;
-    AttackControl::m_isDown = false;
     CameraCtrl::m_moving = false;
     CameraCtrl::m_rotating = false;
-    MoveControl::MouseUp();
+    GameHooks::Run(GameHooks::Get().hide);
 }

@@ -1,15 +1,10 @@
 #include "game/core/NetworkPlayer.h"
 
-#include <algorithm>
-
 #include "engine/core/Log.h"
 #include "engine/core/Statics.h"
 #include "engine/net/NetView.h"
 #include "engine/net/RoomClient.h"
-#include "game/monsters/CommonMonsterCtrl.h"
-#include "game/skills/BlackHoleCtrl.h"
-#include "game/hero/PlayerCtrl.h"
-#include "game/player/Player.h"
+#include "game/core/GameHooks.h"
 
 bool NetworkPlayer::m_isMultiPlayer = false;
 bool NetworkPlayer::m_isRoomDeath = false;
@@ -23,14 +18,6 @@ const bool kFreshStatics = engine::Statics::Keep(NetworkPlayer::m_isMultiPlayer,
                                                  NetworkPlayer::m_listPlayerCtrl, NetworkPlayer::m_wallFactor,
                                                  g_hooksInstalled);
 }  // namespace
-
-bool NetworkPlayer::HasEmperorEngine() {
-    const auto& titles = Player::m_listTitle;
-    if (std::find(titles.begin(), titles.end(), "GT1004") != titles.end()) return true;
-    for (const auto& h : m_listPlayerCtrl)
-        if (PlayerCtrl* p = h.Get(); p && p->m_network.m_hasEmperorEngine) return true;
-    return false;
-}
 
 void NetworkPlayer::SetNetworkState(int state) {
     if (!engine::net::RoomClient::Main().SetLocalProperties({{"NetworkState", (int32_t)state}}))
@@ -49,8 +36,6 @@ bool NetworkPlayer::IsMasterOrSingle() {
 void NetworkPlayer::InstallObjectHooks() {
     if (g_hooksInstalled) return;
     g_hooksInstalled = true;
-    CommonMonsterCtrl::RegisterRoomBodies();
-    // A remote pull moves a monster only toward a live black hole of the sender's.
-    CommonMonsterCtrl::m_blackHoleCheck = &BlackHoleCtrl::OwnsBlackHoleNear;
+    GameHooks::Run(GameHooks::Get().roomBodies);
     engine::net::UseTemplatesForNetworkObjects(engine::net::RoomClient::Main());
 }

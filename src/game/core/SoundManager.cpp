@@ -4,10 +4,8 @@
 #include "engine/core/Statics.h"
 #include "engine/core/Time.h"
 #include "engine/resources/Templates.h"
-#include "game/content/GamePlace.h"
 #include "game/core/GameSetting.h"
 #include "game/core/GlobalCtrl.h"
-#include "game/player/Player.h"
 
 using engine::AudioClipPtr;
 
@@ -98,11 +96,6 @@ void BGMManager::SetBGM(BGMType type) {
     }
     m->m_newClip = clip;
     m->m_isSwitching = true;
-}
-
-void BGMManager::UpdateBGM() {
-    bool city = Player::m_curPlace && Player::m_curPlace->m_type == PlaceType::City;
-    SetBGM(city ? BGMType::Peace : BGMType::Battle);
 }
 
 void BGMManager::UpdatePlayBGM() {

@@ -25,7 +25,7 @@
 #include "game/hero/InstantEffectCtrl.h"
 #include "game/hero/MoveControl.h"
 #include "game/hero/SkillPreview.h"
-#include "game/hero/WaitingCalls.h"
+#include "game/core/WaitingCalls.h"
 #include "game/monsters/CommonMonsterCtrl.h"
 #include "game/player/EquipmentObject.h"
 #include "game/player/Player.h"

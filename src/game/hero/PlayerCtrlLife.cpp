@@ -17,8 +17,8 @@
 #include "game/hero/PlayerCtrl.h"
 #include "game/player/EquipmentObject.h"
 #include "game/player/Player.h"
-#include "game/story/UI_GoddessUI.h"
-#include "game/world/UI_LoadingUI.h"
+#include "game/screens/menus/UI_GoddessUI.h"
+#include "game/screens/travel/UI_LoadingUI.h"
 
 using engine::Vector3;
 

@@ -9,12 +9,13 @@
 #include "engine/net/RoomClient.h"
 #include "engine/render/Effects.h"
 #include "game/core/GlobalCtrl.h"
+#include "game/core/NetworkPlayer.h"
 #include "game/core/RoomCalls.h"
 #include "game/hero/HUD_Damage.h"
 #include "game/hero/InstantEffectCtrl.h"
 #include "game/hero/PlayerCtrl.h"
 #include "game/content/GamePlace.h"
-#include "game/world/UI_LoadingUI.h"
+#include "game/screens/travel/UI_LoadingUI.h"
 #include "game/player/Player.h"
 
 using engine::Quaternion;
@@ -183,4 +184,12 @@ void PlayerCtrl::OnPlayerLeftRoom(const engine::net::Member& member, bool wasMas
     GlobalCtrl::ShowCenterTips(GlobalCtrl::EscapeRichText(name) +
                                    GlobalCtrl::Lang3("已离开游戏", "已離開遊戲", " has left the game."),
                                2, false);
+}
+
+bool NetworkPlayer::HasEmperorEngine() {
+    const auto& titles = Player::m_listTitle;
+    if (std::find(titles.begin(), titles.end(), "GT1004") != titles.end()) return true;
+    for (const auto& h : m_listPlayerCtrl)
+        if (PlayerCtrl* p = h.Get(); p && p->m_network.m_hasEmperorEngine) return true;
+    return false;
 }

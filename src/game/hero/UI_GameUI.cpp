@@ -26,7 +26,7 @@
 #include "game/hero/MoveControl.h"
 #include "game/hero/PlayerCtrl.h"
 #include "game/hero/SkillPreview.h"
-#include "game/hero/WaitingCalls.h"
+#include "game/core/WaitingCalls.h"
 #include "game/hero/XBox.h"
 #include "game/monsters/CommonMonsterCtrl.h"
 #include "game/player/EquipmentObject.h"
@@ -34,17 +34,7 @@
 #include "game/player/SaveLoadManager.h"
 #include "game/content/GameValue.h"
 #include "game/screens/items/UI_BagUI.h"
-#include "game/screens/items/UI_ConfirmChestUI.h"
-#include "game/screens/menus/UI_AttributeUI.h"
-#include "game/screens/menus/UI_LogUI.h"
-#include "game/screens/menus/UI_MenuUI.h"
-#include "game/screens/records/UI_MissionUI.h"
-#include "game/screens/pets/UI_PetUI.h"
-#include "game/screens/travel/UI_BigMapUI.h"
 #include "game/screens/travel/UI_MiniMapUI.h"
-#include "game/screens/travel/UI_NavigateUI.h"
-#include "game/screens/travel/UI_PotionUI.h"
-#include "game/screens/travel/UI_TeamUI.h"
 #include "game/story/GameMission.h"
 #include "game/world/BoxCtrl.h"
 #include "game/world/InteractCtrl.h"
@@ -91,14 +81,6 @@ std::string Num(float v) { return GlobalCtrl::GetNumStr((int)std::clamp(v, -2.0e
 
 // A screen of later work that a HUD button opens.
 #define ZARN_OPENS(screen) ZARN_WAITING(screen "::OpenUI (the HUD button's screen)")
-
-// "Blocked": nothing while the hero dies or a skill preview is held.
-bool PreviewHeld() { return SkillPreview::m_skillRangeCtrl != nullptr; }
-bool Blocked() { return Player::m_isDying || PreviewHeld(); }
-
-void HeroIdle() {
-    if (PlayerCtrl* hero = Player::m_playerCtrl.Get()) hero->PlayIdleAnimation();
-}
 
 // ---- layout ----
 
@@ -185,6 +167,14 @@ Vector2 SkillSlotPos(int i) {
     return {-250 + 380 * std::cos(a), 250 + 380 * std::sin(a)};
 }
 }  // namespace
+
+// "Blocked": nothing while the hero dies or a skill preview is held.
+bool UI_GameUI::PreviewHeld() { return SkillPreview::m_skillRangeCtrl != nullptr; }
+bool UI_GameUI::Blocked() { return Player::m_isDying || PreviewHeld(); }
+
+void UI_GameUI::HeroIdle() {
+    if (PlayerCtrl* hero = Player::m_playerCtrl.Get()) hero->PlayIdleAnimation();
+}
 
 // ---- creation ----
 
@@ -771,53 +761,9 @@ void UI_GameUI::UseSkill(const std::shared_ptr<Skill>& skill) {
 
 // ---- other buttons ----
 
-void UI_GameUI::ButtonMenuPress() {
-    if (Blocked()) return;
-    if (NetworkPlayer::m_isMultiPlayer) ZARN_OPENS("UI_MultiplayerQuitUI");
-    else UI_MenuUI::OpenUI();
-}
-
-void UI_GameUI::ButtonMiniMapPress() {
-    if (Blocked()) return;
-    UI_MiniMapUI::OpenUI();
-}
-
-void UI_GameUI::ButtonLogPress() {
-    if (Blocked()) return;
-    UI_LogUI::OpenUI();
-}
-
-void UI_GameUI::ButtonMissionPress() {
-    if (Blocked()) return;
-    UI_MissionUI::OpenUI();
-    Player::m_listNewMission.clear();
-    if (m_UI) Show(m_UI->m_tagNewMission, false);
-}
-
-void UI_GameUI::ButtonBagPress() {
-    if (Blocked()) return;
-    UI_BagUI::OpenUI();
-}
-
 void UI_GameUI::ButtonAdStorePress() {
     if (Blocked()) return;
     ZARN_OPENS("UI_AdStoreUI");
-}
-
-void UI_GameUI::ButtonPotionPress() {
-    if (Blocked()) return;
-    UI_PotionUI::OpenUI();
-}
-
-void UI_GameUI::ButtonBigMapPress() {
-    if (PreviewHeld()) return;
-    Player::m_showBigMapTag = false;
-    if (Player::m_isDying || Player::m_dyingCount > 0) {
-        GlobalCtrl::ShowCenterTips(GlobalCtrl::Lang3("死亡中无法移动", "死亡中無法移動", "Can not move while dying."), 2,
-                                   false);
-        return;
-    }
-    UI_BigMapUI::OpenUI();
 }
 
 void UI_GameUI::ButtonInteractPress() {
@@ -825,37 +771,6 @@ void UI_GameUI::ButtonInteractPress() {
     SaveLoadManager::Save(true);
     if (m_UI && m_UI->m_targetInteract) m_UI->m_targetInteract->ExecuteInteract();
     HeroIdle();
-}
-
-void UI_GameUI::ButtonTargetNPCInfoPress() {
-    if (Player::m_isDying || !m_UI || !m_UI->m_targetInteract) return;
-    NPC* npc = m_UI->m_targetInteract->GetNPC();
-    if (!npc) return;
-    auto it = GlobalCtrl::m_dicNPC.find(npc->m_id);
-    if (it != GlobalCtrl::m_dicNPC.end()) UI_AttributeUI::OpenNPC(it->second);
-}
-
-void UI_GameUI::ButtonTargetMonsterInfoPress() {
-    if (Blocked() || !m_targetMonsterCtrl) return;
-    UI_AttributeUI::OpenMonster(m_targetMonsterCtrl->m_monster, m_targetMonsterCtrl);
-}
-
-void UI_GameUI::ButtonPickChestPress() {
-    if (PreviewHeld()) return;
-    PlayerCtrl* hero = Player::m_playerCtrl.Get();
-    if (!hero) return;
-    const Vector3 me = hero->transform().position();
-    BoxCtrl* best = nullptr;
-    float bestD2 = 0;
-    for (BoxCtrl* b : GlobalCtrl::m_listBoxCtrl) {
-        if (!b) continue;
-        float d2 = (b->transform().position() - me).SqrMagnitude();
-        if (!best || d2 < bestD2) {
-            best = b;
-            bestD2 = d2;
-        }
-    }
-    if (best) UI_ConfirmChestUI::OpenUI(best);
 }
 
 void UI_GameUI::ButtonFellowPress(int index) {
@@ -870,16 +785,4 @@ void UI_GameUI::ButtonFellowPress(int index) {
         {"[S] 当前同伴已切换为<原地等待>模式", "[S] 當前同伴已切換為<原地等待>模式", "[S] Set fellows to hold position."},
     };
     GlobalCtrl::ShowCenterTips(GlobalCtrl::Lang3(kTips[index][0], kTips[index][1], kTips[index][2]), 2, false);
-}
-
-void UI_GameUI::ButtonFellowIconPress() {
-    UI_TeamUI::OpenUI();
-    HeroIdle();
-}
-
-void UI_GameUI::ButtonNavigatePress() { UI_NavigateUI::OpenUI(); }
-
-void UI_GameUI::ButtonPetPress() {
-    if (Player::m_hasPet) UI_PetInfoUI::OpenUI();
-    else UI_SelectPetUI::OpenUI();
 }

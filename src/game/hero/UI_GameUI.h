@@ -170,6 +170,12 @@ public:
 
     static engine::Object* Create(engine::Transform* parent);
 
+    // What the buttons check first: a held skill preview; that or a dying hero blocks most
+    // buttons. HeroIdle puts the hero back to its idle pose after a button.
+    static bool PreviewHeld();
+    static bool Blocked();
+    static void HeroIdle();
+
 private:
     void RefreshSkills();
     void RefreshTargetMonster();

@@ -12,12 +12,24 @@
 #include "engine/resources/Resources.h"
 #include "engine/resources/Templates.h"
 #include "engine/ui/Graphic.h"
+#include "game/core/GameHooks.h"
 #include "game/content/Monster.h"
 #include "game/core/GlobalCtrl.h"
 #include "game/core/NetworkPlayer.h"
 #include "game/hero/HUD_Blood.h"
 #include "game/hero/HUD_Damage.h"
 #include "game/monsters/CommonMonsterCtrl.h"
+#include "game/skills/BlackHoleCtrl.h"
+
+namespace {
+// Before the room's first network object: every monster kind's body can be made from the
+// room, and a remote pull moves a monster only toward a live black hole of the sender's.
+void InstallRoomBodies() {
+    CommonMonsterCtrl::RegisterRoomBodies();
+    CommonMonsterCtrl::m_blackHoleCheck = &BlackHoleCtrl::OwnsBlackHoleNear;
+}
+const bool kRoomHooked = (GameHooks::Get().roomBodies.push_back(&InstallRoomBodies), true);
+}  // namespace
 
 using engine::Vector3;
 using engine::net::CallInfo;

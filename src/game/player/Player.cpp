@@ -13,7 +13,9 @@
 #include "game/content/GameValue.h"
 #include "game/content/NPC.h"
 #include "game/content/Skill.h"
+#include "game/core/GameHooks.h"
 #include "game/core/GlobalCtrl.h"
+#include "game/core/SoundManager.h"
 #include "game/hero/PlayerCtrl.h"
 #include "game/player/BagItem.h"
 #include "game/player/EquipmentObject.h"
@@ -21,9 +23,6 @@
 #include "game/player/SMAddition.h"
 #include "game/player/StorageBox.h"
 #include "game/player/UnlockNames.h"
-#include "game/story/GameTrigger.h"
-#include "game/story/MissionObject.h"
-#include "game/world/FarmObject.h"
 
 std::string Player::m_playerName;
 NPCGender Player::m_gender = NPCGender::Male;
@@ -272,7 +271,7 @@ void Player::Init(PlayerCareer career) {
     m_listTitle.clear();
     m_listDropS.clear();
     // 11
-    for (auto& mo : m_listMissionObject) mo->Recycle();
+    GameHooks::Call(GameHooks::Get().playerCleared);  // the taken missions
     m_listMissionObject.clear();
     m_dicMissionCD.clear();
     m_listExecutingPlot.clear();
@@ -317,7 +316,6 @@ void Player::Init(PlayerCareer career) {
     m_jumpChestUI = false;
     // 15
     for (auto& [id, npc] : GlobalCtrl::m_dicNPC) npc->ClearRuntimeData();
-    GameTrigger::ClearRuntimeData();
     ClearRuntimeData();
     SMAddition::Clear();
 }
@@ -582,3 +580,9 @@ std::string Player::GetCareerStr(PlayerCareer career, bool forceChinese) {
 std::string Player::GetCareerDescription(PlayerCareer career) { return Pick(kCareerDescription, career); }
 std::string Player::GetCareerDescriptionAuto() { return Pick(kCareerAuto, m_career); }
 std::string Player::GetCareerDescriptionManual() { return Pick(kCareerManual, m_career); }
+
+// The music follows the player's place: peace in a city, battle anywhere else.
+void BGMManager::UpdateBGM() {
+    bool city = Player::m_curPlace && Player::m_curPlace->m_type == PlaceType::City;
+    SetBGM(city ? BGMType::Peace : BGMType::Battle);
+}

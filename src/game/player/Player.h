@@ -15,7 +15,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/OrderedMap.h"
-#include "game/allies/PetInfo.h"
+#include "game/player/PetInfo.h"
 #include "game/content/NPCInfo.h"
 #include "game/core/Enums.h"
 #include "game/player/DrugState.h"

@@ -5,26 +5,10 @@
 #include <random>
 
 #include "engine/core/Random.h"
-#include "engine/resources/Scene.h"
-#include "game/allies/PetCtrl.h"
-#include "game/allies/SummonCtrl.h"
+#include "game/core/GameHooks.h"
 #include "game/core/GlobalCtrl.h"
-#include "game/hero/CommonEffect.h"
-#include "game/hero/PlayerCtrl.h"
-#include "game/hero/UI_GameUI.h"
-#include "game/monsters/CommonMonsterCtrl.h"
 #include "game/player/BagItem.h"
 #include "game/player/Player.h"
-#include "game/player/SaveLoadManager.h"
-#include "game/projectiles/ProjectileFlight.h"
-#include "game/story/GameMission.h"
-#include "game/story/MissionObject.h"
-#include "game/core/TalkHooks.h"
-#include "game/world/BoxCtrl.h"
-#include "game/story/GameEvent.h"
-#include "game/world/FarmObject.h"
-#include "game/world/InteractCtrl.h"
-#include "game/world/NPCCtrl.h"
 
 int Player::GetCurrentYear() { return m_day / 360 + 600; }
 int Player::GetCurrentMonth() { return (m_day % 360) / 30 + 1; }
@@ -88,84 +72,15 @@ void CountDown(Player::Map<int>& dic) {
     dic = std::move(kept);
 }
 
-void RemoveNewMission(const std::string& id) { std::erase(Player::m_listNewMission, id); }
 }  // namespace
 
 void Player::UpdateOneDay() {
     m_listTriggerDayOnce.clear();
-    for (int i = (int)m_listMissionObject.size() - 1; i >= 0; --i) {
-        auto mo = m_listMissionObject[i];
-        if (--mo->m_leftDay > 0) continue;
-        std::string id;
-        if (mo->m_mission) {
-            id = mo->m_mission->m_id;
-            m_dicMissionCD[id] = mo->m_mission->m_cd;
-        }
-        mo->ExecuteFail();
-        mo->Recycle();
-        m_listMissionObject.erase(m_listMissionObject.begin() + i);
-        RemoveNewMission(id);
-    }
+    const GameHooks& hooks = GameHooks::Get();
+    GameHooks::Call(hooks.dayMissions);
     CountDown(m_dicMissionCD);
     CountDown(m_dicSkillTrainCD);
-    for (auto& [id, farm] : m_dicFarmObject)
-        if (farm) farm->UpdateOneDay();
-    for (InteractCtrl* ic : GlobalCtrl::m_listInteractCtrl)
-        if (ic) ic->RefreshCropsModel();
-}
-
-bool Player::CheckMissionComplete() {
-    for (size_t i = 0; i < m_listMissionObject.size(); ++i) {
-        auto mo = m_listMissionObject[i];
-        if (mo->m_clientID != m_curNPC || !mo->IsComplete()) continue;
-        std::string id;
-        if (mo->m_mission) {
-            id = mo->m_mission->m_id;
-            m_dicMissionCD[id] = mo->m_mission->m_cd;
-        }
-        mo->ExecuteFinish();
-        if (mo->m_mission && !mo->m_mission->m_conversationID.empty())
-            TalkHooks::ShowConversation(mo->m_mission->m_conversationID);
-        mo->Recycle();
-        std::erase(m_listMissionObject, mo);
-        RemoveNewMission(id);
-        UI_GameUI::RefreshStatic();
-        return true;
-    }
-    return false;
-}
-
-namespace {
-template <typename T>
-void RecycleList(std::vector<T*>& list) {
-    std::vector<T*> live;
-    live.swap(list);
-    for (T* p : live)
-        if (p) p->Recycle();
-}
-}  // namespace
-
-void Player::QuitToStartMenu(bool isCity) {
-    // A refused save does not stop the quitting.
-    SaveLoadManager::Save(isCity);
-    UI_GameUI::HideUI();
-    if (PlayerCtrl* hero = m_playerCtrl.Get()) hero->Recycle();
-    m_playerCtrl.Reset(nullptr);
-    if (PetCtrl* pet = m_petCtrl.Get()) pet->Recycle();
-    m_petCtrl.Reset(nullptr);
-    m_curPlace.reset();
-    for (InteractCtrl* ic : GlobalCtrl::m_listInteractCtrl)
-        if (ic) ic->ClearCropsModel();
-    GlobalCtrl::m_listInteractCtrl.clear();
-    RecycleList(GlobalCtrl::m_listNPCCtrl);
-    RecycleList(GlobalCtrl::m_listMonsterCtrl);
-    RecycleList(GlobalCtrl::m_listBoxCtrl);
-    RecycleList(GlobalCtrl::m_listCommonEffect);
-    RecycleList(GlobalCtrl::m_listSummonCtrl);
-    ProjectileList::RecycleAll();
-    // Events still queued belong to this game, not to the start screen or the next one.
-    GameEvent::ClearQueue();
-    engine::SceneManager::LoadScene("StartMenu");
+    GameHooks::Call(hooks.dayCrops);
 }
 
 bool Player::CheckRevive() {

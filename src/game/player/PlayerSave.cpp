@@ -8,7 +8,7 @@
 
 #include "engine/core/Binary.h"
 #include "engine/core/Object.h"
-#include "game/allies/PetInfo.h"
+#include "game/player/PetInfo.h"
 #include "game/content/GamePlace.h"
 #include "game/content/NPC.h"
 #include "game/core/CameraCtrl.h"

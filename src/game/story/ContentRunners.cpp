@@ -3,6 +3,7 @@
 // callbacks (pick-up, the bag, a death, interaction, the menus, place loading), so a broken
 // condition or a missing event id is logged there, naming its owner, and never escapes.
 #include <algorithm>
+#include <stdexcept>
 
 #include "engine/core/Log.h"
 #include "game/content/Equipment.h"
@@ -12,9 +13,10 @@
 #include "game/content/NPCOption.h"
 #include "game/content/GoodsItem.h"
 #include "game/core/GlobalCtrl.h"
+#include "game/player/EquipmentObject.h"
 #include "game/player/Player.h"
 #include "game/story/DialogOption.h"
-#include "game/story/EventCondition.h"
+#include "game/content/EventCondition.h"
 #include "game/story/GameCondition.h"
 #include "game/story/GameEvent.h"
 #include "game/story/GameTitle.h"
@@ -43,3 +45,19 @@ void SpecialItem::ExecuteUse() const {
 
 bool GamePlace::IsLock() const { return !GameCondition::MeetConditionSafe(m_listCondition, "GamePlace " + m_id); }
 
+void GamePlace::ExecuteEvent() const {
+    for (const std::string& id : m_listEvent) {
+        auto it = GlobalCtrl::m_dicEvent.find(id);
+        if (it == GlobalCtrl::m_dicEvent.end()) throw std::runtime_error("事件ID<" + id + ">不存在");
+        GameEvent::AddToQueue(it->second);
+    }
+}
+
+bool SpecialItem::CanUse() const {
+    if (m_type == SpecialItemType::Repair) {
+        if (m_value < 0 || m_value >= (int)Player::m_wearingEquip.size()) return false;
+        const EquipmentObject* worn = Player::m_wearingEquip[m_value];
+        return worn && worn->m_equip && (int)worn->m_equip->m_rare <= m_value2;
+    }
+    return m_canEat && GameCondition::MeetConditionSafe(m_listCondition, "SpecialItem " + m_id);
+}

@@ -8,7 +8,7 @@
 
 #include "engine/resources/Json.h"
 #include "game/content/TextInfo.h"
-#include "game/story/EventCondition.h"
+#include "game/content/EventCondition.h"
 
 class Conversation;
 class DialogOption;

@@ -5,7 +5,7 @@
 
 #include "engine/resources/Json.h"
 #include "game/content/TextInfo.h"
-#include "game/story/EventCondition.h"
+#include "game/content/EventCondition.h"
 
 class DialogOption {
 public:

@@ -1,4 +1,4 @@
-#include "game/story/EventCondition.h"
+#include "game/content/EventCondition.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"

@@ -22,7 +22,7 @@
 #include "game/player/BagItem.h"
 #include "game/player/EquipmentObject.h"
 #include "game/player/Player.h"
-#include "game/story/EventCondition.h"
+#include "game/content/EventCondition.h"
 #include "game/story/GamePlot.h"
 #include "game/story/GameTrigger.h"
 #include "game/story/StoryError.h"

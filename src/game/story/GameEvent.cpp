@@ -5,6 +5,7 @@
 #include "game/content/Equipment.h"
 #include "game/content/GoodsItem.h"
 #include "game/content/TableRow.h"
+#include "game/core/GameHooks.h"
 #include "game/core/GlobalCtrl.h"
 #include "game/player/Recipe.h"
 
@@ -56,6 +57,10 @@ void CheckOffered(const TableRow& r, GameEvent& ev) {
 }
 
 }  // namespace
+// Events queued for tables a mod just replaced must not run on the new ones.
+static const bool kContentHooked = (GameHooks::Get().contentReplaced.push_back(&GameEvent::ClearQueue), true);
+// While an event runs the camera stays where the event put it.
+static const bool kCameraHooked = (GameHooks::Get().cameraHeld = [] { return GameEvent::m_isExecuting; }, true);
 
 bool GameEvent::HasKnownType() const {
     int t = (int)m_eventType;

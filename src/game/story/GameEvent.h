@@ -9,7 +9,7 @@
 
 #include "engine/resources/Json.h"
 #include "game/content/TextInfo.h"
-#include "game/story/EventCondition.h"
+#include "game/content/EventCondition.h"
 
 enum class GameEventType {
     PlayerValue = 0,

@@ -15,22 +15,19 @@
 #include "game/content/GamePlace.h"
 #include "game/content/NPC.h"
 #include "game/content/Skill.h"
+#include "game/core/GameHooks.h"
 #include "game/core/GlobalCtrl.h"
 #include "game/core/SoundManager.h"
-#include "game/core/TalkHooks.h"
-#include "game/core/UI_ScreenBlackUI.h"
-#include "game/hero/PlayerCtrl.h"
-#include "game/hero/UI_GameUI.h"
 #include "game/player/EquipmentObject.h"
 #include "game/player/Player.h"
 #include "game/player/SaveLoadManager.h"
-#include "game/screens/items/UI_BagUI.h"
-#include "game/story/Conversation.h"
 #include "game/story/GameCondition.h"
 #include "game/story/GameEvent.h"
 #include "game/story/GameTitle.h"
 #include "game/story/StoryError.h"
-#include "game/story/StoryWait.h"
+#include "game/core/WaitingCalls.h"
+#include "game/core/TalkHooks.h"
+#include "game/story/Conversation.h"
 #include "game/world/NPCCtrl.h"
 #include "game/world/ObstacleCtrl.h"
 #include "game/world/PosCtrl.h"
@@ -138,7 +135,7 @@ void GameEvent::ExecuteWaiting() {
         it->second(*this);
         return;
     }
-    LogWaitingOnce("GameEvent type " + std::to_string((int)m_eventType));
+    LogWaitingOnce("GameEvent type " + std::to_string((int)m_eventType) + ": its screen");
 }
 
 void GameEvent::ExecutePlayerValueChange() {
@@ -231,19 +228,19 @@ void GameEvent::ExecutePlayerValueChange() {
         case 22:
             if (EquipmentObject* w = weapon()) {
                 w->m_attackVal += f;
-                UI_BagUI::GenEquipedWeaponEffect();
+                GameHooks::Call(GameHooks::Get().weaponChanged);
             }
             break;
         case 23:
             if (EquipmentObject* w = weapon()) {
                 w->m_additionEnhanceLimit += GameCondition::TruncToInt(f + 0.1);
-                UI_BagUI::GenEquipedWeaponEffect();
+                GameHooks::Call(GameHooks::Get().weaponChanged);
             }
             break;
         case 24:
             // Days pass without the daily refresh.
             Player::m_day += GameCondition::TruncToInt(f + 0.1);
-            UI_GameUI::RefreshStatic();
+            GameHooks::Call(GameHooks::Get().hudChanged);
             SaveHere();
             break;
         default: break;
@@ -337,7 +334,7 @@ void GameEvent::ExecutePlotStateChange() {
     } else {
         return;
     }
-    UI_GameUI::RefreshStatic();
+    GameHooks::Call(GameHooks::Get().hudChanged);
 }
 
 void GameEvent::ExecuteNPCChange() {
@@ -373,10 +370,10 @@ void GameEvent::ExecuteNPCChange() {
             Tip(L3("已拜<" + name + ">为师", "已拜<" + name + ">為師", "<" + name + "> is your master now."), true);
             break;
         case 6: {
-            PlayerCtrl* hero = Player::m_playerCtrl.Get();
-            if (!hero) break;  // no hero to stand beside
+            const engine::Transform* heroBody = GameHooks::Hero();
+            if (!heroBody) break;  // no hero to stand beside
             NPCCtrl* body = NPCCtrl::GetOne(npc);
-            const engine::Transform& h = hero->transform();
+            const engine::Transform& h = *heroBody;
             engine::Vector3 pos = h.position() + h.forward() * 2.0f;
             if (v == 2) pos = h.position() + h.forward() * 1.6f - h.right() * 1.5f;
             else if (v > 2) pos = h.position() + h.forward() * 1.6f + h.right() * 1.5f;
@@ -419,7 +416,7 @@ void GameEvent::ExecuteNPCChange() {
                             engine::Templates::Exists("SummonPrefab/" + npc->m_iconID);
             if (!hasModel) return Tip("错误：NPC没有战斗用模型，无法加入队伍");
             Player::m_listFellow.push_back(npc->m_id);
-            UI_GameUI::RefreshStatic();
+            GameHooks::Call(GameHooks::Get().hudChanged);
             Tip(L3("<" + name + ">加入队伍", "<" + name + ">加入隊伍", "<" + name + "> join the team."));
             break;
         }
@@ -431,11 +428,6 @@ void GameEvent::ExecuteNPCChange() {
 void GameEvent::ExecuteLostItem() {
     EndExecuting();
     Player::DeleteItemFromBag(m_strID, m_valueInt);
-}
-
-void GameEvent::ExecuteScreenBlack() {
-    // The flag stays set: the overlay ends the event when it has faded back.
-    UI_ScreenBlackUI::OpenUI(2, 0.5f, m_valueFloat, true, 1, m_info.GetStr(), false);
 }
 
 void GameEvent::ExecuteSwitchObstacle() {

@@ -9,9 +9,11 @@
 #include "game/content/NPC.h"
 #include "game/content/TableRow.h"
 #include "game/core/GlobalCtrl.h"
+#include "game/core/TalkHooks.h"
 #include "game/player/Player.h"
 #include "game/story/GameCondition.h"
 #include "game/story/MissionObject.h"
+#include "game/world/MiniMapTagCtrl.h"
 
 engine::JsonDocument GameMission::m_jsonData;
 std::vector<std::shared_ptr<GameMission>> GameMission::m_listNPCMission;
@@ -94,6 +96,40 @@ bool Offer(const std::shared_ptr<GameMission>& m, const std::string& clientID) {
     }
 }
 }  // namespace
+
+namespace {
+// The marker over an NPC's head shows whether it offers a mission or has one to hand in.
+const bool kTagHooked = [] {
+    TalkHooks::MissionTagHook() = [](MissionTagCtrl* tag, engine::Vector3 pos,
+                                      const std::string& npcID) -> MissionTagCtrl* {
+        const bool handIn = !npcID.empty() && GameMission::HasMissionToHandIn(npcID);
+        const bool offer = !npcID.empty() && GameMission::OffersMission(npcID);
+        if (!handIn && !offer) {
+            if (tag) tag->Recycle();
+            return nullptr;
+        }
+        if (!tag) tag = MissionTagCtrl::GetOne();
+        if (!tag) return nullptr;
+        tag->SetPosition(pos);
+        tag->SetHandIn(handIn);
+        return tag;
+    };
+    return true;
+}();
+}  // namespace
+
+// The day turns here, with the missions it offers.
+void GlobalCtrl::RefreshOneDay() {
+    ++Player::m_day;
+    Player::m_dayRandomA = engine::Random::Range(0, 10);
+    Player::m_dayRandomB = engine::Random::Range(0, 100);
+    RefreshAllNPCPos();
+    for (auto& [id, npc] : m_dicNPC)
+        if (npc) npc->ClearOneDayData();
+    Player::UpdateOneDay();
+    // After the tick, so missions that failed or cooled down today are settled first.
+    GameMission::RefreshRandomMission();
+}
 
 void GameMission::RefreshRandomMission() {
     for (auto& mo : m_listRandomMission)

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/resources/Json.h"
-#include "game/story/EventCondition.h"
+#include "game/content/EventCondition.h"
 
 namespace engine {
 class BinaryWriter;

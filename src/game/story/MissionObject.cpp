@@ -6,14 +6,16 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Statics.h"
-
 #include "game/content/CommonItem.h"
 #include "game/content/GamePlace.h"
 #include "game/content/NPC.h"
+#include "game/core/GameHooks.h"
 #include "game/core/GlobalCtrl.h"
+#include "game/core/TalkHooks.h"
 #include "game/player/Player.h"
 #include "game/player/SaveFormat.h"
 #include "game/story/GameMission.h"
+#include "game/story/GameTrigger.h"
 #include "game/story/StoryError.h"
 
 std::vector<std::shared_ptr<MissionObject>> MissionObject::m_listPool;
@@ -254,4 +256,55 @@ void MissionObject::ReadFromBinary(engine::BinaryReader& r, int /*versionNo*/) {
     m_itemID = r.ReadString();
     m_targetNum = r.ReadInt32();
     m_curKillNum = r.ReadInt32();
+}
+
+namespace {
+void RemoveNewMission(const std::string& id) { std::erase(Player::m_listNewMission, id); }
+
+// A day passed: every taken mission counts down, and one out of days fails and cools down.
+void MissionsOneDay() {
+    for (int i = (int)Player::m_listMissionObject.size() - 1; i >= 0; --i) {
+        auto mo = Player::m_listMissionObject[i];
+        if (--mo->m_leftDay > 0) continue;
+        std::string id;
+        if (mo->m_mission) {
+            id = mo->m_mission->m_id;
+            Player::m_dicMissionCD[id] = mo->m_mission->m_cd;
+        }
+        mo->ExecuteFail();
+        mo->Recycle();
+        Player::m_listMissionObject.erase(Player::m_listMissionObject.begin() + i);
+        RemoveNewMission(id);
+    }
+}
+const bool kDayHooked = (GameHooks::Get().dayMissions = &MissionsOneDay, true);
+
+// A new game: the taken missions go back to their pool and the triggers start afresh.
+void PlayerCleared() {
+    for (auto& mo : Player::m_listMissionObject) mo->Recycle();
+    Player::m_listMissionObject.clear();
+    GameTrigger::ClearRuntimeData();
+}
+const bool kClearHooked = (GameHooks::Get().playerCleared = &PlayerCleared, true);
+}  // namespace
+
+bool Player::CheckMissionComplete() {
+    for (size_t i = 0; i < m_listMissionObject.size(); ++i) {
+        auto mo = m_listMissionObject[i];
+        if (mo->m_clientID != m_curNPC || !mo->IsComplete()) continue;
+        std::string id;
+        if (mo->m_mission) {
+            id = mo->m_mission->m_id;
+            m_dicMissionCD[id] = mo->m_mission->m_cd;
+        }
+        mo->ExecuteFinish();
+        if (mo->m_mission && !mo->m_mission->m_conversationID.empty())
+            TalkHooks::ShowConversation(mo->m_mission->m_conversationID);
+        mo->Recycle();
+        std::erase(m_listMissionObject, mo);
+        RemoveNewMission(id);
+        GameHooks::Call(GameHooks::Get().hudChanged);
+        return true;
+    }
+    return false;
 }

@@ -7,8 +7,6 @@
 #include "engine/render/Effects.h"
 #include "game/content/Monster.h"
 #include "game/content/NPC.h"
-#include "game/core/TalkHooks.h"
-#include "game/story/GameMission.h"
 
 using engine::Color;
 using engine::Object;
@@ -46,20 +44,6 @@ const bool kRegistered = [] {
         m->m_gem = b;
         return o;
     });
-    TalkHooks::MissionTagHook() = [](MissionTagCtrl* tag, engine::Vector3 pos,
-                                      const std::string& npcID) -> MissionTagCtrl* {
-        const bool handIn = !npcID.empty() && GameMission::HasMissionToHandIn(npcID);
-        const bool offer = !npcID.empty() && GameMission::OffersMission(npcID);
-        if (!handIn && !offer) {
-            if (tag) tag->Recycle();
-            return nullptr;
-        }
-        if (!tag) tag = MissionTagCtrl::GetOne();
-        if (!tag) return nullptr;
-        tag->SetPosition(pos);
-        tag->SetHandIn(handIn);
-        return tag;
-    };
     return true;
 }();
 }  // namespace

@@ -13,7 +13,7 @@
 #include "game/player/Player.h"
 #include "game/world/BoxCtrl.h"
 #include "game/world/NPCCtrl.h"
-#include "game/world/UI_LoadingUI.h"
+#include "game/screens/travel/UI_LoadingUI.h"
 
 namespace {
 const char* PlaceTypeName(PlaceType t) {

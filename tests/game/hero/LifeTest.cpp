@@ -8,8 +8,8 @@
 #include "game/content/GamePlace.h"
 #include "game/player/BagItem.h"
 #include "game/player/EquipmentObject.h"
-#include "game/story/UI_GoddessUI.h"
-#include "game/world/UI_LoadingUI.h"
+#include "game/screens/menus/UI_GoddessUI.h"
+#include "game/screens/travel/UI_LoadingUI.h"
 
 namespace {
 

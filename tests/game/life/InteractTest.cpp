@@ -1,7 +1,7 @@
 // What using an interactable opens, the price of a sign, buying, and the farm screen's
 // uses of seeds, fertiliser and insecticide.
 #include "LifeFixture.h"
-#include "game/core/GlobalUpdateCtrl.h"
+#include "game/story/GlobalUpdateCtrl.h"
 #include "game/screens/items/UI_HomeBagUI.h"
 #include "game/screens/life/UI_FarmUI.h"
 #include "game/screens/life/UI_ProtectUI.h"

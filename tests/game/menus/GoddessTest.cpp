@@ -5,7 +5,7 @@
 #include "game/content/Skill.h"
 #include "game/core/GodessDisplayCtrl.h"
 #include "game/menus/MenusFixture.h"
-#include "game/story/UI_GoddessUI.h"
+#include "game/screens/menus/UI_GoddessUI.h"
 
 class GoddessTest : public MenusTest {
 protected:

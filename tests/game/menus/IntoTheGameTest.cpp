@@ -4,8 +4,8 @@
 #include "game/menus/MenusFixture.h"
 #include "game/screens/menus/UI_ContinueUI.h"
 #include "game/screens/menus/UI_NewGameUI.h"
-#include "game/story/UI_GoddessUI.h"
-#include "game/world/UI_LoadingUI.h"
+#include "game/screens/menus/UI_GoddessUI.h"
+#include "game/screens/travel/UI_LoadingUI.h"
 
 namespace {
 bool InPlace(const char* id) {

@@ -12,7 +12,7 @@
 #include "engine/resources/Scene.h"
 #include "engine/prefs/Prefs.h"
 #include "game/core/GlobalCtrl.h"
-#include "game/core/UI_StartMenuUI.h"
+#include "game/screens/start/UI_StartMenuUI.h"
 #include "game/core/UI_TipsCenterRowUI.h"
 #include "game/hero/PlayerCtrl.h"
 #include "game/player/Player.h"

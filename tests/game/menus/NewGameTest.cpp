@@ -5,7 +5,7 @@
 #include "game/menus/MenusFixture.h"
 #include "game/screens/menus/UI_ConfirmUI.h"
 #include "game/screens/menus/UI_NewGameUI.h"
-#include "game/story/UI_GoddessUI.h"
+#include "game/screens/menus/UI_GoddessUI.h"
 
 namespace {
 engine::Button* Press(const std::string& path) {

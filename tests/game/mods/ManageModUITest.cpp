@@ -3,9 +3,9 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/prefs/Prefs.h"
-#include "game/core/GlobalUpdateCtrl.h"
-#include "game/core/UI_ManageModUI.h"
-#include "game/core/UI_StartMenuUI.h"
+#include "game/story/GlobalUpdateCtrl.h"
+#include "game/screens/start/UI_ManageModUI.h"
+#include "game/screens/start/UI_StartMenuUI.h"
 
 namespace {
 

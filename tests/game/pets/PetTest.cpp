@@ -4,7 +4,7 @@
 
 #include "engine/core/Binary.h"
 #include "game/allies/PetCtrl.h"
-#include "game/allies/PetInfo.h"
+#include "game/player/PetInfo.h"
 #include "game/monsters/MonsterFixture.h"
 #include "game/screens/pets/UI_PetUI.h"
 

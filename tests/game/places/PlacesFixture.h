@@ -36,7 +36,7 @@
 #include "game/player/DeveloperGame.h"
 #include "game/player/Player.h"
 #include "game/world/PosCtrl.h"
-#include "game/world/UI_LoadingUI.h"
+#include "game/screens/travel/UI_LoadingUI.h"
 
 class PlacesTest : public ::testing::Test {
 protected:

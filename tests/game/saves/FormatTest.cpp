@@ -6,7 +6,7 @@
 #include "HandBuilt.h"
 #include "SavesFixture.h"
 #include "engine/core/Binary.h"
-#include "game/allies/PetInfo.h"
+#include "game/player/PetInfo.h"
 #include "game/content/Equipment.h"
 #include "game/content/NPC.h"
 #include "game/player/BagItem.h"

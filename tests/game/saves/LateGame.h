@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "game/allies/PetInfo.h"
+#include "game/player/PetInfo.h"
 #include "game/content/Drug.h"
 #include "game/content/EnhanceMaterial.h"
 #include "game/content/Equipment.h"

@@ -2,7 +2,7 @@
 #include "GameFixture.h"
 #include "game/core/FPSCtrl.h"
 #include "game/core/UIFXDisplayCtrl.h"
-#include "game/core/UI_ScreenBlackUI.h"
+#include "game/screens/start/UI_ScreenBlackUI.h"
 #include "game/story/GameEvent.h"
 
 namespace {

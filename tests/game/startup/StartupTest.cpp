@@ -11,9 +11,9 @@
 #include "game/content/NPC.h"
 #include "game/core/FPSCtrl.h"
 #include "game/core/GameSetting.h"
-#include "game/core/GlobalUpdateCtrl.h"
+#include "game/story/GlobalUpdateCtrl.h"
 #include "game/core/SoundManager.h"
-#include "game/core/UI_StartMenuUI.h"
+#include "game/screens/start/UI_StartMenuUI.h"
 #include "game/core/UI_TipsCenterRowUI.h"
 #include "game/hero/UI_GameUI.h"
 

@@ -5,7 +5,7 @@
 #include "GameFixture.h"
 #include "engine/render/Effects.h"
 #include "game/content/GamePlace.h"
-#include "game/core/GlobalUpdateCtrl.h"
+#include "game/story/GlobalUpdateCtrl.h"
 #include "game/core/NetworkPlayer.h"
 #include "game/core/UI_TipsCenterRowUI.h"
 #include "game/player/Player.h"

@@ -24,7 +24,7 @@
 #include "game/core/GlobalCtrl.h"
 #include "game/player/PlayerFixture.h"
 #include "game/startup/GameFixture.h"
-#include "game/story/EventCondition.h"
+#include "game/content/EventCondition.h"
 #include "game/story/GameEvent.h"
 #include "game/story/GamePlot.h"
 #include "game/story/GameTrigger.h"

@@ -13,7 +13,7 @@
 #include "game/core/GlobalCtrl.h"
 #include "game/story/Conversation.h"
 #include "game/story/DialogOption.h"
-#include "game/story/EventCondition.h"
+#include "game/content/EventCondition.h"
 #include "game/story/GameEvent.h"
 #include "game/story/GameMission.h"
 #include "game/story/GamePlot.h"

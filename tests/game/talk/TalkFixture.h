@@ -5,7 +5,7 @@
 
 #include "engine/input/Input.h"
 #include "engine/resources/Scene.h"
-#include "game/core/GlobalUpdateCtrl.h"
+#include "game/story/GlobalUpdateCtrl.h"
 #include "game/story/StoryFixture.h"
 
 class TalkGameTest : public StoryGameTest {

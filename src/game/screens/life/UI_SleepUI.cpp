@@ -10,7 +10,7 @@
 #include "game/screens/menus/MenuLayout.h"
 #include "game/world/FarmObject.h"
 #include "game/world/NPCCtrl.h"
-#include "game/world/UI_LoadingUI.h"
+#include "game/screens/travel/UI_LoadingUI.h"
 
 using engine::Object;
 

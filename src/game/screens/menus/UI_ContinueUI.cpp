@@ -8,7 +8,7 @@
 #include "game/player/Player.h"
 #include "game/player/SaveLoadManager.h"
 #include "game/screens/menus/MenuLayout.h"
-#include "game/world/UI_LoadingUI.h"
+#include "game/screens/travel/UI_LoadingUI.h"
 
 using engine::Color;
 using engine::Object;

@@ -13,7 +13,7 @@
 #include "game/player/SaveLoadManager.h"
 #include "game/screens/menus/MenuLayout.h"
 #include "game/screens/menus/UI_ConfirmUI.h"
-#include "game/story/UI_GoddessUI.h"
+#include "game/screens/menus/UI_GoddessUI.h"
 
 using engine::Color;
 using engine::Object;

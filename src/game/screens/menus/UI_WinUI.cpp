@@ -5,7 +5,7 @@
 #include "game/content/ModManager.h"
 #include "game/content/NPC.h"
 #include "game/core/GlobalCtrl.h"
-#include "game/core/UI_StartMenuUI.h"
+#include "game/screens/start/UI_StartMenuUI.h"
 #include "game/player/HeroName.h"
 #include "game/player/Player.h"
 #include "game/screens/menus/MenuLayout.h"

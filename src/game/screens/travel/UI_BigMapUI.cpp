@@ -15,7 +15,7 @@
 #include "game/screens/travel/UI_BigMapTagUI.h"
 #include "game/screens/travel/UI_SelectControlTypeUI.h"
 #include "game/screens/travel/WorldMapLayout.h"
-#include "game/world/UI_LoadingUI.h"
+#include "game/screens/travel/UI_LoadingUI.h"
 
 using engine::Object;
 

@@ -1,4 +1,4 @@
-#include "game/story/UI_GoddessUI.h"
+#include "game/screens/menus/UI_GoddessUI.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/Statics.h"
@@ -13,7 +13,7 @@
 #include "game/player/SaveLoadManager.h"
 #include "game/screens/menus/MenuLayout.h"
 #include "game/world/PosCtrl.h"
-#include "game/world/UI_LoadingUI.h"
+#include "game/screens/travel/UI_LoadingUI.h"
 
 using engine::Color;
 using engine::Object;

@@ -1,4 +1,4 @@
-#include "game/core/UI_StartMenuUI.h"
+#include "game/screens/start/UI_StartMenuUI.h"
 
 #include <utility>
 #include <cmath>
@@ -27,9 +27,9 @@
 #include "game/core/FPSCtrl.h"
 #include "game/core/GameSetting.h"
 #include "game/core/GlobalCtrl.h"
-#include "game/core/GlobalUpdateCtrl.h"
+#include "game/story/GlobalUpdateCtrl.h"
 #include "game/core/SoundManager.h"
-#include "game/core/UI_ManageModUI.h"
+#include "game/screens/start/UI_ManageModUI.h"
 #include "game/core/UI_Widgets.h"
 #include "game/screens/menus/MenuLayout.h"
 #include "game/screens/menus/UI_ContinueUI.h"

@@ -1,4 +1,4 @@
-#include "game/allies/PetInfo.h"
+#include "game/player/PetInfo.h"
 
 #include "game/player/Player.h"
 

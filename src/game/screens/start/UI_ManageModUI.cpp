@@ -1,4 +1,4 @@
-#include "game/core/UI_ManageModUI.h"
+#include "game/screens/start/UI_ManageModUI.h"
 
 #include <algorithm>
 
@@ -10,7 +10,7 @@
 #include "engine/ui/UI.h"
 #include "game/core/GlobalCtrl.h"
 #include "game/core/SoundManager.h"
-#include "game/core/UI_StartMenuUI.h"
+#include "game/screens/start/UI_StartMenuUI.h"
 #include "game/core/UI_Widgets.h"
 #include "game/screens/menus/UI_AboutScreens.h"
 

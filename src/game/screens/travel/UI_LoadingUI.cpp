@@ -1,4 +1,4 @@
-#include "game/world/UI_LoadingUI.h"
+#include "game/screens/travel/UI_LoadingUI.h"
 
 #include <algorithm>
 #include <chrono>
@@ -25,7 +25,7 @@
 #include "game/core/CameraCtrl.h"
 #include "game/core/NetworkPlayer.h"
 #include "game/core/SoundManager.h"
-#include "game/core/UI_StartMenuUI.h"
+#include "game/screens/start/UI_StartMenuUI.h"
 #include "game/core/UI_Widgets.h"
 #include "game/hero/CommonEffect.h"
 #include "game/hero/PlayerCtrl.h"

@@ -1,6 +1,6 @@
 // The pet record of the career file.
 #include "engine/core/Binary.h"
-#include "game/allies/PetInfo.h"
+#include "game/player/PetInfo.h"
 
 void PetInfo::WriteToBinary(engine::BinaryWriter& w) const {
     w.WriteInt32((int32_t)m_battleAttribute);

@@ -1,4 +1,4 @@
-#include "game/world/DeveloperStart.h"
+#include "game/screens/start/DeveloperStart.h"
 
 #include <cstdio>
 #include <functional>
@@ -13,10 +13,10 @@
 #include "game/content/ModManager.h"
 #include "game/core/GlobalCtrl.h"
 #include "game/core/NetworkPlayer.h"
-#include "game/core/UI_StartMenuUI.h"
+#include "game/screens/start/UI_StartMenuUI.h"
 #include "game/player/DeveloperGame.h"
 #include "game/player/Player.h"
-#include "game/world/UI_LoadingUI.h"
+#include "game/screens/travel/UI_LoadingUI.h"
 
 namespace {
 struct Options {

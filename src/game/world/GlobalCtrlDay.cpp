@@ -1,4 +1,5 @@
-// The daily refresh with the NPC placement, the minimap camera and the navmesh snap.
+// The NPC placement of the daily refresh (the day itself turns in story/GameMission.cpp),
+// the minimap camera and the navmesh snap.
 #include <algorithm>
 #include <cmath>
 
@@ -12,7 +13,6 @@
 #include "game/content/NPC.h"
 #include "game/core/GlobalCtrl.h"
 #include "game/player/Player.h"
-#include "game/story/GameMission.h"
 #include "game/world/SceneMiniMap.h"
 
 engine::Weak<engine::Camera> GlobalCtrl::m_cameraMiniMap;
@@ -21,18 +21,6 @@ namespace {
 // Back to these first values before every test case (engine/core/Statics.h).
 const bool kFreshStatics = engine::Statics::Keep(GlobalCtrl::m_cameraMiniMap);
 }  // namespace
-
-void GlobalCtrl::RefreshOneDay() {
-    ++Player::m_day;
-    Player::m_dayRandomA = engine::Random::Range(0, 10);
-    Player::m_dayRandomB = engine::Random::Range(0, 100);
-    RefreshAllNPCPos();
-    for (auto& [id, npc] : m_dicNPC)
-        if (npc) npc->ClearOneDayData();
-    Player::UpdateOneDay();
-    // After the tick, so missions that failed or cooled down today are settled first.
-    GameMission::RefreshRandomMission();
-}
 
 void GlobalCtrl::RefreshAllNPCPos() {
     auto isOccupied = [](const std::string& posID) {

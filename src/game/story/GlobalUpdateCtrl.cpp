@@ -1,4 +1,4 @@
-#include "game/core/GlobalUpdateCtrl.h"
+#include "game/story/GlobalUpdateCtrl.h"
 
 #include <exception>
 

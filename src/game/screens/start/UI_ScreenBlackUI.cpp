@@ -1,4 +1,4 @@
-#include "game/core/UI_ScreenBlackUI.h"
+#include "game/screens/start/UI_ScreenBlackUI.h"
 
 #include <algorithm>
 
@@ -178,4 +178,9 @@ engine::Routine UI_ScreenBlackUI::Typing(unsigned generation) {
 
 void UI_ScreenBlackUI::OnDestroy() {
     if (m_screenBlackUI == this) m_screenBlackUI = nullptr;
+}
+
+void GameEvent::ExecuteScreenBlack() {
+    // The flag stays set: the overlay ends the event when it has faded back.
+    UI_ScreenBlackUI::OpenUI(2, 0.5f, m_valueFloat, true, 1, m_info.GetStr(), false);
 }

@@ -1,0 +1,7 @@
+// What the item screens do for the folders below them (hooks of game/core/GameHooks.h).
+#include "game/core/GameHooks.h"
+#include "game/screens/items/UI_BagUI.h"
+
+namespace {
+const bool kHooked = (GameHooks::Get().weaponChanged = &UI_BagUI::GenEquipedWeaponEffect, true);
+}  // namespace
