@@ -13,7 +13,8 @@
 // not make (a room out of network ids makes no shots, damage numbers or chests); and the
 // resident memory in the field. Goals: the frame under 2.5 ms, the memory under 150 MB.
 // With the argument "alone", the same field in single-player play (the one local hero, no
-// room), to tell the room's share.
+// room), to tell the room's share; a number argument sets the crowd (200 unless told), to
+// see how the frame grows with it.
 #include <time.h>
 
 #include <algorithm>
@@ -23,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "AllocationCounter.h"
 #include "BenchRoom.h"
 #include "HeadlessGame.h"
 #include "engine/core/Random.h"
@@ -55,7 +57,7 @@ using namespace engine::net;
 
 namespace {
 
-constexpr int kMonsters = 200;
+int kMonsters = 200;
 constexpr int kArrows = 60, kBullets = 40;
 constexpr int kEachSkillObject = 4;  // of five kinds
 constexpr int kWarmUp = 300, kFrames = 600;
@@ -235,7 +237,12 @@ void StreamMemberHero(StateWriter& w, float phase) {
 
 int main(int argc, char** argv) {
     // "alone": the same field in single-player play, one hero and no room, for comparison.
-    const bool alone = argc > 1 && std::string(argv[1]) == "alone";
+    bool alone = false;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        if (a == "alone") alone = true;
+        else if (a.find_first_not_of("0123456789") == std::string::npos && a.size() < 5) kMonsters = std::max(1, std::stoi(a));
+    }
     if (!bench::StartHeadlessGame("/tmp/zarn-bench-field")) return 1;
     engine::SceneManager::LoadScene("GP1003");
     Player::m_curPlace = GlobalCtrl::m_dicPlace.at("GP1003");
@@ -289,17 +296,20 @@ int main(int argc, char** argv) {
 
     static Phases phases;
     phases.Install();
-    std::vector<double> ms, cpu;
+    std::vector<double> ms, cpu, allocs;
     ms.reserve(kFrames);
     cpu.reserve(kFrames);
+    allocs.reserve(kFrames);
     for (int i = 0; i < kFrames; ++i) {
         Refill(f);
         if (!alone) room.Service();
+        const long a0 = bench::ThreadAllocations();
         double c0 = ThreadCpuMs();
         auto t0 = Phases::Clock::now();
         engine::App::Frame(bench::BenchRoom::kFrame);
         auto t1 = Phases::Clock::now();
         cpu.push_back(ThreadCpuMs() - c0);
+        allocs.push_back((double)(bench::ThreadAllocations() - a0));
         ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
         phases.Record(t0, t1);
     }
@@ -319,9 +329,11 @@ int main(int argc, char** argv) {
                 : room.member.InRoom()               ? "; the game's client lost the room"
                                                      : "; both clients lost the room");
     std::printf("damage numbers shown at the end: %d\n", numbers);
-    std::printf("whole frame: median %.3f ms, p95 %.3f ms, worst %.3f ms (goal < 2.5 ms)\n", Percentile(ms, 0.5),
-                Percentile(ms, 0.95), Percentile(ms, 1.0));
+    std::printf("whole frame: median %.3f ms, p95 %.3f ms, p99 %.3f ms, worst %.3f ms (goal < 2.5 ms)\n",
+                Percentile(ms, 0.5), Percentile(ms, 0.95), Percentile(ms, 0.99), Percentile(ms, 1.0));
     std::printf("  its CPU time: median %.3f ms, p95 %.3f ms\n", Percentile(cpu, 0.5), Percentile(cpu, 0.95));
+    std::printf("  allocations on the game's thread: median %.0f a frame, p95 %.0f (goal 0 alone, <= 100 in a room)\n",
+                Percentile(allocs, 0.5), Percentile(allocs, 0.95));
     for (int i = 0; i < Phases::kCount; ++i)
         std::printf("  %-20s median %.3f ms, p95 %.3f ms\n", Phases::kNames[i], Percentile(phases.ms[i], 0.5),
                     Percentile(phases.ms[i], 0.95));
