@@ -22,7 +22,8 @@ set(RUNGS
   app,script,viewer)
 # The game's rungs from the bottom. Folders joined by "+" share a rung and may include each
 # other: the actors fight each other (a hero hits monsters, monsters hit heroes and summons,
-# projectiles and skill objects hit both).
+# projectiles and skill objects hit both); the saves gather every folder's state, the
+# screens' among them (their headers stay in player, which the folders below call).
 set(GAME_RUNGS
   core
   content
@@ -30,61 +31,12 @@ set(GAME_RUNGS
   world
   story
   hero+allies+monsters+projectiles+skills
-  screens)
-# Includes allowed against the game's ladder today, each "file|included file|why". The list
-# only shrinks: a new need that runs up the ladder is a hook (game/core/GameHooks.h), or a
+  screens+saves)
+# Includes allowed against the game's ladder, each "file|included file|why". The list only
+# shrinks: a new need that runs up the ladder is a hook (game/core/GameHooks.h), or a
 # piece in the wrong folder.
+# None today.
 set(GAME_EXCEPTIONS
-  # The build fills the synthesis screen's stone list; the list moves into content with the
-  # item screens, which are being built.
-  "src/game/content/EnhanceMaterial.cpp|game/screens/items/UI_SynthesisStoneUI.h|stone list"
-  # The hero's own screens: the room's member list, the revival by the goddess and going
-  # home after death; they become hooks when those screens are finished.
-  "src/game/hero/PlayerCtrl.cpp|game/screens/menus/UI_MultiplayerRoomUI.h|room list"
-  "src/game/hero/PlayerCtrlLife.cpp|game/screens/menus/UI_GoddessUI.h|revival"
-  "src/game/hero/PlayerCtrlLife.cpp|game/screens/travel/UI_LoadingUI.h|home after death"
-  "src/game/hero/PlayerCtrlNet.cpp|game/screens/travel/UI_LoadingUI.h|home after death"
-  "src/game/hero/UI_GameUI.cpp|game/screens/items/UI_BagUI.h|bag key"
-  "src/game/hero/UI_GameUI.cpp|game/screens/travel/UI_MiniMapUI.h|minimap part"
-  # The player model holds the hero's body, the pet, the taken missions, triggers and farms,
-  # and the career file saves them: these wait for the model's own hooks.
-  "src/game/player/EquipmentObject.cpp|game/screens/items/UI_BagUI.h|bag refresh"
-  "src/game/player/Player.cpp|game/allies/PetCtrl.h|hero body"
-  "src/game/player/Player.cpp|game/hero/PlayerCtrl.h|hero body"
-  "src/game/player/PlayerAttributes.cpp|game/hero/PlayerCtrl.h|hero body"
-  "src/game/player/PlayerBag.cpp|game/hero/PlayerCtrl.h|hero body"
-  "src/game/player/PlayerBag.cpp|game/world/BoxCtrl.h|dropped chest"
-  "src/game/player/PlayerCounters.cpp|game/hero/HUD_Damage.h|hero body"
-  "src/game/player/PlayerCounters.cpp|game/hero/InstantEffectCtrl.h|hero body"
-  "src/game/player/PlayerCounters.cpp|game/hero/PlayerCtrl.h|hero body"
-  "src/game/player/PlayerCounters.cpp|game/story/GameTitle.h|title checks"
-  "src/game/player/PlayerSave.cpp|game/hero/PlayerCtrl.h|career file"
-  "src/game/player/PlayerSave.cpp|game/screens/menus/UI_LogUI.h|career file"
-  "src/game/player/PlayerSave.cpp|game/story/GameTrigger.h|career file"
-  "src/game/player/PlayerSave.cpp|game/story/MissionObject.h|career file"
-  "src/game/player/PlayerSave.cpp|game/world/FarmObject.h|career file"
-  "src/game/player/SaveLoadManager.cpp|game/hero/PlayerCtrl.h|career file"
-  "src/game/player/SaveLoadManager.cpp|game/story/GameMission.h|career file"
-  "src/game/player/SaveLoadManager.cpp|game/story/GameTrigger.h|career file"
-  # Story and world objects that touch the hero's body or a monster directly.
-  "src/game/story/GameCondition.cpp|game/monsters/CommonMonsterCtrl.h|monsters alive"
-  "src/game/story/TriggerCtrl.cpp|game/hero/PlayerCtrl.h|own hero"
-  "src/game/world/BoxCtrl.cpp|game/hero/HUD_Widgets.h|chest label"
-  "src/game/world/BoxCtrl.cpp|game/hero/PlayerCtrl.h|hero body"
-  "src/game/world/TransferCtrl.cpp|game/allies/PetCtrl.h|hero body"
-  "src/game/world/TransferCtrl.cpp|game/hero/PlayerCtrl.h|hero body"
-  "src/game/world/TransferCtrl.cpp|game/hero/UI_GameUI.h|HUD parts"
-  # The canyon defence and the god trial run waves of monsters against the hero: they may
-  # move up to the actors' rung.
-  "src/game/world/GameCanyonCtrl.cpp|game/hero/InstantEffectCtrl.h|challenge"
-  "src/game/world/GameCanyonCtrl.cpp|game/hero/PlayerCtrl.h|challenge"
-  "src/game/world/GameCanyonCtrl.cpp|game/monsters/CommonMonsterCtrl.h|challenge"
-  "src/game/world/GameCanyonCtrl.cpp|game/story/GameTitle.h|challenge"
-  "src/game/world/GameCanyonTargetCtrl.cpp|game/hero/HUD_Blood.h|challenge"
-  "src/game/world/GameCanyonTargetCtrl.cpp|game/hero/PlayerCtrl.h|challenge"
-  "src/game/world/GodTrailCtrl.cpp|game/hero/InstantEffectCtrl.h|challenge"
-  "src/game/world/GodTrailCtrl.cpp|game/monsters/CommonMonsterCtrl.h|challenge"
-  "src/game/world/GodTrailCtrl.cpp|game/story/GameTitle.h|challenge"
 )
 # Files whose name ends in "Probes" are the play scripts' read-outs and commands, which main
 # installs: they may read any folder (nothing in the game includes them).

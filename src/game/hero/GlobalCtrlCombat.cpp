@@ -11,7 +11,7 @@
 #include "game/hero/InstantEffectCtrl.h"
 #include "game/hero/PlayerCtrl.h"
 #include "game/player/Player.h"
-#include "game/world/GameCanyonTargetCtrl.h"
+#include "game/monsters/GameCanyonTargetCtrl.h"
 
 std::vector<PlayerUnit*> GlobalCtrl::m_tmpListPlayerUnit;
 

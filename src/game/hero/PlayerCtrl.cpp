@@ -18,6 +18,7 @@
 #include "engine/resources/Templates.h"
 #include "game/core/CameraCtrl.h"
 #include "game/core/GameSetting.h"
+#include "game/core/GameHooks.h"
 #include "game/core/GlobalCtrl.h"
 #include "game/core/SoundManager.h"
 #include "game/hero/AttackControl.h"
@@ -29,7 +30,6 @@
 #include "game/monsters/CommonMonsterCtrl.h"
 #include "game/player/EquipmentObject.h"
 #include "game/player/Player.h"
-#include "game/screens/menus/UI_MultiplayerRoomUI.h"
 #include "game/world/PosInfo.h"
 
 using engine::Object;
@@ -156,7 +156,9 @@ void PlayerCtrl::SetPosition(const PosInfo& info) {
     Vector3 pos = info.m_pos;
     if (NetworkPlayer::m_isMultiPlayer && !NetworkPlayer::IsMasterOrSingle()) {
         auto& client = engine::net::RoomClient::Main();
-        const std::vector<int>& snapshot = UI_MultiplayerRoomUI::m_listPlayer;
+        static const std::vector<int> kNoOrder;
+        const auto& order = GameHooks::Get().roomOrder;
+        const std::vector<int>& snapshot = order ? order() : kNoOrder;
         int index = -1;
         if (!snapshot.empty()) {
             auto it = std::find(snapshot.begin(), snapshot.end(), client.LocalActor());

@@ -10,6 +10,7 @@
 #include "engine/net/RoomClient.h"
 #include "game/content/Drug.h"
 #include "game/content/GamePlace.h"
+#include "game/core/GameHooks.h"
 #include "game/core/GlobalCtrl.h"
 #include "game/core/SoundManager.h"
 #include "game/hero/HUD_Damage.h"
@@ -17,8 +18,6 @@
 #include "game/hero/PlayerCtrl.h"
 #include "game/player/EquipmentObject.h"
 #include "game/player/Player.h"
-#include "game/screens/menus/UI_GoddessUI.h"
-#include "game/screens/travel/UI_LoadingUI.h"
 
 using engine::Vector3;
 
@@ -147,8 +146,9 @@ void PlayerCtrl::StartDeath() {
         auto home = GlobalCtrl::m_dicPlace.find("GP1001");
         if (home != GlobalCtrl::m_dicPlace.end() && home->second) {
             NetworkPlayer::m_isRoomDeath = true;
-            UI_LoadingUI::LoadPlace(home->second, 0, false);
-            if (!UI_LoadingUI::IsLoading()) NetworkPlayer::m_isRoomDeath = false;  // no load began to end it
+            if (const auto& load = GameHooks::Get().loadPlace) load(home->second, false);
+            // No load began to end it.
+            if (!GameHooks::Ask(GameHooks::Get().loading, false)) NetworkPlayer::m_isRoomDeath = false;
         } else {
             GlobalCtrl::ShowCenterTips("错误：地点ID<GP1001>不存在", 2, false);
         }
@@ -169,7 +169,7 @@ void PlayerCtrl::ExecuteDeath() {
     Player::m_isDying = false;
     Player::m_skillState.Clear();
     Player::m_drugState.Clear();
-    UI_GoddessUI::OpenUI(1);
+    GameHooks::Call(GameHooks::Get().heroDied);
 }
 
 void PlayerCtrl::LostInvisible() {

@@ -8,6 +8,7 @@
 #include "engine/core/Statics.h"
 #include "engine/net/RoomClient.h"
 #include "engine/render/Effects.h"
+#include "game/core/GameHooks.h"
 #include "game/core/GlobalCtrl.h"
 #include "game/core/NetworkPlayer.h"
 #include "game/core/RoomCalls.h"
@@ -15,7 +16,6 @@
 #include "game/hero/InstantEffectCtrl.h"
 #include "game/hero/PlayerCtrl.h"
 #include "game/content/GamePlace.h"
-#include "game/screens/travel/UI_LoadingUI.h"
 #include "game/player/Player.h"
 
 using engine::Quaternion;
@@ -174,7 +174,9 @@ void PlayerCtrl::OnPlayerLeftRoom(const engine::net::Member& member, bool wasMas
         engine::net::RoomClient::Main().Disconnect();
         auto home = GlobalCtrl::m_dicPlace.find("GP1001");
         // A member still loading the room's place goes home right after that load.
-        if (home != GlobalCtrl::m_dicPlace.end() && home->second) UI_LoadingUI::LoadPlaceAfterCurrent(home->second, 0, false);
+        if (home != GlobalCtrl::m_dicPlace.end() && home->second) {
+            if (const auto& load = GameHooks::Get().loadPlace) load(home->second, true);
+        }
         else engine::LogError("错误：地点ID<GP1001>不存在");
         GlobalCtrl::ShowCenterTips(
             GlobalCtrl::Lang3("与服务器失去连接", "與服務器失去連接", "Disconnected from the server."), 2, false);

@@ -33,8 +33,6 @@
 #include "game/player/Player.h"
 #include "game/player/SaveLoadManager.h"
 #include "game/content/GameValue.h"
-#include "game/screens/items/UI_BagUI.h"
-#include "game/screens/travel/UI_MiniMapUI.h"
 #include "game/story/GameMission.h"
 #include "game/world/BoxCtrl.h"
 #include "game/world/InteractCtrl.h"
@@ -414,7 +412,7 @@ void UI_GameUI::RefreshStatic() {
     for (Object* hint : g.m_partXBox) Show(hint, GameSetting::m_xboxController);
     SetText(g.m_textBigMap, GlobalCtrl::Lang3("地图", "地圖", "Map"));
     for (const Caption& c : g_captions) c.text->SetText(GlobalCtrl::Lang3(c.zh, c.tc, c.en));
-    if (g.m_partMiniMap) UI_MiniMapUI::ShowFollowCamera(engine::RectTransform::Of(g.m_partMiniMap));
+    if (g.m_partMiniMap) ShowMiniMapIn(engine::RectTransform::Of(g.m_partMiniMap));
     SetText(g.m_textPlaceName, Player::m_curPlace ? Player::m_curPlace->m_name.GetStr() : "");
     Show(g.m_partCity, city);
     Show(g.m_partField, !city);
@@ -669,7 +667,7 @@ void UI_GameUI::Update() {
     if (PadAInteracts() && GlobalCtrl::TakeKeyPress({engine::Key::E, engine::Key::Return, engine::Key::KeypadEnter}))
         ButtonInteractPress();
     // The desktop's bag key, B or I (the bag closes on it again).
-    if (HeroInput::KeysActive() && UI_BagUI::BagKeyDown()) {
+    if (HeroInput::KeysActive() && BagKeyDown()) {
         ButtonBagPress();
         return;
     }

@@ -182,4 +182,7 @@ private:
     void ChooseInteractTarget();
     void ReadPad();
     void SaveOnLeaving();
+    // What the HUD reads from the screens it opens (screens/travel/HUDButtons.cpp).
+    static bool BagKeyDown();
+    static void ShowMiniMapIn(engine::RectTransform* part);
 };

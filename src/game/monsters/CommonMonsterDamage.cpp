@@ -19,7 +19,7 @@
 #include "game/monsters/CommonMonsterCtrl.h"
 #include "game/player/Player.h"
 #include "game/story/GameTitle.h"
-#include "game/world/GameCanyonTargetCtrl.h"
+#include "game/monsters/GameCanyonTargetCtrl.h"
 
 using engine::Vector3;
 

@@ -10,10 +10,10 @@
 #include "game/content/EnhanceMaterial.h"
 #include "game/content/Equipment.h"
 #include "game/content/GamePlace.h"
+#include "game/core/GameHooks.h"
 #include "game/core/GlobalCtrl.h"
 #include "game/player/BinaryIO.h"
 #include "game/player/Player.h"
-#include "game/screens/items/UI_BagUI.h"
 
 std::deque<EquipmentObject*> EquipmentObject::m_listEquipObject;
 
@@ -251,7 +251,7 @@ void EquipmentObject::ClearEnchant() {
         m_enhanceNum = limit;
         ForEachStat(*this, *m_equip, [f](float& x, float base) { x = base + (x - base) * f; });
     }
-    UI_BagUI::RefreshDynamic();
+    GameHooks::Call(GameHooks::Get().bagChanged);
 }
 
 void EquipmentObject::WriteToBinary(BinaryWriter& w) const {

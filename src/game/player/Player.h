@@ -184,7 +184,7 @@ public:
     // A JSON text of the model's identity, counters, statistics, worn gear and bags.
     static std::string DumpJson();
 
-    // ---- the player section of the career file (PlayerSave.cpp) ----
+    // ---- the player section of the career file (saves/PlayerSave.cpp) ----
     // isCity false stores the hero at home ("GP1001", indoors, the home position).
     static void WriteToBinary(engine::BinaryWriter& writer, bool isCity);
     // Throws on a damaged section. The four stored counters it holds wait in

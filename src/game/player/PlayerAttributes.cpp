@@ -11,7 +11,7 @@
 #include "game/content/GamePlace.h"
 #include "game/content/Skill.h"
 #include "game/core/GlobalCtrl.h"
-#include "game/hero/PlayerCtrl.h"
+#include "game/core/GameHooks.h"
 #include "game/player/EquipmentObject.h"
 #include "game/player/Player.h"
 
@@ -54,8 +54,7 @@ bool Player::HasTitle(const char* titleID) {
 }
 
 void Player::Update() {
-    PlayerCtrl* hero = m_playerCtrl.Get();
-    if (m_isDying || !hero) return;
+    if (m_isDying || !m_playerCtrl) return;
     const float dt = engine::Time::deltaTime;
 
     float limit = GetHPLimit(true);
@@ -64,7 +63,7 @@ void Player::Update() {
     if (GetHP() > limit) {
         SetHP(limit);
     } else if (GetHP() <= 0) {
-        hero->StartDeath();
+        GameHooks::Call(GameHooks::Get().heroDown);
         return;
     }
 
@@ -99,8 +98,7 @@ void Player::SufferPoisonDamage(float poisonDamage) {
     float resist = GetPoisonResist(true);
     if (resist >= 100 || GetHP() <= 0) return;
     m_hp -= (100 - resist) * poisonDamage * 0.01f;
-    if (GetHP() <= 0)
-        if (PlayerCtrl* hero = m_playerCtrl.Get()) hero->StartDeath();
+    if (GetHP() <= 0) GameHooks::Call(GameHooks::Get().heroDown);
 }
 
 float Player::StealLife() {
@@ -218,7 +216,7 @@ float Player::GetAttackVal(bool addAll, bool& isCritical, bool isShow, bool igno
         case PlayerCareer::Mage:
             a += 5 * GetIntellect(addAll);
             if (!isShow) {
-                float k = PlayerCtrl::m_isAutoAim ? 0.3f : 0.4f;
+                float k = GameHooks::Ask(GameHooks::Get().heroAutoAim, false) ? 0.3f : 0.4f;
                 k += GetAdditionalMPConvertRate();
                 if (Runs(m_skillState.m_magicMasterTime)) k += m_skillState.m_magicMasterConvertFactor;
                 a += k * GetMPLimit(true);
@@ -378,7 +376,7 @@ float Player::GetEquipSkillCD(const std::string& skillID) {
 bool Player::IsWeaponRot() { return Weapon() && Weapon()->m_magic == EquipMagic::WeaponRot; }
 bool Player::IsWeaponDamage() { return Weapon() && Weapon()->m_magic == EquipMagic::WeaponDamage; }
 bool Player::IsDragonSlayer() { return HasTitle("GT1003"); }
-bool Player::IsSuperArcher() { return !PlayerCtrl::m_isAutoAim && HasTitle("GT1015"); }
+bool Player::IsSuperArcher() { return !GameHooks::Ask(GameHooks::Get().heroAutoAim, false) && HasTitle("GT1015"); }
 
 int Player::GetSkillLevel(const std::string& skillID) {
     auto def = GlobalCtrl::m_dicSkill.find(skillID);

@@ -3,7 +3,6 @@
 #include <limits>
 
 #include "engine/core/Log.h"
-#include "engine/core/Random.h"
 #include "game/content/Drug.h"
 #include "game/content/EnhanceMaterial.h"
 #include "game/content/Equipment.h"
@@ -11,12 +10,10 @@
 #include "game/content/Skill.h"
 #include "game/content/GoodsItem.h"
 #include "game/core/GlobalCtrl.h"
-#include "game/hero/PlayerCtrl.h"
 #include "game/player/BagItem.h"
 #include "game/player/EquipmentObject.h"
 #include "game/player/Player.h"
 #include "game/player/StorageBox.h"
-#include "game/world/BoxCtrl.h"
 
 namespace {
 constexpr int N = Player::kBagSlotNum;
@@ -105,19 +102,6 @@ int Player::AddItemToBag(const std::string& itemID, bool isAds) {
     }
     GlobalCtrl::ShowCenterTips("错误：物品ID<" + itemID + ">不存在", 2, false);
     return -1;
-}
-
-void Player::GetItem(const std::string& itemID, bool isAds) {
-    if (AddItemToBag(itemID, isAds) >= 0) return;
-    PlayerCtrl* hero = m_playerCtrl.Get();
-    if (!hero) {
-        // Without a hero in a place there is nowhere to drop the chest.
-        engine::LogWarning("the bag cannot take \"" + itemID + "\" and there is no hero to drop a chest for it");
-        return;
-    }
-    const engine::Transform& t = hero->transform();
-    BoxCtrl* box = BoxCtrl::GetOne(itemID);
-    box->SetPosition(t.position() + t.forward() * engine::Random::Range(0.9f, 1.1f));
 }
 
 void Player::DeleteItemFromBag(const std::string& itemID, int itemNum) {

@@ -10,13 +10,10 @@
 #include "engine/prefs/Prefs.h"
 #include "game/content/GameValue.h"
 #include "game/content/Skill.h"
+#include "game/core/GameHooks.h"
 #include "game/core/GlobalCtrl.h"
 #include "game/core/SoundManager.h"
-#include "game/hero/HUD_Damage.h"
-#include "game/hero/InstantEffectCtrl.h"
-#include "game/hero/PlayerCtrl.h"
 #include "game/player/Player.h"
-#include "game/story/GameTitle.h"
 
 namespace {
 int Clamp(int64_t v, int64_t lo, int64_t hi) { return (int)std::clamp(v, lo, hi); }
@@ -87,13 +84,7 @@ int Player::AddExp(int val) {
     int index = std::clamp(m_info.m_level - 1, 0, 98);
     if (m_exp < GameValue::m_exp[index]) return val;
 
-    // The show needs a hero in a place; the level-up itself does not.
-    if (PlayerCtrl* hero = m_playerCtrl.Get()) {
-        engine::Transform* t = &hero->transform();
-        SoundManager::Play3D(SoundType::LevelUp, t->position(), 1);
-        InstantEffectCtrl::GenOne("LevelUp", t, engine::Vector3{0, 0, 0}, -1);
-        HUD_Damage::GetOne(t, "Level Up", 30, 1, 1, 1);
-    }
+    GameHooks::Call(GameHooks::Get().heroLevelUp);
     m_exp = 0;
     ++m_info.m_level;
 
@@ -129,8 +120,7 @@ int Player::AddExp(int val) {
     m_strengthLimit += 2;
     if (m_info.m_level == 100) m_strengthLimit += 2;
     ++m_petInfo.m_upgradePoint;
-    GameTitle::CheckSeniorSummoner();
-    GameTitle::CheckSenior();
+    GameHooks::Call(GameHooks::Get().levelTitles);
     return val;
 }
 
@@ -142,8 +132,7 @@ bool Player::AddAdventureScore(int val) {
     m_adventureScore = 0;
     std::string label = GlobalCtrl::GetCareerLevelStr(m_careerLevel, true);
     Tip("冒险等级升为" + label, "冒險等級升為" + label, "Career level upgrade to " + label + ".", 3, true);
-    GameTitle::CheckEmperorEngine();
-    GameTitle::CheckSeniorAdventurer();
+    GameHooks::Call(GameHooks::Get().careerTitles);
     return true;
 }
 

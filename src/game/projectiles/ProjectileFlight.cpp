@@ -10,7 +10,7 @@
 #include "game/hero/PlayerCtrl.h"
 #include "game/monsters/CommonMonsterCtrl.h"
 #include "game/player/Player.h"
-#include "game/world/GameCanyonTargetCtrl.h"
+#include "game/monsters/GameCanyonTargetCtrl.h"
 
 using engine::Vector3;
 

@@ -17,8 +17,8 @@
 #include "game/content/NPC.h"
 #include "game/content/Skill.h"
 #include "game/content/GoodsItem.h"
+#include "game/core/GameHooks.h"
 #include "game/core/GlobalCtrl.h"
-#include "game/monsters/CommonMonsterCtrl.h"
 #include "game/player/BagItem.h"
 #include "game/player/EquipmentObject.h"
 #include "game/player/Player.h"
@@ -487,9 +487,7 @@ bool GameCondition::MeetMonsterValue(Fields strs) {
         auto it = Player::m_dicKillNum.find(id);
         value = it == Player::m_dicKillNum.end() ? 0 : it->second;
     } else if (key == "野怪在当前场景中的数量") {
-        // Monsters still playing their death stay in the list and count.
-        for (const CommonMonsterCtrl* m : GlobalCtrl::m_listMonsterCtrl)
-            if (m && m->m_monster && m->m_monster->m_id == id) ++value;
+        value = GameHooks::Ask(GameHooks::Get().monstersInScene, 0, id);
     } else {
         TipKey(key);
     }

@@ -7,6 +7,7 @@
 #include "game/content/Equipment.h"
 #include "game/content/GoodsItem.h"
 #include "game/content/Monster.h"
+#include "game/core/GameHooks.h"
 #include "game/core/GlobalCtrl.h"
 #include "game/player/BagItem.h"
 #include "game/player/EquipmentObject.h"
@@ -15,6 +16,20 @@
 #include "game/story/GameTitle.h"
 
 namespace {
+
+// A new hero level or career level may earn a title.
+const bool kHooked = [] {
+    GameHooks& hooks = GameHooks::Get();
+    hooks.levelTitles = [] {
+        GameTitle::CheckSeniorSummoner();
+        GameTitle::CheckSenior();
+    };
+    hooks.careerTitles = [] {
+        GameTitle::CheckEmperorEngine();
+        GameTitle::CheckSeniorAdventurer();
+    };
+    return true;
+}();
 
 constexpr int64_t kCollectorWorth = 99999;
 constexpr float kBossTimeLimit = 650.0f;

@@ -3,9 +3,9 @@
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/resources/Templates.h"
+#include "game/core/GameHooks.h"
 #include "game/core/GlobalCtrl.h"
 #include "game/core/NetworkPlayer.h"
-#include "game/hero/PlayerCtrl.h"
 #include "game/player/Player.h"
 #include "game/story/GameTrigger.h"
 #include "game/story/StoryError.h"
@@ -34,8 +34,7 @@ bool TriggerCtrl::CanRunFor(const engine::Collider* other) const {
     if (!NetworkPlayer::m_isMultiPlayer) return true;
     // In a room the host runs the story, and only for its own hero.
     if (!NetworkPlayer::IsMasterOrSingle()) return false;
-    const PlayerCtrl* own = Player::m_playerCtrl.Get();
-    return own && other->object()->GetComponentInParent<PlayerCtrl>() == own;
+    return GameHooks::Ask(GameHooks::Get().isLocalHero, false, other->object());
 }
 
 void TriggerCtrl::ExecuteTrigger() {

@@ -3,16 +3,15 @@
 #include <stdexcept>
 
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/core/Statics.h"
-#include "engine/core/Time.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/net/NetView.h"
 #include "engine/resources/Json.h"
 #include "game/content/CommonItem.h"
 #include "game/core/GlobalCtrl.h"
 #include "game/core/NetworkPlayer.h"
-#include "game/hero/HUD_Widgets.h"
-#include "game/hero/PlayerCtrl.h"
+#include "game/core/GameHooks.h"
 #include "game/player/Player.h"
 
 ZARN_REGISTER_BEHAVIOUR(BoxCtrl);
@@ -196,27 +195,21 @@ void BoxCtrl::BindNetwork(engine::net::NetObject& net) {
 
 void BoxCtrl::OnNetworkCreated(engine::net::NetObject& net, bool /*own*/) { BindNetwork(net); }
 
-void BoxCtrl::FreeLabel() {
-    if (m_hud) m_hud->Recycle();
-    m_hud = nullptr;
-}
-
-void BoxCtrl::Update() {
-    // The label rule, on one frame in ten.
-    if (engine::Time::frameCount % 10 == 0) {
-        PlayerCtrl* hero = Player::m_playerCtrl.Get();
-        bool near = hero && (transform().position() - hero->transform().position()).SqrMagnitude() < kLabelSqrDistance;
-        if (near && !m_hud) {
-            m_hud = HUD_Chest::GetOne();
-            if (m_hud && m_hud->m_textName) m_hud->m_textName->SetText(m_itemName);
-        } else if (!near) {
-            FreeLabel();
-        }
-    }
-    if (m_hud && m_hud->m_transform) HUDPlace::AtWorld(m_hud->m_transform, transform().position() - engine::Vector3{0, 0.5f, 0});
-}
-
 void BoxCtrl::OnDestroy() {
     FreeLabel();
     GlobalCtrl::Unlist(GlobalCtrl::m_listBoxCtrl, this);
+}
+
+// The bag was full: the item drops in a chest before the hero.
+void Player::GetItem(const std::string& itemID, bool isAds) {
+    if (AddItemToBag(itemID, isAds) >= 0) return;
+    engine::Transform* hero = GameHooks::Hero();
+    if (!hero) {
+        // Without a hero in a place there is nowhere to drop the chest.
+        engine::LogWarning("the bag cannot take \"" + itemID + "\" and there is no hero to drop a chest for it");
+        return;
+    }
+    const engine::Transform& t = *hero;
+    BoxCtrl* box = BoxCtrl::GetOne(itemID);
+    box->SetPosition(t.position() + t.forward() * engine::Random::Range(0.9f, 1.1f));
 }

@@ -14,9 +14,9 @@
 #include "game/hero/HUD_Blood.h"
 #include "game/monsters/CommonMonsterCtrl.h"
 #include "game/player/Player.h"
-#include "game/world/GameCanyonCtrl.h"
-#include "game/world/GameCanyonTargetCtrl.h"
-#include "game/world/GodTrailCtrl.h"
+#include "game/monsters/GameCanyonCtrl.h"
+#include "game/monsters/GameCanyonTargetCtrl.h"
+#include "game/monsters/GodTrailCtrl.h"
 
 namespace {
 std::string CanyonState() {

@@ -3,10 +3,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Statics.h"
 #include "engine/physics/Collider.h"
-#include "game/allies/PetCtrl.h"
+#include "game/core/GameHooks.h"
 #include "game/core/GlobalCtrl.h"
-#include "game/hero/PlayerCtrl.h"
-#include "game/hero/UI_GameUI.h"
 #include "game/player/Player.h"
 #include "game/world/PosCtrl.h"
 
@@ -44,8 +42,7 @@ void TransferCtrl::OnTriggerEnter(engine::Collider* other) {
     if (!other->CompareTag("Player")) return;
     // Only the local hero goes through: a room member's hero copy touching the door here
     // must not move ours.
-    PlayerCtrl* hero = Player::m_playerCtrl.Get();
-    if (!hero || other->GetComponentInParent<PlayerCtrl>() != hero) return;
+    if (!GameHooks::Ask(GameHooks::Get().isLocalHero, false, other->object())) return;
     Transfer();
 }
 
@@ -56,9 +53,8 @@ bool TransferCtrl::Transfer() {
         return false;
     }
     engine::Vector3 pos = it->second->m_pos;
-    if (PlayerCtrl* hero = Player::m_playerCtrl.Get()) hero->SetPosition(pos, true);
-    if (PetCtrl* pet = Player::m_petCtrl.Get()) pet->SetPosition(pos);
+    if (const auto& moved = GameHooks::Get().heroMoved) moved(pos);
     Player::m_isIndoor = m_isEnter;
-    UI_GameUI::RefreshOutdoorParts();
+    GameHooks::Call(GameHooks::Get().outdoorChanged);
     return true;
 }

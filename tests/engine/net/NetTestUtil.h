@@ -32,6 +32,15 @@ inline double Now() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
+// A wall-clock limit for waiting on game and server processes: the sanitizer build runs them
+// several times slower, and a loaded machine slower still, so its limits stretch.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+inline constexpr double kWaitSlack = 3;
+#else
+inline constexpr double kWaitSlack = 1.5;
+#endif
+inline double Deadline(double seconds) { return Now() + seconds * kWaitSlack; }
+
 // A zarn-server child process. Picks a port from the pid and a per-process counter and tries
 // the next one while the port is taken.
 class ServerProcess {

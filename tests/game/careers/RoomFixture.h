@@ -25,7 +25,7 @@ protected:
     static engine::net::RoomClient& Main() { return engine::net::RoomClient::Main(); }
     // Services both clients and steps the game's frame until `done` holds.
     bool Pump(const std::function<bool()>& done, double seconds = 3) {
-        double deadline = nettest::Now() + seconds;
+        double deadline = nettest::Deadline(seconds);
         while (true) {
             Main().Service();
             member.client.Service();

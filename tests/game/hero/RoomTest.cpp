@@ -41,7 +41,7 @@ protected:
     static RoomClient& Main() { return RoomClient::Main(); }
     // Services every client and steps the game's frame until `done` holds.
     bool Pump(const std::function<bool()>& done, double seconds = 3) {
-        double deadline = nettest::Now() + seconds;
+        double deadline = nettest::Deadline(seconds);
         while (true) {
             Main().Service();
             b.client.Service();

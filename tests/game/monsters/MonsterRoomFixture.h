@@ -54,7 +54,7 @@ protected:
     // Frames of the game (which service the host's client) and the member's client, until
     // `done` holds or `seconds` of real time pass.
     bool Pump(const std::function<bool()>& done, double seconds = 3) {
-        double deadline = nettest::Now() + seconds;
+        double deadline = nettest::Deadline(seconds);
         while (true) {
             this->Frames(1);
             member.client.Service();

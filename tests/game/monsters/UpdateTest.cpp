@@ -2,7 +2,7 @@
 #include "MonsterFixture.h"
 
 #include "engine/net/NetObject.h"
-#include "game/world/GameCanyonTargetCtrl.h"
+#include "game/monsters/GameCanyonTargetCtrl.h"
 
 namespace monsters {
 namespace {

@@ -19,7 +19,7 @@ struct Game : RoomGame {
 
 // Waits for every game to end, at most `seconds`.
 bool AllExit(std::vector<Game*> games, double seconds = 20) {
-    double end = nettest::Now() + seconds;
+    double end = nettest::Deadline(seconds);
     while (nettest::Now() < end) {
         bool all = true;
         for (Game* g : games) all = g->Exited() && all;
@@ -31,7 +31,7 @@ bool AllExit(std::vector<Game*> games, double seconds = 20) {
 
 // Waits until a game has loaded its place (a member then joins a running host).
 bool Loaded(Game& g, double seconds = 10) {
-    double end = nettest::Now() + seconds;
+    double end = nettest::Deadline(seconds);
     while (nettest::Now() < end && !g.Exited()) {
         if (g.Log().find("developer start: Warrior in") != std::string::npos) return true;
         usleep(20000);

@@ -12,7 +12,7 @@ struct Game : RoomGame {
 };
 
 bool Loaded(Game& g, const std::string& career, double seconds = 10) {
-    double end = nettest::Now() + seconds;
+    double end = nettest::Deadline(seconds);
     while (nettest::Now() < end && !g.Exited()) {
         if (g.Log().find("developer start: " + career + " in") != std::string::npos) return true;
         usleep(20000);
@@ -21,7 +21,7 @@ bool Loaded(Game& g, const std::string& career, double seconds = 10) {
 }
 
 bool BothExit(Game& a, Game& b, double seconds = 60) {
-    double end = nettest::Now() + seconds;
+    double end = nettest::Deadline(seconds);
     while (nettest::Now() < end) {
         bool done = a.Exited();
         done = b.Exited() && done;

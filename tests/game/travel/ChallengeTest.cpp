@@ -10,9 +10,9 @@
 #include "game/core/NetworkPlayer.h"
 #include "game/monsters/CommonMonsterCtrl.h"
 #include "game/world/GameCanyon.h"
-#include "game/world/GameCanyonCtrl.h"
-#include "game/world/GameCanyonTargetCtrl.h"
-#include "game/world/GodTrailCtrl.h"
+#include "game/monsters/GameCanyonCtrl.h"
+#include "game/monsters/GameCanyonTargetCtrl.h"
+#include "game/monsters/GodTrailCtrl.h"
 
 namespace {
 

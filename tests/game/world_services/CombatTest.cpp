@@ -11,7 +11,7 @@
 #include "game/core/NetworkPlayer.h"
 #include "game/hero/PlayerCtrl.h"
 #include "game/player/Player.h"
-#include "game/world/GameCanyonTargetCtrl.h"
+#include "game/monsters/GameCanyonTargetCtrl.h"
 
 using engine::Vector3;
 

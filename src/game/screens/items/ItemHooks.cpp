@@ -3,5 +3,10 @@
 #include "game/screens/items/UI_BagUI.h"
 
 namespace {
-const bool kHooked = (GameHooks::Get().weaponChanged = &UI_BagUI::GenEquipedWeaponEffect, true);
+const bool kHooked = [] {
+    GameHooks& hooks = GameHooks::Get();
+    hooks.weaponChanged = &UI_BagUI::GenEquipedWeaponEffect;
+    hooks.bagChanged = &UI_BagUI::RefreshDynamic;
+    return true;
+}();
 }  // namespace

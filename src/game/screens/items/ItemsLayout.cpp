@@ -93,6 +93,28 @@ void ShowTab(Tabs& t, int page) {
     t.labels[(size_t)page]->color = menus::kCream;
 }
 
+Picker MakePicker(Transform* panel, int pages, const std::function<void(int)>& page, const std::function<void(int)>& item,
+                  const std::function<void(int)>& worn) {
+    Picker p;
+    Image* bag = ui::CreateImage("PartBag", panel, {-250, -30}, {640, 900}, kPart);
+    Transform* bt = &bag->transform();
+    p.tabs = MakeTabs(bt, pages, pages, {0, 410}, page);
+    p.selTags = {MakeSelTag(bt), MakeSelTag(bt)};
+    Slots grid = MakeGrid(bt, {0, 55}, 0, item);
+    p.bag = First<25>(grid.icons);
+    p.bagPress = First<25>(grid.buttons);
+    Slots row;
+    for (int i = 0; i < 5; ++i) AddSlot(row, bt, 1, i, {(float)(i - 2) * kStep, -365}, kSlot, worn);
+    p.worn = First<5>(row.icons);
+    p.wornPress = First<5>(row.buttons);
+    return p;
+}
+
+void MarkSelection(const std::array<Image*, 2>& tags, int tag, const Image* at) {
+    for (Image* t : tags) t->object()->SetActive(false);
+    if (at && (tag == 0 || tag == 1)) PlaceSelTag(tags[(size_t)tag], at);
+}
+
 InfoPanel MakeInfoPanel(Transform* parent, Vector2 pos, Vector2 size) {
     InfoPanel p;
     const float top = pos.y + size.y / 2;

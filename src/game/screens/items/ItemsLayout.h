@@ -2,6 +2,7 @@
 // Pieces the item screens lay out alike: a grid of item slots (each a "UI_Box" slot with
 // an icon that is its press area), page tabs, the information panel of the selected item,
 // the selection frame and the icon that follows a drag.
+#include <array>
 #include <functional>
 #include <string>
 #include <vector>
@@ -55,6 +56,31 @@ struct Tabs {
 Tabs MakeTabs(engine::Transform* parent, int count, int perRow, engine::Vector2 centre,
               const std::function<void(int)>& press);
 void ShowTab(Tabs& t, int page);
+
+// The first N of a list as an array (the rest is left out, missing ones are null).
+template <size_t N, typename T>
+std::array<T*, N> First(const std::vector<T*>& list) {
+    std::array<T*, N> a{};
+    for (size_t i = 0; i < N && i < list.size(); ++i) a[i] = list[i];
+    return a;
+}
+
+// The bag part ("PartBag") of a workshop that picks a carried or worn piece: `pages` tabs
+// in a row calling page(index), the 25 slots calling item(index), the five worn slots
+// under them calling worn(index), and the selection frames (0 on a bag slot, 1 on a worn
+// one).
+struct Picker {
+    Tabs tabs;
+    std::array<engine::Image*, 25> bag{};
+    std::array<UI_SlotButton*, 25> bagPress{};
+    std::array<engine::Image*, 5> worn{};
+    std::array<UI_SlotButton*, 5> wornPress{};
+    std::array<engine::Image*, 2> selTags{};
+};
+Picker MakePicker(engine::Transform* panel, int pages, const std::function<void(int)>& page,
+                  const std::function<void(int)>& item, const std::function<void(int)>& worn);
+// Hides both selection frames, then shows frame `tag` (0 or 1) on `at` when there is one.
+void MarkSelection(const std::array<engine::Image*, 2>& tags, int tag, const engine::Image* at);
 
 struct InfoPanel {
     engine::Image* picture = nullptr;

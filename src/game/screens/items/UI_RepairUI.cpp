@@ -46,28 +46,16 @@ Object* UI_RepairUI::Create(Transform* parent) {
     s->m_textNPCName = s->m_npc.name;
     s->m_textMoney = s->m_npc.money;
     // The bag page with its tabs, and the worn row under it.
-    Image* bag = ui::CreateImage("PartBag", pt, {-250, -30}, {640, 900}, items::kPart);
-    Transform* bt = &bag->transform();
-    items::Tabs tabs = items::MakeTabs(bt, 2, 2, {0, 410}, [s](int k) { s->ButtonPagePress(k); });
-    for (int i = 0; i < 2; ++i) {
-        s->m_textPage[(size_t)i] = tabs.labels[(size_t)i];
-        s->m_imagePage[(size_t)i] = tabs.highlights[(size_t)i];
-    }
-    s->m_imageSelTag[0] = items::MakeSelTag(bt);
-    s->m_imageSelTag[1] = items::MakeSelTag(bt);
-    items::Slots grid = items::MakeGrid(bt, {0, 55}, 0, [s](int k) { s->ButtonItemPress(k); });
-    for (int i = 0; i < items::kSlotNum; ++i) {
-        s->m_buttonBox[(size_t)i] = grid.icons[(size_t)i];
-        s->m_pressBox[(size_t)i] = grid.buttons[(size_t)i];
-    }
-    items::Slots worn;
-    for (int i = 0; i < 5; ++i)
-        items::AddSlot(worn, bt, 1, i, {(float)(i - 2) * items::kStep, -365}, items::kSlot,
-                       [s](int k) { s->ButtonWearingBoxPress(k); });
-    for (int i = 0; i < 5; ++i) {
-        s->m_buttonWearing[(size_t)i] = worn.icons[(size_t)i];
-        s->m_pressWearing[(size_t)i] = worn.buttons[(size_t)i];
-    }
+    items::Picker pick = items::MakePicker(pt, 2, [s](int k) { s->ButtonPagePress(k); },
+                                           [s](int k) { s->ButtonItemPress(k); }, [s](int k) { s->ButtonWearingBoxPress(k); });
+    s->m_tabs = pick.tabs;
+    s->m_textPage = items::First<2>(pick.tabs.labels);
+    s->m_imagePage = items::First<2>(pick.tabs.highlights);
+    s->m_imageSelTag = pick.selTags;
+    s->m_buttonBox = pick.bag;
+    s->m_pressBox = pick.bagPress;
+    s->m_buttonWearing = pick.worn;
+    s->m_pressWearing = pick.wornPress;
     Image* info = ui::CreateImage("PartInfo", pt, {285, -30}, {400, 900}, items::kPart);
     s->m_info = items::MakeInfoPanel(&info->transform(), {0, 0}, {390, 900});
     Image* fee = ui::CreateImage("PartFee", pt, {700, -30}, {400, 900}, items::kPart);
@@ -138,10 +126,7 @@ void UI_RepairUI::ButtonPagePress(int index) {
 
 void UI_RepairUI::RefreshPage() {
     m_curSelItem = nullptr;
-    for (int i = 0; i < 2; ++i) {
-        m_imagePage[(size_t)i]->SetEnabled(i == m_curPage);
-        m_textPage[(size_t)i]->color = i == m_curPage ? menus::kCream : menus::kMuted;
-    }
+    items::ShowTab(m_tabs, m_curPage);
     RefreshBag();
     RefreshSelectInfo();
 }
@@ -177,8 +162,7 @@ void UI_RepairUI::ButtonWearingBoxPress(int index) {
 
 void UI_RepairUI::RefreshSelectInfo() {
     m_textMoney->SetText("$ " + GlobalCtrl::GetNumStr(Player::GetMoney()));
-    m_imageSelTag[0]->object()->SetActive(false);
-    m_imageSelTag[1]->object()->SetActive(false);
+    items::MarkSelection(m_imageSelTag, -1, nullptr);
     items::ShowInfo(m_info, m_curSelItem,
                     L("点击图标查看物品信息", "點擊圖標查看物品信息", "Click the icons to display the information."));
     if (!m_curSelItem) {
@@ -189,8 +173,8 @@ void UI_RepairUI::RefreshSelectInfo() {
     m_repairFee = FeeOf(*m_curSelItem);
     m_textFee->SetText("$" + std::to_string(m_repairFee));
     m_buttonRepair->object()->SetActive(true);
-    if (m_curSelTag == 0) items::PlaceSelTag(m_imageSelTag[0], m_buttonBox[(size_t)m_curSelIndex]);
-    else items::PlaceSelTag(m_imageSelTag[1], m_buttonWearing[(size_t)m_curSelIndex]);
+    items::MarkSelection(m_imageSelTag, m_curSelTag,
+                         m_curSelTag == 0 ? m_buttonBox[(size_t)m_curSelIndex] : m_buttonWearing[(size_t)m_curSelIndex]);
 }
 
 void UI_RepairUI::ButtonRepairPress() {

@@ -64,5 +64,6 @@ private:
     bool Repairable(const EquipmentObject* eo) const;
     Player::Bag<EquipmentObject*>& PageBag() const;
     items::NpcPart m_npc;
+    items::Tabs m_tabs;
     items::InfoPanel m_info;
 };

@@ -27,6 +27,12 @@
 
 using engine::Vector3;
 
+// The bag key, B or I, as the bag screen reads it (it closes the bag on it again).
+bool UI_GameUI::BagKeyDown() { return UI_BagUI::BagKeyDown(); }
+
+// The minimap's follow camera draws into the HUD's corner.
+void UI_GameUI::ShowMiniMapIn(engine::RectTransform* part) { UI_MiniMapUI::ShowFollowCamera(part); }
+
 void UI_GameUI::ButtonMiniMapPress() {
     if (Blocked()) return;
     UI_MiniMapUI::OpenUI();

@@ -16,11 +16,12 @@ class EquipmentObject;
 class UI_EnchantUI : public UI_Base {
 public:
     ZARN_BEHAVIOUR(UI_EnchantUI)
+    static constexpr int kPageNum = 2;  // weapons, armour
     static UI_EnchantUI* m_UI;
 
     engine::Text* m_textTitle = nullptr;
-    std::array<engine::Text*, 2> m_textPage{};
-    std::array<engine::Image*, 2> m_imagePage{};
+    std::array<engine::Text*, kPageNum> m_textPage{};
+    std::array<engine::Image*, kPageNum> m_imagePage{};
     engine::Text* m_textStoneNum = nullptr;
     engine::Text* m_textMagicStoneNum = nullptr;
     UI_MyButton* m_buttonEnchant = nullptr;
@@ -69,5 +70,6 @@ private:
     void ApplyEnchant(int option);
 
     items::NpcPart m_npc;
+    items::Tabs m_tabs;
     items::InfoPanel m_info;
 };

@@ -38,22 +38,14 @@ Object* UI_EnhanceResetUI::Create(Transform* parent) {
     s->m_textTitle = frame.title;
     s->m_npc = items::MakeNpcPart(pt);
     // The bag with its four pages, and the worn row under it.
-    Image* bag = ui::CreateImage("PartBag", pt, {-250, -30}, {640, 900}, items::kPart);
-    Transform* bt = &bag->transform();
-    items::Tabs tabs = items::MakeTabs(bt, kPageNum, 4, {0, 410}, [s](int k) { s->ButtonPagePress(k); });
-    for (int i = 0; i < kPageNum; ++i) {
-        s->m_textPage[(size_t)i] = tabs.labels[(size_t)i];
-        s->m_imagePage[(size_t)i] = tabs.highlights[(size_t)i];
-    }
-    s->m_imageSelTag[0] = items::MakeSelTag(bt);
-    s->m_imageSelTag[1] = items::MakeSelTag(bt);
-    items::Slots grid = items::MakeGrid(bt, {0, 55}, 0, [s](int k) { s->ButtonItemPress(k); });
-    for (int i = 0; i < items::kSlotNum; ++i) s->m_buttonBox[(size_t)i] = grid.icons[(size_t)i];
-    items::Slots worn;
-    for (int i = 0; i < 5; ++i)
-        items::AddSlot(worn, bt, 1, i, {(float)(i - 2) * items::kStep, -365}, items::kSlot,
-                       [s](int k) { s->ButtonWearingBoxPress(k); });
-    for (int i = 0; i < 5; ++i) s->m_buttonWearing[(size_t)i] = worn.icons[(size_t)i];
+    items::Picker pick = items::MakePicker(pt, kPageNum, [s](int k) { s->ButtonPagePress(k); },
+                                           [s](int k) { s->ButtonItemPress(k); }, [s](int k) { s->ButtonWearingBoxPress(k); });
+    s->m_tabs = pick.tabs;
+    s->m_textPage = items::First<kPageNum>(pick.tabs.labels);
+    s->m_imagePage = items::First<kPageNum>(pick.tabs.highlights);
+    s->m_imageSelTag = pick.selTags;
+    s->m_buttonBox = pick.bag;
+    s->m_buttonWearing = pick.worn;
     // The selected piece, with its enhance count in the description, and Reset.
     Image* info = ui::CreateImage("PartInfo", pt, {495, -30}, {820, 900}, items::kPart);
     Transform* it = &info->transform();
@@ -102,10 +94,7 @@ void UI_EnhanceResetUI::ButtonPagePress(int index) {
 
 void UI_EnhanceResetUI::RefreshPage() {
     m_curSelItem = nullptr;
-    for (int i = 0; i < kPageNum; ++i) {
-        m_imagePage[(size_t)i]->SetEnabled(i == m_curPage);
-        m_textPage[(size_t)i]->color = i == m_curPage ? menus::kCream : menus::kMuted;
-    }
+    items::ShowTab(m_tabs, m_curPage);
     RefreshBag();
     RefreshSelectInfo();
 }
@@ -133,14 +122,13 @@ void UI_EnhanceResetUI::ButtonWearingBoxPress(int index) {
 }
 
 void UI_EnhanceResetUI::RefreshSelectInfo() {
-    m_imageSelTag[0]->object()->SetActive(false);
-    m_imageSelTag[1]->object()->SetActive(false);
+    items::MarkSelection(m_imageSelTag, -1, nullptr);
     items::ShowInfo(m_info, m_curSelItem,
                     L("点击图标查看物品信息", "點擊圖標查看物品信息", "Click the icons to display the information."));
     m_buttonRepair->object()->SetActive(m_curSelItem != nullptr);
     if (!m_curSelItem) return;
-    if (m_curSelTag == 0) items::PlaceSelTag(m_imageSelTag[0], m_buttonBox[(size_t)m_curSelIndex]);
-    else items::PlaceSelTag(m_imageSelTag[1], m_buttonWearing[(size_t)m_curSelIndex]);
+    items::MarkSelection(m_imageSelTag, m_curSelTag,
+                         m_curSelTag == 0 ? m_buttonBox[(size_t)m_curSelIndex] : m_buttonWearing[(size_t)m_curSelIndex]);
 }
 
 void UI_EnhanceResetUI::ButtonRepairPress() {

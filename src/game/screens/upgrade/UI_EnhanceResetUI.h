@@ -52,5 +52,6 @@ private:
     void RefreshSelectInfo();
 
     items::NpcPart m_npc;
+    items::Tabs m_tabs;
     items::InfoPanel m_info;
 };

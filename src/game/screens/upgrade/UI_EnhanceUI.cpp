@@ -12,11 +12,11 @@
 #include "game/player/Player.h"
 #include "game/player/SaveLoadManager.h"
 #include "game/screens/menus/MenuLayout.h"
+#include "game/screens/upgrade/Bench.h"
 #include "game/story/GameEvent.h"
 
 using engine::Image;
 using engine::Object;
-using engine::TextAnchor;
 using engine::Transform;
 namespace ui = engine::ui;
 
@@ -61,16 +61,13 @@ Object* UI_EnhanceUI::Create(Transform* parent) {
     Image* bag = ui::CreateImage("PartBag", pt, {-250, -30}, {640, 900}, items::kPart);
     Transform* bt = &bag->transform();
     items::Tabs tabs = items::MakeTabs(bt, kPageNum, 3, {0, 400}, [s](int k) { s->ButtonPagePress(k); });
-    for (int i = 0; i < kPageNum; ++i) {
-        s->m_textPage[(size_t)i] = tabs.labels[(size_t)i];
-        s->m_imagePage[(size_t)i] = tabs.highlights[(size_t)i];
-    }
+    s->m_tabs = tabs;
+    s->m_textPage = items::First<kPageNum>(tabs.labels);
+    s->m_imagePage = items::First<kPageNum>(tabs.highlights);
     s->m_imageSelTag[0] = items::MakeSelTag(bt);
     items::Slots grid = items::MakeGrid(bt, {0, -40}, 0, [s](int k) { s->ButtonItemPress(k); });
-    for (int i = 0; i < items::kSlotNum; ++i) {
-        s->m_buttonBox[(size_t)i] = grid.icons[(size_t)i];
-        s->m_pressBox[(size_t)i] = grid.buttons[(size_t)i];
-    }
+    s->m_buttonBox = items::First<items::kSlotNum>(grid.icons);
+    s->m_pressBox = items::First<items::kSlotNum>(grid.buttons);
     // The selected item and Add.
     Image* info = ui::CreateImage("PartInfo", pt, {285, -30}, {400, 900}, items::kPart);
     Transform* it = &info->transform();
@@ -79,25 +76,15 @@ Object* UI_EnhanceUI::Create(Transform* parent) {
     s->m_buttonAdd->onClick.AddListener([s] { s->ButtonAddPress(); });
     s->m_textAdd = menus::LabelOf(s->m_buttonAdd);
     // The bench: fee, rarity cap, the piece and the stone, Enhance.
-    Image* bench = ui::CreateImage("PartEnhanceInfo", pt, {700, -30}, {400, 900}, items::kPart);
-    Transform* et = &bench->transform();
-    auto heading = [et](float y) {
-        return menus::MakeText("TextSubtitle", et, "", 30, {0, y}, {380, 44}, TextAnchor::MiddleCenter, menus::kGold);
-    };
-    s->m_textSubtitle[0] = heading(410);
-    s->m_textFee = menus::MakeText("TextFee", et, "", 30, {0, 364}, {380, 44});
-    s->m_textSubtitle[3] = heading(300);
-    s->m_textMaxRarity = menus::MakeText("TextMaxRarity", et, "", 30, {0, 254}, {380, 44});
-    s->m_textSubtitle[1] = heading(170);
-    s->m_textSubtitle[2] = heading(-40);
-    s->m_imageSelTag[1] = items::MakeSelTag(et);
-    items::Slots slots;
-    items::AddSlot(slots, et, 1, 0, {0, 85}, items::kSlot, [s](int k) { s->ButtonEnhanceBoxPress(k); });
-    items::AddSlot(slots, et, 1, 1, {0, -125}, items::kSlot, [s](int k) { s->ButtonEnhanceBoxPress(k); });
-    s->m_imageEnhance = {slots.icons[0], slots.icons[1]};
-    s->m_buttonEnhance = menus::MakeButton("ButtonEnhance", et, "", {0, -370}, {300, 84}, 34);
-    s->m_buttonEnhance->onClick.AddListener([s] { s->ButtonEnhancePress(); });
-    s->m_textEnhance = menus::LabelOf(s->m_buttonEnhance);
+    bench::Part part = bench::MakePart(pt, "PartEnhanceInfo", "TextMaxRarity", "ButtonEnhance",
+                                       [s](int k) { s->ButtonEnhanceBoxPress(k); }, [s] { s->ButtonEnhancePress(); });
+    s->m_textSubtitle = {part.headings[0], part.headings[2], part.between, part.headings[1]};
+    s->m_textFee = part.fee;
+    s->m_textMaxRarity = part.figure;
+    s->m_imageSelTag[1] = part.selTag;
+    s->m_imageEnhance = part.slots;
+    s->m_buttonEnhance = part.button;
+    s->m_textEnhance = menus::LabelOf(part.button);
     s->m_imageDrag = items::MakeDragImage(frame.root);
     return root;
 }
@@ -198,10 +185,7 @@ void UI_EnhanceUI::ButtonPagePress(int index) {
 
 void UI_EnhanceUI::RefreshPage() {
     m_curSelItem = nullptr;
-    for (int i = 0; i < kPageNum; ++i) {
-        m_imagePage[(size_t)i]->SetEnabled(i == m_curPage);
-        m_textPage[(size_t)i]->color = i == m_curPage ? menus::kCream : menus::kMuted;
-    }
+    items::ShowTab(m_tabs, m_curPage);
     RefreshBag();
     RefreshSelectInfo();
 }
@@ -258,15 +242,13 @@ void UI_EnhanceUI::ButtonEnhanceBoxPress(int index) {
 
 void UI_EnhanceUI::RefreshSelectInfo() {
     m_npc.money->SetText("$ " + GlobalCtrl::GetNumStr(Player::GetMoney()));
-    m_imageSelTag[0]->object()->SetActive(false);
-    m_imageSelTag[1]->object()->SetActive(false);
+    items::MarkSelection(m_imageSelTag, -1, nullptr);
     items::ShowInfo(m_info, m_curSelItem,
                     L("点击图标查看物品信息", "點擊圖標查看物品信息", "Click the icons to display the information."));
     m_buttonAdd->object()->SetActive(m_curSelItem && m_curSelTag == 0);
     if (!m_curSelItem) return;
     const int i = m_curSelIndex;
-    if (m_curSelTag == 0 && i >= 0 && i < items::kSlotNum) items::PlaceSelTag(m_imageSelTag[0], m_buttonBox[(size_t)i]);
-    else if (m_curSelTag == 1 && i >= 0 && i < 2) items::PlaceSelTag(m_imageSelTag[1], m_imageEnhance[(size_t)i]);
+    items::MarkSelection(m_imageSelTag, m_curSelTag, bench::SlotAt(m_curSelTag, i, m_buttonBox, m_imageEnhance));
 }
 
 // ---- moving items ----
@@ -396,28 +378,15 @@ void UI_EnhanceUI::Update() {
 }
 
 bool UI_EnhanceUI::StartHold(int tag, int index) {
-    if (tag == 0) {
-        if (index < 0 || index >= items::kSlotNum || !m_buttonBox[(size_t)index]->enabled() ||
-            !m_pressBox[(size_t)index]->IsInteractable())
-            return false;
-    } else if (tag == 1) {
-        if (index < 0 || index > 1 || !m_imageEnhance[(size_t)index]->enabled()) return false;
-    } else {
-        return false;
-    }
+    if (!bench::CanHold(tag, index, m_buttonBox, m_pressBox, m_imageEnhance)) return false;
     m_curSelTag = tag;
     m_curSelIndex = index;
     return true;
 }
 
 std::string UI_EnhanceUI::BeginDrag(int tag, int index) {
-    if (tag == 1) {
-        m_curSelItem = GetEnhanceItem(index);
-        m_imageEnhance[(size_t)index]->SetEnabled(false);
-    } else {
-        m_curSelItem = GetBagItem(index);
-        m_buttonBox[(size_t)index]->SetEnabled(false);
-    }
+    m_curSelItem = tag == 1 ? GetEnhanceItem(index) : GetBagItem(index);
+    bench::HideHeld(tag, index, m_buttonBox, m_imageEnhance);
     RefreshSelectInfo();
     return m_curSelItem ? m_curSelItem->GetSpritePath() : "";
 }

@@ -99,6 +99,7 @@ private:
     items::Shelf CurShelf() const { return items::Shelf(items::Bags::OfPlayer(), m_curPage); }
 
     items::NpcPart m_npc;
+    items::Tabs m_tabs;
     items::InfoPanel m_info;
     bool m_putBackPiece = false;
     int m_putBackMatSlot = -1;

@@ -10,12 +10,12 @@
 #include "game/player/Player.h"
 #include "game/player/SaveLoadManager.h"
 #include "game/screens/menus/MenuLayout.h"
+#include "game/screens/upgrade/Bench.h"
 #include "game/story/GameEvent.h"
 #include "game/story/GameTitle.h"
 
 using engine::Image;
 using engine::Object;
-using engine::TextAnchor;
 using engine::Transform;
 namespace ui = engine::ui;
 
@@ -70,10 +70,8 @@ Object* UI_SynthesisUI::Create(Transform* parent) {
     Transform* bt = &bag->transform();
     s->m_imageSelTag[0] = items::MakeSelTag(bt);
     items::Slots grid = items::MakeGrid(bt, {0, 0}, 0, [s](int k) { s->ButtonItemPress(k); });
-    for (int i = 0; i < items::kSlotNum; ++i) {
-        s->m_buttonBox[(size_t)i] = grid.icons[(size_t)i];
-        s->m_pressBox[(size_t)i] = grid.buttons[(size_t)i];
-    }
+    s->m_buttonBox = items::First<items::kSlotNum>(grid.icons);
+    s->m_pressBox = items::First<items::kSlotNum>(grid.buttons);
     // The selected potion and Add.
     Image* info = ui::CreateImage("PartInfo", pt, {285, -30}, {400, 900}, items::kPart);
     Transform* it = &info->transform();
@@ -82,25 +80,16 @@ Object* UI_SynthesisUI::Create(Transform* parent) {
     s->m_buttonAdd->onClick.AddListener([s] { s->ButtonAddPress(); });
     s->m_textAdd = menus::LabelOf(s->m_buttonAdd);
     // Fee, chance, the two potions and Synthesize.
-    Image* side = ui::CreateImage("PartSynthesisInfo", pt, {700, -30}, {400, 900}, items::kPart);
-    Transform* st = &side->transform();
-    auto heading = [st](float y) {
-        return menus::MakeText("TextSubtitle", st, "", 30, {0, y}, {380, 44}, TextAnchor::MiddleCenter, menus::kGold);
-    };
-    s->m_textSubtitle[0] = heading(410);
-    s->m_textFee = menus::MakeText("TextFee", st, "", 30, {0, 364}, {380, 44});
-    s->m_textSubtitle[2] = heading(300);
-    s->m_textSuccessRate = menus::MakeText("TextSuccessRate", st, "", 30, {0, 254}, {380, 44});
-    s->m_textSubtitle[1] = heading(170);
-    s->m_imageSelTag[1] = items::MakeSelTag(st);
-    items::Slots slots;
-    items::AddSlot(slots, st, 1, 0, {0, 85}, items::kSlot, [s](int k) { s->ButtonSynthesisBoxPress(k); });
-    menus::MakeText("TextPlus", st, "+", 44, {0, -20}, {80, 60}, TextAnchor::MiddleCenter, menus::kGold);
-    items::AddSlot(slots, st, 1, 1, {0, -125}, items::kSlot, [s](int k) { s->ButtonSynthesisBoxPress(k); });
-    s->m_imageSynthesis = {slots.icons[0], slots.icons[1]};
-    s->m_buttonSynthesis = menus::MakeButton("ButtonSynthesis", st, "", {0, -370}, {300, 84}, 34);
-    s->m_buttonSynthesis->onClick.AddListener([s] { s->ButtonSynthesizePress(); });
-    s->m_textSynthesis = menus::LabelOf(s->m_buttonSynthesis);
+    bench::Part part = bench::MakePart(pt, "PartSynthesisInfo", "TextSuccessRate", "ButtonSynthesis",
+                                       [s](int k) { s->ButtonSynthesisBoxPress(k); }, [s] { s->ButtonSynthesizePress(); });
+    s->m_textSubtitle = {part.headings[0], part.headings[2], part.headings[1]};
+    part.between->SetText("+");
+    s->m_textFee = part.fee;
+    s->m_textSuccessRate = part.figure;
+    s->m_imageSelTag[1] = part.selTag;
+    s->m_imageSynthesis = part.slots;
+    s->m_buttonSynthesis = part.button;
+    s->m_textSynthesis = menus::LabelOf(part.button);
     s->m_imageDrag = items::MakeDragImage(frame.root);
     return root;
 }
@@ -217,15 +206,13 @@ void UI_SynthesisUI::ButtonSynthesisBoxPress(int index) {
 
 void UI_SynthesisUI::RefreshSelectInfo() {
     m_npc.money->SetText("$ " + GlobalCtrl::GetNumStr(Player::GetMoney()));
-    m_imageSelTag[0]->object()->SetActive(false);
-    m_imageSelTag[1]->object()->SetActive(false);
+    items::MarkSelection(m_imageSelTag, -1, nullptr);
     items::ShowInfo(m_info, m_curSelItem,
                     L("点击图标查看物品信息", "點擊圖標查看物品信息", "Click the icons to display the information."));
     m_buttonAdd->object()->SetActive(m_curSelItem && m_curSelTag == 0 && m_curSelItem->m_canSynthesis);
     if (!m_curSelItem) return;
     const int i = m_curSelIndex;
-    if (m_curSelTag == 0 && i >= 0 && i < items::kSlotNum) items::PlaceSelTag(m_imageSelTag[0], m_buttonBox[(size_t)i]);
-    else if (m_curSelTag == 1 && i >= 0 && i < 2) items::PlaceSelTag(m_imageSelTag[1], m_imageSynthesis[(size_t)i]);
+    items::MarkSelection(m_imageSelTag, m_curSelTag, bench::SlotAt(m_curSelTag, i, m_buttonBox, m_imageSynthesis));
 }
 
 // ---- moving potions ----
@@ -331,28 +318,15 @@ void UI_SynthesisUI::Update() {
 }
 
 bool UI_SynthesisUI::StartHold(int tag, int index) {
-    if (tag == 0) {
-        if (index < 0 || index >= items::kSlotNum || !m_buttonBox[(size_t)index]->enabled() ||
-            !m_pressBox[(size_t)index]->IsInteractable())
-            return false;
-    } else if (tag == 1) {
-        if (index < 0 || index > 1 || !m_imageSynthesis[(size_t)index]->enabled()) return false;
-    } else {
-        return false;
-    }
+    if (!bench::CanHold(tag, index, m_buttonBox, m_pressBox, m_imageSynthesis)) return false;
     m_curSelTag = tag;
     m_curSelIndex = index;
     return true;
 }
 
 std::string UI_SynthesisUI::BeginDrag(int tag, int index) {
-    if (tag == 1) {
-        m_curSelItem = Potion(m_drugID[(size_t)index]);
-        m_imageSynthesis[(size_t)index]->SetEnabled(false);
-    } else {
-        m_curSelItem = Potion(Player::m_bagDrug[(size_t)index]);
-        m_buttonBox[(size_t)index]->SetEnabled(false);
-    }
+    m_curSelItem = Potion(tag == 1 ? m_drugID[(size_t)index] : Player::m_bagDrug[(size_t)index]);
+    bench::HideHeld(tag, index, m_buttonBox, m_imageSynthesis);
     RefreshSelectInfo();
     return m_curSelItem ? m_curSelItem->GetSpritePath() : "";
 }

@@ -1,4 +1,4 @@
-#include "game/world/GameCanyonCtrl.h"
+#include "game/monsters/GameCanyonCtrl.h"
 
 #include <algorithm>
 
@@ -17,7 +17,7 @@
 #include "game/story/GameTitle.h"
 #include "game/core/TalkHooks.h"
 #include "game/world/GameCanyon.h"
-#include "game/world/GameCanyonTargetCtrl.h"
+#include "game/monsters/GameCanyonTargetCtrl.h"
 
 ZARN_REGISTER_BEHAVIOUR(GameCanyonCtrl);
 

@@ -1,4 +1,4 @@
-#include "game/world/GodTrailCtrl.h"
+#include "game/monsters/GodTrailCtrl.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -12,7 +12,7 @@
 #include "game/player/Player.h"
 #include "game/story/GameTitle.h"
 #include "game/core/TalkHooks.h"
-#include "game/world/GameCanyonCtrl.h"
+#include "game/monsters/GameCanyonCtrl.h"
 
 ZARN_REGISTER_BEHAVIOUR(GodTrailCtrl);
 

@@ -1,11 +1,11 @@
-#include "game/world/GameCanyonTargetCtrl.h"
+#include "game/monsters/GameCanyonTargetCtrl.h"
 
 #include "engine/render/Camera.h"
 #include "game/core/NetworkPlayer.h"
 #include "game/hero/HUD_Blood.h"
 #include "game/hero/PlayerCtrl.h"
 #include "game/player/Player.h"
-#include "game/world/GameCanyonCtrl.h"
+#include "game/monsters/GameCanyonCtrl.h"
 
 ZARN_REGISTER_BEHAVIOUR(GameCanyonTargetCtrl);
 
