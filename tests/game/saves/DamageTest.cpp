@@ -99,6 +99,7 @@ TEST_F(SavesTest, SaveKilledAtAnyMomentLeavesAWholeFile) {
     Player::m_day = 0;
     Player::SetMoney(0);
     SaveLoadManager::Save(true);
+    SaveLoadManager::WaitForSaves();  // on disk before the children start, not after theirs
     std::mt19937 rng(7);
     for (int round = 1; round <= 40; ++round) {
         int fds[2];
