@@ -26,6 +26,7 @@
 #include "engine/net/EnetInit.h"
 #include "engine/net/RoomClient.h"
 #include "engine/net/RoomServer.h"
+#include "game/core/HeroStream.h"
 
 using namespace engine;
 using namespace engine::net;
@@ -68,28 +69,18 @@ struct BenchClient {
                                    if (own) {
                                        o.SetStateWriter([this](StateWriter& w) {
                                            t += 0.05f;
-                                           w.Write(1.0f);        // animation speed
-                                           w.Write(int32_t(3));  // "AnimState"
-                                           w.Write(int32_t(2));  // element
-                                           w.Write(false);       // thorns
-                                           w.Write(35.0f);       // defence
-                                           w.Write(0.0f);        // invisibility
-                                           w.Write(false);       // title
-                                           w.Write(Vector3{t, 0, 1});
-                                           w.Write(Quaternion::Identity());
+                                           HeroStream s;
+                                           s.animState = 3;
+                                           s.element = 2;
+                                           s.defence = 35;
+                                           s.position = Vector3{t, 0, 1};
+                                           s.attack = 120;
+                                           s.Write(w);
                                        });
                                    } else {
                                        o.SetStateReader([this](StateReader& r) {
-                                           r.Next<float>();
-                                           r.Next<int32_t>();
-                                           r.Next<int32_t>();
-                                           r.Next<bool>();
-                                           r.Next<float>();
-                                           r.Next<float>();
-                                           r.Next<bool>();
-                                           r.Next<Vector3>();
-                                           r.Next<Quaternion>();
-                                           if (r.Ok()) ++statesRead;
+                                           HeroStream s;
+                                           if (s.Read(r)) ++statesRead;
                                        });
                                    }
                                    o.Bind("BeAttackRPC", [this](int32_t, float, float) { ++callsRead; });

@@ -143,7 +143,9 @@ std::string ReadFileBounded(const std::string& path, size_t maxBytes) {
     if (::fstat(fd, &st) != 0) throw std::runtime_error(FileError(path, errno));
     if (!S_ISREG(st.st_mode)) throw std::runtime_error("\"" + path + "\" is not a file");
     if ((uint64_t)st.st_size > maxBytes)
-        throw std::runtime_error("\"" + path + "\" is larger than " + std::to_string(maxBytes >> 20) + " MiB");
+        throw std::runtime_error("\"" + path + "\" is larger than " +
+                                 (maxBytes >= (1u << 20) ? std::to_string(maxBytes >> 20) + " MiB"
+                                                         : std::to_string(maxBytes >> 10) + " KiB"));
     std::string out;
     out.resize((size_t)st.st_size);
     size_t done = 0;

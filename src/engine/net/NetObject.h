@@ -179,6 +179,9 @@ public:
     bool IsMine() const;
     // False once the object is destroyed or its client left the room.
     bool IsAlive() const { return m_client != nullptr; }
+    // A copy the client's copy filter refused: known, without a local object; its calls and
+    // states reach nothing.
+    bool IsRefused() const { return m_refused; }
 
     // Registers the receiver of a remote call. `fn` takes, optionally, a `const CallInfo&`
     // first, then the call's arguments (bool, int32_t, float, double, std::string, Vector2,
@@ -218,6 +221,7 @@ private:
     std::function<void(StateWriter&)> m_writer;
     std::function<void(StateReader&)> m_reader;
     bool m_readFailLogged = false;
+    bool m_refused = false;
 };
 
 // ---- templates ----------------------------------------------------------------------------

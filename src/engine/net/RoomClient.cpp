@@ -455,6 +455,7 @@ bool RoomClient::CallValues(NetObject& object, std::string_view method, Target t
 }
 
 void RoomClient::RunReceiver(NetObject& object, const CallInfo& info, const std::vector<Value>& args) {
+    if (object.m_refused) return;  // the filter counted it
     std::string key = CallKey(info.method, args);
     auto it = object.m_receivers.find(key);
     if (it == object.m_receivers.end()) {
@@ -752,6 +753,19 @@ void RoomClient::Handle(uint8_t channel, const uint8_t* data, size_t size) {
             if (!Resources::IsSafePath(m.templateName)) return Drop("Spawned with an unsafe template name");
             auto obj = std::make_shared<NetObject>(this, m.id, m.owner, m.templateName, m.position, m.rotation);
             m_objects[m.id] = obj;
+            if (m_copyFilter) {
+                bool allowed = false;
+                try {
+                    allowed = m_copyFilter(*obj);
+                } catch (const std::exception& e) {
+                    LogError("[net] checking " + Describe(*obj) + ": " + e.what());
+                } catch (...) {
+                }
+                if (!allowed) {
+                    obj->m_refused = true;
+                    return;
+                }
+            }
             bool made = true;
             if (m_hooks.create) {
                 try {

@@ -119,6 +119,11 @@ public:
 
     // ---- network objects ----
     void SetObjectHooks(ObjectHooks hooks) { m_hooks = std::move(hooks); }
+    // Decides, before the factory runs, whether a copy another member spawned gets a local
+    // object (the game's rule of who may spawn what; the filter tells of a refusal itself).
+    // A refused copy stays known without an object, so its calls, states and destroy still
+    // match it and reach nothing. Kept across SetObjectHooks.
+    void SetCopyFilter(std::function<bool(const NetObject& object)> filter) { m_copyFilter = std::move(filter); }
     // Creates a network object from a template on every member's copy. `roomObject` makes it
     // belong to the room (run by the master; only the master may create one). Empty when not
     // in a room, the template name is unsafe or the factory refuses it.
@@ -195,6 +200,7 @@ private:
     Properties m_unsentProps;  // changes made while a join was on its way
 
     ObjectHooks m_hooks;
+    std::function<bool(const NetObject&)> m_copyFilter;
     std::map<uint32_t, std::shared_ptr<NetObject>> m_objects;
     std::deque<std::pair<uint32_t, uint32_t>> m_idBlocks;  // first, count
     bool m_idsRequested = false;

@@ -25,6 +25,7 @@
 #include "game/core/CameraCtrl.h"
 #include "game/core/NetworkPlayer.h"
 #include "game/core/RoomCalls.h"
+#include "game/hero/RoomSenders.h"
 #include "game/core/Turning.h"
 #include "game/hero/HUD_Damage.h"
 #include "game/hero/HUD_Widgets.h"
@@ -639,19 +640,26 @@ void SummonCtrl::OnNetworkCreated(engine::net::NetObject& net, bool own) {
     HUD_Damage::ReceiveOn(net, *object());
     net.SetStateWriter([run](engine::net::StateWriter& w) { run([&](SummonCtrl& s) { s.WriteState(w); }); });
     net.SetStateReader([run](engine::net::StateReader& r) { run([&](SummonCtrl& s) { s.ReadState(r); }); });
-    net.Bind("BeAttackRPC", [run](const CallInfo& i, BattleAttribute a, float attack, float poison) {
-        if (FromMember(i, Element(a) && Amount(attack) && Amount(poison)))
+    // Only the host's monsters and their shots hurt summons, besides a member's own bomb or
+    // swamp by it.
+    using roomsenders::UnitHurt;
+    auto hurt = [self](const CallInfo& i, bool valuesOk, UnitHurt what, double amount) {
+        SummonCtrl* s = self.Get();
+        return s && roomsenders::AcceptUnitHurt(i, valuesOk, what, s->transform().position(), amount, "summon");
+    };
+    net.Bind("BeAttackRPC", [run, hurt](const CallInfo& i, BattleAttribute a, float attack, float poison) {
+        if (hurt(i, Element(a) && Amount(attack) && Amount(poison), UnitHurt::Shot, std::max(attack, poison)))
             run([&](SummonCtrl& s) { s.BeAttackRPC(a, attack, poison); });
     });
-    net.Bind("ReduceHPRPC", [run](const CallInfo& i, float damage, bool showHUD) {
-        if (FromMember(i, Amount(damage))) run([&](SummonCtrl& s) { s.ReduceHPRPC(damage, showHUD); });
+    net.Bind("ReduceHPRPC", [run, hurt](const CallInfo& i, float damage, bool showHUD) {
+        if (hurt(i, Amount(damage), UnitHurt::Bomb, damage)) run([&](SummonCtrl& s) { s.ReduceHPRPC(damage, showHUD); });
     });
     // Any member's Mage heals the summons near it, another member's included.
     net.Bind("AddHP", [run](const CallInfo& i, float val) {
         if (FromMember(i, Amount(val))) run([&](SummonCtrl& s) { s.AddHP(val); });
     });
-    net.Bind("SufferPoisonSwamp", [run](const CallInfo& i, float duration, float damage, float factor) {
-        if (FromMember(i, Amount(duration) && Amount(damage) && Amount(factor)))
+    net.Bind("SufferPoisonSwamp", [run, hurt](const CallInfo& i, float duration, float damage, float factor) {
+        if (hurt(i, Amount(duration) && Amount(damage) && Amount(factor), UnitHurt::Swamp, damage))
             run([&](SummonCtrl& s) { s.SufferPoisonSwamp(duration, damage, factor); });
     });
     net.Bind("GenHitEffect", [run](const CallInfo& i, Vector3 pos, float radius) {

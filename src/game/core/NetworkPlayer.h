@@ -26,6 +26,9 @@ public:
     BattleAttribute m_battleAttribute = BattleAttribute::Physic;
     bool m_isRebound = false;         // the worn armour carries thorns
     float m_defenceVal = 0;
+    // The owner's figure for what one hit of its units could deal (roomsenders::OwnHitBase):
+    // the other members bound this hero's damage calls by it.
+    float m_attackVal = 0;
     bool m_hasEmperorEngine = false;  // the hero's player holds the title "GT1004"
     float m_invisibleTime = 0;
 

@@ -29,6 +29,7 @@
 #include "game/core/WaitingCalls.h"
 #include "game/monsters/CommonMonsterCtrl.h"
 #include "game/player/EquipmentObject.h"
+#include "game/hero/RoomSenders.h"
 #include "game/player/Player.h"
 #include "game/world/PosInfo.h"
 
@@ -448,7 +449,10 @@ void PlayerCtrl::CommonUpdate() {
 
 // ---- room data ----
 
-void PlayerCtrl::InitNetworkData() { m_network.m_hasEmperorEngine = Player::HasTitle("GT1004"); }
+void PlayerCtrl::InitNetworkData() {
+    m_network.m_hasEmperorEngine = Player::HasTitle("GT1004");
+    m_network.m_attackVal = roomsenders::OwnHitBase();
+}
 
 void PlayerCtrl::UpdateNetworkData() {
     m_network.m_battleAttribute = Player::GetBattleAttribute();
@@ -456,4 +460,5 @@ void PlayerCtrl::UpdateNetworkData() {
     m_network.m_isRebound = armour && armour->m_magic == EquipMagic::ArmorThorns;
     m_network.m_defenceVal = Player::GetDefenceVal(true, false, true);
     m_network.m_invisibleTime = Player::m_skillState.m_invisibleTime;
+    m_network.m_attackVal = roomsenders::OwnHitBase();
 }

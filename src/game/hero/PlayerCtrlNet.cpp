@@ -1,4 +1,4 @@
-// The hero in a co-op room: the room's hero list, the nine-field state stream, the hero's
+// The hero in a co-op room: the room's hero list, the state stream (HeroStream), the hero's
 // remote calls (each checked against its sender) and a member leaving the room.
 #include <algorithm>
 #include <cmath>
@@ -10,11 +10,13 @@
 #include "engine/render/Effects.h"
 #include "game/core/GameHooks.h"
 #include "game/core/GlobalCtrl.h"
+#include "game/core/HeroStream.h"
 #include "game/core/NetworkPlayer.h"
 #include "game/core/RoomCalls.h"
 #include "game/hero/HUD_Damage.h"
 #include "game/hero/InstantEffectCtrl.h"
 #include "game/hero/PlayerCtrl.h"
+#include "game/hero/RoomSenders.h"
 #include "game/content/GamePlace.h"
 #include "game/player/Player.h"
 
@@ -48,8 +50,7 @@ void LogRefused(const char* call, const CallInfo& info) {
 
 using roomcalls::Amount;
 
-// Damage and healing reach a hero from every member's monsters, shots, bombs, swamps and
-// Mages.
+// Healing reaches a hero from every member's Mage.
 bool FromMember(const CallInfo& info, bool valuesOk) { return roomcalls::FromMember(info, valuesOk, "hero"); }
 
 }  // namespace
@@ -91,19 +92,25 @@ void PlayerCtrl::OnNetworkCreated(engine::net::NetObject& net, bool own) {
         if (!FromOwner(info)) return LogRefused("GenHitEffect", info);
         if (Finite(monsterPos) && std::isfinite(radius)) GenHitEffect(monsterPos, radius);
     });
-    // The life calls: each applies only on the owner's copy (the methods check).
+    // The life calls: each applies only on the owner's copy (the methods check). Only the
+    // host's monsters and their shots hurt heroes, besides a member's own bomb or swamp by it.
+    using roomsenders::UnitHurt;
     net.Bind("BeAttackRPC", [this](const CallInfo& info, BattleAttribute a, float attack, float poison) {
-        if (FromMember(info, (int)a >= 0 && (int)a <= 4 && Amount(attack) && Amount(poison)))
+        if (roomsenders::AcceptUnitHurt(info, (int)a >= 0 && (int)a <= 4 && Amount(attack) && Amount(poison),
+                                        UnitHurt::Shot, transform().position(), std::max(attack, poison), "hero"))
             BeAttackRPC(a, attack, poison);
     });
     net.Bind("ReduceHPRPC", [this](const CallInfo& info, float damage, bool showHUD) {
-        if (FromMember(info, Amount(damage))) ReduceHPRPC(damage, showHUD);
+        if (roomsenders::AcceptUnitHurt(info, Amount(damage), UnitHurt::Bomb, transform().position(), damage, "hero"))
+            ReduceHPRPC(damage, showHUD);
     });
+    // Any member's Mage heals the heroes near it.
     net.Bind("AddHP", [this](const CallInfo& info, float val) {
         if (FromMember(info, Amount(val))) AddHP(val);
     });
     net.Bind("SufferPoisonSwamp", [this](const CallInfo& info, float duration, float damage, float moveFactor) {
-        if (FromMember(info, Amount(duration) && Amount(damage) && Amount(moveFactor)))
+        if (roomsenders::AcceptUnitHurt(info, Amount(duration) && Amount(damage) && Amount(moveFactor), UnitHurt::Swamp,
+                                        transform().position(), damage, "hero"))
             SufferPoisonSwamp(duration, damage, moveFactor);
     });
     net.Bind("GenMagicWall", [this](const CallInfo& info, float factor, float scale, float duration, Vector3 pos,
@@ -117,43 +124,40 @@ void PlayerCtrl::OnNetworkCreated(engine::net::NetObject& net, bool own) {
 }
 
 void PlayerCtrl::WriteState(engine::net::StateWriter& w) {
-    w.Write(m_animator ? m_animator->speed : 1.0f);
-    w.Write((int32_t)(m_animator ? m_animator->GetInteger("AnimState") : 0));
-    w.Write((int32_t)m_network.m_battleAttribute);
-    w.Write(m_network.m_isRebound);
-    w.Write(m_network.m_defenceVal);
-    w.Write(m_network.m_invisibleTime);
-    w.Write(m_network.m_hasEmperorEngine);
-    w.Write(transform().position());
-    w.Write(transform().rotation());
+    HeroStream s;
+    s.speed = m_animator ? m_animator->speed : 1.0f;
+    s.animState = m_animator ? m_animator->GetInteger("AnimState") : 0;
+    s.element = (int32_t)m_network.m_battleAttribute;
+    s.thorns = m_network.m_isRebound;
+    s.defence = m_network.m_defenceVal;
+    s.invisibleTime = m_network.m_invisibleTime;
+    s.emperor = m_network.m_hasEmperorEngine;
+    s.position = transform().position();
+    s.rotation = transform().rotation();
+    s.attack = m_network.m_attackVal;
+    s.Write(w);
 }
 
 void PlayerCtrl::ReadState(engine::net::StateReader& r) {
-    auto speed = r.Next<float>();
-    auto animState = r.Next<int32_t>();
-    auto attribute = r.Next<int32_t>();
-    auto rebound = r.Next<bool>();
-    auto defence = r.Next<float>();
-    auto invisible = r.Next<float>();
-    auto emperor = r.Next<bool>();
-    auto pos = r.Next<Vector3>();
-    auto rot = r.Next<Quaternion>();
+    HeroStream s;
     // A short or malformed packet, or values no hero can have, change nothing.
-    if (!r.Ok() || !std::isfinite(speed) || !std::isfinite(defence) || !std::isfinite(invisible) || !Finite(pos) ||
-        animState < 0 || animState > 14 || attribute < 0 || attribute > 4)
+    if (!s.Read(r) || !std::isfinite(s.speed) || !std::isfinite(s.defence) || !std::isfinite(s.invisibleTime) ||
+        !Finite(s.position) || s.animState < 0 || s.animState > 14 || s.element < 0 || s.element > 4 ||
+        !std::isfinite(s.attack) || s.attack < 0)
         return;
     if (m_animator) {
-        m_animator->speed = std::clamp(speed, 0.0f, 10.0f);
-        m_animator->ApplyRemoteInteger("AnimState", animState);
+        m_animator->speed = std::clamp(s.speed, 0.0f, 10.0f);
+        m_animator->ApplyRemoteInteger("AnimState", s.animState);
     }
-    m_network.m_battleAttribute = (BattleAttribute)attribute;
-    m_network.m_isRebound = rebound;
-    m_network.m_defenceVal = defence;
-    m_network.m_invisibleTime = invisible;
-    m_network.m_hasEmperorEngine = emperor;
-    m_networkPos = pos;
-    if ((transform().position() - pos).SqrMagnitude() > 100) SetPosition(pos, false);
-    Quaternion q = rot.Normalized();
+    m_network.m_battleAttribute = (BattleAttribute)s.element;
+    m_network.m_isRebound = s.thorns;
+    m_network.m_defenceVal = s.defence;
+    m_network.m_invisibleTime = s.invisibleTime;
+    m_network.m_hasEmperorEngine = s.emperor;
+    m_network.m_attackVal = s.attack;
+    m_networkPos = s.position;
+    if ((transform().position() - s.position).SqrMagnitude() > 100) SetPosition(s.position, false);
+    Quaternion q = s.rotation.Normalized();
     if (std::isfinite(q.w) && std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z)) transform().SetRotation(q);
 }
 

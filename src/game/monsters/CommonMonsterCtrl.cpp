@@ -23,6 +23,7 @@
 #include "game/hero/InstantEffectCtrl.h"
 #include "game/world/MiniMapTagCtrl.h"
 #include "game/hero/PlayerCtrl.h"
+#include "game/hero/RoomSenders.h"
 #include "game/hero/SkillRangeCtrl.h"
 #include "game/hero/UI_GameUI.h"
 #include "game/player/Player.h"
@@ -419,6 +420,8 @@ void CommonMonsterCtrl::SetPosition(const PosInfo& info) {
 
 void CommonMonsterCtrl::RegisterRoomBodies() {
     for (const auto& [id, monster] : GlobalCtrl::m_dicMonster) RegisterRoomBody(monster->m_iconID);
+    // Another member's spawns: only the host's monster bodies, no second hero of one member.
+    roomsenders::InstallCopyFilter();
 }
 
 std::shared_ptr<const engine::AnimatorController> CommonMonsterCtrl::ClipsOf(const std::string& key,

@@ -16,6 +16,8 @@
 #include "game/content/Monster.h"
 #include "game/core/GlobalCtrl.h"
 #include "game/core/NetworkPlayer.h"
+#include "game/core/RoomCalls.h"
+#include "game/hero/RoomSenders.h"
 #include "game/hero/HUD_Blood.h"
 #include "game/hero/HUD_Damage.h"
 #include "game/monsters/CommonMonsterCtrl.h"
@@ -118,17 +120,62 @@ void CommonMonsterCtrl::FollowNetwork(float dt) {
 namespace {
 bool Element(BattleAttribute a) { return (int)a >= 0 && (int)a <= 4; }
 
-// Damage and status calls come from every member's heroes, shots and skills; a sender the
-// room does not know, or a value that is not a finite amount, is refused with one log line
-// per call name.
-bool Accept(const CallInfo& info, bool valuesOk) {
-    bool member = info.local || engine::net::RoomClient::Main().FindMember(info.sender) != nullptr;
-    if (member && valuesOk) return true;
-    std::string name(info.method);
-    engine::LogOnce(engine::LogLevel::Warning, "monster call refused " + name,
-                    "monster call \"" + name + "\" from actor " + std::to_string(info.sender) + " refused: " +
-                        (member ? "a value out of range, or a pull with no black hole of the sender's" : "not a room member"));
-    return false;
+// No skill, trap or summon of the game holds a monster in a state for a minute.
+constexpr float kMaxStatusSeconds = 60;
+bool Seconds(float v) { return Amount(v) && v <= kMaxStatusSeconds; }
+
+// How many damage and status calls one member's units send one monster a second, at most:
+// melee swings, life steal, arrows, summons and a skill's ticks together stay well below
+// the first; a poison swamp or a black hole sends its status every physics step.
+enum Lane { kDamage = 0, kStatus = 1 };
+std::string Whole(double v) { return std::to_string((long long)std::llround(std::min(v, 1e15))); }
+constexpr double kRate[2] = {30, 120};
+constexpr double kBurst[2] = {60, 240};
+
+// A member's call on a monster: this client's own units are trusted; another member must be
+// in the room, have a hero of its own, send finite values, ask for no more than one hit of
+// its units could deal (`amount`), or finish off a monster already below the soul arrow's
+// threshold (`finish`), and stay within the lane's rate on this monster.
+bool Accept(const CallInfo& info, bool valuesOk, Lane lane = kStatus, double amount = 0,
+            const CommonMonsterCtrl* finish = nullptr) {
+    if (info.local) return valuesOk;
+    std::string call = "\"" + std::string(info.method) + "\"";
+    const char* kind = lane == kDamage ? "monster damage" : "monster status";
+    if (!engine::net::RoomClient::Main().FindMember(info.sender)) {
+        roomcalls::Refuse(info.sender, kind, call + " from no room member");
+        return false;
+    }
+    if (!valuesOk) {
+        roomcalls::Refuse(info.sender, kind, call + " with a value out of range");
+        return false;
+    }
+    double reach = roomsenders::HitReach(info.sender);
+    if (reach <= 0) {
+        roomcalls::Refuse(info.sender, kind, call + " from a member with no hero in the room");
+        return false;
+    }
+    bool finishing = finish && finish->m_hpLimit > 0 && finish->m_hp <= finish->m_hpLimit * roomsenders::FinishShare() &&
+                     amount <= finish->m_hp + 2;
+    if (amount > reach && !finishing) {
+        roomcalls::Refuse(info.sender, kind,
+                          call + " of " + Whole(amount) + ", more than one hit of its units could deal (" + Whole(reach) + ")");
+        return false;
+    }
+    if (!roomcalls::WithinRate(info.sender, info.objectId, lane, kRate[lane], kBurst[lane])) {
+        roomcalls::Refuse(info.sender, kind, call + " faster than its units could send them");
+        return false;
+    }
+    return true;
+}
+
+// Whether the hit was a player's: this client's own units say so themselves; another
+// member's accepted call came from its own units, so it is.
+bool ByPlayer(const CallInfo& info, bool claimed) { return info.local ? claimed : true; }
+
+double Most(std::initializer_list<float> values) {
+    double m = 0;
+    for (float v : values) m = std::max(m, (double)v);
+    return m;
 }
 }  // namespace
 
@@ -149,46 +196,47 @@ void CommonMonsterCtrl::BindNetwork(engine::Object& object, engine::net::NetObje
 
     net.Bind("BeAttack", [run](const CallInfo& i, BattleAttribute a, float atk, float poison, bool byPlayer,
                                 bool weaponRot, bool dragonSlayer, bool isCritical, bool isWeaponDamage, float direct) {
-        if (Accept(i, Element(a) && Amount(atk) && Amount(poison) && Amount(direct)))
+        if (Accept(i, Element(a) && Amount(atk) && Amount(poison) && Amount(direct), kDamage, Most({atk, poison, direct})))
             run([&](CommonMonsterCtrl& c) {
-                c.BeAttack(a, atk, poison, byPlayer, weaponRot, dragonSlayer, isCritical, isWeaponDamage, direct);
+                c.BeAttack(a, atk, poison, ByPlayer(i, byPlayer), weaponRot, dragonSlayer, isCritical, isWeaponDamage,
+                           direct);
             });
     });
-    net.Bind("ReduceHPRPC", [run](const CallInfo& i, float damage, bool showHUD, bool byPlayer, bool isCritical) {
-        if (Accept(i, Amount(damage)))
-            run([&](CommonMonsterCtrl& c) { c.ReduceHPRPC(damage, showHUD, byPlayer, isCritical); });
+    net.Bind("ReduceHPRPC", [run, self](const CallInfo& i, float damage, bool showHUD, bool byPlayer, bool isCritical) {
+        if (Accept(i, Amount(damage), kDamage, damage, self.Get()))
+            run([&](CommonMonsterCtrl& c) { c.ReduceHPRPC(damage, showHUD, ByPlayer(i, byPlayer), isCritical); });
     });
     net.Bind("AddArrowEvade", [run](const CallInfo& i, float factor) {
         if (Accept(i, Amount(factor))) run([&](CommonMonsterCtrl& c) { c.AddArrowEvade(factor); });
     });
     net.Bind("GenFollowEffect", [run](const CallInfo& i, std::string name, float duration) {
         bool known = engine::Resources::IsSafeName(name) && engine::Templates::Exists("Effect/" + name);
-        if (Accept(i, known && Amount(duration))) run([&](CommonMonsterCtrl& c) { c.GenFollowEffect(name, duration); });
+        if (Accept(i, known && Seconds(duration))) run([&](CommonMonsterCtrl& c) { c.GenFollowEffect(name, duration); });
     });
     net.Bind("SufferDizzy", [run](const CallInfo& i, float d) {
-        if (Accept(i, Amount(d))) run([&](CommonMonsterCtrl& c) { c.SufferDizzy(d); });
+        if (Accept(i, Seconds(d))) run([&](CommonMonsterCtrl& c) { c.SufferDizzy(d); });
     });
     net.Bind("SufferPush", [run](const CallInfo& i, float dis, Vector3 vec) {
         if (Accept(i, Amount(dis) && Finite(vec))) run([&](CommonMonsterCtrl& c) { c.SufferPush(dis, vec); });
     });
     net.Bind("SufferPoisonSwamp", [run](const CallInfo& i, float d, float damage, float factor) {
-        if (Accept(i, Amount(d) && Amount(damage) && Amount(factor)))
+        if (Accept(i, Seconds(d) && Amount(damage) && Amount(factor), kStatus, damage))
             run([&](CommonMonsterCtrl& c) { c.SufferPoisonSwamp(d, damage, factor); });
     });
     net.Bind("SufferPoisonWeaken", [run](const CallInfo& i, float d, float factor) {
-        if (Accept(i, Amount(d) && Finite(factor))) run([&](CommonMonsterCtrl& c) { c.SufferPoisonWeaken(d, factor); });
+        if (Accept(i, Seconds(d) && Finite(factor))) run([&](CommonMonsterCtrl& c) { c.SufferPoisonWeaken(d, factor); });
     });
     net.Bind("SufferFrozen", [run](const CallInfo& i, float d) {
-        if (Accept(i, Amount(d))) run([&](CommonMonsterCtrl& c) { c.SufferFrozen(d); });
+        if (Accept(i, Seconds(d))) run([&](CommonMonsterCtrl& c) { c.SufferFrozen(d); });
     });
     net.Bind("SufferRot", [run](const CallInfo& i, float d, float val) {
-        if (Accept(i, Amount(d) && Amount(val))) run([&](CommonMonsterCtrl& c) { c.SufferRot(d, val); });
+        if (Accept(i, Seconds(d) && Amount(val), kStatus, val)) run([&](CommonMonsterCtrl& c) { c.SufferRot(d, val); });
     });
     net.Bind("SufferIce", [run](const CallInfo& i, float d) {
-        if (Accept(i, Amount(d))) run([&](CommonMonsterCtrl& c) { c.SufferIce(d); });
+        if (Accept(i, Seconds(d))) run([&](CommonMonsterCtrl& c) { c.SufferIce(d); });
     });
     net.Bind("SufferBlackHole", [run](const CallInfo& i, float d) {
-        if (Accept(i, Amount(d))) run([&](CommonMonsterCtrl& c) { c.SufferBlackHole(d); });
+        if (Accept(i, Seconds(d))) run([&](CommonMonsterCtrl& c) { c.SufferBlackHole(d); });
     });
     net.Bind("SufferBlackHole", [run](const CallInfo& i, Vector3 pos) {
         // A pull moves the monster only toward a live black hole of the sender's.
@@ -196,19 +244,20 @@ void CommonMonsterCtrl::BindNetwork(engine::Object& object, engine::net::NetObje
         if (Accept(i, owns)) run([&](CommonMonsterCtrl& c) { c.SufferBlackHole(pos); });
     });
     net.Bind("SufferPoisonSkill", [run](const CallInfo& i, float t, float damage) {
-        if (Accept(i, Amount(t) && Amount(damage))) run([&](CommonMonsterCtrl& c) { c.SufferPoisonSkill(t, damage); });
+        if (Accept(i, Seconds(t) && Amount(damage), kStatus, damage))
+            run([&](CommonMonsterCtrl& c) { c.SufferPoisonSkill(t, damage); });
     });
     net.Bind("SufferBackStab", [run](const CallInfo& i) {
         if (Accept(i, true)) run([&](CommonMonsterCtrl& c) { c.SufferBackStab(); });
     });
     net.Bind("SufferTrap", [run](const CallInfo& i, float t, float rate) {
-        if (Accept(i, Amount(t) && Amount(rate))) run([&](CommonMonsterCtrl& c) { c.SufferTrap(t, rate); });
+        if (Accept(i, Seconds(t) && Amount(rate))) run([&](CommonMonsterCtrl& c) { c.SufferTrap(t, rate); });
     });
     net.Bind("SufferPoisonDamage", [run](const CallInfo& i, float damage) {
-        if (Accept(i, Amount(damage))) run([&](CommonMonsterCtrl& c) { c.SufferPoisonDamage(damage); });
+        if (Accept(i, Amount(damage), kDamage, damage)) run([&](CommonMonsterCtrl& c) { c.SufferPoisonDamage(damage); });
     });
     net.Bind("SufferAttributeDamage", [run](const CallInfo& i, BattleAttribute a, float damage, bool isCritical) {
-        if (Accept(i, Element(a) && Amount(damage)))
+        if (Accept(i, Element(a) && Amount(damage), kDamage, damage))
             run([&](CommonMonsterCtrl& c) { c.SufferAttributeDamage(a, damage, isCritical); });
     });
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/core/Statics.h"
 #include "engine/net/NetView.h"
 #include "engine/net/RoomClient.h"
 #include "game/hero/HUD_Blood.h"
@@ -52,7 +53,20 @@ void SkillObjectCtrl::EndLife() {
     Recycle();
 }
 
+std::vector<SkillObjectCtrl*> SkillObjectCtrl::m_listAll;
+
+namespace {
+// Back to these first values before every test case (engine/core/Statics.h).
+const bool kFreshList = engine::Statics::Keep(SkillObjectCtrl::m_listAll);
+}  // namespace
+
+void SkillObjectCtrl::Awake() {
+    m_transform = &transform();
+    m_listAll.push_back(this);
+}
+
 void SkillObjectCtrl::OnDestroy() {
+    GlobalCtrl::Unlist(m_listAll, this);
     GlobalCtrl::Unlist<CommonEffect>(GlobalCtrl::m_listCommonEffect, this);
     ReturnBar();
 }

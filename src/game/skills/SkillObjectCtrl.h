@@ -29,8 +29,13 @@ public:
     bool IsOwner() const { return HasLocalAuthority(); }
     HUD_Blood* hud() const { return m_hud.Get(); }
 
-    void Awake() override { m_transform = &transform(); }
+    void Awake() override;
     void OnDestroy() override;
+
+    // Whether member `actor` owns a live room copy of kind T within `reachOf(object)` of
+    // `pos` (on the ground plane): the check of the calls a member's bomb or swamp sends.
+    template <typename T, typename Reach>
+    static bool OwnedNear(int actor, engine::Vector3 pos, Reach reachOf);
 
     // Registers a skill object's body under its template path and its bare network name.
     static void RegisterBody(const std::string& templatePath, const std::string& netName,
@@ -60,7 +65,24 @@ protected:
 
     engine::Weak<HUD_Blood> m_hud;
     bool m_destroying = false;
+
+public:
+    static std::vector<SkillObjectCtrl*> m_listAll;  // every one alive, room copies included
 };
+
+template <typename T, typename Reach>
+bool SkillObjectCtrl::OwnedNear(int actor, engine::Vector3 pos, Reach reachOf) {
+    for (SkillObjectCtrl* o : m_listAll) {
+        T* one = dynamic_cast<T*>(o);
+        if (!one || !o->object()->activeInHierarchy()) continue;
+        auto n = o->net();
+        if (!n || n->OwnerActor() != actor || engine::net::RoomClient::Main().Find(n->Id()) != n) continue;
+        engine::Vector3 d = o->transform().position() - pos;
+        float reach = reachOf(*one);
+        if (d.x * d.x + d.z * d.z <= reach * reach) return true;
+    }
+    return false;
+}
 
 template <typename T>
 T* SkillObjectCtrl::Take(std::vector<engine::Weak<T>>& pool, const std::string& templatePath,

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -92,6 +93,9 @@ private:
         args.insert(args.end(), extra.begin(), extra.end());
         pid_t child = fork();
         if (child == 0) {
+            // The server goes with the test: a test that crashes leaves no server behind
+            // holding the test's output open, which a test runner would wait on as a hang.
+            prctl(PR_SET_PDEATHSIG, SIGTERM);
             dup2(fds[1], 1);
             if (!m_logFile.empty()) {
                 int log = open(m_logFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);

@@ -1,5 +1,5 @@
 // Heroes in a co-op room on a real room server: this process's game client and two
-// members driven by the test. The stream carries the hero's nine fields to the other copy;
+// members driven by the test. The stream carries the hero's ten fields to the other copy;
 // placement and effect calls count only from the hero's owner (and only effects that
 // exist); a member leaving shows one tip; the room's master leaving, not a member who
 // calls itself "Host", sends this client home once.
@@ -13,6 +13,9 @@
 #include "engine/net/NetView.h"
 #include "engine/net/RoomClient.h"
 #include "engine/net/NetTestUtil.h"
+#include "game/core/HeroStream.h"
+#include "game/core/RoomCalls.h"
+#include "game/hero/RoomSenders.h"
 #include "game/skills/BlackHoleCtrl.h"
 #include "game/skills/BombCtrl.h"
 
@@ -90,7 +93,7 @@ TEST_F(RoomTest, HeroesStreamTheirStateAndOnlyOwnersPlaceThem) {
     mine->SetPosition(HeroPos() + Vector3{0, 0, 3}, false);
     engine::net::StateWriter w;
     mine->WriteState(w);
-    EXPECT_EQ(w.FieldCount(), 9u);
+    EXPECT_EQ(w.FieldCount(), HeroStream::kFields);
 
     // The other member's hero arrives here as a copy.
     Vector3 start = PosCtrl::m_dicPlayerPos["P1"]->m_pos;
@@ -175,7 +178,9 @@ TEST_F(RoomTest, AMemberLeavingShowsOneTipAndTheMasterLeavingSendsThisClientHome
     GlobalCtrl::m_language = Language::Chinese;
 }
 
-TEST_F(RoomTest, LifeCallsComeFromAnyMemberWithFiniteAmountsAndChangeOnlyTheOwnersHero) {
+// Damage reaches a hero from the host (who runs the monsters) or from a member's own bomb
+// beside it; healing from any member; each with finite amounts, on the owner's hero only.
+TEST_F(RoomTest, LifeCallsComeFromTheRightSendersWithFiniteAmountsAndChangeOnlyTheOwnersHero) {
     ASSERT_TRUE(Connect(b.client));
     ASSERT_TRUE(Connect(Main()));
     ASSERT_TRUE(b.client.CreateRoom("life", 3));
@@ -205,7 +210,39 @@ TEST_F(RoomTest, LifeCallsComeFromAnyMemberWithFiniteAmountsAndChangeOnlyTheOwne
     EXPECT_FLOAT_EQ(Player::GetHP(), 80);
     EXPECT_FLOAT_EQ(Player::m_skillState.m_swampLeftTime, 0);
 
-    // Accepted from a member who does not own the hero.
+    // A member that is not the host may not hurt the hero, with no bomb or swamp of its own
+    // beside it, but may heal it.
+    ASSERT_TRUE(Connect(c.client));
+    ASSERT_TRUE(c.client.JoinRoom("life"));
+    ASSERT_TRUE(Pump([&] { return c.client.InRoom() && c.client.Find(mine->net()->Id()) != nullptr; }));
+    std::shared_ptr<NetObject> seenByC = c.client.Find(mine->net()->Id());
+    auto cHero = c.client.Instantiate("Mage", HeroPos() + Vector3{20, 0, 0}, engine::Quaternion::Identity());
+    ASSERT_TRUE(cHero);
+    ASSERT_TRUE(Pump([&] { return roomsenders::HitReach(c.client.LocalActor()) > 0; }));
+    c.client.Call(*seenByC, "ReduceHPRPC", Target::All, 10.0f, true);
+    c.client.Call(*seenByC, "BeAttackRPC", Target::All, BattleAttribute::Physic, 20.0f, 0.0f);
+    c.client.Call(*seenByC, "SufferPoisonSwamp", Target::All, 0.2f, 3.0f, 0.5f);
+    settle();
+    EXPECT_FLOAT_EQ(Player::GetHP(), 80);
+    EXPECT_FLOAT_EQ(Player::m_skillState.m_swampLeftTime, 0);
+    EXPECT_GE(roomcalls::RefusedCount(c.client.LocalActor()), 3u);
+    // Its own bomb beside the hero hurts it, up to what its units could deal.
+    auto bomb = c.client.Instantiate("Bomb", HeroPos(), engine::Quaternion::Identity());
+    ASSERT_TRUE(bomb);
+    ASSERT_TRUE(Pump([&] {
+        auto copy = Main().Find(bomb->Id());
+        return copy && LocalObject(*copy) != nullptr;
+    }));
+    c.client.Call(*seenByC, "ReduceHPRPC", Target::All, 1e9f, true);
+    c.client.Call(*seenByC, "ReduceHPRPC", Target::All, 5.0f, true);
+    ASSERT_TRUE(Pump([] { return Player::GetHP() < 80; }));
+    EXPECT_FLOAT_EQ(Player::GetHP(), 75);
+    c.client.Destroy(*bomb);
+    c.client.Call(*seenByC, "AddHP", Target::All, 5.0f);
+    ASSERT_TRUE(Pump([] { return Player::GetHP() > 75; }));
+    EXPECT_FLOAT_EQ(Player::GetHP(), 80);
+
+    // Accepted from the host, who does not own the hero.
     b.client.Call(*seen, "ReduceHPRPC", Target::All, 10.0f, true);
     ASSERT_TRUE(Pump([] { return Player::GetHP() < 75; }));
     EXPECT_FLOAT_EQ(Player::GetHP(), 70);
@@ -235,11 +272,6 @@ TEST_F(RoomTest, LifeCallsComeFromAnyMemberWithFiniteAmountsAndChangeOnlyTheOwne
 }
 
 TEST_F(RoomTest, SkillObjectsInARoomAreOwnedNetworkObjectsThatActOnce) {
-#if defined(__SANITIZE_ADDRESS__)
-    // Under the address sanitizer this room never finishes its skill objects' exchange (a
-    // hang to find; the plain build passes it): skipped there until it is found.
-    GTEST_SKIP() << "hangs under the address sanitizer; runs in the plain build";
-#endif
     ASSERT_TRUE(Connect(b.client));
     ASSERT_TRUE(Connect(Main()));
     ASSERT_TRUE(b.client.CreateRoom("skills", 3));

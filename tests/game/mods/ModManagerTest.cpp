@@ -4,7 +4,10 @@
 #include <optional>
 
 #include "ModFixture.h"
+#include "engine/core/Files.h"
+#include "engine/core/Log.h"
 #include "game/content/Drug.h"
+#include "game/player/UnlockNames.h"
 #include "game/story/GameEvent.h"
 
 namespace {
@@ -422,6 +425,43 @@ TEST_F(ModWorld, DownloadPageIsASettingThatDefaultsToNone) {
         WriteText(Data() / "mods.json", c.file);
         EXPECT_EQ(ModManager::GetDownloadPage(), c.expected) << c.file;
     }
+}
+
+// A damaged or refused data file outside the tables says so once, naming the file and what
+// was wrong, and the game goes on with that file's defaults.
+TEST_F(ModWorld, EachDamagedDataFileSaysSoNamingTheFile) {
+    static std::vector<std::string> lines;
+    lines.clear();
+    engine::SetLogSink([](engine::LogLevel, std::string_view m, void*) { lines.emplace_back(m); }, nullptr);
+    auto said = [&](const std::string& file, const std::string& what) {
+        return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) {
+            return l.find(file) != std::string::npos && l.find(what) != std::string::npos;
+        });
+    };
+    const std::string mods = (Data() / "mods.json").string(), unlocks = (Data() / "unlocks.json").string();
+    struct Case {
+        std::string file, text;  // empty text: a folder of that name
+        std::function<void()> read;
+        std::string what;
+    } cases[] = {
+        {mods, "{\"downloadPage\": [5]}", [] { EXPECT_EQ(ModManager::GetDownloadPage(), ""); }, "must be a text"},
+        {mods, "", [] { EXPECT_EQ(ModManager::GetDownloadPage(), ""); }, "not a"},
+        {unlocks, "", [&] { EXPECT_EQ(UnlockNames::Load(Data().string()).testName, UnlockNames{}.testName); }, "not a"},
+        {unlocks, std::string(70 * 1024, ' ') + "{}",
+         [&] { EXPECT_EQ(UnlockNames::Load(Data().string()).testName, UnlockNames{}.testName); }, "larger than 64 KiB"},
+    };
+    for (const Case& c : cases) {
+        std::error_code ec;
+        fs::remove_all(c.file, ec);
+        if (c.text.empty()) fs::create_directories(c.file);
+        else WriteText(c.file, c.text);
+        engine::ForgetFileProblems();
+        lines.clear();
+        c.read();
+        EXPECT_TRUE(said(c.file, c.what)) << c.file << " " << c.text << ": " << ::testing::PrintToString(lines);
+        fs::remove_all(c.file, ec);
+    }
+    engine::SetLogSink(nullptr, nullptr);
 }
 
 }  // namespace

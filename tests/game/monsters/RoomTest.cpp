@@ -7,8 +7,10 @@
 #include <limits>
 #include <set>
 
+#include "game/core/RoomCalls.h"
 #include "game/hero/HUD_Blood.h"
 #include "game/hero/HUD_Damage.h"
+#include "game/hero/RoomSenders.h"
 #include "game/content/CommonItem.h"
 #include "game/world/BoxCtrl.h"
 
@@ -75,34 +77,71 @@ TEST_F(RoomTest, TheCopyFollowsTheHostsStream) {
     ASSERT_TRUE(Pump([&] { return copy->m_animator->GetInteger("AnimState") == 3; }, 2));
 }
 
-TEST_F(RoomTest, MembersDamageIsCheckedAndRewardsStayTheHosts) {
+// A member's damage counts only up to what its own units could deal in one hit, at a rate
+// its units could send; whether a hit was a player's is decided here, so the host's rewards
+// follow the monster's real death alone.
+TEST_F(RoomTest, MembersDamageIsBoundByItsUnitsAndRewardsStayTheHosts) {
     CommonMonsterCtrl* copy = Copy();
     double hp = monster->m_hp;
+    const int memberActor = member.client.LocalActor();
+    // A member with no hero in the room has no units to hit with.
+    FromMember("ReduceHPRPC", 10.0f, true, true, false);
+    Pump([] { return false; }, 0.3);
+    EXPECT_DOUBLE_EQ(monster->m_hp, hp);
+    EXPECT_EQ(roomcalls::RefusedCount(memberActor), 1u);
+
+    // Its hero arrives (out of every monster's reach) with its attack in its stream.
+    auto theirs = member.client.Instantiate("Warrior", kField + Vector3{0, 0, 320}, engine::Quaternion::Identity());
+    ASSERT_TRUE(theirs);
+    ASSERT_TRUE(Pump([&] { return roomsenders::HitReach(memberActor) > 0; }));
+    const double reach = roomsenders::HitReach(memberActor);
+    EXPECT_LT(reach, 1e7);
+
     FromMember("ReduceHPRPC", 10.0f, true, true, false);
     ASSERT_TRUE(Pump([&] { return monster->m_hp < hp; }, 2));
     EXPECT_NEAR(hp - monster->m_hp, 10, 0.1);  // regeneration is 0 in these rows
     ASSERT_TRUE(Pump([&] { return std::fabs(copy->m_hp - monster->m_hp) < 1e-6; }, 2));  // the copy shows it
 
     hp = monster->m_hp;
+    int money = Player::GetMoney();
     FromMember("ReduceHPRPC", std::numeric_limits<float>::quiet_NaN(), true, true, false);
     FromMember("ReduceHPRPC", -50.0f, true, true, false);
     FromMember("BeAttack", BattleAttribute::Fire, std::numeric_limits<float>::infinity(), 0.0f, true, false, false,
                false, false, 0.0f);
+    // More than its units could deal, by any of the ways a hit carries damage.
+    FromMember("ReduceHPRPC", (float)(reach * 2), true, true, false);
+    FromMember("BeAttack", BattleAttribute::Fire, 1.0f, 0.0f, true, false, false, false, false, 1e9f);
+    FromMember("SufferAttributeDamage", BattleAttribute::Water, 1e9f, true);
+    FromMember("SufferPoisonDamage", 1e9f);
+    FromMember("SufferDizzy", 1e6f);  // no skill holds a monster that long
     Vector3 pull = kField + Vector3{8, 0, 0};
     FromMember("SufferBlackHole", pull);  // the member owns no black hole
     Pump([] { return false; }, 0.5);
     EXPECT_DOUBLE_EQ(monster->m_hp, hp);
+    EXPECT_EQ(monster->skillState().m_dizzyTime, 0);
     EXPECT_GT(engine::Vector3::Distance(monster->transform().position(), pull), 6);
-    EXPECT_TRUE(Logged("refused"));
+    EXPECT_EQ(Player::GetMoney(), money);
+    EXPECT_GE(roomcalls::RefusedCount(memberActor), 10u);
+    EXPECT_TRUE(Logged("monster damage from actor " + std::to_string(memberActor) + " refused"));
 
-    int memberActor = member.client.LocalActor();
+    // A flood of small hits: only what its units could send in a burst lands; the rest are
+    // counted, with no new line within the minute.
+    const uint64_t refused = roomcalls::RefusedCount(memberActor);
+    const size_t lines = warnings.size();
+    for (int i = 0; i < 100; ++i) FromMember("ReduceHPRPC", 0.5f, false, true, false);
+    Pump([] { return false; }, 0.3);
+    EXPECT_NEAR(hp - monster->m_hp, 30, 2);
+    EXPECT_NEAR((double)(roomcalls::RefusedCount(memberActor) - refused), 40, 4);
+    EXPECT_EQ(warnings.size(), lines) << "one line per sender and kind a minute";
+
     CommonMonsterCtrl::m_blackHoleCheck = [memberActor](int actor, Vector3) { return actor == memberActor; };
     FromMember("SufferBlackHole", kField + Vector3{3, 0, 0});
     ASSERT_TRUE(Pump([&] { return engine::Vector3::Distance(monster->transform().position(), kField + Vector3{3, 0, 0}) < 0.5f; }, 2));
 
+    // A plausible killing blow, sent as if no player dealt it: the host is paid all the same.
+    Pump([] { return false; }, 2);  // the allowance refills
     uint32_t id = Net()->Id();
-    int money = Player::GetMoney();
-    FromMember("ReduceHPRPC", 1e7f, true, true, false);
+    FromMember("ReduceHPRPC", (float)monster->m_hp + 1, true, false, false);
     ASSERT_TRUE(Pump([&] { return monster->m_isDying; }, 2));
     EXPECT_FALSE(copy->IsDying());  // a copy never runs the death
     ASSERT_TRUE(Pump([&] { return Player::GetMoney() != money; }, 5));
