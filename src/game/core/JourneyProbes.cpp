@@ -51,12 +51,14 @@ void RegisterJourneyProbes() {
             if (Fights(m) && (m->transform().position() - at).SqrMagnitude() < reach * reach) ++n;
         return std::to_string(n);
     });
-    // Walks the hero on the navigation mesh up to the object (the bed, a box), as a player
-    // heads for it: "walking", or "none" without such an object or hero.
+    // Walks the hero on the navigation mesh up to the object (the bed, a box, a trigger of
+    // the scene), as a player heads for it: "walking", or "none" without such an object or
+    // hero.
     PlayScript::RegisterArgProbe("walkTo", [](const std::string& name) {
         InteractCtrl* c = FindInteractable(name);
-        if (!c || !Player::m_playerCtrl.Get()) return std::string("none");
-        UI_NavigateUI::AutoWalk(c->transform().position());
+        engine::Object* o = c ? c->object() : engine::Object::Find(name);
+        if (!o || !Player::m_playerCtrl.Get()) return std::string("none");
+        UI_NavigateUI::AutoWalk(o->transform().position());
         return std::string("walking");
     });
     // Monster blows of the given attack until the hero falls, as a pack would deal them: a

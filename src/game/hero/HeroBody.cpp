@@ -144,7 +144,8 @@ engine::Trail* AddTrail(const char* name, engine::Transform* parent, Color color
     return t;
 }
 
-// The career's controller; the base controller while a career's class is not built.
+// The career's controller. A class missing from the registry is a build fault: the hero still
+// walks on the base controller, and the error says why it cannot fight.
 PlayerCtrl* AddController(Object* root, const char* className) {
     std::unique_ptr<engine::Behaviour> made = engine::Templates::CreateBehaviour(className);
     if (auto* ctrl = dynamic_cast<PlayerCtrl*>(made.get())) {
@@ -152,8 +153,8 @@ PlayerCtrl* AddController(Object* root, const char* className) {
         root->AddComponent(std::unique_ptr<engine::Component>(ctrl));
         return ctrl;
     }
-    engine::LogOnce(engine::LogLevel::Info, std::string("hero class waits ") + className,
-                    std::string(className) + " is not built yet: the hero has no career attack or skills");
+    engine::LogOnce(engine::LogLevel::Error, std::string("hero class missing ") + className,
+                    std::string("no hero controller ") + className + ": the hero has no career attack or skills");
     return root->AddComponent<PlayerCtrl>();
 }
 

@@ -26,7 +26,6 @@
 #include "game/hero/InstantEffectCtrl.h"
 #include "game/hero/MoveControl.h"
 #include "game/hero/SkillPreview.h"
-#include "game/core/WaitingCalls.h"
 #include "game/monsters/CommonMonsterCtrl.h"
 #include "game/player/EquipmentObject.h"
 #include "game/hero/RoomSenders.h"

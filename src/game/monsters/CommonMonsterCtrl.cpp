@@ -140,7 +140,7 @@ engine::Object* MakeMonsterBody(const std::string& icon) {
     engine::Object* obj = MakeBody("MonsterPrefab/", icon, shape);
     if (!obj) return nullptr;
     obj->SetActive(false);
-    // A kind whose class is not built yet fights with the bandit's sword cycle meanwhile.
+    // A kind without a class of its own (a mod's new icon) fights with the bandit's sword cycle.
     std::unique_ptr<engine::Behaviour> kind = engine::Templates::CreateBehaviour("M_" + icon + "Ctrl");
     if (!dynamic_cast<CommonMonsterCtrl*>(kind.get())) kind = engine::Templates::CreateBehaviour("M_BanditCtrl");
     obj->AddComponent<engine::Animator>()->SetController(
@@ -522,7 +522,7 @@ void CommonMonsterCtrl::OnDestroy() {
 }
 
 void CommonMonsterCtrl::Update() {
-    // A kind not built yet stands, regenerates, shows its bar and dies like any monster.
+    // The base kind stands, regenerates, shows its bar and dies like any monster.
     RunGate();
 }
 

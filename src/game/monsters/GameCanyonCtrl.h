@@ -4,8 +4,6 @@
 // once the field has thinned to half, harder by every defence already won. Runs on the
 // host (or in single-player play) only.
 // Scene data: "components": {"GameCanyonCtrl": {}}.
-// Waits: the win's title check (GameTitle::CheckDefenderOfZarn) logs once until the titles
-// are built.
 #include "engine/core/Behaviour.h"
 #include "engine/core/Object.h"
 #include "engine/resources/Templates.h"

@@ -4,8 +4,6 @@
 // every trial already cleared; two bosses a stage in Plus. A hero death ends it without a
 // count. Runs on the host (or in single-player play) only.
 // Scene data: "components": {"GodTrailCtrl": {}}.
-// Waits: the clear's title check (GameTitle::CheckTrailOfGod) logs once until the titles
-// are built.
 #include <vector>
 
 #include "engine/core/Behaviour.h"

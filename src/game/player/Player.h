@@ -198,7 +198,9 @@ public:
     // Takes `itemNum` of the item from the bags across every slot and stack (what a handed-in
     // mission delivers, as counted by GetItemNum); returns how many were taken.
     static int TakeItemsFromBag(const std::string& itemID, int itemNum);
+    // Shows no tip of its own: a caller whose piece is refused says so (EquipBagFullTip).
     static bool AddEquipmentObjectToBag(EquipmentObject* equipObject);
+    static void EquipBagFullTip(EquipType type);
     static void RemoveEquipmentObjectFromBag(EquipmentObject* equipObject);
     static bool CheckBagID(std::string& id);
     static int GetFellowLevelLimit();

@@ -163,6 +163,8 @@ int Player::TakeItemsFromBag(const std::string& itemID, int itemNum) {
     return taken;
 }
 
+void Player::EquipBagFullTip(EquipType type) { EquipFullTip(type); }
+
 bool Player::AddEquipmentObjectToBag(EquipmentObject* equipObject) {
     if (!equipObject || !equipObject->m_equip) return false;
     auto& bag = EquipBag(equipObject->m_equip->m_type);

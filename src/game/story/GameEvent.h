@@ -85,12 +85,16 @@ public:
     void ExecuteSwitchObstacle();     // 16
     // 3: the common event, whose valueInt selects the action. The code that owns an action
     // (a screen the story may not include) registers it at start-up; a value nobody has
-    // registered yet logs once and ends at once, showing nothing.
+    // registered yet logs once and ends at once, showing nothing; a value past the table
+    // (above kCommonValueMax or below 0) does nothing.
     void ExecuteCommonEvent();
+    static constexpr int kCommonValueMax = 26;
     using CommonAction = std::function<void(const GameEvent&)>;
     static void SetCommonAction(int value, CommonAction action);
+    static bool HasCommonAction(int value);
     // What a screen-opening event type opens; the screens register theirs at start-up.
     static void SetScreenAction(GameEventType type, CommonAction action);
+    static bool HasScreenAction(GameEventType type);
     // Screen-opening events (1, 2, 5, 6, 12, 13, 14) come with their screens: until then
     // they log once and end at once, showing nothing.
     void ExecuteWaiting();

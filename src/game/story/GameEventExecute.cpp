@@ -109,14 +109,18 @@ std::unordered_map<int, GameEvent::CommonAction>& CommonActions() {
 
 void GameEvent::SetCommonAction(int value, CommonAction action) { CommonActions()[value] = std::move(action); }
 
+bool GameEvent::HasCommonAction(int value) {
+    auto it = CommonActions().find(value);
+    return it != CommonActions().end() && it->second;
+}
+
 void GameEvent::ExecuteCommonEvent() {
     EndExecuting();
     auto it = CommonActions().find(m_valueInt);
-    if (it == CommonActions().end() || !it->second) {
+    if (it != CommonActions().end() && it->second) return it->second(*this);
+    // A value outside the table does nothing; one inside it waits for its screen.
+    if (m_valueInt >= 0 && m_valueInt <= kCommonValueMax)
         LogWaitingOnce("GameEvent common value " + std::to_string(m_valueInt));
-        return;
-    }
-    it->second(*this);
 }
 
 namespace {
@@ -127,6 +131,11 @@ std::unordered_map<int, GameEvent::CommonAction>& ScreenActions() {
 }  // namespace
 
 void GameEvent::SetScreenAction(GameEventType type, CommonAction action) { ScreenActions()[(int)type] = std::move(action); }
+
+bool GameEvent::HasScreenAction(GameEventType type) {
+    auto it = ScreenActions().find((int)type);
+    return it != ScreenActions().end() && it->second;
+}
 
 void GameEvent::ExecuteWaiting() {
     EndExecuting();

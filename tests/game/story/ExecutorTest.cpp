@@ -1,10 +1,12 @@
 // The story event executors run one by one on a fixture player: every change with its tip,
 // the running flag, the error paths that leave state alone, and bad content that fails.
 #include <filesystem>
+#include <set>
 
 #include "StoryFixture.h"
 #include "engine/resources/Templates.h"
 #include "game/content/EnhanceMaterial.h"
+#include "game/player/EquipmentObject.h"
 #include "game/player/SaveLoadManager.h"
 #include "game/story/GameCondition.h"
 #include "game/story/StoryError.h"
@@ -282,6 +284,119 @@ TEST_F(ExecutorTest, LosingItemsAndSwitchingObstacles) {
     engine::World::ProcessDestroys();
     EXPECT_EQ(Run(16, 1, 0, "OB1"), "错误：路障ID<OB1>不存在") << "a road block gone with its scene";
     GlobalCtrl::m_dicObstacle.clear();
+}
+
+TEST_F(ExecutorTest, CommonEventsChangeTheHeroAndTheRun) {
+    struct Case {
+        int vi;
+        std::function<void()> before;
+        const char* tip;
+        std::function<bool()> check;
+        bool saves;
+    } cases[] = {
+        {2, [] { GlobalCtrl::m_forceTimeGoing = false; }, "", [] { return GlobalCtrl::m_forceTimeGoing; }, false},
+        {4, [] { Player::SetHP(1); }, "生命恢复满", [] { return Player::GetHP() == Player::GetHPLimit(true); }, false},
+        {5, [] { Player::SetMP(1); }, "魔力恢复满", [] { return Player::GetMP() == Player::GetMPLimit(true); }, false},
+        {11, [] { Player::m_canyonState = 2; }, "", [] { return Player::m_canyonState == 0; }, false},
+        {13, [] { Player::m_isCheat = true, Player::SetLife(1); }, "",
+         [] { return !Player::m_isCheat && Player::GetLife() == 9; }, false},
+        {14, [] { Player::m_coupleID = "NPC1"; }, "", [] { return Player::m_coupleID.empty(); }, false},
+        {15, [] { Player::m_isCheat = true, Player::m_masterID = "NPC2"; }, "",
+         [] { return !Player::m_isCheat && Player::m_masterID.empty(); }, false},
+        // Doubled up to the money's ceiling; halved rounding the rest up, then saved.
+        {19, [] { Player::SetMoney(6000000); }, "", [] { return Player::GetMoney() == Player::kMoneyMax; }, false},
+        {20, [] { Player::SetMoney(7); }, "", [] { return Player::GetMoney() == 4; }, true},
+        // Past the table: nothing.
+        {27, [] { Player::SetMoney(7); }, "", [] { return Player::GetMoney() == 7; }, false},
+        {-1, [] { Player::SetMoney(7); }, "", [] { return Player::GetMoney() == 7; }, false},
+    };
+    Player::m_curPlace = GlobalCtrl::m_dicPlace["GP1001"];
+    for (auto& c : cases) {
+        ForgetSave();
+        c.before();
+        EXPECT_EQ(Run(3, c.vi), c.tip) << "valueInt " << c.vi;
+        EXPECT_TRUE(c.check()) << "valueInt " << c.vi;
+        EXPECT_EQ(Saved(), c.saves) << "valueInt " << c.vi;
+    }
+    // Halving outside a city saves as a field save would.
+    Player::m_curPlace = AddPlace("GP1003", {}, PlaceType::Field);
+    ForgetSave();
+    Player::SetMoney(9);
+    Run(3, 20);
+    EXPECT_EQ(Player::GetMoney(), 5);
+    EXPECT_TRUE(Saved());
+    GlobalCtrl::m_language = Language::English;
+    EXPECT_EQ(Run(3, 4), "Recover full HP.");
+}
+
+TEST_F(ExecutorTest, CommonEventsOnTheWornWeaponAndArmour) {
+    EquipmentObject* weapon = Player::m_wearingEquip[0];
+    EquipmentObject* armour = Player::m_wearingEquip[1];
+    ASSERT_TRUE(weapon && armour);
+    weapon->m_battleAttribute = BattleAttribute::Fire;
+    weapon->m_magic = EquipMagic::WeaponCritical;
+    armour->m_magic = EquipMagic::ArmorThorns;
+    const std::string w = weapon->GetName();
+    EXPECT_EQ(Run(3, 16), w + "已转为物理属性");
+    EXPECT_EQ(weapon->m_battleAttribute, BattleAttribute::Physic);
+    EXPECT_EQ(Run(3, 17), w + "的附魔效果已清除");
+    EXPECT_EQ(weapon->m_magic, EquipMagic::None);
+    EXPECT_EQ(armour->m_magic, EquipMagic::ArmorThorns) << "the weapon's event leaves the armour";
+    GlobalCtrl::m_language = Language::English;
+    EXPECT_EQ(Run(3, 18), "The enchanted effect of " + armour->GetName() + " is removed.");
+    EXPECT_EQ(armour->m_magic, EquipMagic::None);
+
+    // Nothing worn: nothing changes and nothing is said.
+    Player::m_wearingEquip[0] = nullptr;
+    Player::m_wearingEquip[1] = nullptr;
+    for (int vi : {16, 17, 18, 21, 22}) EXPECT_EQ(Run(3, vi), "") << "valueInt " << vi;
+    Player::m_wearingEquip[0] = weapon;
+    Player::m_wearingEquip[1] = armour;
+}
+
+TEST_F(ExecutorTest, CopiesOfWornPiecesGoToTheBagOrBackToThePool) {
+    EquipmentObject* weapon = Player::m_wearingEquip[0];
+    ASSERT_TRUE(weapon);
+    weapon->m_enhanceNum = 3;
+    weapon->m_attackVal = 42;
+    for (auto& slot : Player::m_bagWeapon) slot = nullptr;
+    EXPECT_EQ(Run(3, 21), "获得" + weapon->GetName());
+    EquipmentObject* copy = Player::m_bagWeapon[0];
+    ASSERT_TRUE(copy);
+    EXPECT_NE(copy, weapon);
+    EXPECT_EQ(copy->m_enhanceNum, 3);
+    EXPECT_EQ(copy->m_attackVal, 42);
+    EXPECT_EQ(Run(3, 22), "获得" + Player::m_wearingEquip[1]->GetName());
+    EXPECT_TRUE(Player::m_bagArmor[0]);
+
+    // A full weapon bag: the bag is unchanged, the copy is back in the pool, and the player
+    // hears that the bag is full instead of a "获得" tip.
+    for (auto& slot : Player::m_bagWeapon)
+        if (!slot) slot = EquipmentObject::GetOneID("EQ1001");
+    const auto before = Player::m_bagWeapon;
+    EquipmentObject::GetOneID("EQ1001")->Recycle();  // one piece waiting in the pool
+    const size_t pooled = EquipmentObject::m_listEquipObject.size();
+    EXPECT_EQ(Run(3, 21), "武器背包已满");
+    EXPECT_EQ(Player::m_bagWeapon, before);
+    EXPECT_EQ(EquipmentObject::m_listEquipObject.size(), pooled) << "taken from the pool and given back";
+    ASSERT_FALSE(EquipmentObject::m_listEquipObject.empty());
+    EXPECT_TRUE(EquipmentObject::m_listEquipObject.back()->IsInPool());
+}
+
+// Every event type and every common value has its executor. The screens still to come in
+// this wave are listed by name; each comes off the list when its screen registers it.
+TEST_F(ExecutorTest, EveryTypeAndCommonValueOfTheTableRuns) {
+    const std::set<int> pendingTypes = {};
+    const std::set<int> pendingValues = {
+        25, 26,  // the lobby for the demon king's place
+    };
+    const std::set<int> screenTypes = {1, 2, 5, 6, 12, 13, 14};
+    for (int type = 0; type <= 16; ++type) {
+        if (!screenTypes.count(type)) continue;
+        EXPECT_EQ(GameEvent::HasScreenAction((GameEventType)type), !pendingTypes.count(type)) << "type " << type;
+    }
+    for (int vi = 0; vi <= GameEvent::kCommonValueMax; ++vi)
+        EXPECT_EQ(GameEvent::HasCommonAction(vi), !pendingValues.count(vi)) << "common value " << vi;
 }
 
 }  // namespace

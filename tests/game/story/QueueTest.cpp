@@ -3,6 +3,7 @@
 // types passing quietly, records held across a rebuild, and emptying on quitting.
 #include "StoryFixture.h"
 #include "game/TestTables.h"
+#include "game/hero/PlayerCtrl.h"
 #include "game/player/SaveLoadManager.h"
 #include "game/screens/upgrade/UI_SynthesisUI.h"
 
@@ -89,6 +90,22 @@ TEST_F(QueueTest, QuittingToTheStartScreenEmptiesTheQueue) {
     EXPECT_FALSE(GameEvent::m_isExecuting);
     Frames(3);
     EXPECT_EQ(Player::GetMoney(), 0);
+}
+
+TEST_F(QueueTest, AMissingDemonKingsPlaceIsReportedAndNothingChanges) {
+    SaveLoadManager::SetFolder(dataDir);
+    Player::m_curPlace = AddPlace("GP1001");
+    GlobalCtrl::m_dicPlace.erase("GP1023");
+    MakeHero();  // a hero that could be saved
+    PlayerCtrl::m_isAutoAim = true;
+    AddEvent("EV_CASTLE", 3, 9);
+    Queue({"EV_CASTLE", "EV1"});
+    Frames(3);
+    EXPECT_NE(AllTips().find("<EV_CASTLE>事件执行异常:错误：地点ID<GP1023>不存在"), std::string::npos) << AllTips();
+    EXPECT_TRUE(PlayerCtrl::m_isAutoAim) << "the aiming mode is left alone";
+    EXPECT_FALSE(std::filesystem::exists(SaveLoadManager::GetFilePath(Player::m_career))) << "nothing saved";
+    EXPECT_EQ(Player::GetMoney(), 1) << "the next event runs";
+    EXPECT_FALSE(GameEvent::m_isExecuting);
 }
 
 }  // namespace

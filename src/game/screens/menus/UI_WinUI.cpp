@@ -9,6 +9,7 @@
 #include "game/player/HeroName.h"
 #include "game/player/Player.h"
 #include "game/screens/menus/MenuLayout.h"
+#include "game/story/GameEvent.h"
 
 using engine::Color;
 using engine::Object;
@@ -23,6 +24,8 @@ const bool kFreshStatics = engine::Statics::Keep(UI_WinUI::m_UI);
 const bool kRegistered = [] {
     engine::Templates::RegisterBehaviour("UI_WinUI", [] { return std::make_unique<UI_WinUI>(); });
     engine::Templates::RegisterBuilder("UIPrefab/WinUI", &UI_WinUI::Create);
+    // The story's victory: the common event 8.
+    GameEvent::SetCommonAction(8, [](const GameEvent&) { UI_WinUI::OpenUI(); });
     return true;
 }();
 }  // namespace
@@ -43,22 +46,23 @@ Object* UI_WinUI::Create(engine::Transform* parent) {
     s->m_textName = menus::MakeText("TextName", pt, "", 44, {-470, -210}, {480, 64});
     s->m_textTime = menus::MakeText("TextTime", pt, "", 32, {-470, -275}, {480, 50}, TextAnchor::MiddleCenter,
                                     menus::kMuted);
+    // Nine rows above the close button, which sits clear of the last one.
     for (int i = 0; i < 9; ++i) {
-        float y = 290 - 70.0f * i;
+        float y = 300 - 66.0f * i;
         if (i % 2 == 0)
-            ui::CreateImage("Row" + std::to_string(i), pt, {200, y}, {820, 64}, Color(1, 1, 1, 0.04f))->raycastTarget =
+            ui::CreateImage("Row" + std::to_string(i), pt, {200, y}, {820, 60}, Color(1, 1, 1, 0.04f))->raycastTarget =
                 false;
-        s->m_textInfoStatic[i] = menus::MakeText("TextInfoStatic" + std::to_string(i), pt, "", 34, {0, y}, {380, 64},
+        s->m_textInfoStatic[i] = menus::MakeText("TextInfoStatic" + std::to_string(i), pt, "", 34, {0, y}, {380, 60},
                                                  TextAnchor::MiddleLeft, menus::kMuted);
         s->m_textInfoDynamic[i] = menus::MakeText("TextInfoDynamic" + std::to_string(i), pt, "", 34, {400, y},
-                                                  {380, 64}, TextAnchor::MiddleRight);
+                                                  {380, 60}, TextAnchor::MiddleRight);
     }
     s->m_textCheat = menus::MakeText("TextCheat", rt, "", 28, {0, -460}, {1400, 44}, TextAnchor::MiddleCenter,
                                      Color(1, 0.5f, 0.45f, 1));
     s->m_textMod = menus::MakeText("TextMod", rt, "", 28, {-600, -500}, {700, 44}, TextAnchor::MiddleLeft, menus::kMuted);
     s->m_textVersion = menus::MakeText("TextVersion", rt, "", 28, {800, -500}, {280, 44}, TextAnchor::MiddleRight,
                                        menus::kMuted);
-    UI_MyButton* close = menus::MakeButton("ButtonClose", pt, "", {470, -320}, {300, 84}, 36);
+    UI_MyButton* close = menus::MakeButton("ButtonClose", pt, "", {470, -324}, {300, 80}, 36);
     s->m_textClose = menus::LabelOf(close);
     close->onClick.AddListener([s] { s->ButtonClosePress(); });
     return root;

@@ -3,8 +3,7 @@
 // description and its unlock condition or strength cost, Go travels there for that cost
 // (asking for the aiming mode first when the hero heads out of the cities), and
 // Multiplayer starts co-op play for it.
-// Waits: the room screen (UI_MultiplayerUI::OpenUI) and the aiming settings
-// (UI_ControlTypeUI::OpenUI) log once until the multiplayer and menu screens come.
+// Waits: the room screen (UI_MultiplayerUI::OpenUI) logs once until the lobby comes.
 #include <array>
 #include <memory>
 #include <vector>

@@ -475,7 +475,7 @@ void UI_LoadingUI::BringHero(GamePlace& place, int loadType) {
         GlobalCtrl::ShowCenterTips(e.what(), 2, true);
     }
     if (!hero) {
-        engine::LogOnce(engine::LogLevel::Info, "loading: no hero body (it comes with the hero controller)");
+        engine::LogOnce(engine::LogLevel::Error, "loading: the hero's body could not be made; the place has no hero");
         return;
     }
     auto point = [](const char* id) -> const PosInfo& {
