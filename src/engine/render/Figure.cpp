@@ -10,6 +10,8 @@
 #include "engine/core/Time.h"
 #include "engine/render/DataRead.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Model.h"
+#include "engine/render/ModelLook.h"
 #include "engine/render/RenderAssets.h"
 #include "engine/resources/Resources.h"
 #include "engine/resources/Templates.h"
@@ -115,6 +117,11 @@ void FigureLook::Read(JsonValue d, std::vector<std::string>& problems) {
     ReadFlag(d, "ears", ears, problems);
     ReadFlag(d, "glow", glow, problems);
     ReadFlag(d, "shadow", shadow, problems);
+    if (d.Has("model")) {
+        std::string m = d.Get("model").Str();
+        if (Resources::IsSafeName(m)) model = m;
+        else problems.push_back("bad \"model\" name");
+    }
     if (d.Has("tentacles")) {
         int n = 0;
         if (cell::ParseInt(d.Get("tentacles").Text(), n) && n >= 0 && n <= 12) tentacles = n;
@@ -177,6 +184,7 @@ bool FigureLook::Named(std::string_view name, FigureLook& out) {
         std::vector<std::string> ignored;
         look.Read(root.Get(entry.Get("base").Text()), ignored);
     }
+    look.model = std::string(name);
     std::vector<std::string> problems;
     look.Read(entry, problems);
     for (auto& p : problems) LogWarning("Looks/Figures " + std::string(name) + ": " + p);
@@ -742,6 +750,9 @@ void Figure::AddPart(int bone, PrimitiveType type, Vector3 pos, Vector3 scale, C
 void Figure::Build() {
     m_parts.clear();
     m_posedFor = 0;
+    m_model = m_look.model.empty() ? nullptr : ModelLook::Find(m_look.model);
+    m_glow = 0;
+    if (m_model) return;  // the model stands for every part
     switch (m_look.body) {
         case FigureBody::Humanoid: BuildHumanoid(); break;
         case FigureBody::Quadruped: BuildQuadruped(); break;
@@ -1111,7 +1122,72 @@ void Figure::Bones(const FigurePose& p, std::array<Matrix4x4, kBoneCount>& B) co
     }
 }
 
+// ---- the packaged model ----
+
+Matrix4x4 Figure::ModelMatrix() const {
+    const float s = m_model->ScaleFor(m_look.height);
+    return Mul(Mul(ObjectMatrix(transform()), Matrix4x4::Scale({s, s, s})),
+               Mul(T(0, m_model->lift, 0), RotY(m_model->turn)));
+}
+
+Vector3 Figure::OnBody(float up, float forward, float right) const {
+    const Transform& t = transform();
+    const float H = bodyHeight() * std::fabs(t.lossyScale().y);
+    return t.position() + t.up() * (up * H) + t.forward() * (forward * H) + t.right() * (right * H);
+}
+
+float Figure::bodyHeight() const {
+    return m_model ? m_model->modelHeight * m_model->ScaleFor(m_look.height) : m_look.height;
+}
+
+float Figure::bodyRadius() const {
+    if (!m_model) return m_look.height * (m_look.body == FigureBody::Quadruped ? 0.45f : 0.22f) * m_look.bulk;
+    return m_model->modelRadius * m_model->ScaleFor(m_look.height);
+}
+
+namespace {
+// The art set's skins are painted darker than the figures' flat colours: a little more
+// light keeps them as readable under the same sun.
+constexpr float kModelLight = 1.3f;
+// A team colour with a negative red: the team parts of such an instance are cut-outs.
+constexpr Color kNoTeam{-1, 0, 0, 1};
+
+ModelClip ModelClipOf(FigureClip c) {
+    switch (c) {
+        case FigureClip::Walk:
+        case FigureClip::Run: return ModelClip::Move;
+        case FigureClip::Attack: return ModelClip::Attack;
+        case FigureClip::Cast: return ModelClip::Skill;
+        case FigureClip::Death: return ModelClip::Die;
+        default: return ModelClip::Idle;
+    }
+}
+}  // namespace
+
+void Figure::SubmitModel(RenderQueue& q) {
+    const FigureAnimSample s = CurrentSample();
+    const Model* model = m_model->Clip(ModelClipOf(ClipFor(s.state)));
+    if (!model) return;
+    float u = s.length > 1e-4f ? s.time / s.length : 0;
+    u = s.loop ? u - std::floor(u) : std::clamp(u, 0.0f, 1.0f);
+    const Matrix4x4 world = ModelMatrix();
+    const Color tc{m_model->tint.r * kModelLight, m_model->tint.g * kModelLight, m_model->tint.b * kModelLight, 1};
+    const bool transparent = tint.a < 0.999f;
+    for (const auto& mesh : model->meshes) {
+        // A loop runs round all its frames back into the first; a clip played once ends on its last.
+        const uint32_t n = mesh->frames;
+        const float f = s.loop ? std::min(u * (float)n, (float)n - 1e-3f) : u * (float)(n - 1);
+        const uint32_t a = std::min((uint32_t)f, n - 1);
+        const uint32_t b = s.loop ? (a + 1) % n : std::min(a + 1, n - 1);
+        Color c = mesh->texture ? Color::White() : mesh->diffuse;
+        c = {c.r * tc.r * tint.r, c.g * tc.g * tint.g, c.b * tc.b * tint.b, mesh->diffuse.a * tint.a};
+        const uint32_t flags = transparent || c.a < 0.999f ? (uint32_t)kDrawTransparent : 0u;
+        q.AddMorph(mesh.get(), a, b, f - (float)a, world, c, m_model->teamParts ? m_model->team : kNoTeam, flags);
+    }
+}
+
 Vector3 Figure::HandPosition() const {
+    if (m_model) return OnBody(0.55f, 0.3f, 0.12f);
     std::array<Matrix4x4, kBoneCount> B;
     Bones(CurrentPose(), B);
     int bone = m_look.body == FigureBody::Humanoid ? kForeR : m_look.body == FigureBody::Quadruped ? kHead : kChest;
@@ -1119,6 +1195,7 @@ Vector3 Figure::HandPosition() const {
 }
 
 Vector3 Figure::WeaponTip(int side) const {
+    if (m_model) return OnBody(0.6f, 0.42f, side == 0 ? 0.18f : -0.18f);
     std::array<Matrix4x4, kBoneCount> B;
     Bones(CurrentPose(), B);
     if (m_look.body != FigureBody::Humanoid) return HandPosition();
@@ -1135,6 +1212,7 @@ Vector3 Figure::WeaponTip(int side) const {
 }
 
 Vector3 Figure::HeadTop() const {
+    if (m_model) return OnBody(1, 0, 0);
     std::array<Matrix4x4, kBoneCount> B;
     Bones(CurrentPose(), B);
     const float H = m_look.height;
@@ -1172,7 +1250,9 @@ void Figure::Pose() {
 
 void Figure::Submit(RenderQueue& q) {
     const unsigned long drawing = Renderer3D::drawingFrame();
-    if (drawing == 0 || drawing != m_posedFor) {
+    if (m_model) {
+        SubmitModel(q);
+    } else if (drawing == 0 || drawing != m_posedFor) {
         Pose();
         m_posedFor = drawing;
     }
@@ -1190,14 +1270,17 @@ void Figure::Submit(RenderQueue& q) {
         Vector3 base = t.position() + Vector3{0, 0.03f, 0};
         Vector3 s = t.lossyScale();
         float k = std::max(std::fabs(s.x), std::fabs(s.z));
-        float r = m_look.height * k *
-                  (m_look.body == FigureBody::Quadruped ? 0.55f : m_look.body == FigureBody::Blob ? 0.5f : 0.3f) *
-                  m_look.bulk;
+        float r = m_model ? bodyRadius() * k * 1.1f
+                          : m_look.height * k *
+                                (m_look.body == FigureBody::Quadruped ? 0.55f
+                                 : m_look.body == FigureBody::Blob    ? 0.5f
+                                                                      : 0.3f) *
+                                m_look.bulk;
         Vector3 f = t.forward();
         f.y = 0;
         f = f.SqrMagnitude() > 1e-6f ? f.Normalized() : Vector3::Forward();
         Vector3 rgt{f.z, 0, -f.x};
-        float len = m_look.body == FigureBody::Quadruped ? 1.8f : 1.0f;
+        float len = m_look.body == FigureBody::Quadruped && !m_model ? 1.8f : 1.0f;
         Vector3 a = f * (r * len), bb = rgt * r;
         const Vector3 c[4] = {base - a - bb, base - a + bb, base + a + bb, base + a - bb};
         q.AddQuad(c, {0, 0, 0, 0.38f * tint.a}, ShadowTexture(), kDrawTransparent | kDrawDecal);

@@ -72,6 +72,9 @@ struct FigureLook {
     int tentacles = 0;
     bool shadow = true;
     std::vector<std::pair<std::string, FigureClip>> clips;  // state name -> clip
+    // The row of Looks/Models drawn instead of the primitives when the art set is installed
+    // (a named look's own name unless the data says "model"); empty: always primitives.
+    std::string model;
 
     // Reads look data over this look (the keys of the template's "figure" but "look").
     // Bad values are skipped; their messages are appended to `problems`.
@@ -118,6 +121,8 @@ struct FigureAnimSample {
     bool previousLoop = true;
     float weight = 1;  // of the current state's pose
 };
+
+class ModelLook;
 
 class Figure : public Renderable {
 public:
@@ -166,6 +171,12 @@ public:
 
     // Parts drawn per figure (for benchmarks and tests).
     size_t partCount() const { return m_parts.size(); }
+    // The packaged model drawn instead of the parts; null when there is none.
+    const ModelLook* modelLook() const { return m_model; }
+    // World units of the model's footprint radius and height (the look's height and a third
+    // of it without a model).
+    float bodyRadius() const;
+    float bodyHeight() const;
 
     // Registers the "figure" template component reader (once).
     static void RegisterReader();
@@ -190,8 +201,13 @@ private:
     void Bones(const FigurePose& p, std::array<Matrix4x4, kBoneCount>& out) const;
     // Poses the figure: every part's world matrix and the glow.
     void Pose();
+    void SubmitModel(RenderQueue& q);
+    // The model's matrix: the object's, scaled, raised onto the ground and turned.
+    Matrix4x4 ModelMatrix() const;
+    Vector3 OnBody(float up, float forward, float right) const;  // in look heights
 
     FigureLook m_look;
+    const ModelLook* m_model = nullptr;
     std::vector<Part> m_parts;
     size_t m_weaponFirst = 0;  // parts from here on are the weapon and off-hand item
     Vector3 m_handLocal;  // in the right forearm's frame

@@ -10,6 +10,7 @@
 
 #include "engine/core/FrameStats.h"
 #include "engine/core/Log.h"
+#include "engine/core/Statics.h"
 #include "engine/core/Time.h"
 #include "engine/render/GLState.h"
 
@@ -76,6 +77,16 @@ State& S() {
     static State s;
     return s;
 }
+// Passes belong to the case that added them (engine/core/Statics.h): one left behind would
+// draw in the next case with what it captured gone. Ids go on counting, so a stale id never
+// removes a newer pass.
+const bool kFreshPasses = (Statics::OnReset([] {
+                               State& s = S();
+                               s.passes.clear();
+                               s.running.clear();
+                               s.passesChanged = true;
+                           }),
+                           true);
 uint64_t g_contextCounter = 0;
 
 const char* kVertex = R"(#version 330 core

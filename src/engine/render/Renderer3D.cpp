@@ -14,6 +14,7 @@
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GLState.h"
+#include "engine/render/Model.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 
@@ -38,6 +39,8 @@ void RenderSettings::SetSunRotation(Vector3 e) { sunDirection = Quaternion::Eule
 void RenderQueue::Clear() {
     for (size_t i = 0; i < m_used; ++i) m_buckets[i].instances.clear();
     m_used = 0;
+    for (size_t i = 0; i < m_morphUsed; ++i) m_morph[i].instances.clear();
+    m_morphUsed = 0;
     m_last = 0;
     m_effectVertices.clear();
     m_effectBatches.clear();
@@ -47,6 +50,7 @@ void RenderQueue::Clear() {
 size_t RenderQueue::instanceCount() const {
     size_t n = 0;
     for (size_t i = 0; i < m_used; ++i) n += m_buckets[i].instances.size();
+    for (size_t i = 0; i < m_morphUsed; ++i) n += m_morph[i].instances.size();
     return n;
 }
 
@@ -92,6 +96,42 @@ void RenderQueue::AddMesh(const Mesh* mesh, const Matrix4x4& model, Color color,
     d.color[1] = color.g;
     d.color[2] = color.b;
     d.color[3] = color.a;
+}
+
+void RenderQueue::AddMorph(const MorphMesh* mesh, uint32_t frameA, uint32_t frameB, float blend,
+                           const Matrix4x4& model, Color color, Color team, uint32_t flags) {
+    if (!mesh || mesh->indexCount == 0) return;
+    if (m_outline) {
+        if (flags & (kDrawTransparent | kDrawDecal)) return;
+        flags = kDrawOutline | kDrawUnlit;
+        color = m_outlineColor;
+    }
+    MorphBucket* b = nullptr;
+    for (size_t i = m_morphUsed; i-- > 0;) {
+        MorphBucket& c = m_morph[i];
+        if (c.mesh == mesh && c.frameA == frameA && c.frameB == frameB && c.flags == flags) {
+            b = &c;
+            break;
+        }
+    }
+    if (!b) {
+        if (m_morphUsed == m_morph.size()) m_morph.emplace_back();
+        b = &m_morph[m_morphUsed++];
+        b->mesh = mesh;
+        b->frameA = frameA;
+        b->frameB = frameB;
+        b->flags = flags;
+    }
+    MorphInstanceData& d = b->instances.emplace_back();
+    std::memcpy(d.model, model.m.data(), sizeof d.model);
+    d.color[0] = color.r;
+    d.color[1] = color.g;
+    d.color[2] = color.b;
+    d.color[3] = color.a;
+    d.blendTeam[0] = blend;
+    d.blendTeam[1] = team.r;
+    d.blendTeam[2] = team.g;
+    d.blendTeam[3] = team.b;
 }
 
 void RenderQueue::AddTriangles(const EffectVertex* v, size_t count, const Texture* tex, uint32_t flags) {
@@ -188,12 +228,14 @@ out vec3 v_normal;
 out vec2 v_uv;
 out vec4 v_color;
 out vec3 v_world;
+out vec4 v_team;
 void main() {
     mat4 m = mat4(i_m0, i_m1, i_m2, i_m3);
     mat3 m3 = mat3(m);
     vec3 s2 = max(vec3(dot(m3[0], m3[0]), dot(m3[1], m3[1]), dot(m3[2], m3[2])), vec3(1e-10));
     // Inverse transpose of a rotation times a scale: the rotation times 1/scale.
     vec3 n = normalize(m3 * (a_normal / s2));
+    v_team = vec4(0.0);
     vec4 w = m * vec4(a_pos, 1.0);
     // Outline hulls grow by the width on every side of a unit primitive.
     w.xyz += m3 * (a_pos * (2.0 * u_outline) / sqrt(s2));
@@ -205,11 +247,55 @@ void main() {
 }
 )";
 
+// A morph mesh: two of its frames blended per instance; team-coloured parts take the
+// instance's team colour where their texture's alpha is low.
+const char* kMorphVertex = R"(#version 330 core
+layout(location = 0) in vec3 a_pos;
+layout(location = 1) in vec3 a_normal;
+layout(location = 2) in vec2 a_uv;
+layout(location = 3) in vec4 a_color;
+layout(location = 4) in vec4 i_m0;
+layout(location = 5) in vec4 i_m1;
+layout(location = 6) in vec4 i_m2;
+layout(location = 7) in vec4 i_m3;
+layout(location = 8) in vec4 i_color;
+layout(location = 9) in vec3 a_pos2;
+layout(location = 10) in vec3 a_normal2;
+layout(location = 11) in vec4 i_blendTeam;
+uniform mat4 u_viewProj;
+uniform float u_outline;
+uniform int u_teamMesh;
+out vec3 v_normal;
+out vec2 v_uv;
+out vec4 v_color;
+out vec3 v_world;
+out vec4 v_team;
+void main() {
+    mat4 m = mat4(i_m0, i_m1, i_m2, i_m3);
+    mat3 m3 = mat3(m);
+    vec3 s2 = max(vec3(dot(m3[0], m3[0]), dot(m3[1], m3[1]), dot(m3[2], m3[2])), vec3(1e-10));
+    float t = i_blendTeam.x;
+    vec3 p = mix(a_pos, a_pos2, t);
+    vec3 n = m3 * (mix(a_normal, a_normal2, t) / s2);
+    n = dot(n, n) > 1e-12 ? normalize(n) : vec3(0.0, 1.0, 0.0);
+    vec4 w = m * vec4(p, 1.0);
+    w.xyz += n * u_outline;
+    v_world = w.xyz;
+    v_normal = n;
+    v_uv = a_uv;
+    v_color = a_color * i_color;
+    // A negative red: this instance shows no team colour (its alpha cuts out instead).
+    v_team = vec4(i_blendTeam.yzw, u_teamMesh == 1 && i_blendTeam.y >= 0.0 ? 1.0 : 0.0);
+    gl_Position = u_viewProj * w;
+}
+)";
+
 const char* kMeshFragment = R"(#version 330 core
 in vec3 v_normal;
 in vec2 v_uv;
 in vec4 v_color;
 in vec3 v_world;
+in vec4 v_team;
 uniform vec3 u_lightDir;
 uniform vec3 u_lightColor;
 uniform vec3 u_ambient;
@@ -217,13 +303,22 @@ uniform sampler2D u_tex;
 uniform int u_useTex;
 uniform int u_flipV;
 uniform int u_unlit;
+uniform int u_alphaTest;
 uniform vec3 u_camPos;
 uniform vec3 u_fogColor;
 uniform vec2 u_fog;
 out vec4 o_color;
 void main() {
     vec4 c = v_color;
-    if (u_useTex == 1) c *= texture(u_tex, vec2(v_uv.x, u_flipV == 1 ? 1.0 - v_uv.y : v_uv.y));
+    if (u_useTex == 1) {
+        vec4 t = texture(u_tex, vec2(v_uv.x, u_flipV == 1 ? 1.0 - v_uv.y : v_uv.y));
+        if (v_team.w > 0.5) {
+            t = vec4(mix(v_team.rgb, t.rgb, t.a), 1.0);
+        } else if (u_alphaTest == 1 && t.a < 0.5) {
+            discard;
+        }
+        c *= t;
+    }
     if (u_unlit == 0) {
         vec3 n = normalize(v_normal);
         if (!gl_FrontFacing) n = -n;
@@ -270,6 +365,7 @@ void main() {
 struct MeshProgram {
     unsigned id = 0;
     int viewProj, outline, lightDir, lightColor, ambient, tex, useTex, flipV, unlit, camPos, fogColor, fog;
+    int alphaTest, teamMesh;
 };
 struct EffectProgram {
     unsigned id = 0;
@@ -278,10 +374,12 @@ struct EffectProgram {
 
 struct GLSide {
     uint64_t context = 0;
-    MeshProgram mesh;
+    MeshProgram mesh, morph;
     EffectProgram effect;
     unsigned instanceVbo = 0;
     size_t instanceBytes = 0;
+    unsigned morphInstanceVbo = 0;
+    size_t morphInstanceBytes = 0;
     unsigned effectVao = 0, effectVbo = 0;
     size_t effectBytes = 0;
     bool failed = false;
@@ -342,30 +440,36 @@ bool EnsureGL() {
     g = {};
     g.context = ctx;
     g.mesh.id = Link(kMeshVertex, kMeshFragment, "meshes");
+    g.morph.id = Link(kMorphVertex, kMeshFragment, "models");
     g.effect.id = Link(kEffectVertex, kEffectFragment, "effects");
-    if (!g.mesh.id || !g.effect.id) {
+    if (!g.mesh.id || !g.morph.id || !g.effect.id) {
         g.failed = true;
         return false;
     }
-    auto& m = g.mesh;
-    auto u = [&](const char* n) { return glGetUniformLocation(m.id, n); };
-    m.viewProj = u("u_viewProj");
-    m.outline = u("u_outline");
-    m.lightDir = u("u_lightDir");
-    m.lightColor = u("u_lightColor");
-    m.ambient = u("u_ambient");
-    m.tex = u("u_tex");
-    m.useTex = u("u_useTex");
-    m.flipV = u("u_flipV");
-    m.unlit = u("u_unlit");
-    m.camPos = u("u_camPos");
-    m.fogColor = u("u_fogColor");
-    m.fog = u("u_fog");
+    for (MeshProgram* mp : {&g.mesh, &g.morph}) {
+        MeshProgram& m = *mp;
+        auto u = [&](const char* n) { return glGetUniformLocation(m.id, n); };
+        m.viewProj = u("u_viewProj");
+        m.outline = u("u_outline");
+        m.lightDir = u("u_lightDir");
+        m.lightColor = u("u_lightColor");
+        m.ambient = u("u_ambient");
+        m.tex = u("u_tex");
+        m.useTex = u("u_useTex");
+        m.flipV = u("u_flipV");
+        m.unlit = u("u_unlit");
+        m.camPos = u("u_camPos");
+        m.fogColor = u("u_fogColor");
+        m.fog = u("u_fog");
+        m.alphaTest = u("u_alphaTest");
+        m.teamMesh = u("u_teamMesh");
+    }
     auto& e = g.effect;
     e.viewProj = glGetUniformLocation(e.id, "u_viewProj");
     e.tex = glGetUniformLocation(e.id, "u_tex");
     e.flipV = glGetUniformLocation(e.id, "u_flipV");
     glGenBuffers(1, &g.instanceVbo);
+    glGenBuffers(1, &g.morphInstanceVbo);
     glGenVertexArrays(1, &g.effectVao);
     glGenBuffers(1, &g.effectVbo);
     glBindVertexArray(g.effectVao);
@@ -415,83 +519,158 @@ int DrawQueue(const Camera& cam, const RenderQueue& q) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glFrontFace(GL_CCW);
-    if (total) {
-        auto& m = g.mesh;
-        glUseProgram(m.id);
-        glUniformMatrix4fv(m.viewProj, 1, GL_FALSE, vp.m.data());
+    const auto& morphs = q.morphBuckets();
+    const size_t morphUsed = q.morphBucketCount();
+    size_t morphTotal = 0;
+    static std::vector<size_t> morphOffsets;
+    morphOffsets.assign(morphUsed, 0);
+    for (size_t i = 0; i < morphUsed; ++i) {
+        morphOffsets[i] = morphTotal;
+        morphTotal += morphs[i].instances.size();
+    }
+    if (total || morphTotal) {
         Vector3 sun = RenderSettings::sunDirection;
         if (cam.headlight) {
             const Transform& ct = cam.transform();
             sun = ct.forward() * 0.8f - ct.up() * 0.45f + ct.right() * 0.3f;
         }
-        Vector3 l = (-sun).Normalized();
-        glUniform3f(m.lightDir, l.x, l.y, l.z);
-        float si = RenderSettings::sunIntensity * 0.85f;
-        glUniform3f(m.lightColor, RenderSettings::sunColor.r * si, RenderSettings::sunColor.g * si,
-                    RenderSettings::sunColor.b * si);
-        glUniform3f(m.ambient, RenderSettings::ambientLight.r, RenderSettings::ambientLight.g,
-                    RenderSettings::ambientLight.b);
-        glUniform1i(m.tex, 0);
-        Vector3 cp = cam.transform().position();
-        glUniform3f(m.camPos, cp.x, cp.y, cp.z);
-        Color fc = cam.backgroundColor;
-        glUniform3f(m.fogColor, fc.r, fc.g, fc.b);
-        bool fog = RenderSettings::fog && !cam.orthographic && cam.clearFlags == CameraClearFlags::SolidColor;
-        glUniform2f(m.fog, RenderSettings::fogStart, fog ? RenderSettings::fogEnd : 0.0f);
-        glBindBuffer(GL_ARRAY_BUFFER, g.instanceVbo);
-        const size_t bytes = total * sizeof(InstanceData);
-        if (bytes > g.instanceBytes) g.instanceBytes = std::max(bytes, g.instanceBytes * 2);
-        glBufferData(GL_ARRAY_BUFFER, (GLsizeiptr)g.instanceBytes, nullptr, GL_STREAM_DRAW);  // orphans the last
-        for (size_t i = 0; i < used; ++i)
-            if (!buckets[i].instances.empty())
-                glBufferSubData(GL_ARRAY_BUFFER, (GLintptr)(offsets[i] * sizeof(InstanceData)),
-                                (GLsizeiptr)(buckets[i].instances.size() * sizeof(InstanceData)),
-                                buckets[i].instances.data());
+        const Vector3 l = (-sun).Normalized();
+        const float si = RenderSettings::sunIntensity * 0.85f;
+        const Vector3 cp = cam.transform().position();
+        const Color fc = cam.backgroundColor;
+        const bool fog = RenderSettings::fog && !cam.orthographic && cam.clearFlags == CameraClearFlags::SolidColor;
+        for (MeshProgram* mp : {&g.mesh, &g.morph}) {
+            const MeshProgram& m = *mp;
+            glUseProgram(m.id);
+            glUniformMatrix4fv(m.viewProj, 1, GL_FALSE, vp.m.data());
+            glUniform3f(m.lightDir, l.x, l.y, l.z);
+            glUniform3f(m.lightColor, RenderSettings::sunColor.r * si, RenderSettings::sunColor.g * si,
+                        RenderSettings::sunColor.b * si);
+            glUniform3f(m.ambient, RenderSettings::ambientLight.r, RenderSettings::ambientLight.g,
+                        RenderSettings::ambientLight.b);
+            glUniform1i(m.tex, 0);
+            glUniform3f(m.camPos, cp.x, cp.y, cp.z);
+            glUniform3f(m.fogColor, fc.r, fc.g, fc.b);
+            glUniform2f(m.fog, RenderSettings::fogStart, fog ? RenderSettings::fogEnd : 0.0f);
+            glUniform1i(m.alphaTest, 0);
+        }
+        if (total) {
+            glBindBuffer(GL_ARRAY_BUFFER, g.instanceVbo);
+            const size_t bytes = total * sizeof(InstanceData);
+            if (bytes > g.instanceBytes) g.instanceBytes = std::max(bytes, g.instanceBytes * 2);
+            glBufferData(GL_ARRAY_BUFFER, (GLsizeiptr)g.instanceBytes, nullptr, GL_STREAM_DRAW);  // orphans the last
+            for (size_t i = 0; i < used; ++i)
+                if (!buckets[i].instances.empty())
+                    glBufferSubData(GL_ARRAY_BUFFER, (GLintptr)(offsets[i] * sizeof(InstanceData)),
+                                    (GLsizeiptr)(buckets[i].instances.size() * sizeof(InstanceData)),
+                                    buckets[i].instances.data());
+        }
+        if (morphTotal) {
+            glBindBuffer(GL_ARRAY_BUFFER, g.morphInstanceVbo);
+            const size_t bytes = morphTotal * sizeof(MorphInstanceData);
+            if (bytes > g.morphInstanceBytes) g.morphInstanceBytes = std::max(bytes, g.morphInstanceBytes * 2);
+            glBufferData(GL_ARRAY_BUFFER, (GLsizeiptr)g.morphInstanceBytes, nullptr, GL_STREAM_DRAW);
+            for (size_t i = 0; i < morphUsed; ++i)
+                if (!morphs[i].instances.empty())
+                    glBufferSubData(GL_ARRAY_BUFFER, (GLintptr)(morphOffsets[i] * sizeof(MorphInstanceData)),
+                                    (GLsizeiptr)(morphs[i].instances.size() * sizeof(MorphInstanceData)),
+                                    morphs[i].instances.data());
+        }
+        auto faces = [](uint32_t flags) {
+            if (flags & kDrawOutline) {
+                glEnable(GL_CULL_FACE);
+                glCullFace(GL_FRONT);
+            } else if (flags & kDrawNoCull) {
+                glDisable(GL_CULL_FACE);
+            } else {
+                glEnable(GL_CULL_FACE);
+                glCullFace(GL_BACK);
+            }
+            if (flags & (kDrawTransparent | kDrawDecal)) {
+                glEnable(GL_BLEND);
+                glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+                glDepthMask(GL_FALSE);
+            } else {
+                glDisable(GL_BLEND);
+                glDepthMask(GL_TRUE);
+            }
+        };
+        auto phaseOf = [](uint32_t flags) {
+            return (flags & kDrawOutline) ? 1 : (flags & (kDrawTransparent | kDrawDecal)) ? 2 : 0;
+        };
+        auto instanceAttribs = [](size_t base, GLsizei stride, bool morph) {
+            for (int c = 0; c < 4; ++c) {
+                glEnableVertexAttribArray(4 + c);
+                glVertexAttribPointer(4 + c, 4, GL_FLOAT, GL_FALSE, stride, (void*)(base + c * 16));
+                glVertexAttribDivisor(4 + c, 1);
+            }
+            glEnableVertexAttribArray(8);
+            glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, stride, (void*)(base + 64));
+            glVertexAttribDivisor(8, 1);
+            if (morph) {
+                glEnableVertexAttribArray(11);
+                glVertexAttribPointer(11, 4, GL_FLOAT, GL_FALSE, stride, (void*)(base + 80));
+                glVertexAttribDivisor(11, 1);
+            }
+        };
 
         // Solid first, then outline hulls, then blended meshes.
         for (int phase = 0; phase < 3; ++phase) {
+            bool meshProgram = false;
             for (size_t i = 0; i < used; ++i) {
                 const auto& b = buckets[i];
-                if (b.instances.empty()) continue;
-                bool outline = b.flags & kDrawOutline, blended = b.flags & (kDrawTransparent | kDrawDecal);
-                int want = outline ? 1 : blended ? 2 : 0;
-                if (want != phase) continue;
+                if (b.instances.empty() || phaseOf(b.flags) != phase) continue;
                 Mesh* mesh = const_cast<Mesh*>(b.mesh);
+                if (!meshProgram) {
+                    glUseProgram(g.mesh.id);
+                    meshProgram = true;
+                }
                 if (!mesh->GLVertexArray()) continue;
                 glBindBuffer(GL_ARRAY_BUFFER, g.instanceVbo);
-                const size_t base = offsets[i] * sizeof(InstanceData);
-                const GLsizei stride = sizeof(InstanceData);
-                for (int c = 0; c < 4; ++c) {
-                    glEnableVertexAttribArray(4 + c);
-                    glVertexAttribPointer(4 + c, 4, GL_FLOAT, GL_FALSE, stride, (void*)(base + c * 16));
-                    glVertexAttribDivisor(4 + c, 1);
-                }
-                glEnableVertexAttribArray(8);
-                glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, stride, (void*)(base + 64));
-                glVertexAttribDivisor(8, 1);
-
-                if (outline) {
-                    glEnable(GL_CULL_FACE);
-                    glCullFace(GL_FRONT);
-                } else if (b.flags & kDrawNoCull) {
-                    glDisable(GL_CULL_FACE);
-                } else {
-                    glEnable(GL_CULL_FACE);
-                    glCullFace(GL_BACK);
-                }
-                if (blended) {
-                    glEnable(GL_BLEND);
-                    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-                    glDepthMask(GL_FALSE);
-                } else {
-                    glDisable(GL_BLEND);
-                    glDepthMask(GL_TRUE);
-                }
-                glUniform1f(m.outline, outline ? q.outlineWidth() : 0.0f);
+                instanceAttribs(offsets[i] * sizeof(InstanceData), sizeof(InstanceData), false);
+                faces(b.flags);
+                const auto& m = g.mesh;
+                glUniform1f(m.outline, (b.flags & kDrawOutline) ? q.outlineWidth() : 0.0f);
                 glUniform1i(m.unlit, (b.flags & kDrawUnlit) ? 1 : 0);
                 glUniform1i(m.useTex, b.texture ? 1 : 0);
                 if (b.texture) BindTexture(b.texture, m.flipV);
                 glDrawElementsInstanced(GL_TRIANGLES, (GLsizei)mesh->indices.size(), GL_UNSIGNED_INT, nullptr,
+                                        (GLsizei)b.instances.size());
+                ++calls;
+            }
+            bool morphProgram = false;
+            for (size_t i = 0; i < morphUsed; ++i) {
+                const auto& b = morphs[i];
+                if (b.instances.empty() || phaseOf(b.flags) != phase) continue;
+                MorphMesh* mesh = const_cast<MorphMesh*>(b.mesh);
+                const auto& m = g.morph;
+                if (!morphProgram) {
+                    glUseProgram(m.id);
+                    morphProgram = true;
+                }
+                if (!mesh->GLVertexArray()) continue;
+                // The two frames: positions and normals interleaved, a frame after the other.
+                glBindBuffer(GL_ARRAY_BUFFER, mesh->GLFrameBuffer());
+                const size_t frameBytes = (size_t)mesh->vertices * 24;
+                const uint32_t fa = std::min(b.frameA, mesh->frames - 1), fb = std::min(b.frameB, mesh->frames - 1);
+                const int attrib[4] = {0, 1, 9, 10};
+                const size_t at[4] = {fa * frameBytes, fa * frameBytes + 12, fb * frameBytes, fb * frameBytes + 12};
+                for (int k = 0; k < 4; ++k) {
+                    glEnableVertexAttribArray(attrib[k]);
+                    glVertexAttribPointer(attrib[k], 3, GL_FLOAT, GL_FALSE, 24, (void*)at[k]);
+                }
+                glBindBuffer(GL_ARRAY_BUFFER, g.morphInstanceVbo);
+                instanceAttribs(morphOffsets[i] * sizeof(MorphInstanceData), sizeof(MorphInstanceData), true);
+                faces(b.flags | (mesh->twoSided && !(b.flags & kDrawOutline) ? kDrawNoCull : 0));
+                const bool outline = b.flags & kDrawOutline;
+                glUniform1f(m.outline, outline ? q.outlineWidth() : 0.0f);
+                glUniform1i(m.unlit, (b.flags & kDrawUnlit) ? 1 : 0);
+                const Texture* tex = outline ? nullptr : mesh->texture.get();
+                glUniform1i(m.useTex, tex ? 1 : 0);
+                glUniform1i(m.teamMesh, mesh->teamColor && !outline ? 1 : 0);
+                glUniform1i(m.alphaTest, phase == 0 ? 1 : 0);
+                if (tex) BindTexture(tex, m.flipV);
+                glDrawElementsInstanced(GL_TRIANGLES, (GLsizei)mesh->indexCount, GL_UNSIGNED_INT, nullptr,
                                         (GLsizei)b.instances.size());
                 ++calls;
             }
@@ -545,6 +724,8 @@ int CountCalls(const RenderQueue& q) {
     int calls = 0;
     for (size_t i = 0; i < q.bucketCount(); ++i)
         if (!q.buckets()[i].instances.empty()) ++calls;
+    for (size_t i = 0; i < q.morphBucketCount(); ++i)
+        if (!q.morphBuckets()[i].instances.empty()) ++calls;
     return calls + (int)q.effectBatches().size();
 }
 
@@ -678,6 +859,8 @@ const RenderQueue& Renderer3D::lastQueue() { return S().queue; }
 namespace {
 // Each test case starts from this as a fresh process has it (engine/core/Statics.h).
 const bool kFreshStatics = (Statics::OnReset(&RenderSettings::Reset), true);
+// The renderer's passes go with each case (Renderer.cpp), so the next camera adds them again.
+const bool kFreshPasses = (Statics::OnReset([] { S().installed = false; }), true);
 }  // namespace
 
 }  // namespace engine

@@ -21,6 +21,7 @@
 namespace engine {
 
 class Camera;
+class MorphMesh;
 class Texture;
 
 // The light of the scene: one directional light (the sun) and an ambient colour, with a
@@ -52,6 +53,14 @@ struct InstanceData {
     float color[4];
 };
 
+// A morph mesh's instance: where, its colour, and the blend towards the second frame with
+// the team colour (rgb) of its team-coloured parts.
+struct MorphInstanceData {
+    float model[16];
+    float color[4];
+    float blendTeam[4];
+};
+
 // A vertex of effect triangles, in world space.
 struct EffectVertex {
     Vector3 position;
@@ -67,6 +76,12 @@ public:
         uint32_t flags = 0;
         std::vector<InstanceData> instances;
     };
+    struct MorphBucket {
+        const MorphMesh* mesh = nullptr;
+        uint32_t frameA = 0, frameB = 0;
+        uint32_t flags = 0;
+        std::vector<MorphInstanceData> instances;
+    };
     struct EffectBatch {
         const Texture* texture = nullptr;
         uint32_t flags = 0;
@@ -81,6 +96,11 @@ public:
     // One mesh drawn with a model matrix and a colour (times its vertex colours and texture).
     void AddMesh(const Mesh* mesh, const Matrix4x4& model, Color color, const Texture* texture = nullptr,
                  uint32_t flags = 0);
+    // A morph mesh between two of its frames (`blend` 0: frame a, 1: frame b), in a colour
+    // (times its own and its texture's) with its team-coloured parts in `team` (a negative
+    // red: none, the texture's alpha cuts out).
+    void AddMorph(const MorphMesh* mesh, uint32_t frameA, uint32_t frameB, float blend, const Matrix4x4& model,
+                  Color color, Color team, uint32_t flags = 0);
     // Effect triangles (three vertices each) in world space.
     void AddTriangles(const EffectVertex* v, size_t count, const Texture* texture, uint32_t flags = kDrawTransparent);
     // A quad by its four corners (in order around it), with uvs (0,0) (1,0) (1,1) (0,1).
@@ -96,6 +116,8 @@ public:
 
     const std::vector<Bucket>& buckets() const { return m_buckets; }
     size_t bucketCount() const { return m_used; }
+    const std::vector<MorphBucket>& morphBuckets() const { return m_morph; }
+    size_t morphBucketCount() const { return m_morphUsed; }
     const std::vector<EffectVertex>& effectVertices() const { return m_effectVertices; }
     const std::vector<EffectBatch>& effectBatches() const { return m_effectBatches; }
     size_t instanceCount() const;
@@ -106,6 +128,8 @@ private:
     std::vector<Bucket> m_buckets;  // [0, m_used) live this frame; the rest keep memory
     size_t m_used = 0;
     size_t m_last = 0;
+    std::vector<MorphBucket> m_morph;  // [0, m_morphUsed) live, as the buckets
+    size_t m_morphUsed = 0;
     std::vector<EffectVertex> m_effectVertices;
     std::vector<EffectBatch> m_effectBatches;
     bool m_outline = false;

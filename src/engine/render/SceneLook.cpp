@@ -8,7 +8,11 @@
 #include "engine/render/DataRead.h"
 #include "engine/render/Effects.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Model.h"
+#include "engine/render/ModelLook.h"
 #include "engine/render/Renderer3D.h"
+#include "engine/render/Texture.h"
+#include "engine/resources/Resources.h"
 #include "engine/resources/Scene.h"
 
 namespace engine {
@@ -136,7 +140,74 @@ struct Entry {
     int layer = 0;
     bool visible = true;
     Dress dress = Dress::Plain;
+    // Art of the installed set, drawn instead of the shape when it is there.
+    std::string model, texture;
+    float modelTurn = 0, modelHeight = 0, tile = 4;
+    Color tint = Color::White();
 };
+
+// The installed art set's file of a path a scene names; empty when the set is not installed
+// or the path is not a plain relative one (said once per scene load).
+std::string ArtFile(const std::string& rel, const std::string& where) {
+    if (rel.empty()) return {};
+    const std::string root = ModelLook::Root();
+    if (root.empty()) return {};
+    if (!Resources::IsSafePath(rel)) {
+        LogError(where + ": refused art path \"" + rel + "\"");
+        return {};
+    }
+    return root + "/" + rel;
+}
+
+// The art set's ground pictures are painted for a darker light than our sun: they are
+// drawn this much brighter.
+Color Brighter(Color c) { return {c.r * 1.3f, c.g * 1.3f, c.b * 1.25f, c.a}; }
+
+// A box of `size` whose faces repeat a texture every `tile` world units.
+std::shared_ptr<Mesh> TiledBox(Vector3 size, float tile) {
+    auto m = std::make_shared<Mesh>("TiledBox");
+    const Vector3 h = size * 0.5f;
+    const float k = 1.0f / std::max(tile, 0.05f);
+    auto face = [&](Vector3 n, Vector3 u, Vector3 v, float du, float dv) {
+        // u, v: unit axes across the face; du, dv: its half sizes along them.
+        const Vector3 c{n.x * h.x, n.y * h.y, n.z * h.z};
+        const uint32_t base = (uint32_t)m->vertices.size();
+        const float su[4] = {-1, 1, 1, -1}, sv[4] = {-1, -1, 1, 1};
+        for (int i = 0; i < 4; ++i) {
+            Vertex3D vx;
+            vx.position = c + u * (su[i] * du) + v * (sv[i] * dv);
+            vx.normal = n;
+            vx.uv = {(su[i] * du) * k, (sv[i] * dv) * k};
+            m->vertices.push_back(vx);
+        }
+        // Counter-clockwise seen from outside.
+        const Vector3 cr = Vector3::Cross(u, v);
+        if (Vector3::Dot(cr, n) > 0) m->indices.insert(m->indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+        else m->indices.insert(m->indices.end(), {base, base + 2, base + 1, base, base + 3, base + 2});
+    };
+    face({0, 1, 0}, {1, 0, 0}, {0, 0, 1}, h.x, h.z);
+    face({0, -1, 0}, {1, 0, 0}, {0, 0, 1}, h.x, h.z);
+    face({1, 0, 0}, {0, 0, 1}, {0, 1, 0}, h.z, h.y);
+    face({-1, 0, 0}, {0, 0, 1}, {0, 1, 0}, h.z, h.y);
+    face({0, 0, 1}, {1, 0, 0}, {0, 1, 0}, h.x, h.y);
+    face({0, 0, -1}, {1, 0, 0}, {0, 1, 0}, h.x, h.y);
+    m->Changed();
+    return m;
+}
+
+// The placement of a model fitted into a box of `size` centred on the object: its first
+// frame's footprint (turned by `turn`) fills the box's, and it stands on the box's bottom.
+// `height` > 0 sizes it by height instead.
+Matrix4x4 FitModel(const Model& m, Vector3 size, float turn, float height = 0) {
+    const Bounds& b = m.firstFrame;
+    const bool sideways = std::fmod(std::fabs(turn) + 45.0f, 180.0f) > 90.0f;
+    const float bx = std::max(sideways ? b.size().z : b.size().x, 1e-3f);
+    const float bz = std::max(sideways ? b.size().x : b.size().z, 1e-3f);
+    const float s = height > 0 ? height / std::max(b.size().y, 1e-3f) : std::min(size.x / bx, size.z / bz);
+    return Matrix4x4::Translate({0, -size.y * 0.5f, 0}) * Matrix4x4::Scale({s, s, s}) *
+           Matrix4x4::Rotate(Quaternion::Euler(0, turn, 0)) *
+           Matrix4x4::Translate({-b.center.x, -b.min().y, -b.center.z});
+}
 
 bool ReadEntry(JsonValue e, const std::string& group, Entry& out, std::string& why) {
     if (!e.IsObject()) return why = "not an object", false;
@@ -173,6 +244,14 @@ bool ReadEntry(JsonValue e, const std::string& group, Entry& out, std::string& w
     out.dress = GuessDress(out.name);
     if (e.Has("look") && !DressByName(e.Get("look").Text(), out.dress))
         return why = "unknown look \"" + e.Get("look").Str() + "\"", false;
+    if (e.Has("model")) out.model = e.Get("model").Str();
+    if (e.Has("texture")) out.texture = e.Get("texture").Str();
+    if (e.Has("modelTurn") && !ReadFloatIn(e.Get("modelTurn"), -360, 360, out.modelTurn))
+        return why = "bad \"modelTurn\"", false;
+    if (e.Has("modelHeight") && !ReadFloatIn(e.Get("modelHeight"), 0.05f, 200, out.modelHeight))
+        return why = "bad \"modelHeight\"", false;
+    if (e.Has("tile") && !ReadFloatIn(e.Get("tile"), 0.05f, 1000, out.tile)) return why = "bad \"tile\"", false;
+    if (e.Has("tint") && !e.Get("tint").ReadColor(out.tint)) return why = "bad \"tint\"", false;
     return true;
 }
 
@@ -195,6 +274,73 @@ void ReadLights(JsonValue v, const std::string& where) {
     if (sun.Has("color") && !sun.Get("color").ReadColor(RenderSettings::sunColor)) LogWarning(where + ": bad sun colour");
     if (sun.Has("intensity") && !ReadFloatIn(sun.Get("intensity"), 0, 8, RenderSettings::sunIntensity))
         LogWarning(where + ": bad sun intensity");
+}
+
+std::shared_ptr<const Model> ArtModel(const std::string& rel, const std::string& where) {
+    std::string file = ArtFile(rel, where);
+    return file.empty() ? nullptr : Model::Load(file);
+}
+
+std::shared_ptr<Texture> ArtTexture(const std::string& rel, const std::string& where) {
+    std::string file = ArtFile(rel, where);
+    return file.empty() ? nullptr : LoadArtTexture(file);
+}
+
+// Ground far past the place's own, under it, so no camera sees the end of the world:
+// {"texture": path, "tile": units, "size": units, "y": height, "color": [r,g,b]}.
+void BuildBackdrop(JsonValue d, Object* look, const std::string& where) {
+    if (!d.IsValid()) return;
+    if (!d.IsObject()) {
+        LogError(where + ": \"backdrop\" is not an object");
+        return;
+    }
+    float size = 900, y = -0.06f, tile = 6;
+    Color color{0.4f, 0.55f, 0.3f, 1};
+    if (d.Has("size")) ReadFloatIn(d.Get("size"), 10, 5000, size);
+    if (d.Has("y")) ReadFloatIn(d.Get("y"), -1000, 1000, y);
+    if (d.Has("tile")) ReadFloatIn(d.Get("tile"), 0.05f, 1000, tile);
+    if (d.Has("color") && !d.Get("color").ReadColor(color)) LogWarning(where + ": bad backdrop colour");
+    Color tint = Color::White();
+    if (d.Has("tint") && !d.Get("tint").ReadColor(tint)) LogWarning(where + ": bad backdrop tint");
+    Object* o = Object::Create("Backdrop", &look->transform());
+    o->SetLayer(kGroundLayer);
+    o->transform().SetLocalPosition({0, y - 0.5f, 0});
+    std::shared_ptr<Texture> tex = ArtTexture(d.Has("texture") ? d.Get("texture").Str() : std::string(), where);
+    auto* r = o->AddComponent<MeshRenderer>(TiledBox({size, 1, size}, tile), tex ? Brighter(tint) : color);
+    r->texture = tex;
+}
+
+// Trees, bushes, rocks and other pieces of the installed set that only show:
+// [{"model": path, "position": [x,y,z], "turn": degrees, "scale": s, "fps": frames a second}].
+void BuildDressing(JsonValue list, Object* look, const std::string& where) {
+    if (!list.IsValid() || ModelLook::Root().empty()) return;
+    if (!list.IsArray()) {
+        LogError(where + ": \"dressing\" is not a list");
+        return;
+    }
+    Object* holder = Object::Create("dressing", &look->transform());
+    const size_t n = std::min(list.Size(), kMaxEntries);
+    for (size_t i = 0; i < n; ++i) {
+        JsonValue e = list[i];
+        Vector3 pos;
+        float turn = 0, scale = 1, fps = 0;
+        if (!e.IsObject() || !e.Get("position").ReadVec3(pos) || (e.Has("turn") && !ReadFloatIn(e.Get("turn"), -360, 360, turn)) ||
+            (e.Has("scale") && !ReadFloatIn(e.Get("scale"), 0.01f, 100, scale)) ||
+            (e.Has("fps") && !ReadFloatIn(e.Get("fps"), 0, 120, fps))) {
+            LogError(where + ": dressing[" + std::to_string(i) + "] not drawn: bad position, turn, scale or fps");
+            continue;
+        }
+        std::shared_ptr<const Model> m = ArtModel(e.Has("model") ? e.Get("model").Str() : std::string(), where);
+        if (!m) continue;
+        Object* o = Object::Create("Dressing" + std::to_string(i), &holder->transform());
+        o->transform().SetLocalPosition(pos);
+        o->transform().SetLocalEulerAngles({0, turn, 0});
+        auto* r = o->AddComponent<ModelRenderer>();
+        r->model = m;
+        r->local = Matrix4x4::Scale({scale, scale, scale});
+        r->framesPerSecond = fps;
+        if (e.Has("tint")) e.Get("tint").ReadColor(r->color);
+    }
 }
 
 }  // namespace
@@ -235,12 +381,25 @@ void SceneLook::Build(const std::string& sceneName, JsonValue root) {
             o->SetLayer(en.layer);
             o->transform().SetLocalPosition(en.center);
             o->transform().SetLocalEulerAngles(en.rotation);
-            auto* r = o->AddComponent<MeshRenderer>(Mesh::Primitive(en.type), en.color);
-            r->localScale = en.size;
-            if (en.color.a < 0.999f) r->flags |= kDrawTransparent;
+            if (std::shared_ptr<const Model> m = ArtModel(en.model, where)) {
+                auto* r = o->AddComponent<ModelRenderer>();
+                r->model = m;
+                r->local = FitModel(*m, en.size, en.modelTurn, en.modelHeight);
+                r->color = en.tint;
+                continue;
+            }
+            std::shared_ptr<Texture> tex = ArtTexture(en.texture, where);
+            auto* r = o->AddComponent<MeshRenderer>(tex && en.type == PrimitiveType::Box ? TiledBox(en.size, en.tile)
+                                                                                          : Mesh::Primitive(en.type),
+                                                    tex ? Brighter(en.tint) : en.color);
+            if (tex && en.type == PrimitiveType::Box) r->texture = tex;
+            else r->localScale = en.size;
+            if (en.color.a < 0.999f && !tex) r->flags |= kDrawTransparent;
             DressUp(o, en.dress, en.size, en.color);
         }
     }
+    BuildBackdrop(root.Get("backdrop"), look, where);
+    BuildDressing(root.Get("dressing"), look, where);
 }
 
 void SceneLook::Install() {

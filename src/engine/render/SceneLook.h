@@ -9,6 +9,11 @@
 //           (without it, names such as "Oak2", "Tree1", "DeadTree1", "Brazier1" and
 //           "CampFire" are dressed as such)
 //   "visible": false                                           collision only
+//   "model": path, "modelTurn": degrees, "modelHeight": units  a model of the installed art
+//           set fitted into the shape (by its footprint, or by height when given) instead of it
+//   "texture": path, "tile": units, "tint": [r,g,b]            a repeating art-set texture
+// Top-level "backdrop" (ground far past the place's own, under it) and "dressing" (models
+// that only show: trees, bushes, rocks); without the art set only the backdrop's colour shows.
 // The scene file's "sky": [r,g,b] is the colour the scene's cameras clear to (sky()).
 // A bad entry is skipped with a log line naming the scene and the entry.
 #include <string>

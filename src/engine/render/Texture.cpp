@@ -185,8 +185,9 @@ unsigned Texture::GLHandle() {
         glGenTextures(1, &m_gl);
         m_glContext = ctx;
         glBindTexture(GL_TEXTURE_2D, m_gl);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        const GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
         if (alpha) {
             // Glyph atlases: white with the coverage as alpha.
             GLint swz[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
@@ -202,7 +203,7 @@ unsigned Texture::GLHandle() {
     }
     if (m_glPointFilter != pointFilter) {
         GLint f = pointFilter ? GL_NEAREST : GL_LINEAR;
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, f);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps && !pointFilter ? GL_LINEAR_MIPMAP_LINEAR : f);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, f);
         m_glPointFilter = pointFilter;
     }
@@ -212,6 +213,7 @@ unsigned Texture::GLHandle() {
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, m_dirtyY0, m_width, m_dirtyY1 - m_dirtyY0, alpha ? GL_RED : GL_RGBA,
                         GL_UNSIGNED_BYTE, &m_pixels[(size_t)m_dirtyY0 * m_width * bpp]);
         m_dirtyY0 = m_dirtyY1 = 0;
+        if (mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
     }
     return m_gl;
 }

@@ -60,6 +60,10 @@ public:
     void SetPixels(int x, int y, int w, int h, const uint8_t* src);
     // Nearest-neighbour sampling instead of linear.
     bool pointFilter = false;
+    // Set before the first draw: the picture repeats past its edges, and is sampled through
+    // mipmaps (model skins and ground seen at a slant).
+    bool repeat = false;
+    bool mipmaps = false;
 
     // True when GL samples this texture upside down (render targets): quads drawing it
     // flip their v coordinates.

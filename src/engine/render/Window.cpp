@@ -36,6 +36,9 @@ const bool kFreshSize = (Statics::OnReset([] {
                              w.virtualH = WState{}.virtualH;
                          }),
                          true);
+// Listeners belong to the case that added them: one left behind would run for the next case
+// with what it captured gone, and every install would add one more.
+const bool kFreshListeners = (Statics::OnReset([] { W().listeners.clear(); }), true);
 
 void ReadDrawableSize() {
     WState& w = W();

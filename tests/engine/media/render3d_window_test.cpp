@@ -2,6 +2,8 @@
 // demo field with figures, a camera into a render texture shown on the canvas, viewport
 // rectangles and an orthographic minimap camera, checked in the screenshot.
 #include <gtest/gtest.h>
+
+#include <set>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -15,6 +17,8 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Effects.h"
 #include "engine/render/Figure.h"
+#include "engine/render/Model.h"
+#include "engine/render/ModelLook.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderAssets.h"
 #include "engine/render/Renderer.h"
@@ -63,6 +67,9 @@ protected:
         App::ClearHooks();
         World::Clear();
         ASSERT_TRUE(engine::Window::Init({"zarn 3D test", kW, kH}, false));
+        // These cases look at the figures' own shapes and colours; the packaged models have
+        // a case of their own.
+        ModelLook::SetRootForTests("");
         dir = std::filesystem::temp_directory_path() / ("zarn-window3d-" + std::to_string(getpid()));
         std::filesystem::create_directories(dir);
     }
@@ -71,6 +78,8 @@ protected:
         engine::Window::Shutdown();
         App::ClearHooks();
         RenderSettings::Reset();
+        ModelLook::Clear();
+        Model::ClearCache();
         if (!dir.empty() && !std::getenv("ZARN_KEEP_SHOTS")) std::filesystem::remove_all(dir);
     }
     Pixels Shoot(const std::string& name) {
@@ -268,6 +277,36 @@ TEST_F(Window3D, GoddessDisplayRendersIntoItsPicture) {
     // reaches the main camera's view beside it.
     EXPECT_GT(shot.Count(bright, 40, kH - 440, 326, kH - 10), 286 * 430 / 12);
     EXPECT_EQ(shot.Count(bright, 340, 0, kW, kH), 0);
+}
+
+TEST_F(Window3D, APackagedModelIsDrawnTexturedAndAnimatedWhereItStands) {
+    ModelLook::Clear();
+    if (ModelLook::Root().empty()) GTEST_SKIP() << "the art set (Debian package megaglest-data) is not installed";
+    Object* c = Object::Create("Main Camera");
+    c->transform().SetPosition({0, 1.2f, -5});
+    auto* cam = c->AddComponent<Camera>();
+    cam->backgroundColor = {0, 0, 0, 1};
+    Figure* f = MakeFigure("Warrior", {0, 0, 0}, 180, "Attack");
+    ASSERT_NE(f->modelLook(), nullptr);
+    Pixels a = Shoot("model");
+    // The textured body covers the middle of the picture in many colours.
+    Vector3 at = cam->WorldToScreenPoint({0, 0.9f, 0});
+    auto lit = [](const uint8_t* p) { return p[0] + p[1] + p[2] > 60; };
+    const int r = 60;
+    EXPECT_GT(a.Count(lit, (int)at.x - r, (int)at.y - r, (int)at.x + r, (int)at.y + r), 2000);
+    std::set<int> colours;
+    for (int y = (int)at.y - r; y < (int)at.y + r; ++y)
+        for (int x = (int)at.x - r; x < (int)at.x + r; ++x) {
+            const uint8_t* p = a.At(x, y);
+            colours.insert((p[0] >> 4) << 8 | (p[1] >> 4) << 4 | (p[2] >> 4));
+        }
+    EXPECT_GT(colours.size(), 40u);
+    // Later in the swing the GPU blends other frames: the picture changes.
+    f->SetStateTime(0.45f);
+    Pixels b = Shoot("model-later");
+    size_t changed = 0;
+    for (size_t i = 0; i < a.px.size(); i += 4) changed += a.px[i] != b.px[i] || a.px[i + 1] != b.px[i + 1];
+    EXPECT_GT(changed, 300u);
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <thread>
 
+#include <unistd.h>
+
 #include "ContentFixture.h"
 #include "engine/core/Files.h"
 #include "engine/resources/Resources.h"
@@ -127,7 +129,8 @@ class BuiltInTables : public ::testing::Test {
 protected:
     void SetUp() override {
         m_root = std::filesystem::temp_directory_path() /
-                 ("zarn-build-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+                 ("zarn-build-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+                  std::to_string(::getpid()));
         std::filesystem::create_directories(m_root / "Json");
         for (const auto& s : GlobalCtrl::GetTableSources()) Write(s.name, "[]");
         m_oldRoot = engine::Resources::Root();

@@ -3,6 +3,8 @@
 
 #include <filesystem>
 
+#include <unistd.h>
+
 #include "ContentFixture.h"
 #include "engine/core/Files.h"
 #include "game/content/Drug.h"
@@ -105,7 +107,7 @@ class ModPictures : public ::testing::Test {
 protected:
     void SetUp() override {
         m_dir = std::filesystem::temp_directory_path() /
-                ("zarn-modpic-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                ("zarn-modpic-" + std::to_string(::getpid()) + "-" +
                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(m_dir / "Pic");
         engine::WriteFileAtomic((m_dir / "Pic" / "Sword.png").string(), "png");

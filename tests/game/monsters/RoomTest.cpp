@@ -116,10 +116,15 @@ TEST_F(RoomTest, MembersDamageIsBoundByItsUnitsAndRewardsStayTheHosts) {
     FromMember("SufferDizzy", 1e6f);  // no skill holds a monster that long
     Vector3 pull = kField + Vector3{8, 0, 0};
     FromMember("SufferBlackHole", pull);  // the member owns no black hole
-    Pump([] { return false; }, 0.5);
+    // The monster walks on its own meanwhile: a refused pull is one that never put it on the spot.
+    bool pulled = false;
+    Pump([&] {
+        pulled = pulled || engine::Vector3::Distance(monster->transform().position(), pull) < 0.5f;
+        return false;
+    }, 0.5);
     EXPECT_DOUBLE_EQ(monster->m_hp, hp);
     EXPECT_EQ(monster->skillState().m_dizzyTime, 0);
-    EXPECT_GT(engine::Vector3::Distance(monster->transform().position(), pull), 6);
+    EXPECT_FALSE(pulled);
     EXPECT_EQ(Player::GetMoney(), money);
     EXPECT_GE(roomcalls::RefusedCount(memberActor), 10u);
     EXPECT_TRUE(Logged("monster damage from actor " + std::to_string(memberActor) + " refused"));
