@@ -99,6 +99,11 @@ private:
     bool m_busy = false;
     std::string m_busyPath;
     std::atomic<bool> m_pending{false};  // a job is queued or running: readers look closer
+
+public:
+    // In a forked child, the parent's queue it replaced: still referenced, so the leak check
+    // of a child that exits does not report it.
+    FileJobs* m_parents = nullptr;
 };
 
 FileJobs*& JobsPtr() {
@@ -108,7 +113,13 @@ FileJobs*& JobsPtr() {
 FileJobs& Jobs() { return *JobsPtr(); }
 // A forked child has no writer thread: it starts over with an empty queue of its own (the
 // parent's jobs stay the parent's).
-const bool kForkSafe = (pthread_atfork(nullptr, nullptr, [] { JobsPtr() = new FileJobs; }), true);
+const bool kForkSafe = (pthread_atfork(nullptr, nullptr,
+                                       [] {
+                                           auto* fresh = new FileJobs;
+                                           fresh->m_parents = JobsPtr();
+                                           JobsPtr() = fresh;
+                                       }),
+                        true);
 }  // namespace
 
 void QueueFileJob(const std::string& path, std::function<void()> job) { Jobs().Push(path, std::move(job)); }
