@@ -1,11 +1,11 @@
 // The whole frame of a crowded field in a co-op room, headless: on GP1003, 200 monsters of
 // the demo tables' kinds (melee, shooting, breathing and casting in equal shares) fight three
-// heroes: this game's Warrior, holding attack, and a second member's Archer and Mage, whose
-// copies follow the member's streams. 100 hero shots fly (arrows and magic bullets, shot
+// heroes: this game's Warrior, holding attack, a second member's Archer and a third member's
+// Mage, whose copies follow the members' streams. 100 hero shots fly (arrows and magic bullets, shot
 // again as they end) and 20 skill objects act (black holes, poison swamps, bombs, traps and
 // time markers, laid again as they end), with their effects and damage numbers. Monsters
 // that die are replaced, so the crowd stays at 200. The game hosts the room and runs the
-// monsters; the room server (on a thread of its own) and the member's client run in this
+// monsters; the room server (on a thread of its own) and the members' clients run in this
 // process, outside the timed frame.
 //
 // Reported: engine::App::Frame per frame over 600 frames after a warm-up of 300: median,
@@ -35,6 +35,7 @@
 #include "game/content/GamePlace.h"
 #include "game/content/Monster.h"
 #include "game/core/GlobalCtrl.h"
+#include "game/core/HeroStream.h"
 #include "game/hero/HUD_Damage.h"
 #include "game/hero/PlayerCtrl.h"
 #include "game/monsters/BreathCycle.h"
@@ -218,19 +219,17 @@ void Refill(Field& f) {
     Player::m_isDying = false;
 }
 
-// The member's heroes: each streams the hero's nine fields, running a small circle near the
+// The members' heroes: each streams the hero's fields, running a small circle near the
 // centre and swinging now and then.
 void StreamMemberHero(StateWriter& w, float phase) {
     float t = (float)engine::Time::time + phase;
-    w.Write(1.0f);
-    w.Write((int32_t)((int)(t * 2) % 3 == 0 ? 5 : 3));  // "AnimState": an attack, else a run
-    w.Write((int32_t)BattleAttribute::Physic);
-    w.Write(false);
-    w.Write(30.0f);
-    w.Write(0.0f);
-    w.Write(false);
-    w.Write(kCentre + Vector3{std::cos(t * 0.5f) * 3, 0, std::sin(t * 0.5f) * 3});
-    w.Write(engine::Quaternion::Identity());
+    HeroStream s;
+    s.animState = (int)(t * 2) % 3 == 0 ? 5 : 3;  // "AnimState": an attack, else a run
+    s.element = (int32_t)BattleAttribute::Physic;
+    s.defence = 30;
+    s.position = kCentre + Vector3{std::cos(t * 0.5f) * 3, 0, std::sin(t * 0.5f) * 3};
+    s.attack = 100;
+    s.Write(w);
 }
 
 }  // namespace
@@ -259,8 +258,9 @@ int main(int argc, char** argv) {
         }
 
     bench::BenchRoom room;
-    // The member's own heroes stream; of everything else it keeps only the record.
-    room.member.SetObjectHooks({[](NetObject& o, bool own) {
+    // The members' own heroes stream; of everything else they keep only the record.
+    for (RoomClient* member : {&room.member, &room.third})
+        member->SetObjectHooks({[](NetObject& o, bool own) {
                                     if (own) {
                                         float phase = o.TemplateName() == "Mage" ? 3.1f : 0;
                                         o.SetStateWriter([phase](StateWriter& w) { StreamMemberHero(w, phase); });
@@ -269,7 +269,7 @@ int main(int argc, char** argv) {
                                 },
                                 [](NetObject&) {}});
     if (!alone) {
-        if (!room.Open("bench-field", "field")) return 1;
+        if (!room.Open("bench-field", "field", true)) return 1;
         room.RunServerOnThread();
     }
 
@@ -281,9 +281,9 @@ int main(int argc, char** argv) {
     hero->PlayBattleIdleAnimation();
     if (!alone) {
         room.member.Instantiate("Archer", kCentre + Vector3{3, 0, 0}, engine::Quaternion::Identity());
-        room.member.Instantiate("Mage", kCentre + Vector3{-3, 0, 0}, engine::Quaternion::Identity());
+        room.third.Instantiate("Mage", kCentre + Vector3{-3, 0, 0}, engine::Quaternion::Identity());
         if (!room.Until([] { return NetworkPlayer::m_listPlayerCtrl.size() >= 3; })) {
-            std::fprintf(stderr, "the member's heroes did not arrive\n");
+            std::fprintf(stderr, "the members' heroes did not arrive\n");
             return 1;
         }
     }
