@@ -7,6 +7,7 @@
 #include "engine/app/Media.h"
 #include "engine/app/WorldSystems.h"
 #include "engine/core/App.h"
+#include "engine/core/Log.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SceneLook.h"
 #include "engine/render/Window.h"
@@ -27,6 +28,7 @@
 #include "game/screens/life/LifeProbes.h"
 #include "game/screens/pets/PetProbes.h"
 #include "game/story/StoryProbes.h"
+#include "game/screens/menus/RoomProbes.h"
 #include "game/screens/talk/TalkProbes.h"
 #include "game/screens/travel/TravelProbes.h"
 #include "game/screens/records/RecordsProbes.h"
@@ -77,6 +79,7 @@ int main(int argc, char** argv) {
     RegisterChallengeProbes();
     RegisterJourneyProbes();
     RegisterTalkProbes();
+    RegisterRoomProbes();
     if (DeveloperStart::Requested()) {
         DeveloperStart::Install(!options.script.empty());  // the script waits for the place
     } else if (!options.script.empty()) {
@@ -88,6 +91,13 @@ int main(int argc, char** argv) {
         engine::SceneManager::LoadScene("StartMenu");
     }
     int code = engine::App::Run();
+    // A run stopped from outside (a signal, a test's deadline) says where its script stood.
+    if (engine::PlayScript::running()) {
+        int n = engine::PlayScript::currentStep();
+        const auto& steps = engine::PlayScript::steps();
+        std::string at = n >= 1 && n <= (int)steps.size() ? steps[n - 1].where + ": " + steps[n - 1].text : "";
+        engine::LogInfo("play script: stopped at " + at);
+    }
     if (!options.screenshot.empty() && !options.headless) engine::Renderer::SaveScreenshot(options.screenshot);
     engine::App::Shutdown();
     return code;

@@ -19,8 +19,9 @@ namespace {
 // both light and dark parts; a cleared frame has one, a frame with only a bar or a line
 // of text on a flat background a handful, all of one brightness.
 constexpr size_t kMinColours = 64;
-// A screen dimmed on purpose (the sleep screen fading out) still spreads about 40.
-constexpr int kMinSpread = 32;            // brightness from the 2nd to the 98th percentile, of 255
+// A screen dimmed on purpose (the sleep screen fading out over the dark around the home's
+// room) still spreads about 28; a dim wash over one colour about 12.
+constexpr int kMinSpread = 22;            // brightness from the 2nd to the 98th percentile, of 255
 constexpr double kMaxOneColour = 0.92;    // share of the picture one colour may cover
 
 struct Verdict {

@@ -83,6 +83,7 @@ constexpr long long kMaxFrames = 1'000'000'000'000LL;
 }  // namespace
 
 bool App::runInBackground = false;
+bool App::keepRealTime = false;
 int App::targetFrameRate = 60;
 bool App::vsync = true;
 
@@ -91,7 +92,7 @@ namespace {
 // while the libraries load (scene step, store) stay.
 const bool kFreshStatics = Statics::Keep(g_options, g_dataPath, g_quit, g_quitRequest, g_exitCode, g_focused,
                                          g_fixedAccumulator,
-                                         g_hooks, App::runInBackground, App::targetFrameRate, App::vsync);
+                                         g_hooks, App::runInBackground, App::keepRealTime, App::targetFrameRate, App::vsync);
 }  // namespace
 
 const char* App::Usage() {
@@ -254,6 +255,13 @@ int App::Run() {
     while (!g_quit && (g_options.frames < 0 || Time::frameCount < g_options.frames)) {
         if (fixed) {
             Frame(g_options.fixedDt);
+            if (keepRealTime) {
+                last += std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(g_options.fixedDt));
+                auto now = clock::now();
+                if (last < now - std::chrono::milliseconds(250)) last = now;  // a slow stretch is not caught up
+                std::this_thread::sleep_until(last);
+                continue;
+            }
         } else {
             auto now = clock::now();
             double dt = std::chrono::duration<double>(now - last).count();

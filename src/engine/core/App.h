@@ -64,6 +64,9 @@ public:
     static const std::string& persistentDataPath();
     static bool isHeadless();
     static bool runInBackground;
+    // A fixed-step run keeps to the wall clock, one step per step of real time: a room game,
+    // whose other members and server live in real time, even headless.
+    static bool keepRealTime;
     static int targetFrameRate;  // -1: no limit
     static bool vsync;
     static bool isFocused();

@@ -30,6 +30,7 @@ const char* ErrorText(NetError code) {
         case NetError::ProtocolMismatch: return "client and server versions differ";
         case NetError::ServerFull: return "server is full";
         case NetError::ClientDisconnect: return "disconnected";
+        case NetError::RemovedByMaster: return "removed from the room by its host";
     }
     return "unknown error";
 }

@@ -66,6 +66,7 @@ enum class NetError : uint16_t {
     ProtocolMismatch = 9,  // client and server speak different protocol versions
     ServerFull = 10,       // the server has no room for another room or client
     ClientDisconnect = 11, // the local side ended the connection
+    RemovedByMaster = 12,  // the room's master took this member out of the room
 };
 
 // A short English description of a code ("room is full").

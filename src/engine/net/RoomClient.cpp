@@ -277,6 +277,12 @@ bool RoomClient::LeaveRoom() {
     return true;
 }
 
+bool RoomClient::RemoveMember(int actor) {
+    if (!IsMasterClient() || actor == m_localActor || !FindMember(actor)) return false;
+    Send(wire::Encode(wire::RemoveMember{actor}), true);
+    return true;
+}
+
 std::vector<const Member*> RoomClient::OtherMembers() const {
     std::vector<const Member*> out;
     for (const Member& m : m_members)

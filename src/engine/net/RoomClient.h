@@ -95,6 +95,10 @@ public:
     bool JoinRoom(const std::string& name);
     // Leaves at once: the room's objects are destroyed locally; no notification follows.
     bool LeaveRoom();
+    // The master takes another member out of the room: the server removes it (the others get
+    // OnMemberLeft) and ends its connection with RemovedByMaster. False when not the master
+    // or `actor` is not another member.
+    bool RemoveMember(int actor);
 
     const std::string& RoomName() const { return m_roomName; }
     int MaxPlayers() const { return m_maxPlayers; }

@@ -384,6 +384,19 @@ void RoomLogic::Handle(Peer& peer, std::span<const uint8_t> bytes) {
             m_stats.relayed += n * relay.entries.size();
             return;
         }
+        case wire::Msg::RemoveMember: {
+            wire::RemoveMember m;
+            if (!wire::Decode(r, m)) return malformed();
+            if (room.master != peer.actor) return Drop(peer, "removing a member while not the master");
+            MemberRec* target = m.actor == peer.actor ? nullptr : FindMember(room, m.actor);
+            if (!target) return Drop(peer, "removing actor " + std::to_string(m.actor) + ", not another member");
+            auto t = m_peers.find(target->peer);
+            if (t == m_peers.end()) return;
+            // Out of the room, then off the server: the client learns why as it is refused.
+            RemoveMember(t->second);
+            Refuse(t->second, NetError::RemovedByMaster, "removed from room \"" + room.name + "\" by its host");
+            return;
+        }
         case wire::Msg::RequestIds: {
             if (!r.End()) return malformed();
             // A new block only once the newest is half used, so no member can drain the room's ids.

@@ -410,6 +410,7 @@ const char* MsgName(Msg type) {
         case Msg::Call: return "Call";
         case Msg::State: return "State";
         case Msg::RequestIds: return "RequestIds";
+        case Msg::RemoveMember: return "RemoveMember";
         case Msg::Welcome: return "Welcome";
         case Msg::Refused: return "Refused";
         case Msg::RequestFailed: return "RequestFailed";
@@ -447,6 +448,7 @@ ZARN_WIRE_MESSAGE(JoinRoom)
 ZARN_WIRE_MESSAGE(SetProperties)
 ZARN_WIRE_MESSAGE(Spawn)
 ZARN_WIRE_MESSAGE(Despawn)
+ZARN_WIRE_MESSAGE(RemoveMember)
 ZARN_WIRE_MESSAGE(Call)
 ZARN_WIRE_MESSAGE(State)
 ZARN_WIRE_MESSAGE(RequestFailed)

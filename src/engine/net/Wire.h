@@ -33,6 +33,7 @@ enum class Msg : uint8_t {
     Call = 8,
     State = 9,
     RequestIds = 10,
+    RemoveMember = 11,
     // server -> client
     Welcome = 64,
     Refused = 65,
@@ -190,6 +191,12 @@ struct Despawn {
     uint32_t id = 0;
     template <class M, class F> static void Fields(M& m, F& f) { f(m.id); }
 };
+// The master takes a member out of its room.
+struct RemoveMember {
+    static constexpr Msg kType = Msg::RemoveMember;
+    int32_t actor = 0;
+    template <class M, class F> static void Fields(M& m, F& f) { f(m.actor); }
+};
 struct Call {
     static constexpr Msg kType = Msg::Call;
     uint32_t objectId = 0;
@@ -332,6 +339,7 @@ Bytes EncodeLeaveRoom();
 Bytes Encode(const SetProperties& m);
 Bytes Encode(const Spawn& m);
 Bytes Encode(const Despawn& m);
+Bytes Encode(const RemoveMember& m);
 Bytes Encode(const Call& m);
 Bytes Encode(const State& m);
 Bytes EncodeRequestIds();
@@ -356,6 +364,7 @@ bool Decode(Reader& r, JoinRoom& m);
 bool Decode(Reader& r, SetProperties& m);
 bool Decode(Reader& r, Spawn& m);
 bool Decode(Reader& r, Despawn& m);
+bool Decode(Reader& r, RemoveMember& m);
 bool Decode(Reader& r, Call& m);
 bool Decode(Reader& r, State& m);
 bool Decode(Reader& r, RequestFailed& m);

@@ -64,6 +64,9 @@ public:
     // Lights what it sees from over its own shoulder instead of by the scene's sun
     // (previews of a model in a picture).
     bool headlight = false;
+    // Clears to the scene's sky (RenderSettings) instead of the background colour, or to
+    // the indoor dark while it looks into a room (RoomInView).
+    bool sky = false;
 
     // The enabled camera tagged "MainCamera" on an active object with the lowest depth.
     static Camera* main();

@@ -1223,6 +1223,12 @@ Vector3 Figure::HeadTop() const {
     }
 }
 
+Vector3 Figure::BarPoint(const Figure* f, Vector3 feet, float height) {
+    constexpr float kOverHead = 0.3f;
+    if (f && f->m_model) return f->HeadTop() + Vector3{0, kOverHead, 0};
+    return feet + Vector3{0, height, 0};
+}
+
 Bounds Figure::worldBounds() const {
     const Transform& t = transform();
     Vector3 s = t.lossyScale();

@@ -177,6 +177,9 @@ public:
     // of it without a model).
     float bodyRadius() const;
     float bodyHeight() const;
+    // Where a health bar sits: a little over the model's head where the art set draws one
+    // (a dragon stands taller than its body, an imp shorter), else `height` over `feet`.
+    static Vector3 BarPoint(const Figure* figure, Vector3 feet, float height);
 
     // Registers the "figure" template component reader (once).
     static void RegisterReader();

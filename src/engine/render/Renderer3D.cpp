@@ -30,6 +30,34 @@ void RenderSettings::Reset() {
     fog = true;
     fogStart = 60;
     fogEnd = 220;
+    skyHorizon = {0.78f, 0.86f, 0.93f, 1};
+    skyZenith = {0.34f, 0.53f, 0.82f, 1};
+    rooms.clear();
+    indoorDark = {0.045f, 0.04f, 0.035f, 1};
+}
+
+void RenderSettings::SetSky(Color c) {
+    auto mix = [](Color a, Color b, float t) {
+        return Color{a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, 1};
+    };
+    skyHorizon = mix(c, Color::White(), 0.35f);
+    skyZenith = mix(c, Color{0.12f, 0.28f, 0.62f, 1}, 0.4f);
+}
+
+const Bounds* RoomInView(const Camera& cam) {
+    if (cam.orthographic || RenderSettings::rooms.empty()) return nullptr;
+    const Vector3 o = cam.transform().position(), d = cam.transform().forward();
+    if (d.y > -1e-3f) return nullptr;
+    constexpr float kMargin = 0.5f;  // a hero by the wall still counts as inside
+    for (const Bounds& room : RenderSettings::rooms) {
+        const float y = room.min().y + 1;
+        const float t = (y - o.y) / d.y;
+        if (t < 0) continue;
+        const Vector3 p = o + d * t, lo = room.min(), hi = room.max();
+        if (p.x >= lo.x - kMargin && p.x <= hi.x + kMargin && p.z >= lo.z - kMargin && p.z <= hi.z + kMargin)
+            return &room;
+    }
+    return nullptr;
 }
 
 void RenderSettings::SetSunRotation(Vector3 e) { sunDirection = Quaternion::Euler(e) * Vector3::Forward(); }
@@ -362,6 +390,42 @@ void main() {
 }
 )";
 
+// The sky: one triangle over the whole view at the far plane, each pixel coloured by the
+// height of its view ray; below the horizon it stays the horizon's colour (the ground's
+// backdrop covers it).
+const char* kSkyVertex = R"(#version 330 core
+uniform mat4 u_invViewProj;
+out vec3 v_dir;
+void main() {
+    vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+    vec4 nearP = u_invViewProj * vec4(p, -1.0, 1.0), farP = u_invViewProj * vec4(p, 1.0, 1.0);
+    v_dir = farP.xyz / farP.w - nearP.xyz / nearP.w;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const char* kSkyFragment = R"(#version 330 core
+in vec3 v_dir;
+uniform vec3 u_horizon;
+uniform vec3 u_zenith;
+uniform vec3 u_toSun;
+uniform vec3 u_sunColor;
+out vec4 o_color;
+void main() {
+    vec3 d = normalize(v_dir);
+    float up = clamp(d.y, 0.0, 1.0);
+    vec3 c = mix(u_horizon, u_zenith, smoothstep(0.0, 0.55, up));
+    float s = max(dot(d, u_toSun), 0.0);
+    c += u_sunColor * (pow(s, 48.0) * 0.35 + pow(s, 6.0) * 0.08);
+    o_color = vec4(c, 1.0);
+}
+)";
+
+struct SkyProgram {
+    unsigned id = 0;
+    int invViewProj, horizon, zenith, toSun, sunColor;
+};
+
 struct MeshProgram {
     unsigned id = 0;
     int viewProj, outline, lightDir, lightColor, ambient, tex, useTex, flipV, unlit, camPos, fogColor, fog;
@@ -376,6 +440,8 @@ struct GLSide {
     uint64_t context = 0;
     MeshProgram mesh, morph;
     EffectProgram effect;
+    SkyProgram sky;
+    unsigned skyVao = 0;
     unsigned instanceVbo = 0;
     size_t instanceBytes = 0;
     unsigned morphInstanceVbo = 0;
@@ -442,7 +508,8 @@ bool EnsureGL() {
     g.mesh.id = Link(kMeshVertex, kMeshFragment, "meshes");
     g.morph.id = Link(kMorphVertex, kMeshFragment, "models");
     g.effect.id = Link(kEffectVertex, kEffectFragment, "effects");
-    if (!g.mesh.id || !g.morph.id || !g.effect.id) {
+    g.sky.id = Link(kSkyVertex, kSkyFragment, "sky");
+    if (!g.mesh.id || !g.morph.id || !g.effect.id || !g.sky.id) {
         g.failed = true;
         return false;
     }
@@ -468,6 +535,13 @@ bool EnsureGL() {
     e.viewProj = glGetUniformLocation(e.id, "u_viewProj");
     e.tex = glGetUniformLocation(e.id, "u_tex");
     e.flipV = glGetUniformLocation(e.id, "u_flipV");
+    auto& k = g.sky;
+    k.invViewProj = glGetUniformLocation(k.id, "u_invViewProj");
+    k.horizon = glGetUniformLocation(k.id, "u_horizon");
+    k.zenith = glGetUniformLocation(k.id, "u_zenith");
+    k.toSun = glGetUniformLocation(k.id, "u_toSun");
+    k.sunColor = glGetUniformLocation(k.id, "u_sunColor");
+    glGenVertexArrays(1, &g.skyVao);  // the triangle's corners come from the vertex number
     glGenBuffers(1, &g.instanceVbo);
     glGenBuffers(1, &g.morphInstanceVbo);
     glGenVertexArrays(1, &g.effectVao);
@@ -500,7 +574,7 @@ void BindTexture(const Texture* t, int flipLocation) {
 }
 
 // Draws a filled queue with the camera's matrices into the bound target. Returns draw calls.
-int DrawQueue(const Camera& cam, const RenderQueue& q) {
+int DrawQueue(const Camera& cam, const RenderQueue& q, Color fc) {
     GLSide& g = S().gl;
     Matrix4x4 vp = cam.viewProjectionMatrix();
     int calls = 0;
@@ -537,7 +611,6 @@ int DrawQueue(const Camera& cam, const RenderQueue& q) {
         const Vector3 l = (-sun).Normalized();
         const float si = RenderSettings::sunIntensity * 0.85f;
         const Vector3 cp = cam.transform().position();
-        const Color fc = cam.backgroundColor;
         const bool fog = RenderSettings::fog && !cam.orthographic && cam.clearFlags == CameraClearFlags::SolidColor;
         for (MeshProgram* mp : {&g.mesh, &g.morph}) {
             const MeshProgram& m = *mp;
@@ -720,6 +793,40 @@ int DrawQueue(const Camera& cam, const RenderQueue& q) {
     return calls;
 }
 
+// Whether any of the view lies above the horizon (a camera looking down at the ground
+// sees no sky, and software GL need not fill the screen for it).
+bool SeesSky(const Camera& cam) {
+    const Matrix4x4 inv = cam.viewProjectionMatrix().Inverse();
+    const Vector3 eye = cam.transform().position();
+    for (float x : {-1.0f, 1.0f})
+        for (float y : {-1.0f, 1.0f}) {
+            const Vector4 f = inv * Vector4{x, y, 1, 1};
+            if (f.w != 0 && f.y / f.w > eye.y) return true;
+        }
+    return false;
+}
+
+void DrawSky(const Camera& cam) {
+    GLSide& g = S().gl;
+    const Matrix4x4 inv = cam.viewProjectionMatrix().Inverse();
+    const Vector3 toSun = (-RenderSettings::sunDirection).Normalized();
+    const Color h = RenderSettings::skyHorizon, z = RenderSettings::skyZenith, sc = RenderSettings::sunColor;
+    glUseProgram(g.sky.id);
+    glUniformMatrix4fv(g.sky.invViewProj, 1, GL_FALSE, inv.m.data());
+    glUniform3f(g.sky.horizon, h.r, h.g, h.b);
+    glUniform3f(g.sky.zenith, z.r, z.g, z.b);
+    glUniform3f(g.sky.toSun, toSun.x, toSun.y, toSun.z);
+    glUniform3f(g.sky.sunColor, sc.r, sc.g, sc.b);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    glBindVertexArray(g.skyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+}
+
 int CountCalls(const RenderQueue& q) {
     int calls = 0;
     for (size_t i = 0; i < q.bucketCount(); ++i)
@@ -832,8 +939,16 @@ int Renderer3D::RenderCamera(Camera& cam) {
                 glViewport(x, y, w, h);
                 glEnable(GL_SCISSOR_TEST);
                 glScissor(x, y, w, h);
+                // A sky camera clears to the horizon and draws the sky when it sees any;
+                // looking into a room it sees the dark outside it.
+                Color c = cam.backgroundColor;
+                bool sky = false;
+                if (cam.sky && cam.clearFlags == CameraClearFlags::SolidColor && !cam.orthographic) {
+                    const bool indoors = RoomInView(cam) != nullptr;
+                    c = indoors ? RenderSettings::indoorDark : RenderSettings::skyHorizon;
+                    sky = !indoors && SeesSky(cam);
+                }
                 if (cam.clearFlags == CameraClearFlags::SolidColor) {
-                    const Color& c = cam.backgroundColor;
                     glClearColor(c.r, c.g, c.b, c.a);
                     glDepthMask(GL_TRUE);
                     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -841,7 +956,8 @@ int Renderer3D::RenderCamera(Camera& cam) {
                     glDepthMask(GL_TRUE);
                     glClear(GL_DEPTH_BUFFER_BIT);
                 }
-                calls = DrawQueue(cam, s.queue);
+                if (sky) DrawSky(cam);
+                calls = DrawQueue(cam, s.queue, c) + (sky ? 1 : 0);
                 glDisable(GL_SCISSOR_TEST);
             }
             if (cam.targetTexture) cam.targetTexture->End();

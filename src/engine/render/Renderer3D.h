@@ -33,11 +33,25 @@ struct RenderSettings {
     static inline float sunIntensity = 1;
     static inline bool fog = true;
     static inline float fogStart = 60, fogEnd = 220;  // world units from the camera
+    // The sky behind the view of cameras that draw it (Camera::sky): a gradient from the
+    // horizon up, with a glow around the sun; far things fade into the horizon colour.
+    static inline Color skyHorizon{0.78f, 0.86f, 0.93f, 1};
+    static inline Color skyZenith{0.34f, 0.53f, 0.82f, 1};
+    // Boxes the scene marks as indoors: a sky camera looking into one sees this dark past
+    // the room's walls instead of the sky.
+    static inline std::vector<Bounds> rooms;
+    static inline Color indoorDark{0.045f, 0.04f, 0.035f, 1};
     // Back to the defaults above.
     static void Reset();
     // The sun's direction from euler degrees (the light travels along the rotation's forward).
     static void SetSunRotation(Vector3 eulerDegrees);
+    // The sky of a scene from its one colour: a lighter horizon, a deeper zenith.
+    static void SetSky(Color sky);
 };
+
+// The room of RenderSettings::rooms a perspective camera looks into: its view ray meets the
+// room's floor (a figure's height above it) inside the room's walls. Null when none.
+const Bounds* RoomInView(const Camera& camera);
 
 enum DrawFlag : uint32_t {
     kDrawUnlit = 1u << 0,        // colour only, no light

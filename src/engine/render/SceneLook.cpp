@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "engine/render/Camera.h"
 #include "engine/render/DataRead.h"
 #include "engine/render/Effects.h"
 #include "engine/render/MeshRenderer.h"
@@ -132,6 +135,112 @@ void DressUp(Object* o, Dress dress, Vector3 size, Color color) {
     }
 }
 
+// A wall of a room (a scene's "rooms"): it fades while it stands between a camera that
+// looks into its room and the room, so the hero and what is by that wall stay in sight.
+class RoomWall : public MeshRenderer {
+public:
+    using MeshRenderer::MeshRenderer;
+    Bounds room;
+
+    void Submit(RenderQueue& q) override {
+        if (!mesh) return;
+        if (!q.camera || !Hides(*q.camera)) return MeshRenderer::Submit(q);
+        Color c = color;
+        c.a *= kFaded;
+        q.AddMesh(mesh.get(), worldMatrix(), c, texture.get(), flags | kDrawTransparent);
+    }
+
+private:
+    static constexpr float kFaded = 0.2f;
+    // The camera is past this wall, seen from the room's middle, along the wall's side.
+    bool Hides(const Camera& cam) const {
+        const Bounds* in = RoomInView(cam);
+        if (!in || in->center != room.center || in->extents != room.extents) return false;
+        const Vector3 w = transform().position() - room.center, c = cam.transform().position() - room.center;
+        const bool alongX = std::fabs(w.x) * room.extents.z > std::fabs(w.z) * room.extents.x;
+        const float wall = alongX ? w.x : w.z, eye = alongX ? c.x : c.z;
+        return wall * eye > 0 && std::fabs(eye) > std::fabs(wall);
+    }
+};
+
+bool Inside(const Bounds& b, Vector3 p) {
+    const Vector3 lo = b.min(), hi = b.max();
+    return p.x >= lo.x && p.x <= hi.x && p.y >= lo.y && p.y <= hi.y && p.z >= lo.z && p.z <= hi.z;
+}
+
+// "rooms": [{"center": [x,y,z], "size": [x,y,z]}]: boxes that are indoors, their floor at
+// the bottom; the walls whose middles are inside one are its walls.
+void ReadRooms(JsonValue list, const std::string& where) {
+    if (!list.IsValid()) return;
+    if (!list.IsArray()) {
+        LogError(where + ": \"rooms\" is not a list");
+        return;
+    }
+    for (size_t i = 0; i < std::min(list.Size(), kMaxEntries); ++i) {
+        Vector3 c, size;
+        if (!list[i].Get("center").ReadVec3(c) || !list[i].Get("size").ReadVec3(size) || size.x <= 0 || size.y <= 0 ||
+            size.z <= 0) {
+            LogError(where + ": rooms[" + std::to_string(i) + "] skipped: bad or missing \"center\" or \"size\"");
+            continue;
+        }
+        RenderSettings::rooms.push_back({c, size * 0.5f});
+    }
+}
+
+const Bounds* RoomOf(const std::string& group, Vector3 center) {
+    if (group != "walls") return nullptr;
+    for (const Bounds& r : RenderSettings::rooms)
+        if (Inside(r, center)) return &r;
+    return nullptr;
+}
+
+// Shapes that share a face's plane where they overlap flicker, the depth test unable to
+// choose between them (a wall's end in a gate post's side, two walls' tops at a corner).
+// Each shape that would is drawn a hair larger than the last such one: out to the sides and
+// up, its bottom staying on the ground. Only the drawing changes, not what collides.
+class Coplanar {
+public:
+    // The grown size and centre of an unturned box or cylinder.
+    void Separate(PrimitiveType type, Vector3& center, Vector3& size) {
+        if (type == PrimitiveType::Sphere) return;
+        Box b{center - size * 0.5f, center + size * 0.5f, type == PrimitiveType::Box};
+        for (const Box& o : m_seen)
+            if (SharesAFace(b, o)) {
+                const float grow = kStep * (float)(1 + m_grown++ % kSteps);
+                size += Vector3{2 * grow, grow, 2 * grow};
+                center.y += grow * 0.5f;
+                b = {center - size * 0.5f, center + size * 0.5f, b.box};
+                break;
+            }
+        m_seen.push_back(b);
+    }
+
+private:
+    static constexpr float kStep = 0.006f;  // many times the depth buffer's step at play distance
+    static constexpr int kSteps = 8;
+    struct Box {
+        Vector3 lo, hi;
+        bool box;  // false: a cylinder, whose sides are round (only its top counts)
+    };
+    static float Axis(Vector3 v, int a) { return a == 0 ? v.x : a == 1 ? v.y : v.z; }
+    static bool SharesAFace(const Box& a, const Box& b) {
+        constexpr float kSame = 1e-4f, kOverlap = 1e-3f;
+        for (int ax = 0; ax < 3; ++ax) {
+            if (ax != 1 && !(a.box && b.box)) continue;
+            const int u = (ax + 1) % 3, v = (ax + 2) % 3;
+            if (std::min(Axis(a.hi, u), Axis(b.hi, u)) - std::max(Axis(a.lo, u), Axis(b.lo, u)) < kOverlap ||
+                std::min(Axis(a.hi, v), Axis(b.hi, v)) - std::max(Axis(a.lo, v), Axis(b.lo, v)) < kOverlap)
+                continue;
+            // Bottoms face the ground and are never seen.
+            if (std::fabs(Axis(a.hi, ax) - Axis(b.hi, ax)) < kSame) return true;
+            if (ax != 1 && std::fabs(Axis(a.lo, ax) - Axis(b.lo, ax)) < kSame) return true;
+        }
+        return false;
+    }
+    std::vector<Box> m_seen;
+    int m_grown = 0;
+};
+
 struct Entry {
     std::string name;
     PrimitiveType type = PrimitiveType::Box;
@@ -143,6 +252,7 @@ struct Entry {
     // Art of the installed set, drawn instead of the shape when it is there.
     std::string model, texture;
     float modelTurn = 0, modelHeight = 0, tile = 4;
+    bool fit = false;  // the texture once over each face instead of repeating
     Color tint = Color::White();
 };
 
@@ -163,8 +273,9 @@ std::string ArtFile(const std::string& rel, const std::string& where) {
 // drawn this much brighter.
 Color Brighter(Color c) { return {c.r * 1.3f, c.g * 1.3f, c.b * 1.25f, c.a}; }
 
-// A box of `size` whose faces repeat a texture every `tile` world units.
-std::shared_ptr<Mesh> TiledBox(Vector3 size, float tile) {
+// A box of `size` whose faces repeat a texture every `tile` world units (or, fitted, show
+// it once each).
+std::shared_ptr<Mesh> TiledBox(Vector3 size, float tile, bool fit = false) {
     auto m = std::make_shared<Mesh>("TiledBox");
     const Vector3 h = size * 0.5f;
     const float k = 1.0f / std::max(tile, 0.05f);
@@ -177,7 +288,7 @@ std::shared_ptr<Mesh> TiledBox(Vector3 size, float tile) {
             Vertex3D vx;
             vx.position = c + u * (su[i] * du) + v * (sv[i] * dv);
             vx.normal = n;
-            vx.uv = {(su[i] * du) * k, (sv[i] * dv) * k};
+            vx.uv = fit ? Vector2{(su[i] + 1) * 0.5f, (sv[i] + 1) * 0.5f} : Vector2{(su[i] * du) * k, (sv[i] * dv) * k};
             m->vertices.push_back(vx);
         }
         // Counter-clockwise seen from outside.
@@ -252,6 +363,7 @@ bool ReadEntry(JsonValue e, const std::string& group, Entry& out, std::string& w
         return why = "bad \"modelHeight\"", false;
     if (e.Has("tile") && !ReadFloatIn(e.Get("tile"), 0.05f, 1000, out.tile)) return why = "bad \"tile\"", false;
     if (e.Has("tint") && !e.Get("tint").ReadColor(out.tint)) return why = "bad \"tint\"", false;
+    if (e.Has("fit") && !e.Get("fit").ReadBool(out.fit)) return why = "bad \"fit\"", false;
     return true;
 }
 
@@ -352,9 +464,12 @@ void SceneLook::Build(const std::string& sceneName, JsonValue root) {
     ReadLights(root.Get("lights"), where);
     st.sky = kDefaultSky;
     if (root.Has("sky") && !root.Get("sky").ReadColor(st.sky)) LogWarning(where + ": bad \"sky\"");
+    RenderSettings::SetSky(st.sky);
+    ReadRooms(root.Get("rooms"), where);
 
     Object* look = Object::Create("LevelLook");
     st.root.Reset(look);
+    Coplanar coplanar;
     for (const char* group : {"ground", "walls", "props"}) {
         const std::string g = group;
         JsonValue list = root.Get(group);
@@ -377,6 +492,7 @@ void SceneLook::Build(const std::string& sceneName, JsonValue root) {
             }
             if (!en.visible) continue;
             if (en.name.empty()) en.name = g + std::to_string(i);
+            if (en.model.empty() && en.rotation == Vector3{}) coplanar.Separate(en.type, en.center, en.size);
             Object* o = Object::Create(en.name, &holder->transform());
             o->SetLayer(en.layer);
             o->transform().SetLocalPosition(en.center);
@@ -389,9 +505,17 @@ void SceneLook::Build(const std::string& sceneName, JsonValue root) {
                 continue;
             }
             std::shared_ptr<Texture> tex = ArtTexture(en.texture, where);
-            auto* r = o->AddComponent<MeshRenderer>(tex && en.type == PrimitiveType::Box ? TiledBox(en.size, en.tile)
-                                                                                          : Mesh::Primitive(en.type),
-                                                    tex ? Brighter(en.tint) : en.color);
+            std::shared_ptr<Mesh> mesh = tex && en.type == PrimitiveType::Box ? TiledBox(en.size, en.tile, en.fit)
+                                                                              : Mesh::Primitive(en.type);
+            const Color c = tex ? Brighter(en.tint) : en.color;
+            MeshRenderer* r = nullptr;
+            if (const Bounds* room = RoomOf(g, en.center)) {
+                auto* w = o->AddComponent<RoomWall>(mesh, c);
+                w->room = *room;
+                r = w;
+            } else {
+                r = o->AddComponent<MeshRenderer>(mesh, c);
+            }
             if (tex && en.type == PrimitiveType::Box) r->texture = tex;
             else r->localScale = en.size;
             if (en.color.a < 0.999f && !tex) r->flags |= kDrawTransparent;

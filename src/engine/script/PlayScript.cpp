@@ -27,6 +27,7 @@ using K = InputEvent::Kind;
 
 struct Runner {
     JsonDocument doc;
+    std::vector<JsonDocument> included;  // the included files' steps point into these
     std::vector<PlayScript::Step> steps;
     size_t index = 0;
     int frameInStep = 0;
@@ -127,7 +128,7 @@ const bool g_builtIns = (RegisterBuiltIns(), true);
 
 const char* const kActions[] = {"wait",   "key",     "keyDown", "keyUp",      "pad",  "padDown", "padUp", "tap",
                                 "click",  "type",    "drag",    "mouseUp",    "stick", "axis",   "expect", "waitFor",
-                                "dump",   "screenshot", "quit", "close",     "note", "focus",  "repeat"};
+                                "dump",   "screenshot", "quit", "close",     "note", "focus",  "repeat", "include", "wheel"};
 
 bool IsAction(std::string_view k) {
     for (const char* a : kActions)
@@ -242,6 +243,13 @@ std::string Check(const std::string& action, JsonValue s) {
         if (s.Has("release") && !s.Get("release").IsBool()) return "\"release\" is true or false";
         return allowOnly({"to", "by", "frames", "button", "release"});
     }
+    if (action == "wheel") {
+        if (!IsPathOrPoint(v)) return "\"wheel\" needs an object path or a point [x, y]";
+        int n = 0;
+        if (!s.Get("by").IsText() || !cell::ParseInt(s.Get("by").Text(), n) || n == 0)
+            return "\"wheel\" needs \"by\": the wheel's steps (above 0 away from the player)";
+        return allowOnly({"by"});
+    }
     if (action == "mouseUp") {
         if (!IsPathOrPoint(v)) return "\"mouseUp\" needs an object path or a point [x, y]";
         if (s.Has("button")) {
@@ -310,7 +318,22 @@ std::string Check(const std::string& action, JsonValue s) {
         // The nested steps are checked one by one as they are unrolled.
         if (!IsCount(v, 1)) return "\"repeat\" needs a count of rounds (1 or more)";
         if (!s.Get("steps").IsArray() || s.Get("steps").Size() == 0) return "\"repeat\" needs a list of \"steps\"";
-        return allowOnly({"steps"});
+        if (s.Has("until")) {
+            JsonValue u = s.Get("until");
+            if (!u.IsObject() || !u.Has("expect")) return "\"until\" is an expectation: {\"expect\": probe, \"equals\": ...}";
+            std::string why = Check("expect", u);
+            if (!why.empty()) return "\"until\": " + why;
+        }
+        return allowOnly({"steps", "until"});
+    }
+    if (action == "include") {
+        if (!v.IsText() || v.Text().empty()) return "\"include\" needs a script file";
+        if (s.Has("with")) {
+            if (!s.Get("with").IsObject()) return "\"with\" names the include's words: {\"name\": \"text\"}";
+            for (auto& [k, w] : s.Get("with").Members())
+                if (k.empty() || !w.IsText()) return "\"with\" names the include's words: {\"name\": \"text\"}";
+        }
+        return allowOnly({"with"});
     }
     return "unknown action \"" + action + "\"";
 }
@@ -318,8 +341,93 @@ std::string Check(const std::string& action, JsonValue s) {
 // A repeat's rounds are unrolled here, so the runner only ever walks a flat list; the
 // unrolled list is bounded so that a slip in the counts fails at once instead of eating memory.
 constexpr size_t kMaxUnrolledSteps = 200000;
+std::string TooMany(const std::string& where) {
+    return where + ": the repeats unroll to more than " + std::to_string(kMaxUnrolledSteps) + " steps";
+}
 
-bool Unroll(JsonValue list, const std::string& prefix, std::vector<PlayScript::Step>& out, std::string& error) {
+// An include names a file beside the script that holds it; it nests, but not deeper than
+// this, so that a file including itself fails at once.
+constexpr int kMaxIncludeDepth = 8;
+
+// Words an include hands down ("with"): the included file (and the files it includes) may
+// name one as ${word} anywhere in its text, so a shared stretch can pick a career's own part.
+using Words = std::map<std::string, std::string, std::less<>>;
+
+struct Unrolling {
+    std::vector<PlayScript::Step>& out;
+    std::vector<JsonDocument>& docs;
+    std::string& error;
+};
+
+bool FillWords(std::string& text, const Words& words, std::string& error) {
+    std::string out;
+    for (size_t i = 0; i < text.size();) {
+        if (text.compare(i, 2, "${") != 0) {
+            out += text[i++];
+            continue;
+        }
+        const size_t end = text.find('}', i);
+        if (end == std::string::npos) return error = "an unclosed ${", false;
+        const std::string word = text.substr(i + 2, end - i - 2);
+        auto it = words.find(word);
+        if (it == words.end()) return error = "no include hands down the word \"" + word + "\"", false;
+        out += it->second;
+        i = end + 1;
+    }
+    text = std::move(out);
+    return true;
+}
+
+// The steps of a script's text: a list, or an object of "steps" (with "args" only at the top).
+bool StepList(const JsonDocument& doc, bool top, JsonValue& list, std::string& error) {
+    list = doc.Root();
+    if (list.IsObject()) {
+        // "args": the command-line options the test runner starts the game with.
+        size_t keys = 1 + (top && list.Has("args") ? 1 : 0);
+        if (list.Size() != keys || !list.Has("steps"))
+            return error = top ? "an object script holds only \"steps\" (and \"args\")"
+                               : "an included script holds only \"steps\"",
+                   false;
+        list = list.Get("steps");
+    }
+    if (!list.IsArray()) return error = "a script is a list of steps", false;
+    return true;
+}
+
+bool Unroll(JsonValue list, const std::string& prefix, const std::string& folder, int depth, const Words& words,
+            Unrolling& u);
+
+bool Include(JsonValue s, const std::string& where, const std::string& folder, int depth, const Words& outer,
+             Unrolling& u) {
+    std::string name(s.Get("include").Text()), err;
+    if (!FillWords(name, outer, err)) return u.error = where + " " + StepText(s) + ": " + err, false;
+    Words words = outer;
+    for (auto& [k, w] : s.Get("with").Members()) words[std::string(k)] = std::string(w.Text());
+    if (depth >= kMaxIncludeDepth)
+        return u.error = where + " " + StepText(s) + ": includes nest deeper than " + std::to_string(kMaxIncludeDepth),
+               false;
+    const std::string file = name[0] == '/' || folder.empty() ? name : folder + "/" + name;
+    std::string text;
+    try {
+        text = ReadFileBounded(file, kMaxScriptFileBytes);
+    } catch (const std::exception& e) {
+        return u.error = where + " " + StepText(s) + ": cannot read " + file + ": " + e.what(), false;
+    }
+    if (!FillWords(text, words, err)) return u.error = where + " " + StepText(s) + ": " + file + ": " + err, false;
+    JsonDocument doc = JsonDocument::Parse(text, &err);
+    if (!doc.IsValid()) return u.error = where + " " + StepText(s) + ": " + file + " is not valid JSON (" + err + ")", false;
+    JsonValue list;
+    if (!StepList(doc, false, list, err)) return u.error = where + " " + StepText(s) + ": " + file + ": " + err, false;
+    u.docs.push_back(doc);
+    const size_t slash = file.rfind('/');
+    return Unroll(list, where + " (" + name + ") ", slash == std::string::npos ? "" : file.substr(0, slash), depth + 1,
+                  words, u);
+}
+
+bool Unroll(JsonValue list, const std::string& prefix, const std::string& folder, int depth, const Words& words,
+            Unrolling& u) {
+    std::vector<PlayScript::Step>& out = u.out;
+    std::string& error = u.error;
     for (size_t i = 0; i < list.Size(); ++i) {
         JsonValue s = list[i];
         std::string where = prefix + "step " + std::to_string(i + 1);
@@ -333,19 +441,29 @@ bool Unroll(JsonValue list, const std::string& prefix, std::vector<PlayScript::S
         if (action.empty()) return error = where + " " + StepText(s) + ": no action", false;
         std::string why = Check(action, s);
         if (!why.empty()) return error = where + " " + StepText(s) + ": " + why, false;
+        if (action == "include") {
+            if (!Include(s, where, folder, depth, words, u)) return false;
+            continue;
+        }
         if (action != "repeat") {
-            if (out.size() >= kMaxUnrolledSteps)
-                return error = where + ": the repeats unroll to more than " + std::to_string(kMaxUnrolledSteps) + " steps",
-                       false;
+            if (out.size() >= kMaxUnrolledSteps) return error = TooMany(where), false;
             out.push_back({action, StepText(s), s, where});
             continue;
         }
         int rounds = 1;
         cell::ParseInt(s.Get("repeat").Text(), rounds);
+        std::vector<size_t> guards;
         for (int r = 1; r <= rounds; ++r) {
             const std::string round = where + ", round " + std::to_string(r) + " of " + std::to_string(rounds) + ", ";
-            if (!Unroll(s.Get("steps"), round, out, error)) return false;
+            if (s.Has("until")) {
+                // Each round first asks whether the repeat is done; when it is, the rest is skipped.
+                if (out.size() >= kMaxUnrolledSteps) return error = TooMany(where), false;
+                guards.push_back(out.size());
+                out.push_back({"until", StepText(s.Get("until")), s.Get("until"), round + "until"});
+            }
+            if (!Unroll(s.Get("steps"), round, folder, depth, words, u)) return false;
         }
+        for (size_t gi : guards) out[gi].skipTo = out.size();
     }
     return true;
 }
@@ -417,17 +535,21 @@ bool ActiveAt(const std::string& path) {
     return o && o->activeInHierarchy();
 }
 
-Result Expect(JsonValue s, const std::string& action, bool finalTry) {
-    std::string name = s.Get(action).Str(), arg = s.Get("arg").Str(), seen;
-    if (!PlayScript::ReadProbe(name, arg, seen)) return Fail(2, "unknown probe \"" + name + "\"");
-    std::string op, want;
+// Whether what a probe answered meets an expectation's "equals", "contains" or "not".
+bool Holds(JsonValue s, const std::string& seen, std::string& op, std::string& want) {
     for (const char* k : {"equals", "contains", "not"})
         if (s.Has(k)) {
             op = k;
             want = s.Get(k).Str();
         }
-    bool ok = op == "equals" ? seen == want : op == "contains" ? seen.find(want) != std::string::npos : seen != want;
-    if (ok) return Result::Continue;
+    return op == "equals" ? seen == want : op == "contains" ? seen.find(want) != std::string::npos : seen != want;
+}
+
+Result Expect(JsonValue s, const std::string& action, bool finalTry) {
+    std::string name = s.Get(action).Str(), arg = s.Get("arg").Str(), seen;
+    if (!PlayScript::ReadProbe(name, arg, seen)) return Fail(2, "unknown probe \"" + name + "\"");
+    std::string op, want;
+    if (Holds(s, seen, op, want)) return Result::Continue;
     if (!finalTry) return Result::Yield;
     std::string what = op == "equals" ? "\"" + want + "\"" : op == "contains" ? "a text containing \"" + want + "\""
                                                                               : "anything but \"" + want + "\"";
@@ -556,6 +678,16 @@ Result RunStep() {
         if (s.Get("release").BoolOr(true)) Push(K::MouseUp, button, g.to);
         return Result::DoneYield;
     }
+    if (a == "wheel") {
+        std::string why;
+        Vector2 at;
+        if (!Where(v, true, at, why)) return Fail(1, why);
+        int steps = 0;
+        cell::ParseInt(s.Get("by").Text(), steps);
+        Push(K::MouseMove, 0, at);
+        Push(K::Wheel, 0, {0, (float)steps});
+        return Result::DoneYield;
+    }
     if (a == "mouseUp") {
         std::string why;
         Vector2 at;
@@ -581,6 +713,13 @@ Result RunStep() {
         if (f < frames) return Result::Yield;
         for (auto& [name, val] : axes) Push(K::PadAxis, 0, {}, 0, name);
         return Result::DoneYield;
+    }
+    if (a == "until") {
+        // A repeat's guard: `s` is its "until" expectation.
+        std::string seen, op, want, name = s.Get("expect").Str();
+        if (!PlayScript::ReadProbe(name, s.Get("arg").Str(), seen)) return Fail(2, "unknown probe \"" + name + "\"");
+        if (Holds(s, seen, op, want)) g.index = st.skipTo - 1;  // the runner steps on to skipTo
+        return Result::Continue;
     }
     if (a == "expect") return Expect(s, a, true);
     if (a == "waitFor") return Expect(s, a, f >= Count(s.Get("frames"), 600));
@@ -674,25 +813,21 @@ bool PlayScript::ReadProbe(const std::string& name, const std::string& arg, std:
     return false;
 }
 
-bool PlayScript::Parse(std::string_view json, std::string& error) {
+bool PlayScript::Parse(std::string_view json, std::string& error, const std::string& folder) {
     g.steps.clear();
     g.index = 0;
     g.frameInStep = 0;
     std::string err;
     JsonDocument doc = JsonDocument::Parse(json, &err);
     if (!doc.IsValid()) return error = "not valid JSON (" + err + ")", false;
-    JsonValue list = doc.Root();
-    if (list.IsObject()) {
-        // "args": the command-line options the test runner starts the game with.
-        size_t keys = 1 + (list.Has("args") ? 1 : 0);
-        if (list.Size() != keys || !list.Has("steps"))
-            return error = "an object script holds only \"steps\" (and \"args\")", false;
-        list = list.Get("steps");
-    }
-    if (!list.IsArray()) return error = "a script is a list of steps", false;
+    JsonValue list;
+    if (!StepList(doc, true, list, error)) return false;
     std::vector<Step> steps;
-    if (!Unroll(list, "", steps, error)) return false;
+    std::vector<JsonDocument> included;
+    Unrolling u{steps, included, error};
+    if (!Unroll(list, "", folder, 0, Words{}, u)) return false;
     g.doc = doc;
+    g.included = std::move(included);
     g.steps = std::move(steps);
     return true;
 }
@@ -704,7 +839,8 @@ bool PlayScript::Load(const std::string& file, std::string& error) {
     } catch (const std::exception& e) {
         return error = std::string("cannot read the play script: ") + e.what(), false;
     }
-    return Parse(text, error);
+    const size_t slash = file.rfind('/');
+    return Parse(text, error, slash == std::string::npos ? "" : file.substr(0, slash));
 }
 
 const std::vector<PlayScript::Step>& PlayScript::steps() { return g.steps; }

@@ -17,6 +17,8 @@
 //                                                  a drag may also start at [x, y]; with
 //                                                  "release": false the button stays down
 //   {"mouseUp": "Canvas/Item"}                     lets a held button go there (or at [x, y])
+//   {"wheel": "Canvas/List", "by": -3}             the mouse wheel turned there, three steps
+//                                                  toward the player (a list shows what is below)
 //   {"stick": "left", "x": 0, "y": 1, "frames": 30}   left, right or dpad; then released
 //   {"axis": "RT_Android", "value": 1, "frames": 5}
 //   {"expect": "screen", "equals": "UI_MenuUI"}    also "contains", "not"; "arg" for probes
@@ -34,7 +36,16 @@
 //   {"note": "..."}                                a comment
 //   {"repeat": 30, "steps": [...]}                 the nested steps 30 times over; repeats
 //                                                  nest, and are unrolled when the script is
-//                                                  read (at most 200,000 steps in all)
+//                                                  read (at most 200,000 steps in all);
+//       "until": {"expect": "killsSinceMark", "not": "0"} ends a repeat early: each round
+//       first looks, and once it holds the steps go on after the repeat
+//   {"include": "stretches/town.json"}             the steps of another script file (a list,
+//                                                  or an object of "steps"), named from the
+//                                                  folder of the file that includes it; read
+//                                                  with the script, nesting at most 8 deep;
+//       "with": {"fight": "far"} hands words down to it and the includes inside it, whose
+//       text may name them anywhere: {"include": "kill_${fight}.json"}; the file names
+//       of an include's own step take the words handed down to its file
 // The script may also be an object {"steps": [...]}, with "args": [...] naming the
 // command-line options the scenario runner starts the game with. Points are screen pixels from the
 // lower left corner. When the steps run out the game quits with 0. A failed expectation
@@ -79,9 +90,11 @@ public:
         std::string text;    // the step as written, for messages
         JsonValue node;
         std::string where;   // "step 4", or "step 4, round 2 of 30, step 1" inside a repeat
+        size_t skipTo = 0;   // a repeat's "until" guard: where the steps go on once it holds
     };
     // Parses and checks a script. False with the reason (naming the step).
-    static bool Parse(std::string_view json, std::string& error);
+    // An include in the text is named from `folder` (the working folder when empty).
+    static bool Parse(std::string_view json, std::string& error, const std::string& folder = "");
     static bool Load(const std::string& file, std::string& error);
     static const std::vector<Step>& steps();
 

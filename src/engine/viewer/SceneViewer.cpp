@@ -88,6 +88,7 @@ bool SceneViewer::Start(const std::string& name) {
     o->SetTag("MainCamera");
     auto* cam = o->AddComponent<Camera>();
     cam->farClipPlane = 600;
+    cam->sky = true;
     o->AddComponent<FreeLookCamera>();
     Vector3 pos, euler;
     if (auto text = Resources::LoadText("Scenes/" + name)) StartPose(JsonDocument::Parse(*text).Root(), pos, euler);

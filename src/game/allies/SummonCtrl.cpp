@@ -14,6 +14,7 @@
 #include "engine/net/RoomClient.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Figure.h"
 #include "engine/resources/Resources.h"
 #include "engine/resources/Templates.h"
 #include "engine/ui/UI.h"
@@ -174,6 +175,7 @@ void SummonCtrl::InitComponent() {
     m_transform = &transform();
     m_animator = object()->GetComponent<engine::Animator>();
     m_navAgent = object()->GetComponent<engine::NavMeshAgent>();
+    m_figure = object()->GetComponent<engine::Figure>();
     if (m_navAgent) {
         Vector3 scale = m_transform->localScale();
         m_height = m_navAgent->height * scale.y;
@@ -560,7 +562,8 @@ void SummonCtrl::UpdateHPBar() {
         HUDPlace::AtScreen(bar->m_transform, {5000, 5000, 0});
         return;
     }
-    HUDPlace::AtScreen(bar->m_transform, cam->WorldToScreenPoint(pos + Vector3{0, m_height, 0}));
+    HUDPlace::AtScreen(bar->m_transform, cam->WorldToScreenPoint(
+                                             engine::Figure::BarPoint(m_figure, pos, m_height)));
     double limit = m_info.m_hpLimit;
     float share = limit > 0 ? (float)std::clamp(m_hp / limit, 0.0, 1.0) : 0;
     if (bar->m_slider) bar->m_slider->SetValueWithoutNotify(share);

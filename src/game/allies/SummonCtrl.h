@@ -23,6 +23,7 @@ class NPC;
 namespace engine {
 class Animator;
 class Collider;
+class Figure;
 class NavMeshAgent;
 namespace net {
 class StateReader;
@@ -59,6 +60,7 @@ public:
     double m_hp = 100;  // below 0 the unit is no target for monsters
     SMSkillState m_skillState;
     float m_height = 1.8f;
+    engine::Figure* m_figure = nullptr;  // drawn body: the HP bar sits over its head
     float m_attackTime = 0;  // seconds the kind's behaviour waits (an attack and its recovery)
     bool m_isRotating = false;
     engine::Vector3 m_rotateVec;

@@ -206,6 +206,7 @@ const bool kRegistered = [] {
         camObj->SetTag("MainCamera");
         auto* cam = camObj->AddComponent<engine::Camera>();
         cam->cullingMask = ~engine::Layers::Mask(engine::Layers::kMiniMap);  // markers only on the minimap
+        cam->sky = true;
         camObj->AddComponent<CameraCtrl>();
         return focus;
     });

@@ -150,6 +150,10 @@ public:
     void ReadState(engine::net::StateReader& r);
     // A member left the room: runs once per client, whichever heroes exist (see the .cpp).
     static void OnPlayerLeftRoom(const engine::net::Member& member, bool wasMaster);
+    // The room game ends for this member alone (its host left, the server or the room was
+    // lost): every screen closes, the connection ends, the hero goes home in single play
+    // with the tip that the connection was lost. Once per room session.
+    static void EndRoomGame();
     // Starts the one listener for members leaving the room (idempotent). A room game's
     // load calls it, so a host leaving while this member still loads is heard too.
     static void ListenForMembersLeaving();

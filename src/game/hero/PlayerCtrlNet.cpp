@@ -36,6 +36,13 @@ public:
         // The service still names a leaving master here; no member's own claim counts.
         PlayerCtrl::OnPlayerLeftRoom(member, member.actor == client.MasterActor());
     }
+    // The server went away, or took this member out of the room: the game cannot go on.
+    // Our own Disconnect (quitting, dying, the host gone) is already handled where it is made.
+    void OnServiceDisconnected(engine::net::NetError cause, const std::string& message) override {
+        if (cause == engine::net::NetError::ClientDisconnect || !NetworkPlayer::m_isMultiPlayer) return;
+        engine::LogWarning("room game: the connection was lost (" + message + "); going home");
+        PlayerCtrl::EndRoomGame();
+    }
 };
 PlayerLeftListener g_leftListener;
 bool g_listening = false;
@@ -169,23 +176,25 @@ void PlayerCtrl::ListenForMembersLeaving() {
 
 void PlayerCtrl::BeginRoomSession() { g_hostLeftHandled = false; }
 
+void PlayerCtrl::EndRoomGame() {
+    if (g_hostLeftHandled) return;
+    g_hostLeftHandled = true;
+    GlobalCtrl::HideAllUI();
+    engine::net::RoomClient::Main().Disconnect();
+    auto home = GlobalCtrl::m_dicPlace.find("GP1001");
+    // A member still loading the room's place goes home right after that load.
+    if (home != GlobalCtrl::m_dicPlace.end() && home->second) {
+        if (const auto& load = GameHooks::Get().loadPlace) load(home->second, true);
+    } else {
+        engine::LogError("错误：地点ID<GP1001>不存在");
+    }
+    GlobalCtrl::ShowCenterTips(GlobalCtrl::Lang3("与服务器失去连接", "與服務器失去連接", "Disconnected from the server."),
+                               2, false);
+}
+
 void PlayerCtrl::OnPlayerLeftRoom(const engine::net::Member& member, bool wasMaster) {
     if (!NetworkPlayer::m_isMultiPlayer) return;
-    if (wasMaster) {
-        if (g_hostLeftHandled) return;
-        g_hostLeftHandled = true;
-        GlobalCtrl::HideAllUI();
-        engine::net::RoomClient::Main().Disconnect();
-        auto home = GlobalCtrl::m_dicPlace.find("GP1001");
-        // A member still loading the room's place goes home right after that load.
-        if (home != GlobalCtrl::m_dicPlace.end() && home->second) {
-            if (const auto& load = GameHooks::Get().loadPlace) load(home->second, true);
-        }
-        else engine::LogError("错误：地点ID<GP1001>不存在");
-        GlobalCtrl::ShowCenterTips(
-            GlobalCtrl::Lang3("与服务器失去连接", "與服務器失去連接", "Disconnected from the server."), 2, false);
-        return;
-    }
+    if (wasMaster) return EndRoomGame();
     std::string name = engine::net::GetProperty<std::string>(member.properties, "PlayerName").value_or("");
     GlobalCtrl::ShowCenterTips(GlobalCtrl::EscapeRichText(name) +
                                    GlobalCtrl::Lang3("已离开游戏", "已離開遊戲", " has left the game."),

@@ -26,7 +26,6 @@
 #include "game/hero/MoveControl.h"
 #include "game/hero/PlayerCtrl.h"
 #include "game/hero/SkillPreview.h"
-#include "game/core/WaitingCalls.h"
 #include "game/hero/XBox.h"
 #include "game/monsters/CommonMonsterCtrl.h"
 #include "game/player/EquipmentObject.h"
@@ -77,8 +76,6 @@ void SetText(Text* t, const std::string& s) {
 }
 std::string Num(float v) { return GlobalCtrl::GetNumStr((int)std::clamp(v, -2.0e9f, 2.0e9f)); }
 
-// A screen of later work that a HUD button opens.
-#define ZARN_OPENS(screen) ZARN_WAITING(screen "::OpenUI (the HUD button's screen)")
 
 // ---- layout ----
 
@@ -339,10 +336,11 @@ engine::Object* UI_GameUI::Create(engine::Transform* parent) {
         b->onClick.AddListener([i] { ButtonFellowPress(i); });
         g->m_imageFellowTag[i] = Panel("Tag", &b->transform(), {0, -24}, {100, 5}, {0.5f, 0.5f}, kFrame);
     }
-    Image* list = Panel("PartFellowList", root, {90, -420}, {120, 330}, topLeft, {0, 0, 0, 0});
+    // The fellows' column hangs under the pet button, clear of it: the first icon covered it.
+    Image* list = Panel("PartFellowList", root, {70, -500}, {120, 310}, topLeft, {0, 0, 0, 0});
     g->m_partFellowList = list->object();
     for (int i = 0; i < 3; ++i) {
-        engine::Button* b = IconButton("FellowIcon", &list->transform(), {0, 110 - 110.0f * i}, 96, {0.5f, 0.5f},
+        engine::Button* b = IconButton("FellowIcon", &list->transform(), {0, 100 - 100.0f * i}, 96, {0.5f, 0.5f},
                                        nullptr, {0.2f, 0.2f, 0.25f, 0.9f}, &ButtonFellowIconPress);
         g->m_fellowIcon[i] = b->object();
         g->m_imageFellowIcon[i] = Panel("Icon", &b->transform(), {}, {88, 88}, {0.5f, 0.5f}, Color::White());
@@ -758,11 +756,6 @@ void UI_GameUI::UseSkill(const std::shared_ptr<Skill>& skill) {
 }
 
 // ---- other buttons ----
-
-void UI_GameUI::ButtonAdStorePress() {
-    if (Blocked()) return;
-    ZARN_OPENS("UI_AdStoreUI");
-}
 
 void UI_GameUI::ButtonInteractPress() {
     if (Player::m_isDying) return;

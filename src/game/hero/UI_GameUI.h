@@ -4,8 +4,6 @@
 // of the NPC in front, the place, date and season, the interaction target of a city, the
 // chest button, the fellow orders, the pad buttons, and the doors to the other screens.
 // It holds the skill cool-downs and pays for a skill that fires (UseSkill).
-// Waiting: the screens of later work some of its buttons open (menu, room quit, log,
-// missions, bag, reward store, pet); each such call logs once.
 #include <array>
 #include <functional>
 #include <memory>

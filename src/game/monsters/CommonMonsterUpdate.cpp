@@ -10,6 +10,7 @@
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Figure.h"
 #include "game/allies/SummonCtrl.h"
 #include "game/content/Monster.h"
 #include "game/core/CameraCtrl.h"
@@ -50,7 +51,7 @@ void CommonMonsterCtrl::UpdateHPBar() {
         HUDPlace::AtScreen(bar->m_transform, {5000, 5000, 0});
         return;
     }
-    HUDPlace::AtScreen(bar->m_transform, cam->WorldToScreenPoint(pos + Vector3{0, m_height, 0}));
+    HUDPlace::AtScreen(bar->m_transform, cam->WorldToScreenPoint(engine::Figure::BarPoint(m_figure, pos, m_height)));
     float share = m_hpLimit > 0 ? (float)std::clamp(m_hp / m_hpLimit, 0.0, 1.0) : 0;
     bar->m_slider->SetValueWithoutNotify(share);
     bar->m_image->color = GetHPBarColor(share, m_skillState->m_poisonLeftTime > 0);

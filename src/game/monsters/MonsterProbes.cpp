@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/core/Statics.h"
 #include "engine/script/PlayScript.h"
 #include "game/content/Monster.h"
 #include "game/core/GlobalCtrl.h"
@@ -19,6 +20,16 @@ std::string CountLive(const std::function<bool(CommonMonsterCtrl&)>& test) {
         if (m && m->object()->activeInHierarchy() && test(*m)) ++n;
     return std::to_string(n);
 }
+int KillTotal() {
+    int n = 0;
+    for (const auto& [id, kills] : Player::m_dicKillNum) n += kills;
+    return n;
+}
+// The kill total when a script last marked it: a shared stretch counts its own kills,
+// whatever the career's earlier fights left in the save.
+int g_killMark = 0;
+const bool kFresh = engine::Statics::Keep(g_killMark);
+
 bool OfKind(CommonMonsterCtrl& m, const std::string& icon) { return m.m_monster && m.m_monster->m_iconID == icon; }
 
 // A telegraph's effect plays at the caster's feet or a little above.
@@ -72,11 +83,12 @@ void RegisterMonsterProbes() {
         return CountLive([](CommonMonsterCtrl& m) { return m.m_isDying; });
     });
     // Kills the player has counted, of every kind.
-    engine::PlayScript::RegisterProbe("monsterKills", [] {
-        int n = 0;
-        for (const auto& [id, kills] : Player::m_dicKillNum) n += kills;
-        return std::to_string(n);
+    engine::PlayScript::RegisterProbe("monsterKills", [] { return std::to_string(KillTotal()); });
+    engine::PlayScript::RegisterProbe("markKills", [] {
+        g_killMark = KillTotal();
+        return std::string("marked");
     });
+    engine::PlayScript::RegisterProbe("killsSinceMark", [] { return std::to_string(KillTotal() - g_killMark); });
     // What kills have paid since the first time a script asked: "none", "money", "exp" or
     // "money and exp" (a level gained counts as experience).
     engine::PlayScript::RegisterProbe("rewardsSinceFirstAsked", [] {

@@ -95,7 +95,6 @@ public:
     // What a screen-opening event type opens; the screens register theirs at start-up.
     static void SetScreenAction(GameEventType type, CommonAction action);
     static bool HasScreenAction(GameEventType type);
-    // Screen-opening events (1, 2, 5, 6, 12, 13, 14) come with their screens: until then
-    // they log once and end at once, showing nothing.
-    void ExecuteWaiting();
+    // Screen-opening events (1, 2, 5, 6, 12, 13, 14): the event ends and its screen opens.
+    void ExecuteScreenEvent();
 };

@@ -25,7 +25,6 @@
 #include "game/story/GameEvent.h"
 #include "game/story/GameTitle.h"
 #include "game/story/StoryError.h"
-#include "game/core/WaitingCalls.h"
 #include "game/core/TalkHooks.h"
 #include "game/story/Conversation.h"
 #include "game/world/NPCCtrl.h"
@@ -94,7 +93,7 @@ void GameEvent::ExecuteEvent() {
         case GameEventType::EnhanceUI:
         case GameEventType::RepairUI:
         case GameEventType::CookUI:
-        case GameEventType::ForgeUI: return ExecuteWaiting();
+        case GameEventType::ForgeUI: return ExecuteScreenEvent();
     }
     EndExecuting();
     throw StoryError("事件类型<" + std::to_string((int)m_eventType) + ">不存在");
@@ -117,10 +116,8 @@ bool GameEvent::HasCommonAction(int value) {
 void GameEvent::ExecuteCommonEvent() {
     EndExecuting();
     auto it = CommonActions().find(m_valueInt);
-    if (it != CommonActions().end() && it->second) return it->second(*this);
-    // A value outside the table does nothing; one inside it waits for its screen.
-    if (m_valueInt >= 0 && m_valueInt <= kCommonValueMax)
-        LogWaitingOnce("GameEvent common value " + std::to_string(m_valueInt));
+    // A value outside the table does nothing (every value inside it has its action).
+    if (it != CommonActions().end() && it->second) it->second(*this);
 }
 
 namespace {
@@ -137,14 +134,10 @@ bool GameEvent::HasScreenAction(GameEventType type) {
     return it != ScreenActions().end() && it->second;
 }
 
-void GameEvent::ExecuteWaiting() {
+void GameEvent::ExecuteScreenEvent() {
     EndExecuting();
     auto it = ScreenActions().find((int)m_eventType);
-    if (it != ScreenActions().end() && it->second) {
-        it->second(*this);
-        return;
-    }
-    LogWaitingOnce("GameEvent type " + std::to_string((int)m_eventType) + ": its screen");
+    if (it != ScreenActions().end() && it->second) it->second(*this);
 }
 
 void GameEvent::ExecutePlayerValueChange() {

@@ -122,6 +122,8 @@ TEST(PlayScriptParse, MalformedScriptsAreRefusedWithTheReason) {
         {"[{\"dump\": \"player\", \"save\": \"a\", \"match\": \"a\"}]", "one of \"save\" or \"match\""},
         {"[{\"dump\": \"player\", \"except\": [\"day\"]}]", "needs \"match\""},
         {"[{\"focus\": 0}]", "true or false"},
+        {"[{\"wheel\": \"A\", \"by\": 0}]", "the wheel's steps"},
+        {"[{\"wheel\": \"A\"}]", "the wheel's steps"},
     };
     for (const auto& c : cases) {
         std::string err;
@@ -134,10 +136,89 @@ TEST(PlayScriptParse, MalformedScriptsAreRefusedWithTheReason) {
            {"drag": "A/B", "to": [5, 5], "frames": 3}, {"stick": "left", "x": 0.5}, {"axis": "LT_Android", "value": 1},
            {"type": "名字"}, {"expect": "text", "arg": "A/B", "contains": "x"}, {"waitFor": "scene", "equals": "S", "frames": 9},
            {"dump": "player"}, {"screenshot": "a.png"}, {"note": "hi"}, {"focus": false},
-           {"dump": "player", "match": "a.json", "except": ["day"]}, {"quit": 3}]})",
+           {"dump": "player", "match": "a.json", "except": ["day"]}, {"wheel": "A/B", "by": -3}, {"quit": 3}]})",
         err))
         << err;
-    EXPECT_EQ(PlayScript::steps().size(), 17u);
+    EXPECT_EQ(PlayScript::steps().size(), 18u);
+}
+
+// A shared stretch of steps lives in its own file: an include reads it in place, named from
+// the including file's folder, inside repeats too, and words handed down with "with" pick a
+// nested file; a missing, malformed or endless include
+// refuses the whole script with the step that named it.
+TEST(PlayScriptParse, IncludesReadStepsFromFilesBesideTheScript) {
+    namespace fs = std::filesystem;
+    PlayScript::Reset();
+    const fs::path dir = fs::temp_directory_path() / ("zarn-include-" + std::to_string(::getpid()));
+    fs::create_directories(dir / "parts");
+    auto write = [&](const fs::path& f, const char* text) { std::ofstream(dir / f) << text; };
+    write("parts/town.json", R"({"steps": [{"wait": 1}, {"include": "inner.json"}]})");
+    write("parts/inner.json", R"([{"key": "Escape"}, {"expect": "scene", "equals": "S"}])");
+    write("parts/self.json", R"([{"include": "self.json"}])");
+    write("parts/bad.json", R"([{"jump": 1}])");
+    write("parts/args.json", R"({"args": ["--seed", "1"], "steps": [{"wait": 1}]})");
+    write("parts/fight_near.json", R"([{"key": "${key}"}])");
+    write("parts/fight.json", R"([{"include": "fight_${style}.json"}])");
+    write("main.json", R"({"args": ["--seed", "2"], "steps": [{"note": "x"},
+        {"repeat": 2, "steps": [{"include": "parts/town.json"}]}, {"quit": 0}]})");
+    std::string err;
+    ASSERT_TRUE(PlayScript::Load((dir / "main.json").string(), err)) << err;
+    const auto& steps = PlayScript::steps();
+    ASSERT_EQ(steps.size(), 8u);
+    EXPECT_EQ(steps[1].action, "wait");
+    EXPECT_EQ(steps[2].action, "key");
+    EXPECT_EQ(steps[6].action, "expect");
+    EXPECT_EQ(steps[6].node.Get("equals").Text(), "S");  // still readable: the included file stays parsed
+    EXPECT_EQ(steps[3].where, "step 2, round 1 of 2, step 1 (parts/town.json) step 2 (inner.json) step 2");
+    // Words handed down pick the file a nested include names, and fill in its steps.
+    ASSERT_TRUE(PlayScript::Parse(R"([{"include": "parts/fight.json", "with": {"style": "near", "key": "j"}}])", err, dir.string()))
+        << err;
+    ASSERT_EQ(PlayScript::steps().size(), 1u);
+    EXPECT_EQ(PlayScript::steps()[0].node.Get("key").Text(), "j");
+    const std::pair<const char*, const char*> bad[] = {
+        {R"([{"include": "parts/none.json"}])", "step 1 {\"include\": \"parts/none.json\"}: cannot read"},
+        {R"([{"include": "parts/self.json"}])", "includes nest deeper than 8"},
+        {R"([{"wait": 1}, {"include": "parts/bad.json"}])", "step 2 (parts/bad.json) step 1 {\"jump\": \"1\"}: no action"},
+        {R"([{"include": "parts/args.json"}])", "an included script holds only \"steps\""},
+        {R"([{"include": ""}])", "needs a script file"},
+        {R"([{"include": "parts/fight.json"}])", "no include hands down the word \"style\""},
+        {R"([{"include": "parts/fight.json", "with": {"style": ["near"]}}])", "\"with\" names the include's words"},
+        {R"([{"include": "parts/fight.json", "with": {"style": "far"}}])", "cannot read"},
+    };
+    for (auto [script, reason] : bad) {
+        EXPECT_FALSE(PlayScript::Parse(script, err, dir.string())) << script;
+        EXPECT_NE(err.find(reason), std::string::npos) << script << " -> " << err;
+    }
+    fs::remove_all(dir);
+}
+
+// A repeat with "until" looks before each round and goes on after it once the probe holds:
+// a fight repeated until the monster falls stops there. A malformed "until" is refused.
+TEST_F(UiTest, ARepeatUntilStopsOnceItsExpectationHolds) {
+    int looks = 0, rounds = 0;
+    PlayScript::RegisterProbe("looks", [&] { return std::to_string(++looks); });
+    PlayScript::RegisterProbe("round", [&] { return std::to_string(++rounds); });
+    std::string err;
+    ASSERT_TRUE(PlayScript::Parse(R"([
+        {"repeat": 5, "until": {"expect": "looks", "equals": "3"}, "steps": [{"expect": "round", "not": ""}, {"wait": 1}]},
+        {"expect": "round", "equals": "3"}
+    ])",
+                                  err))
+        << err;
+    EXPECT_EQ(PlayScript::steps().size(), 16u);  // five guarded rounds of two steps, then the last
+    PlayScript::Start();
+    for (int i = 0; i < 30 && !App::quitRequested(); ++i) Frames();
+    EXPECT_TRUE(App::quitRequested());
+    EXPECT_EQ(App::exitCode(), 0) << (errors.empty() ? "" : errors.back());
+    EXPECT_EQ(looks, 3);
+    const std::pair<const char*, const char*> bad[] = {
+        {R"([{"repeat": 2, "until": "done", "steps": [{"wait": 1}]}])", "\"until\" is an expectation"},
+        {R"([{"repeat": 2, "until": {"expect": "looks"}, "steps": [{"wait": 1}]}])", "\"until\": \"expect\" needs exactly one of"},
+    };
+    for (auto [script, reason] : bad) {
+        EXPECT_FALSE(PlayScript::Parse(script, err)) << script;
+        EXPECT_NE(err.find(reason), std::string::npos) << script << " -> " << err;
+    }
 }
 
 TEST_F(UiTest, ScriptsPlayThroughTheSameInputAsThePlayer) {

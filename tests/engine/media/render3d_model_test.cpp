@@ -216,6 +216,8 @@ TEST_F(ModelTest, FiguresDrawTheirModelBetweenTwoFramesOrTheirPartsWhenItIsDamag
     EXPECT_FLOAT_EQ(f->bodyHeight(), 3);
     EXPECT_FLOAT_EQ(f->bodyRadius(), 0.5f * 1.5f);
     EXPECT_NEAR(f->HeadTop().y, 3, 1e-4);
+    // A health bar sits over the model's head, not at the height the body was given.
+    EXPECT_GT(Figure::BarPoint(f, {}, 2).y, 3);
 
     // Three eighths through a looping idle of four frames: halfway from frame 1 to 2.
     f->Play("Idle", 0, 1.5f, true);
@@ -250,6 +252,8 @@ TEST_F(ModelTest, FiguresDrawTheirModelBetweenTwoFramesOrTheirPartsWhenItIsDamag
     EXPECT_EQ(g->modelLook(), nullptr);
     EXPECT_EQ(g2->modelLook(), nullptr);
     EXPECT_GT(g->partCount(), 10u);
+    EXPECT_FLOAT_EQ(Figure::BarPoint(g, {1, 0, 1}, 2).y, 2);  // without a model: the body's height
+    EXPECT_FLOAT_EQ(Figure::BarPoint(nullptr, {1, 0, 1}, 2).y, 2);
     EXPECT_EQ(LinesWith("broken.g3d"), 1u);
     EXPECT_EQ(LinesWith("refused"), 1u);
 }

@@ -204,6 +204,69 @@ TEST_F(Scene3D, SceneLookBuildsShapesLightsAndDressing) {
     EXPECT_EQ(Object::Roots().size(), 2u);  // the camera and the new look
 }
 
+TEST_F(Scene3D, ARoomsWallBetweenTheCameraAndTheRoomFadesAndItsOutsideIsDark) {
+    JsonDocument doc = JsonDocument::Parse(R"({
+      "rooms": [{"center": [0, -48, 0], "size": [10, 4, 10]}, {"center": [0, 0, 0]}],
+      "ground": [{"name": "Floor", "center": [0, -50.5, 0], "size": [8, 1, 8]}],
+      "walls": [{"name": "North", "center": [0, -48.5, 4.5], "size": [8, 3, 1]},
+                {"name": "South", "center": [0, -48.5, -4.5], "size": [8, 3, 1]},
+                {"name": "Town", "center": [0, 1, 20], "size": [8, 2, 1]}]
+    })");
+    SceneLook::Build("Room", doc.Root());
+    ASSERT_EQ(problems.size(), 1u);  // the room without a size
+    EXPECT_NE(problems[0].find("rooms[1]"), std::string::npos);
+    // The z of each wall drawn blended.
+    auto faded = [&] {
+        Collect();
+        std::vector<float> z;
+        for (size_t i = 0; i < queue.bucketCount(); ++i)
+            if (queue.buckets()[i].flags & kDrawTransparent)
+                for (const InstanceData& d : queue.buckets()[i].instances) z.push_back(d.model[14]);
+        return z;
+    };
+    struct Case {
+        Vector3 eye, at;
+        bool inRoom;
+        std::vector<float> fadedZ;
+    };
+    for (const Case& c : {Case{{0, -40, 12}, {0, -49, 0}, true, {4.5f}},     // past the north wall
+                          Case{{0, -40, -12}, {0, -49, 0}, true, {-4.5f}},   // past the south wall
+                          Case{{0, -38, 0.5f}, {0, -49, 0}, true, {}},       // straight above
+                          Case{{0, 10, 32}, {0, 0, 20}, false, {}}}) {       // out in the town
+        cam->transform().SetPosition(c.eye);
+        cam->transform().LookAt(c.at);
+        EXPECT_EQ(RoomInView(*cam) != nullptr, c.inRoom) << c.eye.z;
+        std::vector<float> z = faded();
+        ASSERT_EQ(z.size(), c.fadedZ.size()) << c.eye.z;
+        for (size_t i = 0; i < z.size(); ++i) EXPECT_NEAR(z[i], c.fadedZ[i], 1e-3f);
+    }
+    // A new scene without rooms has none.
+    SceneLook::Build("Field", JsonDocument::Parse(R"({"ground": []})").Root());
+    EXPECT_TRUE(RenderSettings::rooms.empty());
+}
+
+TEST_F(Scene3D, ShapesSharingAFacesPlaneAreDrawnApart) {
+    JsonDocument doc = JsonDocument::Parse(R"({
+      "walls": [{"name": "Wall", "center": [0, 2, 0], "size": [10, 4, 1]},
+                {"name": "Corner", "center": [4.5, 2, 5], "size": [1, 4, 10]},
+                {"name": "Post", "center": [4, 3, 0], "size": [2, 6, 2]},
+                {"name": "Alone", "center": [30, 2, 0], "size": [1, 4, 1]}]
+    })");
+    SceneLook::Build("Walls", doc.Root());
+    auto bounds = [](const char* n) {
+        return Object::Find(std::string("LevelLook/walls/") + n)->GetComponent<MeshRenderer>()->worldBounds();
+    };
+    // The first keeps its size; the corner's top (shared with the wall's) and the post's
+    // side (where the wall's end is) move off the shared plane, their bottoms on the ground.
+    EXPECT_NEAR(bounds("Wall").max().y, 4, 1e-5f);
+    EXPECT_NEAR(bounds("Wall").max().x, 5, 1e-5f);
+    EXPECT_GT(bounds("Corner").max().y, 4 + 1e-3f);
+    EXPECT_GT(bounds("Post").max().x, 5 + 1e-3f);
+    EXPECT_NE(bounds("Corner").max().y, bounds("Post").max().y - 2);
+    for (const char* n : {"Wall", "Corner", "Post", "Alone"}) EXPECT_NEAR(bounds(n).min().y, 0, 1e-5f) << n;
+    EXPECT_NEAR(bounds("Alone").size().x, 1, 1e-5f);
+}
+
 TEST_F(Scene3D, EveryDemoSceneBuildsCleanly) {
     std::vector<std::string> names;
     for (const auto& e : std::filesystem::directory_iterator(Resources::Root() + "/Scenes"))

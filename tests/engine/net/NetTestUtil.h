@@ -67,6 +67,11 @@ public:
     ServerProcess& operator=(const ServerProcess&) = delete;
 
     bool Running() const { return pid > 0; }
+    // After Stop: a new server on the same port (clients that knew the old one reach it).
+    bool Restart(std::vector<std::string> extra = {}) {
+        if (pid <= 0 && port != 0) TryStart(port, extra);
+        return pid > 0;
+    }
     void Stop(int sig = SIGTERM) {
         if (pid <= 0) return;
         kill(pid, sig);

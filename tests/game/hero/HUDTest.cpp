@@ -1,6 +1,6 @@
 // The main HUD over a field: skill costs and covers ("10", "!", "X", seconds), the presses it
 // refuses on every path, what UseSkill pays and where the cool-down goes, a worn skill the
-// tables lack, the chest button's reach and the interaction rule.
+// tables lack, the chest button's reach, the interaction rule and the party's icons.
 #include "HeroFixture.h"
 #include "engine/anim/Animator.h"
 #include "game/content/GamePlace.h"
@@ -162,6 +162,31 @@ TEST_F(HUDTest, FixedTextsFollowTheLanguageChosenAfterTheHUDWasMade) {
     EXPECT_EQ(text("ButtonMenu/Text"), "Menu");
     EXPECT_EQ(text("Controls/AttackFirst/AttackCtrl/Label"), "Attack");
     GlobalCtrl::m_language = Language::Chinese;
+}
+
+// In town with a full party, the fellows' icons and the pet button are all pressable: none
+// lies over another (the first icon once covered the pet button).
+TEST_F(HUDTest, AFullPartyLeavesThePetButtonClear) {
+    Player::m_curPlace = GlobalCtrl::m_dicPlace["GP1001"];
+    Player::m_isIndoor = false;
+    Player::m_listFellow = {"NPC1013", "NPC1014", "NPC1015"};
+    UI_GameUI::RefreshStatic();
+    UI_GameUI::RefreshDynamic();
+    Frames(1);
+    std::vector<std::pair<std::string, engine::Rect>> parts;
+    auto add = [&](const std::string& name, engine::Object* o) {
+        ASSERT_TRUE(o && o->activeInHierarchy()) << name;
+        parts.push_back({name, engine::RectTransform::Of(o)->ScreenRect()});
+    };
+    add("pet", UI_GameUI::m_UI->m_buttonPet);
+    for (int i = 0; i < 3; ++i) add("fellow icon " + std::to_string(i), UI_GameUI::m_UI->m_fellowIcon[(size_t)i]);
+    auto overlap = [](const engine::Rect& a, const engine::Rect& b) {
+        return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+    };
+    for (size_t i = 0; i < parts.size(); ++i)
+        for (size_t j = i + 1; j < parts.size(); ++j)
+            EXPECT_FALSE(overlap(parts[i].second, parts[j].second)) << parts[i].first << " over " << parts[j].first;
+    Player::m_listFellow.clear();
 }
 
 TEST_F(HUDTest, TheChestButtonShowsBelowSquaredDistanceForty) {

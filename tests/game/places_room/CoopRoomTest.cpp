@@ -158,7 +158,7 @@ TEST(CoopRoom, TheMemberSeesTheHostsMonsters) {
         {"waitFor": "monsterCount", "not": "0", "frames": 2000000},
         {"wait": 30},
         {"dump": "world"},
-        {"wait": 3000})");
+        {"wait": 300})");
     ASSERT_GT(member.pid, 0);
     ASSERT_TRUE(AllExit({&host, &member})) << host.Report() << member.Report();
     ASSERT_TRUE(host.Passed()) << host.Report();

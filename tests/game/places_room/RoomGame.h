@@ -32,12 +32,13 @@ struct RoomGame {
     int status = -1;
 
     // `options` follow "zarn --headless"; the data folder and the script are added.
-    RoomGame(uint16_t port, const std::string& steps, std::vector<std::string> options) {
+    // `netExtra`: more keys for net.json (",\"timeoutMs\": 2000").
+    RoomGame(uint16_t port, const std::string& steps, std::vector<std::string> options, const std::string& netExtra = "") {
         char tmpl[] = "/tmp/zarn-room-XXXXXX";
         if (!mkdtemp(tmpl)) return;
         dir = tmpl;
         std::ofstream(dir + "/net.json") << "{\"address\": \"127.0.0.1\", \"port\": " << port << ", \"appId\": \""
-                                         << nettest::kAppId << "\"}";
+                                         << nettest::kAppId << "\"" << netExtra << "}";
         std::ofstream(dir + "/script.json") << "{\"steps\": [" << steps << "]}";
         std::string zarn = std::string(ZARN_BIN_DIR) + "/zarn";
         std::vector<std::string> args = {zarn, "--headless"};
@@ -64,6 +65,16 @@ struct RoomGame {
     RoomGame(const RoomGame&) = delete;
     RoomGame& operator=(const RoomGame&) = delete;
 
+    // Asks the game to quit (it logs where its script stood), then kills it if it does not.
+    void Stop() {
+        if (pid <= 0 || Exited()) return;
+        kill(pid, SIGTERM);
+        for (int i = 0; i < 300 && !Exited(); ++i) usleep(10000);
+        if (!Exited()) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+        }
+    }
     bool Exited() { return status != -1 || (pid > 0 && waitpid(pid, &status, WNOHANG) == pid); }
     bool Passed() const { return status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0; }
     std::string Out() const { return ReadAll(dir + "/out.txt"); }

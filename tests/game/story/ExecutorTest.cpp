@@ -387,9 +387,7 @@ TEST_F(ExecutorTest, CopiesOfWornPiecesGoToTheBagOrBackToThePool) {
 // this wave are listed by name; each comes off the list when its screen registers it.
 TEST_F(ExecutorTest, EveryTypeAndCommonValueOfTheTableRuns) {
     const std::set<int> pendingTypes = {};
-    const std::set<int> pendingValues = {
-        25, 26,  // the lobby for the demon king's place
-    };
+    const std::set<int> pendingValues = {};
     const std::set<int> screenTypes = {1, 2, 5, 6, 12, 13, 14};
     for (int type = 0; type <= 16; ++type) {
         if (!screenTypes.count(type)) continue;

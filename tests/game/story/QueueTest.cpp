@@ -50,7 +50,7 @@ TEST_F(QueueTest, ABlackScreenHoldsTheQueueUntilItHasFadedBack) {
 TEST_F(QueueTest, FailuresAndUnknownTypesAreReportedAndTheNextEventRuns) {
     auto broken = AddEvent("EV_NPC", 10, 1, 0, "NPC404");  // an NPC no NPC has
     auto unknown = AddEvent("EV_17", 17);
-    // Every screen type has its screen now: potion synthesis stands in for a later one.
+    // A screen type with no screen (a build without one) ends at once and the queue goes on.
     GameEvent::SetScreenAction(GameEventType::SynthesisUI, nullptr);
     struct Rewire {
         ~Rewire() {
@@ -60,7 +60,6 @@ TEST_F(QueueTest, FailuresAndUnknownTypesAreReportedAndTheNextEventRuns) {
     AddEvent("EV_SHOP", 5);
     AddEvent("EV_SHOP2", 13);
     Queue({"EV_NPC", "EV1", "EV_17", "EV10", "EV_SHOP", "EV_SHOP2", "EV_SHOP", "EV100"});
-    testutil::LogCapture capture;
     Frames(8);
     EXPECT_EQ(Player::GetMoney(), 111);
     EXPECT_FALSE(GameEvent::m_isExecuting);
@@ -68,10 +67,7 @@ TEST_F(QueueTest, FailuresAndUnknownTypesAreReportedAndTheNextEventRuns) {
     std::string tips = AllTips();
     EXPECT_NE(tips.find("<EV_NPC>事件执行异常:错误：NPCID<NPC404>不存在"), std::string::npos) << tips;
     EXPECT_NE(tips.find("<EV_17>事件执行异常:"), std::string::npos) << tips;
-    EXPECT_EQ(tips.find("EV_SHOP"), std::string::npos) << "a type whose screen comes later shows nothing";
-    int shopLines = 0;
-    for (const auto& l : capture.m_lines) shopLines += l.find("GameEvent type 5:") != std::string::npos;
-    EXPECT_EQ(shopLines, 1) << "logged once";
+    EXPECT_EQ(tips.find("EV_SHOP"), std::string::npos) << "a type with no screen shows nothing";
 }
 
 TEST_F(QueueTest, TheQueueHoldsItsRecordsAcrossARebuild) {

@@ -4,6 +4,7 @@
 
 #include "game/content/ModManager.h"
 #include "game/core/GameSetting.h"
+#include "game/screens/menus/UI_MultiplayerUI.h"
 #include "game/screens/travel/UI_BigMapTagUI.h"
 #include "game/screens/travel/UI_BigMapUI.h"
 #include "game/screens/travel/UI_SelectControlTypeUI.h"
@@ -54,7 +55,11 @@ TEST_F(BigMapTest, GoIsUsableOnlyForAnUnlockedOtherPlaceWithASceneAndTheLineTell
     GameSetting::m_controlType = 1;
     map->ButtonPlacePress("GP1002");
     map->ButtonMultiplayerPress();
-    EXPECT_TRUE(Logged(logs, "UI_MultiplayerUI::OpenUI"));
+    ASSERT_NE(UI_MultiplayerUI::m_UI, nullptr);
+    EXPECT_EQ(GlobalCtrl::GetCurUI(), UI_MultiplayerUI::m_UI);
+    EXPECT_EQ(UI_MultiplayerUI::m_place, Place("GP1002"));
+    UI_MultiplayerUI::m_UI->ButtonCancelPress();
+    Frames(30);
 
     // A free place travels without a strength tip.
     const int strength = Player::GetStrength();
@@ -190,7 +195,7 @@ TEST_F(BigMapTest, CoopIsRefusedWithAModOrModifiedDataAndOtherwiseAsksTheAimingM
     Player::m_isCheat = true;
     map->ButtonMultiplayerPress();
     EXPECT_NE(Tips().find("数据异常，无法进行多人联机游戏"), std::string::npos);
-    EXPECT_FALSE(Logged(logs, "UI_MultiplayerUI::OpenUI"));
+    EXPECT_EQ(UI_MultiplayerUI::m_UI, nullptr) << "no lobby opened";
     Player::m_isCheat = false;
 
     GameSetting::m_controlType = 0;
@@ -201,6 +206,7 @@ TEST_F(BigMapTest, CoopIsRefusedWithAModOrModifiedDataAndOtherwiseAsksTheAimingM
     EXPECT_FALSE(PlayerCtrl::m_isAutoAim);
     EXPECT_FALSE(UI_SelectControlTypeUI::m_isFinish) << "the map took the answer";
     EXPECT_FALSE(UI_LoadingUI::IsLoading()) << "co-op takes no journey here";
+    EXPECT_EQ(GlobalCtrl::GetCurUI(), UI_MultiplayerUI::m_UI) << "the lobby opened after the aiming choice";
 }
 
 }  // namespace

@@ -96,16 +96,20 @@ public:
     std::function<void()> load;
     bool triedCreate = false, loaded = false;
 
+    // Once its room game began, later connections and rooms are the lobby's.
     void OnServiceConnected() override {
+        if (loaded) return;
         NetworkPlayer::InstallObjectHooks();  // before the room's objects arrive
         Room().JoinRoom(g_options.room);
     }
     void OnJoinRoomFailed(engine::net::NetError, const std::string&) override {
+        if (loaded) return;
         if (triedCreate) return Fail(1, "cannot join or create the room \"" + g_options.room + "\"");
         triedCreate = true;
         Room().CreateRoom(g_options.room, 3);
     }
     void OnCreateRoomFailed(engine::net::NetError, const std::string&) override {
+        if (loaded) return;
         Room().JoinRoom(g_options.room);  // someone made it meanwhile
     }
     void OnRoomJoined() override {

@@ -315,9 +315,16 @@ void UI_ManageModUI::ButtonAboutModPress() { UI_AboutModUI::OpenUI(); }
 
 int UI_ManageModUI::GetAdNum() { return engine::Prefs::GetInt("ModAdNum", 0); }
 
-// Storing points waits for the reward store's issue.
+void UI_ManageModUI::SetAdNum(int num) { engine::Prefs::SetInt("ModAdNum", num); }
+
+// Points are stored three at a time up to the limit; nothing spends them.
 void UI_ManageModUI::ButtonAdNumPress() {
-    engine::LogOnce(engine::LogLevel::Info, "mod points: storing points waits for the reward store; nothing changes");
+    if (GetAdNum() >= kAdNumLimit) {
+        GlobalCtrl::ShowCenterTips("预存广告点已达到上限", 2, false);
+        return;
+    }
+    SetAdNum(GetAdNum() + 3);
+    RefreshStaticText();
 }
 
 void UI_ManageModUI::ButtonDownloadPress() {

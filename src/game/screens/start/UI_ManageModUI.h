@@ -1,8 +1,7 @@
 #pragma once
 // The mod screen, opened from the start screen: lists the mods found, loads the one pressed
 // and removes a loaded one. Loading and removing rebuild every content table at once, after
-// one frame in which the cover is drawn. Waits: the points button (ButtonAdNumPress) waits
-// for the reward store and logs once.
+// one frame in which the cover is drawn.
 #include <memory>
 #include <string>
 #include <vector>
@@ -70,6 +69,8 @@ public:
     void ButtonDownloadPress();
     // The mod points: the stored preference "ModAdNum" (0 until points are stored).
     static int GetAdNum();
+    static void SetAdNum(int num);
+    static constexpr int kAdNumLimit = 10;  // no points are added from here
     void ButtonAdNumPress();
     void ButtonClosePress();
 

@@ -28,6 +28,18 @@ void RegisterTalkProbes() {
             }
         return std::string("none");
     });
+    // Walks the hero to the first NPC here whose menu lists the option (who is in town varies
+    // by day): that NPC's id, or "none".
+    PlayScript::RegisterArgProbe("walkToNPCOffering", [](const std::string& option) {
+        for (NPCCtrl* body : GlobalCtrl::m_listNPCCtrl) {
+            if (!body || !body->m_npc || !Player::m_playerCtrl.Get()) continue;
+            const auto& options = body->m_npc->m_listOptionID;
+            if (std::find(options.begin(), options.end(), option) == options.end()) continue;
+            UI_NavigateUI::AutoWalk(body->transform().position());
+            return body->m_npc->m_id;
+        }
+        return std::string("none");
+    });
     // Walks the hero to the nearest live monster that an accepted hunt counts, as a player
     // out on a job would: "walking", or "none" when no such monster is here.
     PlayScript::RegisterProbe("walkToMissionMonster", [] {
@@ -69,6 +81,13 @@ void RegisterTalkProbes() {
                  std::to_string(mo->m_leftDay) + "d";
         }
         return s.empty() ? std::string("none") : s;
+    });
+    // How many of the missions taken still want kills or items.
+    PlayScript::RegisterProbe("missionsLeft", [] {
+        int n = 0;
+        for (const auto& mo : Player::m_listMissionObject)
+            if (mo && mo->m_mission && mo->GetCurNum() < mo->m_targetNum) ++n;
+        return std::to_string(n);
     });
     // Days of cool-down a mission has left ("0" for none).
     PlayScript::RegisterArgProbe("missionCD", [](const std::string& id) {

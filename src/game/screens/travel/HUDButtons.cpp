@@ -5,7 +5,6 @@
 #include "game/core/GlobalCtrl.h"
 #include "game/core/NetworkPlayer.h"
 #include "game/core/SoundManager.h"
-#include "game/core/WaitingCalls.h"
 #include "game/hero/PlayerCtrl.h"
 #include "game/hero/UI_GameUI.h"
 #include "game/monsters/CommonMonsterCtrl.h"
@@ -15,8 +14,10 @@
 #include "game/screens/menus/UI_AttributeUI.h"
 #include "game/screens/menus/UI_LogUI.h"
 #include "game/screens/menus/UI_MenuUI.h"
+#include "game/screens/menus/UI_MultiplayerQuitUI.h"
 #include "game/screens/pets/UI_PetUI.h"
 #include "game/screens/records/UI_MissionUI.h"
+#include "game/screens/store/UI_AdStoreUI.h"
 #include "game/screens/travel/UI_BigMapUI.h"
 #include "game/screens/travel/UI_MiniMapUI.h"
 #include "game/screens/travel/UI_NavigateUI.h"
@@ -104,7 +105,7 @@ void UI_GameUI::ButtonPetPress() {
 
 void UI_GameUI::ButtonMenuPress() {
     if (Blocked()) return;
-    if (NetworkPlayer::m_isMultiPlayer) ZARN_WAITING("UI_MultiplayerQuitUI::OpenUI (the HUD button's screen)");
+    if (NetworkPlayer::m_isMultiPlayer) UI_MultiplayerQuitUI::OpenUI();
     else UI_MenuUI::OpenUI();
 }
 
@@ -118,4 +119,9 @@ void UI_GameUI::ButtonMissionPress() {
     UI_MissionUI::OpenUI();
     Player::m_listNewMission.clear();
     if (m_UI && m_UI->m_tagNewMission) m_UI->m_tagNewMission->SetActive(false);
+}
+
+void UI_GameUI::ButtonAdStorePress() {
+    if (Blocked()) return;
+    UI_AdStoreUI::OpenUI();
 }

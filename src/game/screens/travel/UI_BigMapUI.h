@@ -2,8 +2,7 @@
 // The world map: every place as a marker on the painted map; picking one tells its
 // description and its unlock condition or strength cost, Go travels there for that cost
 // (asking for the aiming mode first when the hero heads out of the cities), and
-// Multiplayer starts co-op play for it.
-// Waits: the room screen (UI_MultiplayerUI::OpenUI) logs once until the lobby comes.
+// Multiplayer opens the co-op lobby for it.
 #include <array>
 #include <memory>
 #include <vector>

@@ -186,6 +186,7 @@ void UI_LoadingUI::Prepare(const std::shared_ptr<GamePlace>& place, int loadType
     m_loadType = loadType;
     NetworkPlayer::m_isMultiPlayer = isMultiplayer;
     engine::App::runInBackground = isMultiplayer;
+    engine::App::keepRealTime = isMultiplayer;
     if (isMultiplayer) {
         PlayerCtrl::ListenForMembersLeaving();
         PlayerCtrl::BeginRoomSession();
@@ -331,12 +332,14 @@ engine::Routine UI_LoadingUI::Load() {
                 m_loadType = 1;
                 NetworkPlayer::m_isMultiPlayer = false;
                 engine::App::runInBackground = false;
+                engine::App::keepRealTime = false;
                 continue;
             }
             // Nothing to stand in: back to the start screen.
             if (engine::net::RoomClient::Main().InRoom()) engine::net::RoomClient::Main().LeaveRoom();
             NetworkPlayer::m_isMultiPlayer = false;
             engine::App::runInBackground = false;
+            engine::App::keepRealTime = false;
             EmptyWorld();
             PlayerCtrl::RecycleAll();
             UI_GameUI::HideUI();

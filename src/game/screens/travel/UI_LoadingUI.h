@@ -8,9 +8,6 @@
 // A step that fails is logged and shown as "错误：" + message; the overlay never stays
 // up: whichever step failed (the scene, its points, the NPCs, the hero), the home city is
 // loaded once as a fall-back, and if that fails too the game returns to the start screen.
-//
-// Calls that wait for later classes: the pet (`PetCtrl::GetOne`), the room member list of the room screen (the routine reads the
-// room service's members meanwhile); each logs once when reached.
 #include <functional>
 #include <memory>
 #include <string>
