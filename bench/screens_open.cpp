@@ -47,6 +47,8 @@
 #include "game/screens/menus/UI_HelpUI.h"
 #include "game/screens/menus/UI_LogUI.h"
 #include "game/screens/menus/UI_MenuUI.h"
+#include "game/screens/menus/UI_MultiplayerQuitUI.h"
+#include "game/screens/menus/UI_MultiplayerRoomUI.h"
 #include "game/screens/menus/UI_MultiplayerUI.h"
 #include "game/screens/menus/UI_NewGameUI.h"
 #include "game/screens/menus/UI_SettingUI.h"
@@ -58,6 +60,7 @@
 #include "game/screens/records/UI_StatisticUI.h"
 #include "game/screens/records/UI_TitleUI.h"
 #include "game/screens/start/UI_ManageModUI.h"
+#include "game/screens/store/UI_AdStoreUI.h"
 #include "game/screens/start/UI_ScreenBlackUI.h"
 #include "game/screens/start/UI_StartMenuUI.h"
 #include "game/screens/talk/UI_ConfirmMissionUI.h"
@@ -95,6 +98,12 @@ double TimeOpen(const std::function<void()>& open) {
     open();
     engine::App::Frame(kFrame);
     return Ms(std::chrono::steady_clock::now() - t0);
+}
+
+double IdleFrameMedian() {
+    std::vector<double> idle;
+    for (int i = 0; i < 60; ++i) idle.push_back(TimeOpen([] {}));
+    return Median(idle);
 }
 
 void CloseAll() {
@@ -138,6 +147,10 @@ int main() {
         {"Confirm", [] { UI_ConfirmUI::OpenUI(nullptr, "?", false); }},
         {"Goddess", [] { UI_GoddessUI::OpenUI(0); }},
         {"Multiplayer", [place] { UI_MultiplayerUI::OpenUI(place); }},
+        {"MultiplayerRoom", [place] { UI_MultiplayerRoomUI::OpenUI(place); }},
+        {"MultiplayerQuit", [] { UI_MultiplayerQuitUI::OpenUI(); }},
+        {"AdStore", [] { UI_AdStoreUI::OpenUI(); }},
+        {"SelectBuff", [] { UI_SelectBuffUI::OpenUI(); }},
         {"XBox", [] { UI_XBoxUI::OpenUI(); }},
         {"Title", [] { UI_TitleUI::OpenUI(); }},
         {"Mission", [] { UI_MissionUI::OpenUI(); }},
@@ -177,9 +190,7 @@ int main() {
         {"Win", [] { UI_WinUI::OpenUI(); }},
     };
 
-    std::vector<double> idle;
-    for (int i = 0; i < 60; ++i) idle.push_back(TimeOpen([] {}));
-    std::printf("a frame with no screen open: median %.3f ms\n", Median(idle));
+    std::printf("a frame with no screen open: median %.3f ms\n", IdleFrameMedian());
     std::printf("%-18s %-26s %10s %10s %10s\n", "screen", "current after opening", "first ms", "again ms", "again max");
     double worstFirst = 0, worstAgain = 0;
     for (const auto& [name, open] : screens) {
@@ -197,9 +208,7 @@ int main() {
         std::printf("%-18s %-26s %10.3f %10.3f %10.3f%s\n", name, shown.c_str(), first, againMedian, againMax,
                     first > 50 || againMedian > 5 ? "  over the goal" : "");
     }
-    idle.clear();
-    for (int i = 0; i < 60; ++i) idle.push_back(TimeOpen([] {}));
-    std::printf("a frame with no screen open, every screen made once: median %.3f ms\n", Median(idle));
+    std::printf("a frame with no screen open, every screen made once: median %.3f ms\n", IdleFrameMedian());
     std::printf("worst: first %.3f ms (goal <= 50), again %.3f ms (goal <= 5); %zu screens\n", worstFirst, worstAgain,
                 screens.size());
     return 0;
