@@ -79,6 +79,15 @@ int main(int argc, char** argv) {
         }
     }
 
+    if (config.appId.empty()) {
+        // The game's own id, from the settings it ships with.
+        config.appId = engine::net::NetSettings::Shipped().appId;
+        if (config.appId.empty()) {
+            std::fprintf(stderr, "zarn-server: no application id: give --app-id, or ship Config/Net.json\n");
+            return 2;
+        }
+    }
+
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
     std::signal(SIGPIPE, SIG_IGN);

@@ -18,7 +18,7 @@ namespace engine::net {
 struct ServerConfig {
     std::string bindAddress;  // empty: every interface
     uint16_t port = kDefaultPort;
-    std::string appId = kDefaultAppId;
+    std::string appId;  // what clients must present
     size_t maxClients = 512;
     int peerTimeoutMs = 10000;  // a client silent this long is reported as left
 };

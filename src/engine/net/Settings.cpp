@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/net/NetTypes.h"
 #include "engine/resources/Json.h"
+#include "engine/resources/Resources.h"
 
 namespace engine::net {
 
@@ -18,8 +19,8 @@ bool ReadBoundedInt(const JsonValue& v, int lo, int hi, int& out) {
 
 }  // namespace
 
-NetSettings NetSettings::Parse(const std::string& text, const std::string& source) {
-    NetSettings s;
+NetSettings NetSettings::Parse(const std::string& text, const std::string& source, NetSettings base) {
+    NetSettings s = std::move(base);
     std::string error;
     JsonDocument doc = JsonDocument::Parse(text, &error);
     if (!doc.IsValid() || !doc.Root().IsObject()) {
@@ -57,11 +58,26 @@ NetSettings NetSettings::Parse(const std::string& text, const std::string& sourc
     return s;
 }
 
+NetSettings NetSettings::Parse(const std::string& text, const std::string& source) {
+    return Parse(text, source, NetSettings{});
+}
+
+NetSettings NetSettings::Shipped() {
+    std::string path = Resources::Root() + "/Config/Net.json";
+    auto text = ReadDataFile(path, kMaxSettingsFileBytes);
+    if (!text) {
+        LogWarning("[net] " + path + " is missing: the game has no application id; co-op needs \"appId\" in net.json");
+        return NetSettings{};
+    }
+    return Parse(*text, path);
+}
+
 NetSettings NetSettings::Load(const std::string& dataDir) {
     std::string path = (dataDir.empty() ? std::string(".") : dataDir) + "/net.json";
+    NetSettings s = Shipped();
     auto text = ReadDataFile(path, kMaxSettingsFileBytes);
-    if (!text) return NetSettings{};
-    return Parse(*text, path);
+    if (!text) return s;
+    return Parse(*text, path, std::move(s));
 }
 
 }  // namespace engine::net

@@ -429,8 +429,11 @@ TEST(NetSettings, DefaultsFileAndBadValues) {
     NetSettings d;
     EXPECT_EQ(d.address, "127.0.0.1");
     EXPECT_EQ(d.port, kDefaultPort);
-    EXPECT_EQ(d.appId, "b1e9a7c0-34f6-4a2b-9c1e-d07f3b6e29a4");
     EXPECT_EQ(d.region, "cn");
+    // The application id is a setting the game ships, not a value in the code.
+    EXPECT_EQ(d.appId, "");
+    const std::string game = NetSettings::Shipped().appId;
+    EXPECT_EQ(game, "b1e9a7c0-34f6-4a2b-9c1e-d07f3b6e29a4");
 
     struct Case {
         const char* json;
@@ -439,14 +442,14 @@ TEST(NetSettings, DefaultsFileAndBadValues) {
         std::string appId;
     } cases[] = {
         {R"({"address": "10.0.0.5", "port": 4000, "appId": "other", "region": "eu"})", "10.0.0.5", 4000, "other"},
-        {R"({"port": 70000})", "127.0.0.1", kDefaultPort, kDefaultAppId},
-        {R"({"port": "12x", "address": ""})", "127.0.0.1", kDefaultPort, kDefaultAppId},
-        {R"({"address": "host name"})", "127.0.0.1", kDefaultPort, kDefaultAppId},
-        {R"([1, 2])", "127.0.0.1", kDefaultPort, kDefaultAppId},
-        {R"({"port": 5000,)", "127.0.0.1", kDefaultPort, kDefaultAppId},
+        {R"({"port": 70000})", "127.0.0.1", kDefaultPort, game},
+        {R"({"port": "12x", "address": ""})", "127.0.0.1", kDefaultPort, game},
+        {R"({"address": "host name"})", "127.0.0.1", kDefaultPort, game},
+        {R"([1, 2])", "127.0.0.1", kDefaultPort, game},
+        {R"({"port": 5000,)", "127.0.0.1", kDefaultPort, game},
     };
     for (const Case& c : cases) {
-        NetSettings s = NetSettings::Parse(c.json, "net.json");
+        NetSettings s = NetSettings::Parse(c.json, "net.json", NetSettings::Shipped());
         EXPECT_EQ(s.address, c.address) << c.json;
         EXPECT_EQ(s.port, c.port) << c.json;
         EXPECT_EQ(s.appId, c.appId) << c.json;
@@ -454,11 +457,14 @@ TEST(NetSettings, DefaultsFileAndBadValues) {
 
     auto dir = std::filesystem::temp_directory_path() / ("zarn-net-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
-    EXPECT_EQ(NetSettings::Load(dir.string()).port, kDefaultPort) << "no file: defaults";
+    NetSettings none = NetSettings::Load(dir.string());
+    EXPECT_EQ(none.port, kDefaultPort) << "no file: defaults";
+    EXPECT_EQ(none.appId, game) << "no file: the game's id";
     ASSERT_TRUE(WriteFileAtomic((dir / "net.json").string(), R"({"address": "192.168.1.20", "port": 39000})"));
     NetSettings s = NetSettings::Load(dir.string());
     EXPECT_EQ(s.address, "192.168.1.20");
     EXPECT_EQ(s.port, 39000);
+    EXPECT_EQ(s.appId, game) << "the data folder's file keeps what it does not set";
     std::filesystem::remove_all(dir);
 }
 

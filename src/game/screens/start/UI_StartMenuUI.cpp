@@ -326,10 +326,16 @@ engine::Routine UI_StartMenuUI::LoadAllResource() {
 
     GlobalCtrl::InitAllResource();
     if (!GlobalCtrl::m_finishInitJson.load(std::memory_order_acquire)) {
-        // Wait for the worker, checking once a frame from the next one on.
-        do {
-            co_await NextFrame{};
-        } while (!GlobalCtrl::m_finishInitJson.load(std::memory_order_acquire));
+        if (engine::App::isHeadless() || engine::App::options().fixedDtGiven) {
+            // A fixed-step run waits here, so its menu shows on the same frame however long
+            // the build took and a seeded play-through plays the same every time.
+            GlobalCtrl::JoinInitThread();
+        } else {
+            // Wait for the worker, checking once a frame from the next one on.
+            do {
+                co_await NextFrame{};
+            } while (!GlobalCtrl::m_finishInitJson.load(std::memory_order_acquire));
+        }
     }
     SetProgress(90);
     co_await NextFrame{};
