@@ -7,13 +7,16 @@
 
 namespace bench {
 inline std::atomic<long> g_allocations{0};
+inline thread_local long t_allocations = 0;  // the calling thread's own
 inline long Allocations() { return g_allocations.load(std::memory_order_relaxed); }
+inline long ThreadAllocations() { return t_allocations; }
 // Called on every counted allocation when set, to find where a frame allocates.
 inline void (*g_onAllocation)(std::size_t) = nullptr;
 }  // namespace bench
 
 void* operator new(std::size_t n) {
     bench::g_allocations.fetch_add(1, std::memory_order_relaxed);
+    ++bench::t_allocations;
     if (bench::g_onAllocation) bench::g_onAllocation(n);
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();

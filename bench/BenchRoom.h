@@ -4,7 +4,7 @@
 // member's client. Step() services them around one frame of the game, as when every member
 // runs at 60 Hz. The server is polled there too, unless it runs on a thread of its own, as
 // the real server answers at once rather than once a frame (then read its figures only
-// after Close()).
+// after Close()). A room may hold a third member too (each member has one hero).
 #include <unistd.h>
 
 #include <atomic>
@@ -23,6 +23,8 @@ struct BenchRoom {
     static constexpr double kFrame = 1.0 / 60;
     engine::net::RoomServer server;
     engine::net::RoomClient member;  // the other member
+    engine::net::RoomClient third;   // a third member, when the room was opened with one
+    bool withThird = false;
     uint16_t port = 0;
     std::thread serverThread;
     std::atomic<bool> stop{false};
@@ -31,6 +33,7 @@ struct BenchRoom {
     void Service() {
         if (!serverThread.joinable()) server.Poll(0);
         member.Service();
+        if (withThird) third.Service();
         if (!serverThread.joinable()) server.Poll(0);
     }
     void RunServerOnThread() {
@@ -49,10 +52,10 @@ struct BenchRoom {
         }
         return false;
     }
-    // Starts the server, makes room `name` from the game's client and lets the member join.
-    // The game's network objects are made from its templates. False, with a line on
-    // standard error, when any of it fails.
-    bool Open(const char* appId, const char* name) {
+    // Starts the server, makes room `name` from the game's client and lets the member (and
+    // with `thirdMember` the third) join. The game's network objects are made from its
+    // templates. False, with a line on standard error, when any of it fails.
+    bool Open(const char* appId, const char* name, bool thirdMember = false) {
         engine::net::ServerConfig cfg;
         cfg.appId = appId;
         cfg.bindAddress = "127.0.0.1";
@@ -69,10 +72,14 @@ struct BenchRoom {
         port = cfg.port;
         NetworkPlayer::InstallObjectHooks();
         engine::net::RoomClient& me = engine::net::RoomClient::Main();
+        withThird = thirdMember;
         member.Connect("127.0.0.1", port, appId, "cn");
+        if (withThird) third.Connect("127.0.0.1", port, appId, "cn");
         me.Connect("127.0.0.1", port, appId, "cn");
-        bool ok = Until([&] { return member.IsReady() && me.IsReady(); }) && me.CreateRoom(name, 3) &&
-                  Until([&] { return me.InRoom(); }) && member.JoinRoom(name) && Until([&] { return member.InRoom(); });
+        bool ok = Until([&] { return member.IsReady() && (!withThird || third.IsReady()) && me.IsReady(); }) &&
+                  me.CreateRoom(name, 3) && Until([&] { return me.InRoom(); }) && member.JoinRoom(name) &&
+                  Until([&] { return member.InRoom(); }) &&
+                  (!withThird || (third.JoinRoom(name) && Until([&] { return third.InRoom(); })));
         if (!ok) {
             std::fprintf(stderr, "the room did not open\n");
             return false;
@@ -83,6 +90,7 @@ struct BenchRoom {
     void Close() {
         engine::net::RoomClient::Main().Disconnect();
         member.Disconnect();
+        if (withThird) third.Disconnect();
         stop = true;
         if (serverThread.joinable()) serverThread.join();
     }

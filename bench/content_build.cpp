@@ -1,7 +1,8 @@
 // The whole content build of the demo tables (parse the 33 texts into the holders, then
 // the 22 build steps) next to RapidJSON alone parsing the same texts. The files are read
 // into memory once, outside the timing; both parse with the flags the game uses. Goal:
-// the build costs at most 3 times the parse.
+// the build costs at most 2 times the parse. On a loaded machine compare the fastest of
+// several repetitions (--benchmark_repetitions=20 --benchmark_enable_random_interleaving=true).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -12,6 +13,7 @@
 
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
+#include "engine/resources/Json.h"
 #include "engine/resources/Resources.h"
 #include "game/core/GlobalCtrl.h"
 
@@ -51,6 +53,20 @@ void BM_RapidJsonParseOnly(benchmark::State& state) {
     state.SetBytesProcessed((int64_t)state.iterations() * (int64_t)TotalBytes());
 }
 BENCHMARK(BM_RapidJsonParseOnly)->Unit(benchmark::kMillisecond);
+
+// The game's own parse of the same texts (the nesting limit kept in the same pass): the
+// build's first half, to tell the parse's share from the build steps'.
+void BM_GameParseOnly(benchmark::State& state) {
+    const auto& texts = Texts();
+    for (auto _ : state) {
+        for (const auto& [name, text] : texts) {
+            engine::JsonDocument doc = engine::JsonDocument::Parse(text);
+            benchmark::DoNotOptimize(doc.IsValid());
+        }
+    }
+    state.SetBytesProcessed((int64_t)state.iterations() * (int64_t)TotalBytes());
+}
+BENCHMARK(BM_GameParseOnly)->Unit(benchmark::kMillisecond);
 
 void BM_ContentBuild(benchmark::State& state) {
     const auto& texts = Texts();

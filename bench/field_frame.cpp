@@ -1,11 +1,11 @@
 // The whole frame of a crowded field in a co-op room, headless: on GP1003, 200 monsters of
 // the demo tables' kinds (melee, shooting, breathing and casting in equal shares) fight three
-// heroes: this game's Warrior, holding attack, and a second member's Archer and Mage, whose
-// copies follow the member's streams. 100 hero shots fly (arrows and magic bullets, shot
+// heroes: this game's Warrior, holding attack, a second member's Archer and a third member's
+// Mage, whose copies follow the members' streams. 100 hero shots fly (arrows and magic bullets, shot
 // again as they end) and 20 skill objects act (black holes, poison swamps, bombs, traps and
 // time markers, laid again as they end), with their effects and damage numbers. Monsters
 // that die are replaced, so the crowd stays at 200. The game hosts the room and runs the
-// monsters; the room server (on a thread of its own) and the member's client run in this
+// monsters; the room server (on a thread of its own) and the members' clients run in this
 // process, outside the timed frame.
 //
 // Reported: engine::App::Frame per frame over 600 frames after a warm-up of 300: median,
@@ -13,7 +13,8 @@
 // not make (a room out of network ids makes no shots, damage numbers or chests); and the
 // resident memory in the field. Goals: the frame under 2.5 ms, the memory under 150 MB.
 // With the argument "alone", the same field in single-player play (the one local hero, no
-// room), to tell the room's share.
+// room), to tell the room's share; a number argument sets the crowd (200 unless told), to
+// see how the frame grows with it.
 #include <time.h>
 
 #include <algorithm>
@@ -23,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "AllocationCounter.h"
 #include "BenchRoom.h"
 #include "HeadlessGame.h"
 #include "engine/core/Random.h"
@@ -33,6 +35,7 @@
 #include "game/content/GamePlace.h"
 #include "game/content/Monster.h"
 #include "game/core/GlobalCtrl.h"
+#include "game/core/HeroStream.h"
 #include "game/hero/HUD_Damage.h"
 #include "game/hero/PlayerCtrl.h"
 #include "game/monsters/BreathCycle.h"
@@ -55,7 +58,7 @@ using namespace engine::net;
 
 namespace {
 
-constexpr int kMonsters = 200;
+int kMonsters = 200;
 constexpr int kArrows = 60, kBullets = 40;
 constexpr int kEachSkillObject = 4;  // of five kinds
 constexpr int kWarmUp = 300, kFrames = 600;
@@ -216,26 +219,29 @@ void Refill(Field& f) {
     Player::m_isDying = false;
 }
 
-// The member's heroes: each streams the hero's nine fields, running a small circle near the
+// The members' heroes: each streams the hero's fields, running a small circle near the
 // centre and swinging now and then.
 void StreamMemberHero(StateWriter& w, float phase) {
     float t = (float)engine::Time::time + phase;
-    w.Write(1.0f);
-    w.Write((int32_t)((int)(t * 2) % 3 == 0 ? 5 : 3));  // "AnimState": an attack, else a run
-    w.Write((int32_t)BattleAttribute::Physic);
-    w.Write(false);
-    w.Write(30.0f);
-    w.Write(0.0f);
-    w.Write(false);
-    w.Write(kCentre + Vector3{std::cos(t * 0.5f) * 3, 0, std::sin(t * 0.5f) * 3});
-    w.Write(engine::Quaternion::Identity());
+    HeroStream s;
+    s.animState = (int)(t * 2) % 3 == 0 ? 5 : 3;  // "AnimState": an attack, else a run
+    s.element = (int32_t)BattleAttribute::Physic;
+    s.defence = 30;
+    s.position = kCentre + Vector3{std::cos(t * 0.5f) * 3, 0, std::sin(t * 0.5f) * 3};
+    s.attack = 100;
+    s.Write(w);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     // "alone": the same field in single-player play, one hero and no room, for comparison.
-    const bool alone = argc > 1 && std::string(argv[1]) == "alone";
+    bool alone = false;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        if (a == "alone") alone = true;
+        else if (a.find_first_not_of("0123456789") == std::string::npos && a.size() < 5) kMonsters = std::max(1, std::stoi(a));
+    }
     if (!bench::StartHeadlessGame("/tmp/zarn-bench-field")) return 1;
     engine::SceneManager::LoadScene("GP1003");
     Player::m_curPlace = GlobalCtrl::m_dicPlace.at("GP1003");
@@ -252,8 +258,9 @@ int main(int argc, char** argv) {
         }
 
     bench::BenchRoom room;
-    // The member's own heroes stream; of everything else it keeps only the record.
-    room.member.SetObjectHooks({[](NetObject& o, bool own) {
+    // The members' own heroes stream; of everything else they keep only the record.
+    for (RoomClient* member : {&room.member, &room.third})
+        member->SetObjectHooks({[](NetObject& o, bool own) {
                                     if (own) {
                                         float phase = o.TemplateName() == "Mage" ? 3.1f : 0;
                                         o.SetStateWriter([phase](StateWriter& w) { StreamMemberHero(w, phase); });
@@ -262,7 +269,7 @@ int main(int argc, char** argv) {
                                 },
                                 [](NetObject&) {}});
     if (!alone) {
-        if (!room.Open("bench-field", "field")) return 1;
+        if (!room.Open("bench-field", "field", true)) return 1;
         room.RunServerOnThread();
     }
 
@@ -274,9 +281,9 @@ int main(int argc, char** argv) {
     hero->PlayBattleIdleAnimation();
     if (!alone) {
         room.member.Instantiate("Archer", kCentre + Vector3{3, 0, 0}, engine::Quaternion::Identity());
-        room.member.Instantiate("Mage", kCentre + Vector3{-3, 0, 0}, engine::Quaternion::Identity());
+        room.third.Instantiate("Mage", kCentre + Vector3{-3, 0, 0}, engine::Quaternion::Identity());
         if (!room.Until([] { return NetworkPlayer::m_listPlayerCtrl.size() >= 3; })) {
-            std::fprintf(stderr, "the member's heroes did not arrive\n");
+            std::fprintf(stderr, "the members' heroes did not arrive\n");
             return 1;
         }
     }
@@ -289,17 +296,20 @@ int main(int argc, char** argv) {
 
     static Phases phases;
     phases.Install();
-    std::vector<double> ms, cpu;
+    std::vector<double> ms, cpu, allocs;
     ms.reserve(kFrames);
     cpu.reserve(kFrames);
+    allocs.reserve(kFrames);
     for (int i = 0; i < kFrames; ++i) {
         Refill(f);
         if (!alone) room.Service();
+        const long a0 = bench::ThreadAllocations();
         double c0 = ThreadCpuMs();
         auto t0 = Phases::Clock::now();
         engine::App::Frame(bench::BenchRoom::kFrame);
         auto t1 = Phases::Clock::now();
         cpu.push_back(ThreadCpuMs() - c0);
+        allocs.push_back((double)(bench::ThreadAllocations() - a0));
         ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
         phases.Record(t0, t1);
     }
@@ -319,9 +329,11 @@ int main(int argc, char** argv) {
                 : room.member.InRoom()               ? "; the game's client lost the room"
                                                      : "; both clients lost the room");
     std::printf("damage numbers shown at the end: %d\n", numbers);
-    std::printf("whole frame: median %.3f ms, p95 %.3f ms, worst %.3f ms (goal < 2.5 ms)\n", Percentile(ms, 0.5),
-                Percentile(ms, 0.95), Percentile(ms, 1.0));
+    std::printf("whole frame: median %.3f ms, p95 %.3f ms, p99 %.3f ms, worst %.3f ms (goal < 2.5 ms)\n",
+                Percentile(ms, 0.5), Percentile(ms, 0.95), Percentile(ms, 0.99), Percentile(ms, 1.0));
     std::printf("  its CPU time: median %.3f ms, p95 %.3f ms\n", Percentile(cpu, 0.5), Percentile(cpu, 0.95));
+    std::printf("  allocations on the game's thread: median %.0f a frame, p95 %.0f (goal 0 alone, <= 100 in a room)\n",
+                Percentile(allocs, 0.5), Percentile(allocs, 0.95));
     for (int i = 0; i < Phases::kCount; ++i)
         std::printf("  %-20s median %.3f ms, p95 %.3f ms\n", Phases::kNames[i], Percentile(phases.ms[i], 0.5),
                     Percentile(phases.ms[i], 0.95));

@@ -111,9 +111,13 @@ void BM_SaveWithoutFlush(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveWithoutFlush)->Unit(benchmark::kMicrosecond)->Iterations(300);
 
+// What a save costs the main thread: the bytes, handed to the writer thread, which writes
+// and flushes them while the game goes on (waited for after the timing).
 void BM_SaveWithFlush(benchmark::State& state) {
     SetUpLateGame();
+    SaveLoadManager::WaitForSaves();
     TimeSingleSaves(state, [] { SaveLoadManager::Save(true); });
+    SaveLoadManager::WaitForSaves();
 }
 BENCHMARK(BM_SaveWithFlush)->Unit(benchmark::kMicrosecond)->Iterations(300);
 

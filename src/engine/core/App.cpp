@@ -281,6 +281,7 @@ void App::Shutdown() {
     RunHooks(FramePhase::Shutdown);
     World::Clear();
     if (g_storeClose) g_storeClose();
+    WaitForFileJobs();  // a save handed to the writer reaches the disk before the app ends
     SetLogFile("");
 }
 

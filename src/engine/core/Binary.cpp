@@ -1,17 +1,19 @@
 #include "engine/core/Binary.h"
 
+#include <algorithm>
+
 namespace engine {
 
-void BinaryWriter::Put(const void* p, size_t n) { m_bytes.append(static_cast<const char*>(p), n); }
+void BinaryWriter::Grow(size_t n) { m_bytes.resize(std::max({m_size + n, 2 * m_bytes.size(), (size_t)256})); }
 
 void BinaryWriter::WriteString(std::string_view s) {
     uint32_t n = (uint32_t)s.size();
     while (n >= 0x80) {
-        m_bytes.push_back((char)(n | 0x80));
+        WriteByte((uint8_t)(n | 0x80));
         n >>= 7;
     }
-    m_bytes.push_back((char)n);
-    m_bytes.append(s);
+    WriteByte((uint8_t)n);
+    WriteBytes(s);
 }
 
 std::string BinaryReader::ReadString() {

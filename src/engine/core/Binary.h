@@ -23,16 +23,31 @@ public:
     void WriteUInt16(uint16_t v) { Put(&v, 2); }
     void WriteFloat(float v) { Put(&v, 4); }
     void WriteDouble(double v) { Put(&v, 8); }
-    void WriteBool(bool v) { m_bytes.push_back(v ? 1 : 0); }
-    void WriteByte(uint8_t v) { m_bytes.push_back((char)v); }
+    void WriteBool(bool v) { WriteByte(v ? 1 : 0); }
+    void WriteByte(uint8_t v) { Put(&v, 1); }
     void WriteString(std::string_view s);
-    void WriteBytes(std::string_view b) { m_bytes.append(b); }
-    const std::string& bytes() const { return m_bytes; }
-    std::string Take() { return std::move(m_bytes); }
+    void WriteBytes(std::string_view b) { Put(b.data(), b.size()); }
+    const std::string& bytes() {
+        m_bytes.resize(m_size);
+        return m_bytes;
+    }
+    std::string Take() {
+        m_bytes.resize(m_size);
+        m_size = 0;
+        return std::move(m_bytes);
+    }
 
 private:
-    void Put(const void* p, size_t n);
+    // The bytes written are the first m_size of m_bytes, which is kept longer: a small write
+    // is a copy of a few bytes, not a call into the string (a save is tens of thousands).
+    void Put(const void* p, size_t n) {
+        if (m_bytes.size() - m_size < n) Grow(n);
+        std::memcpy(m_bytes.data() + m_size, p, n);
+        m_size += n;
+    }
+    void Grow(size_t n);
     std::string m_bytes;
+    size_t m_size = 0;
 };
 
 class BinaryReader {

@@ -1,12 +1,18 @@
 #include "engine/core/Files.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <thread>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -19,7 +25,108 @@
 
 namespace engine {
 
+namespace {
+// The file writer thread and its queue. Never destroyed: a job still running at exit must
+// not meet a destroyed queue; the exit handler waits for the jobs first.
+class FileJobs {
+public:
+    void Push(const std::string& path, std::function<void()> job) {
+        std::lock_guard l(m_m);
+        for (Job& j : m_jobs)
+            if (j.path == path) {
+                j.run = std::move(job);  // not begun: the newer job takes its place
+                return;
+            }
+        m_jobs.push_back({path, std::move(job)});
+        m_pending.store(true);
+        if (!m_started) {
+            m_started = true;
+            std::thread t([this] { Loop(); });
+            m_writer = t.get_id();
+            t.detach();
+            std::atexit([] { WaitForFileJobs(); });
+        }
+        m_cv.notify_all();
+    }
+    void Wait(const std::string& path) {
+        if (!m_pending.load()) return;
+        std::unique_lock l(m_m);
+        if (std::this_thread::get_id() == m_writer) return;  // a job reading: never wait on itself
+        m_cv.wait(l, [&] { return !Holds(path); });
+    }
+
+private:
+    struct Job {
+        std::string path;
+        std::function<void()> run;
+    };
+    bool Holds(const std::string& path) const {
+        if (path.empty()) return m_busy || !m_jobs.empty();
+        if (m_busy && m_busyPath == path) return true;
+        for (const Job& j : m_jobs)
+            if (j.path == path) return true;
+        return false;
+    }
+    void Loop() {
+        std::unique_lock l(m_m);
+        for (;;) {
+            m_cv.wait(l, [&] { return !m_jobs.empty(); });
+            Job job = std::move(m_jobs.front());
+            m_jobs.pop_front();
+            m_busy = true;
+            m_busyPath = job.path;
+            l.unlock();
+            try {
+                if (job.run) job.run();
+            } catch (const std::exception& e) {
+                LogError("writing " + job.path + " failed: " + e.what());
+            } catch (...) {
+                LogError("writing " + job.path + " failed");
+            }
+            l.lock();
+            m_busy = false;
+            m_busyPath.clear();
+            if (m_jobs.empty()) m_pending.store(false);
+            m_cv.notify_all();
+        }
+    }
+
+    std::mutex m_m;
+    std::condition_variable m_cv;
+    bool m_started = false;
+    std::thread::id m_writer;
+    std::deque<Job> m_jobs;
+    bool m_busy = false;
+    std::string m_busyPath;
+    std::atomic<bool> m_pending{false};  // a job is queued or running: readers look closer
+
+public:
+    // In a forked child, the parent's queue it replaced: still referenced, so the leak check
+    // of a child that exits does not report it.
+    FileJobs* m_parents = nullptr;
+};
+
+FileJobs*& JobsPtr() {
+    static FileJobs* j = new FileJobs;
+    return j;
+}
+FileJobs& Jobs() { return *JobsPtr(); }
+// A forked child has no writer thread: it starts over with an empty queue of its own (the
+// parent's jobs stay the parent's).
+const bool kForkSafe = (pthread_atfork(nullptr, nullptr,
+                                       [] {
+                                           auto* fresh = new FileJobs;
+                                           fresh->m_parents = JobsPtr();
+                                           JobsPtr() = fresh;
+                                       }),
+                        true);
+}  // namespace
+
+void QueueFileJob(const std::string& path, std::function<void()> job) { Jobs().Push(path, std::move(job)); }
+void WaitForFileJobs(const std::string& path) { Jobs().Wait(path); }
+
 std::optional<std::string> ReadFile(const std::string& path) {
+    WaitForFileJobs(path);
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
     std::ostringstream ss;
@@ -36,6 +143,7 @@ std::string FileError(const std::string& path, int err) {
 }  // namespace
 
 std::string ReadFileBounded(const std::string& path, size_t maxBytes) {
+    WaitForFileJobs(path);
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) throw std::runtime_error(FileError(path, errno));
     struct Closer {
@@ -79,6 +187,7 @@ void ForgetFileProblems() {
 }
 
 std::optional<std::string> ReadDataFile(const std::string& path, size_t maxBytes) {
+    WaitForFileJobs(path);
     std::error_code ec;
     auto status = std::filesystem::symlink_status(path, ec);
     if (ec || status.type() == std::filesystem::file_type::not_found) return std::nullopt;
@@ -193,6 +302,7 @@ bool MakeDirectories(const std::string& path) {
 }
 
 bool FileExists(const std::string& path) {
+    WaitForFileJobs(path);
     std::error_code ec;
     return std::filesystem::is_regular_file(path, ec);
 }

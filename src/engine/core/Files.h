@@ -1,6 +1,7 @@
 #pragma once
 // Whole-file reads and crash-safe writes.
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,6 +18,14 @@ std::string ReadFileBounded(const std::string& path, size_t maxBytes);
 // or the new file and a power cut after it returns leaves the new one. `mode` is the new
 // file's permission bits (0600 for files only the owner may read).
 bool WriteFileAtomic(const std::string& path, std::string_view bytes, unsigned mode = 0644);
+// Runs `job` (a WriteFileAtomic of `path`, with what must come before it) on the one file
+// writer thread, after every job queued before it, so the caller never waits on the disk. A
+// job queued for a path whose earlier job has not begun takes that job's place: the newest
+// bytes win, the order stays. The reads below of a path with a job pending wait for it, and
+// the app waits for every job before it exits.
+void QueueFileJob(const std::string& path, std::function<void()> job);
+// Waits until the jobs of `path` (of every path when empty) have run.
+void WaitForFileJobs(const std::string& path = {});
 // Removes the temporary files of WriteFileAtomic that a killed process left in `folder`
 // (those of a process still running stay). Returns how many it removed.
 int RemoveStaleTemporaries(const std::string& folder);

@@ -1,6 +1,7 @@
 #include "engine/core/Routine.h"
 
 #include <algorithm>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -26,6 +27,10 @@ struct RoutineTask {
 namespace {
 // Never destroyed, like the world's lists (see World.cpp).
 std::vector<std::unique_ptr<RoutineTask>>& g_tasks = *new std::vector<std::unique_ptr<RoutineTask>>;
+// Each owner's tasks, so that stopping one behaviour's routines (every deactivation does)
+// costs what that behaviour owns, not every routine of the world.
+std::unordered_map<const Behaviour*, std::vector<RoutineTask*>>& g_byOwner =
+    *new std::unordered_map<const Behaviour*, std::vector<RoutineTask*>>;
 unsigned long g_nextId = 1;
 
 std::string OwnerName(const RoutineTask& t) {
@@ -86,8 +91,19 @@ bool Ready(RoutineTask& t) {
     return true;
 }
 
+void Forget(const RoutineTask* t) {
+    auto it = g_byOwner.find(t->owner);
+    if (it == g_byOwner.end()) return;
+    std::erase(it->second, t);
+    if (it->second.empty()) g_byOwner.erase(it);
+}
+
 void Cleanup() {
-    std::erase_if(g_tasks, [](const std::unique_ptr<RoutineTask>& t) { return t->finished && !t->running; });
+    std::erase_if(g_tasks, [](const std::unique_ptr<RoutineTask>& t) {
+        if (!t->finished || t->running) return false;
+        Forget(t.get());
+        return true;
+    });
 }
 }  // namespace
 
@@ -162,6 +178,7 @@ RoutineHandle Routines::Start(Behaviour* owner, Routine r) {
     t->current = h;
     h.promise().task = t;
     g_tasks.push_back(std::move(task));
+    g_byOwner[owner].push_back(t);
     RoutineHandle handle{t->id};
     Resume(*t);
     return handle;
@@ -173,8 +190,13 @@ void Routines::Stop(RoutineHandle h) {
 }
 
 void Routines::StopAll(Behaviour* owner) {
-    for (auto& t : g_tasks)
-        if (t->owner == owner && !t->finished) Finish(*t);
+    // Looked up again each step: ending a routine may start another.
+    for (size_t i = 0;; ++i) {
+        auto it = g_byOwner.find(owner);
+        if (it == g_byOwner.end() || i >= it->second.size()) return;
+        RoutineTask* t = it->second[i];
+        if (!t->finished) Finish(*t);
+    }
 }
 
 bool Routines::IsRunning(RoutineHandle h) {

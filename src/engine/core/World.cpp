@@ -17,6 +17,9 @@ size_t g_holes = 0;
 int g_walking = 0;
 std::vector<std::weak_ptr<Object>> g_destroyQueue;
 bool g_anyDestroyed = false;
+// Enabled behaviours whose Start has not run yet, in the order they were enabled: the start
+// pass walks these, not every behaviour of the world. A disabled one leaves a hole.
+std::vector<Behaviour*>& g_toStart = *new std::vector<Behaviour*>;
 
 }  // namespace
 
@@ -91,11 +94,18 @@ void World::AddEnabled(Behaviour* b) {
     b->m_inList = true;
     b->m_listIndex = g_enabled.size();
     g_enabled.push_back(b);
+    if (!b->m_started) g_toStart.push_back(b);
 }
 
 void World::RemoveEnabled(Behaviour* b) {
     if (!b->m_inList) return;
     b->m_inList = false;
+    if (!b->m_started)
+        for (size_t i = g_toStart.size(); i-- > 0;)
+            if (g_toStart[i] == b) {
+                g_toStart[i] = nullptr;
+                break;
+            }
     if (b->m_listIndex < g_enabled.size() && g_enabled[b->m_listIndex] == b) {
         g_enabled[b->m_listIndex] = nullptr;
         ++g_holes;
@@ -113,11 +123,21 @@ void World::LogFailure(Behaviour* b, const char* callback, const char* what) {
 void World::Guard(Behaviour* b, const char* callback, const std::function<void()>& f) { Call(b, callback, f); }
 
 void World::RunStarts() {
-    Walk([](Behaviour* b) {
-        if (b->m_started) return;
+    // Those enabled during the pass start in the next one, as a walk of the enabled list
+    // would have it.
+    const size_t n = g_toStart.size();
+    if (n == 0) return;
+    for (size_t i = 0; i < n; ++i) {
+        Behaviour* b = g_toStart[i];
+        if (!b || b->m_started || !b->m_inList) continue;
         b->m_started = true;
+        g_toStart[i] = nullptr;
         Call(b, "Start", [b] { b->Start(); });
-    });
+    }
+    size_t w = 0;
+    for (size_t i = n; i < g_toStart.size(); ++i)
+        if (g_toStart[i]) g_toStart[w++] = g_toStart[i];
+    g_toStart.resize(w);
 }
 
 void World::RunUpdate() {

@@ -15,12 +15,24 @@ class NetBehaviour : public Behaviour {
 public:
     // The network copy of this object; null outside a room or once it is gone.
     std::shared_ptr<NetObject> net() const {
-        auto* view = object()->GetComponent<NetView>();
-        return view ? view->net() : nullptr;
+        NetView* v = view();
+        return v ? v->net() : nullptr;
+    }
+    // The object's NetView, found once and kept while its component list stays the same
+    // (components are only ever added): no type check per call on the frame's hot paths.
+    NetView* view() const {
+        const size_t count = object()->components().size();
+        if (count != m_viewOf) {
+            m_view = object()->GetComponent<NetView>();
+            m_viewOf = count;
+        }
+        return m_view;
     }
     // Not networked, or this client runs the object.
     bool HasLocalAuthority() const {
-        auto n = net();
+        NetView* v = view();
+        if (!v) return true;
+        auto n = v->net();
         return !n || n->IsMine();
     }
     // Whether a call's sender owns this object (local runs of the owner's own calls count).
@@ -37,6 +49,10 @@ public:
 
     // The object's network copy was bound to this object (for every copy, own or not).
     virtual void OnNetworkCreated(NetObject& /*net*/, bool /*own*/) {}
+
+private:
+    mutable NetView* m_view = nullptr;
+    mutable size_t m_viewOf = (size_t)-1;
 };
 
 }  // namespace engine::net

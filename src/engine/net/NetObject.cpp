@@ -31,7 +31,8 @@ std::string CallKey(std::string_view method, const std::vector<Value>& args) {
 
 void StateWriter::Put(const Value& v) {
     if (m_overflow) return;
-    wire::Writer w;
+    thread_local wire::Writer w;  // kept: a field is encoded without an allocation of its own
+    w.Clear();
     w.Val(v);
     if (m_bytes.size() + w.Size() > limits::kMaxStatePayload) {
         m_overflow = true;

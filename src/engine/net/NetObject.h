@@ -99,6 +99,12 @@ public:
     template <class E, std::enable_if_t<std::is_enum_v<E>, int> = 0>
     void Write(E v) { Write(static_cast<int32_t>(v)); }
 
+    // Empties the writer for another object, keeping its buffer.
+    void Clear() {
+        m_bytes.clear();
+        m_fields = 0;
+        m_overflow = false;
+    }
     size_t FieldCount() const { return m_fields; }
     // True when the fields passed the payload limit; the tick's state of this object is dropped.
     bool Overflowed() const { return m_overflow; }

@@ -102,10 +102,9 @@ constexpr size_t kMaxServerMessage = 256 * 1024;
 constexpr size_t kMaxObjectsPerRoom = 4096;
 // Objects one member may hold at once (room objects count as the room's own holder). The
 // host holds the most: every monster of a place (some 40, with the sons they call), their
-// warning decals and bomb rings and volleys, and the damage number of every hit in the room
-// while those are room objects (2 s each; a few hundred when three heroes and their summons
-// fight a crowd), besides its hero, pet, summons, shots and skill objects. That stays near
-// 600; the cap leaves room above it, and keeps a hostile member to a quarter of the room.
+// warning decals and bomb rings and volleys, besides its hero, pet, summons, shots and skill
+// objects (damage numbers are calls, not objects). The cap leaves room above that, and keeps
+// a hostile member to a quarter of the room.
 constexpr size_t kMaxObjectsPerMember = 1024;
 constexpr size_t kMaxRooms = 1024;
 constexpr uint32_t kIdBlock = 1024;         // network object ids granted at a time

@@ -555,17 +555,23 @@ void RoomClient::SendStates(double now) {
     m_nextTick += m_tickInterval;
     if (m_nextTick < now) m_nextTick = now + m_tickInterval;
 
-    std::vector<std::shared_ptr<NetObject>> owned;
+    // Kept from tick to tick: a tick writes every owned object's state without an
+    // allocation per object. The objects are held while their writers run (a writer may
+    // destroy another object) and let go at the end.
+    thread_local std::vector<std::shared_ptr<NetObject>> owned;
+    thread_local std::vector<uint8_t> flat;  // every payload of the tick, one after another
+    thread_local std::vector<std::pair<uint32_t, std::pair<size_t, size_t>>> spans;  // id, offset, size
+    thread_local StateWriter w;
+    owned.clear();
     for (auto& [id, obj] : m_objects)
         if (obj->m_writer && IsMine(*obj)) owned.push_back(obj);
     if (owned.empty()) return;
 
-    std::vector<std::vector<uint8_t>> payloads;
-    std::vector<uint32_t> ids;
-    payloads.reserve(owned.size());
+    flat.clear();
+    spans.clear();
     for (auto& obj : owned) {
         if (!obj->IsAlive() || !IsMine(*obj)) continue;
-        StateWriter w;
+        w.Clear();
         try {
             obj->m_writer(w);
         } catch (const std::exception& e) {
@@ -579,11 +585,13 @@ void RoomClient::SendStates(double now) {
             continue;
         }
         if (w.FieldCount() == 0) continue;
-        payloads.push_back(w.Bytes());
-        ids.push_back(obj->Id());
+        spans.push_back({obj->Id(), {flat.size(), w.Bytes().size()}});
+        flat.insert(flat.end(), w.Bytes().begin(), w.Bytes().end());
     }
+    owned.clear();
     if (!InRoom()) return;  // a writer left the room
-    wire::State batch;
+    thread_local wire::State batch;
+    batch.entries.clear();
     size_t bytes = 3;
     auto flush = [&] {
         if (batch.entries.empty()) return;
@@ -591,10 +599,10 @@ void RoomClient::SendStates(double now) {
         batch.entries.clear();
         bytes = 3;
     };
-    for (size_t i = 0; i < payloads.size(); ++i) {
-        size_t entry = 6 + payloads[i].size();
+    for (const auto& [id, at] : spans) {
+        size_t entry = 6 + at.second;
         if (bytes + entry > kStateBatchBytes || batch.entries.size() == limits::kMaxStateEntries) flush();
-        batch.entries.push_back({ids[i], payloads[i]});
+        batch.entries.push_back({id, std::span<const uint8_t>(flat.data() + at.first, at.second)});
         bytes += entry;
     }
     flush();

@@ -70,6 +70,7 @@ public:
     size_t Size() const { return m_buf.size(); }
     const Bytes& Data() const { return m_buf; }
     Bytes Take() { return std::move(m_buf); }
+    void Clear() { m_buf.clear(); }  // keeps the buffer for the next message
 
 private:
     Bytes m_buf;

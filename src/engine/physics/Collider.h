@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
@@ -109,6 +110,10 @@ public:
     // Serial number, never reused (contact bookkeeping).
     uint32_t id() const { return m_id; }
 
+    // The behaviours of this collider's object that hear its contacts (every one that is not
+    // a collider), found once and kept while the object's component list stays the same.
+    const std::vector<Behaviour*>& ContactReceivers() const;
+
 protected:
     explicit Collider(ColliderShape s);
     void ShapeChanged();
@@ -126,6 +131,8 @@ private:
     uint32_t m_id;
     size_t m_slot = 0;  // index in the physics world's list
     ColliderProxy m_proxy;
+    mutable std::vector<Behaviour*> m_receivers;
+    mutable size_t m_receiversOf = (size_t)-1;  // the component count they were found at
 };
 
 class SphereCollider : public Collider {

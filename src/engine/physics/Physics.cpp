@@ -230,11 +230,11 @@ bool ObjectCanReceive(const Collider* c) {
 
 
 void Deliver(EventKind kind, Collider* receiver, Collider* other) {
-    Object* o = receiver->object();
+    // A copy: a callback may add components, which renews the collider's list.
     Reused<Behaviour*> reused;
     std::vector<Behaviour*>& list = *reused;
-    for (auto& c : o->components())
-        if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && !dynamic_cast<Collider*>(b)) list.push_back(b);
+    const std::vector<Behaviour*>& receivers = receiver->ContactReceivers();
+    list.assign(receivers.begin(), receivers.end());
     for (Behaviour* b : list) {
         if (!ObjectCanReceive(receiver)) return;
         if (kind != EventKind::Exit && !(receiver->IsLive() && other->IsLive())) return;
@@ -253,6 +253,19 @@ void Deliver(EventKind kind, Collider* receiver, Collider* other) {
     }
 }
 
+}  // namespace
+
+const std::vector<Behaviour*>& Collider::ContactReceivers() const {
+    const auto& comps = object()->components();
+    if (m_receiversOf == comps.size()) return m_receivers;
+    m_receiversOf = comps.size();
+    m_receivers.clear();
+    for (auto& c : comps)
+        if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && !dynamic_cast<Collider*>(b)) m_receivers.push_back(b);
+    return m_receivers;
+}
+
+namespace {
 void FlushPending(const Collider* about = nullptr) {
     auto& st = S();
     if (st.pending.empty()) return;

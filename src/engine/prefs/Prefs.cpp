@@ -253,9 +253,15 @@ void Prefs::FlushIfDirty() {
 }
 
 bool Prefs::Flush() {
-    if (g_dirty && !g_file.empty()) HandOver();
-    return TheWriter().Drain();
+    HandOverNow();
+    return WaitWritten();
 }
+
+void Prefs::HandOverNow() {
+    if (g_dirty && !g_file.empty()) HandOver();
+}
+
+bool Prefs::WaitWritten() { return TheWriter().Drain(); }
 
 bool Prefs::IsDirty() { return g_dirty; }
 

@@ -31,6 +31,10 @@ public:
     // Hands any change to the writer and waits until everything is on disk (before a
     // career save, at quit); false when the last write failed.
     static bool Flush();
+    // Flush in two halves, for a caller that must not wait on the disk: the change goes to
+    // the writer now (main thread), and any thread may then wait until it is on disk.
+    static void HandOverNow();
+    static bool WaitWritten();
     static bool IsDirty();  // changed since last handed to the writer
 };
 

@@ -7,6 +7,9 @@
 #include <cstdlib>
 
 #include <rapidjson/document.h>
+#include <rapidjson/encodedstream.h>
+#include <rapidjson/memorystream.h>
+#include <rapidjson/reader.h>
 #include <rapidjson/error/en.h>
 
 namespace engine {
@@ -74,6 +77,64 @@ std::vector<std::pair<std::string_view, JsonValue>> JsonValue::Members() const {
     return out;
 }
 
+namespace {
+// FNV-1a: the names are short, so a plain byte hash beats the library's.
+inline uint32_t NameHash(std::string_view s) {
+    uint32_t h = 2166136261u;
+    for (unsigned char c : s) h = (h ^ c) * 16777619u;
+    return h;
+}
+}  // namespace
+
+void JsonKeyIndex::Use(JsonValue object) {
+    m_object = object;
+    m_next = 0;
+    if (!object.IsObject()) return;
+    const rapidjson::Value& v = *V(object.m_v);
+    const rapidjson::SizeType n = v.MemberCount();
+    bool same = n == m_names.size();
+    for (rapidjson::SizeType i = 0; same && i < n; ++i) {
+        const auto& name = v.MemberBegin()[i].name;
+        same = m_names[i] == std::string_view(name.GetString(), name.GetStringLength());
+    }
+    if (same) return;
+    m_names.clear();
+    m_unique = true;
+    size_t slots = 8;
+    while (slots < 2 * (size_t)n) slots *= 2;
+    m_slots.assign(slots, 0);
+    for (rapidjson::SizeType i = 0; i < n; ++i) {
+        const auto& name = v.MemberBegin()[i].name;
+        std::string_view key(name.GetString(), name.GetStringLength());
+        m_names.push_back(key);
+        for (size_t at = NameHash(key) & (slots - 1);; at = (at + 1) & (slots - 1)) {
+            if (m_slots[at] == 0) {
+                m_slots[at] = i + 1;
+                break;
+            }
+            if (m_names[m_slots[at] - 1] == key) {
+                m_unique = false;  // a repeated name keeps its first value, as Get does
+                break;
+            }
+        }
+    }
+}
+
+JsonValue JsonKeyIndex::Get(std::string_view key) const {
+    if (!m_object.IsObject() || m_slots.empty()) return JsonValue();
+    const auto members = V(m_object.m_v)->MemberBegin();
+    if (m_unique && m_next < m_names.size() && m_names[m_next] == key) return JsonValue::Wrap(&members[m_next++].value);
+    const size_t mask = m_slots.size() - 1;
+    for (size_t at = NameHash(key) & mask; m_slots[at] != 0; at = (at + 1) & mask) {
+        uint32_t i = m_slots[at] - 1;
+        if (m_names[i] == key) {
+            m_next = i + 1;
+            return JsonValue::Wrap(&members[i].value);
+        }
+    }
+    return JsonValue();
+}
+
 bool JsonValue::ReadFloat(float& out) const { return cell::ParseFloat(Text(), out); }
 
 bool JsonValue::ReadFloats(float* out, size_t n) const {
@@ -139,42 +200,60 @@ bool JsonValue::BoolOr(bool def) const {
 
 namespace {
 // The parser and the document's destructor recurse once per level: text from outside (a
-// mod, a save) nested this deep is refused before it can exhaust the stack.
+// mod, a save) nested this deep is refused before it can exhaust the stack. The count is
+// kept by the handler the parser feeds, so the text is read once.
 constexpr int kMaxDepth = 256;
-size_t TooDeepAt(std::string_view text) {
+
+struct DepthHandler {
+    rapidjson::Document& doc;
     int depth = 0;
-    bool inString = false;
-    for (size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        if (inString) {
-            if (c == '\\') ++i;
-            else if (c == '"') inString = false;
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            if (++depth > kMaxDepth) return i;
-        } else if (c == ']' || c == '}') {
-            --depth;
-        }
+    bool tooDeep = false;
+
+    bool Open() {
+        if (++depth <= kMaxDepth) return true;
+        tooDeep = true;
+        return false;
     }
-    return std::string_view::npos;
-}
+    bool Null() { return doc.Null(); }
+    bool Bool(bool b) { return doc.Bool(b); }
+    bool Int(int i) { return doc.Int(i); }
+    bool Uint(unsigned i) { return doc.Uint(i); }
+    bool Int64(int64_t i) { return doc.Int64(i); }
+    bool Uint64(uint64_t i) { return doc.Uint64(i); }
+    bool Double(double d) { return doc.Double(d); }
+    bool RawNumber(const char* s, rapidjson::SizeType n, bool copy) { return doc.RawNumber(s, n, copy); }
+    bool String(const char* s, rapidjson::SizeType n, bool copy) { return doc.String(s, n, copy); }
+    bool Key(const char* s, rapidjson::SizeType n, bool copy) { return doc.Key(s, n, copy); }
+    bool StartObject() { return Open() && doc.StartObject(); }
+    bool EndObject(rapidjson::SizeType n) { return --depth, doc.EndObject(n); }
+    bool StartArray() { return Open() && doc.StartArray(); }
+    bool EndArray(rapidjson::SizeType n) { return --depth, doc.EndArray(n); }
+};
 }  // namespace
 
 JsonDocument JsonDocument::Parse(std::string_view text, std::string* error) {
-    if (size_t at = TooDeepAt(text); at != std::string_view::npos) {
-        if (error)
-            *error = "offset " + std::to_string(at) + ": nested deeper than " + std::to_string(kMaxDepth) + " levels";
-        return JsonDocument();
-    }
     auto doc = std::make_shared<Doc>();
     constexpr unsigned flags = rapidjson::kParseNumbersAsStringsFlag | rapidjson::kParseValidateEncodingFlag;
-    doc->d.Parse<flags>(text.data(), text.size());
+    rapidjson::MemoryStream ms(text.data(), text.size());
+    rapidjson::EncodedInputStream<rapidjson::UTF8<>, rapidjson::MemoryStream> is(ms);
+    rapidjson::Reader reader;
+    DepthHandler handler{doc->d};
+    rapidjson::ParseResult result;
+    auto generate = [&](rapidjson::Document&) {
+        result = reader.Parse<flags>(is, handler);
+        return !result.IsError();
+    };
+    doc->d.Populate(generate);
     JsonDocument out;
-    if (doc->d.HasParseError()) {
-        if (error)
-            *error = "offset " + std::to_string(doc->d.GetErrorOffset()) + ": " +
-                     rapidjson::GetParseError_En(doc->d.GetParseError());
+    if (result.IsError()) {
+        if (error) {
+            // The opening bracket that went one level too deep was the last character read.
+            if (handler.tooDeep)
+                *error = "offset " + std::to_string(result.Offset() - 1) + ": nested deeper than " +
+                         std::to_string(kMaxDepth) + " levels";
+            else
+                *error = "offset " + std::to_string(result.Offset()) + ": " + rapidjson::GetParseError_En(result.Code());
+        }
         return out;
     }
     out.m_doc = std::move(doc);
@@ -226,10 +305,10 @@ bool ParseInt64(std::string_view text, int64_t& out) { return ParseIntegral(text
 
 bool ParseDouble(std::string_view text, double& out) {
     if (!IsRealText(text)) return false;
-    std::string s(text);
-    char* end = nullptr;
-    double v = std::strtod(s.c_str(), &end);
-    if (end != s.c_str() + s.size() || !std::isfinite(v)) return false;
+    if (text[0] == '+') text.remove_prefix(1);
+    double v = 0;
+    auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (ec != std::errc() || p != text.data() + text.size() || !std::isfinite(v)) return false;
     out = v;
     return true;
 }

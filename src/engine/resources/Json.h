@@ -18,6 +18,8 @@ public:
     JsonValue() = default;
 
     bool IsValid() const { return m_v != nullptr; }
+    // The same node of the same document.
+    bool operator==(const JsonValue& other) const { return m_v == other.m_v; }
     bool IsNull() const;
     bool IsObject() const;
     bool IsArray() const;
@@ -54,6 +56,7 @@ public:
 
 private:
     friend class JsonDocument;
+    friend class JsonKeyIndex;
     struct Node;  // the parser's value; only Json.cpp knows it
     static JsonValue Wrap(const void* node);
     const Node* m_v = nullptr;
@@ -72,6 +75,30 @@ public:
 private:
     struct Doc;  // the parser's document; only Json.cpp knows it
     std::shared_ptr<const Doc> m_doc;
+};
+
+// Looks members up by name in objects that share one layout, as the rows of a table do:
+// the names are hashed once from the first object and again only when an object's names
+// differ from the last one's, so no lookup walks the members. The objects handed to it
+// belong to documents that outlive its use (the layout's names point into them).
+class JsonKeyIndex {
+public:
+    // Makes `object` the one later lookups read (an object's names are compared with the
+    // layout's once here).
+    void Use(JsonValue object);
+    JsonValue Get(std::string_view key) const;  // invalid when missing or not an object
+    JsonValue Current() const { return m_object; }
+
+private:
+    JsonValue m_object;
+    std::vector<std::string_view> m_names;  // the layout, in file order
+    // Open addressing over a power of two at least twice the names: a member's position + 1
+    // (0 is empty).
+    std::vector<uint32_t> m_slots;
+    // Rows are mostly read in file order: the member after the last one found is tried first
+    // (only when no name repeats, so the first of a name is always the one found).
+    mutable uint32_t m_next = 0;
+    bool m_unique = true;
 };
 
 // Cell conversions of the content tables. Each returns false when the text does not

@@ -305,9 +305,23 @@ void RectTransform::LayoutChildren(const ParentInfo& mine, const World* world, b
     };
     const auto& children = transform().children();
     if (children != m_childList) {
+        // Most changes move, add or drop one child (a new damage number brought to the
+        // front): the rectangles of the children that stay in step are taken over, not
+        // looked up again.
+        static std::vector<RectTransform*> rects;  // kept: the swap below passes buffers around
+        rects.clear();
+        size_t j = 0;
+        for (Transform* c : children) {
+            if (j < m_childList.size() && m_childList[j] != c && j + 1 < m_childList.size() && m_childList[j + 1] == c)
+                ++j;  // the old list's child here moved or went
+            if (j < m_childList.size() && m_childList[j] == c) {
+                rects.push_back(m_childRects[j++]);
+                continue;
+            }
+            rects.push_back(Of(c->object()));
+        }
         m_childList = children;
-        m_childRects.clear();
-        for (Transform* c : children) m_childRects.push_back(Of(c->object()));
+        m_childRects.swap(rects);
     }
     // A child without a rectangle passes this rectangle on to its own children. A pass
     // (with world placements) skips what is inactive; it is laid out when shown. The

@@ -640,6 +640,7 @@ void SummonCtrl::OnNetworkCreated(engine::net::NetObject& net, bool own) {
         if (SummonCtrl* s = self.Get()) fn(*s);
     };
     using engine::net::CallInfo;
+    HUD_Damage::ReceiveOn(net, *object());
     net.SetStateWriter([run](engine::net::StateWriter& w) { run([&](SummonCtrl& s) { s.WriteState(w); }); });
     net.SetStateReader([run](engine::net::StateReader& r) { run([&](SummonCtrl& s) { s.ReadState(r); }); });
     // Only the host's monsters and their shots hurt summons, besides a member's own bomb or

@@ -3,24 +3,29 @@
 #include "engine/core/Log.h"
 #include "game/core/GlobalCtrl.h"
 
-TableRow::TableRow(engine::JsonValue row, std::string_view table, int index)
-    : m_row(row), m_table(table), m_index(index) {
-    m_id = std::string(row.Get("id").Text());
+TableRow::TableRow(engine::JsonValue row, const engine::JsonKeyIndex* keys, std::string_view table, int index)
+    : m_row(row), m_keys(keys), m_table(table), m_index(index) {
+    m_id = std::string(Get("id").Text());
+}
+
+engine::JsonValue TableRow::Get(std::string_view key) const {
+    if (m_keys && m_keys->Current() == m_row) return m_keys->Get(key);
+    return m_row.Get(key);
 }
 
 void TableRow::Fail(std::string_view key, std::string reason) const {
-    throw ContentError(m_table, m_index, m_id, std::string(key), std::move(reason));
+    throw ContentError(std::string(m_table), m_index, m_id, std::string(key), std::move(reason));
 }
 
 void TableRow::Warn(std::string_view key, std::string reason) const {
-    ContentError w(m_table, m_index, m_id, std::string(key), std::move(reason));
+    ContentError w(std::string(m_table), m_index, m_id, std::string(key), std::move(reason));
     engine::LogWarning(std::string("content warning: ") + w.what());
     // Written by the build only; read after it has finished (the flag orders them).
     GlobalCtrl::m_contentWarnings.push_back(std::move(w));
 }
 
 std::string_view TableRow::Text(std::string_view key) const {
-    engine::JsonValue v = m_row.Get(key);
+    engine::JsonValue v = Get(key);
     if (!v.IsValid()) Fail(key, "missing key");
     if (!v.IsText() && !v.IsBool() && !v.IsNull()) Fail(key, "the value is not a text or a number");
     return v.Text();

@@ -16,9 +16,11 @@
 
 class TableRow {
 public:
-    TableRow(engine::JsonValue row, std::string_view table, int index);
+    // `keys` finds the members when it is reading this row (the rows of one table share
+    // their names); otherwise they are searched for.
+    TableRow(engine::JsonValue row, const engine::JsonKeyIndex* keys, std::string_view table, int index);
 
-    bool Has(std::string_view key) const { return m_row.Has(key); }
+    bool Has(std::string_view key) const { return Get(key).IsValid(); }
     std::string_view Text(std::string_view key) const;  // throws when missing
     std::string Str(std::string_view key) const { return std::string(Text(key)); }
     int Int(std::string_view key) const;
@@ -42,12 +44,15 @@ public:
     void Warn(std::string_view key, std::string reason) const;
     const std::string& Id() const { return m_id; }
     int Index() const { return m_index; }
-    const std::string& Table() const { return m_table; }
+    std::string_view Table() const { return m_table; }
     engine::JsonValue Raw() const { return m_row; }
 
 private:
+    engine::JsonValue Get(std::string_view key) const;
+
     engine::JsonValue m_row;
-    std::string m_table;
+    const engine::JsonKeyIndex* m_keys;
+    std::string_view m_table;  // the walk's table name, which outlives the row
     int m_index;
     std::string m_id;
 };
@@ -63,10 +68,12 @@ template <typename F>
 void ForEachRow(const engine::JsonDocument& doc, std::string_view table, F&& f) {
     engine::JsonValue root = doc.Root();
     if (!root.IsArray()) throw ContentError(std::string(table), -1, "", "", "the table is not an array of rows");
+    engine::JsonKeyIndex keys;
     for (size_t i = 0; i < root.Size(); ++i) {
         if (g_stopContentBuild.load(std::memory_order_relaxed)) throw ContentBuildStopped{};
         engine::JsonValue row = root[i];
         if (!row.IsObject()) throw ContentError(std::string(table), (int)i, "", "", "the row is not an object");
-        f(TableRow(row, table, (int)i));
+        keys.Use(row);
+        f(TableRow(row, &keys, table, (int)i));
     }
 }

@@ -88,6 +88,8 @@ std::vector<std::string> GlobalCtrl::TranStringToList(const std::string& str, ch
 }
 
 void GlobalCtrl::InitListNumStr() {
+    // The texts do not depend on the tables: a build again (a mod switched) keeps them.
+    if (m_listNumStr.size() == 10001 && m_listNumStrNegative.size() == 10001) return;
     m_listNumStr.clear();
     m_listNumStrNegative.clear();
     m_listNumStr.reserve(11000);

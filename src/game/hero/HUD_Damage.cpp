@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Statics.h"
 #include "engine/core/Time.h"
+#include "engine/net/NetView.h"
 #include "engine/net/RoomClient.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/UI.h"
@@ -46,13 +47,21 @@ Object* BuildDamage(engine::Transform* parent) {
     return root->object();
 }
 
-const bool kRegistered = [] {
-    engine::Templates::RegisterBuilder("HUD/HUDDamage", &BuildDamage);
-    engine::Templates::RegisterBuilder("HUDDamage", &BuildDamage);  // the room's network object
-    return true;
-}();
+const bool kRegistered = (engine::Templates::RegisterBuilder("HUD/HUDDamage", &BuildDamage), true);
 
-bool Finite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+int g_live = 0;  // texts shown now
+const bool kFreshLive = engine::Statics::Keep(g_live);
+
+// Other members' texts never number more than this at once: a crowded fight shows a few
+// hundred, and a flood of calls shows no more, the newest replacing the oldest.
+constexpr size_t kMaxPeerTexts = 600;
+struct PeerSlot {
+    engine::Weak<HUD_Damage> text;
+    uint32_t shown = 0;  // which showing of that text
+};
+std::vector<PeerSlot> g_peerTexts;
+size_t g_peerNext = 0;
+const bool kFreshPeers = (engine::Statics::Keep(g_peerTexts), engine::Statics::Keep(g_peerNext), true);
 
 // Texts that come over one unit close together (the hits of one volley, a blow and its
 // poison) each take the next lane: a start beside and above the one before and a drift of
@@ -86,24 +95,36 @@ const Lane& NextLane(Object* unit) {
 }
 
 // At most `limit` bytes, never cutting a character in two.
-std::string Cut(const std::string& s, size_t limit) {
+std::string_view Cut(std::string_view s, size_t limit) {
     if (s.size() <= limit) return s;
     size_t n = limit;
     while (n > 0 && (static_cast<unsigned char>(s[n]) & 0xC0) == 0x80) --n;
     return s.substr(0, n);
 }
+
+// The network copy of the unit a text is over; null outside a room.
+std::shared_ptr<engine::net::NetObject> NetOf(engine::Transform* unit) {
+    if (!unit || !NetworkPlayer::m_isMultiPlayer) return nullptr;
+    auto* view = unit->object()->GetComponent<engine::net::NetView>();
+    return view ? view->net() : nullptr;
+}
 }  // namespace
 
 HUD_Damage* HUD_Damage::GetOne(engine::Transform* parent, const std::string& str, int fontSize, float height,
-                               int type, float duration) {
+                               int type, float duration, bool critical) {
+    Style style = type == 1 ? Style::Status : critical ? Style::Critical : Style::Damage;
+    HUD_Damage* d = Make(parent, str, fontSize, height, style, duration);
+    // The other members show the same text over their copy of the unit.
+    if (auto net = NetOf(parent); net && engine::net::RoomClient::Main().InRoom())
+        engine::net::RoomClient::Main().Call(*net, "HUDDamage", engine::net::Target::Others, str, (int32_t)fontSize,
+                                             height, (int32_t)style, duration);
+    return d;
+}
+
+HUD_Damage* HUD_Damage::Make(engine::Transform* parent, std::string_view str, int fontSize, float height, Style style,
+                             float duration) {
     HUD_Damage* d = nullptr;
-    if (NetworkPlayer::m_isMultiPlayer) {
-        NetworkPlayer::InstallObjectHooks();
-        auto net = engine::net::RoomClient::Main().Instantiate("HUDDamage", {}, engine::Quaternion::Identity());
-        Object* obj = net ? engine::net::LocalObject(*net) : nullptr;
-        d = obj ? obj->GetComponent<HUD_Damage>() : nullptr;
-        if (d) d->transform().SetParent(Canvas2(), false);
-    } else if (m_listHUDDamage.size() >= 2) {
+    if (m_listHUDDamage.size() >= 2) {
         d = m_listHUDDamage.front();
         m_listHUDDamage.erase(m_listHUDDamage.begin());
         d->object()->SetActive(true);
@@ -111,123 +132,113 @@ HUD_Damage* HUD_Damage::GetOne(engine::Transform* parent, const std::string& str
         d = obj->GetComponent<HUD_Damage>();
     }
     if (!d) return nullptr;
+    if (!d->m_live) ++g_live;
+    d->m_live = true;
+    ++d->m_shown;
     if (d->m_transform) d->m_transform->SetAnchoredPosition({});
     d->transform().SetLocalRotation({});
     d->transform().SetLocalScale({1, 1, 1});
     d->m_followTransform = parent;
     d->m_follow.Reset(parent ? parent->object() : nullptr);
-    if (d->m_text[0]) d->m_text[0]->color = {1, 0, 0, 1};
+    if (d->m_text[0])
+        d->m_text[0]->color = style == Style::Critical ? engine::Color(1, 0.3f, 0, 1) : engine::Color(1, 0, 0, 1);
+    const int shown = style == Style::Status ? 1 : 0;
     for (int i = 0; i < (int)d->m_text.size(); ++i) {
-        if (!d->m_text[i]) continue;
-        d->m_text[i]->SetText(i == type ? str : std::string());
-        if (i == type) d->m_text[i]->fontSize = fontSize;
+        engine::Text* t = d->m_text[i];
+        if (!t) continue;
+        // Only a changed string is set: the text keeps its layout while it is the same.
+        std::string_view want = i == shown ? str : std::string_view();
+        if (t->text() != want) t->SetText(std::string(want));
+        if (i == shown) t->fontSize = fontSize;
     }
     d->m_fadeTime = duration;
     d->Show(height);
     return d;
 }
 
-void HUD_Damage::StartTweens(Vector3 start, float drift) {
-    engine::Tweens::KillTarget(object());
+// The rise, the grow-in and the fade, computed from the time shown: the same curves the
+// tweens drew, without a tween per text.
+void HUD_Damage::Animate() {
+    const float t = (float)(engine::Time::unscaledTime - m_shownAt);
+    auto part = [](float x, float span) { return span > 0 ? engine::Evaluate(engine::kDefaultEase, std::clamp(x / span, 0.0f, 1.0f)) : 1.0f; };
     if (m_transformMove) {
-        engine::Tweens::MoveLocal(m_transformMove->transform(), start + Vector3{drift, 100, 0}, m_fadeTime);
-        engine::Tweens::Scale(m_transformMove->transform(), {1, 1, 1}, 0.3f);
+        m_transformMove->transform().SetLocalPosition(m_laneStart + Vector3{m_laneDrift, 100, 0} * part(t, m_fadeTime));
+        float s = part(t, 0.3f);
+        m_transformMove->transform().SetLocalScale({s, s, s});
     }
     // Fully readable for the first third, then gone: an old number never hides a new one.
-    if (m_canvasGroup) engine::Tweens::Fade(*m_canvasGroup, 0, m_fadeTime * 0.66f).SetDelay(m_fadeTime * 0.34f);
+    if (m_canvasGroup) m_canvasGroup->alpha = 1 - part(t - m_fadeTime * 0.34f, m_fadeTime * 0.66f);
 }
 
 void HUD_Damage::Show(float height) {
     m_followHeight = height;
-    if (m_canvasGroup) m_canvasGroup->alpha = 1;
     const Lane& lane = NextLane(m_follow.Get());
-    if (m_transformMove) {
-        m_transformMove->transform().SetLocalPosition(lane.start);
-        m_transformMove->transform().SetLocalScale({0, 0, 0});
-    }
+    m_laneStart = lane.start;
+    m_laneDrift = lane.drift;
+    m_shownAt = engine::Time::unscaledTime;
     transform().SetAsLastSibling();  // the newest number is drawn over the older ones
     if (engine::Object* unit = m_follow.Get())
         HUDPlace::AtWorld(m_transform, unit->transform().position() + Vector3{0, height, 0});
-    StartTweens(lane.start, lane.drift);
+    Animate();
     m_leftTime = m_fadeTime;
 }
 
 void HUD_Damage::Update() {
-    if (!HasLocalAuthority()) {
-        HUDPlace::AtWorld(m_transform, m_worldPos);
-        return;
-    }
     engine::Object* unit = m_follow.Get();
     if (!unit) {
         Recycle();
         return;
     }
     HUDPlace::AtWorld(m_transform, unit->transform().position() + Vector3{0, m_followHeight, 0});
+    Animate();
     m_leftTime -= engine::Time::deltaTime;
     if (m_leftTime <= 0) Recycle();
 }
 
 void HUD_Damage::Recycle() {
-    if (auto n = net()) {
-        if (n->IsMine()) engine::net::RoomClient::Main().Destroy(*n);
-        return;
-    }
     if (!object()->activeSelf()) return;
-    engine::Tweens::KillTarget(object());
     object()->SetActive(false);
     m_leftTime = 2;
+    if (m_live) --g_live;
+    m_live = false;
     m_listHUDDamage.push_back(this);
 }
 
 void HUD_Damage::OnDestroy() {
+    if (m_live) --g_live;
+    m_live = false;
     m_listHUDDamage.erase(std::remove(m_listHUDDamage.begin(), m_listHUDDamage.end(), this), m_listHUDDamage.end());
 }
 
-void HUD_Damage::OnNetworkCreated(engine::net::NetObject& net, bool own) {
-    net.SetStateWriter([this](engine::net::StateWriter& w) { WriteState(w); });
-    net.SetStateReader([this](engine::net::StateReader& r) { ReadState(r); });
-    if (own) return;
-    // A copy shows the owner's text where the stream says, rising and fading on its own.
-    m_worldPos = {1000, 0, 1000};
-    transform().SetParent(Canvas2(), false);
-    if (m_canvasGroup) m_canvasGroup->alpha = 1;
-    if (m_transformMove) {
-        m_transformMove->transform().SetLocalPosition({});
-        m_transformMove->transform().SetLocalScale({1, 1, 1});
-    }
-    m_fadeTime = 2;
-    engine::Tweens::KillTarget(object());
-    if (m_transformMove) engine::Tweens::MoveLocal(m_transformMove->transform(), {0, 100, 0}, m_fadeTime);
-    if (m_canvasGroup) engine::Tweens::Fade(*m_canvasGroup, 0.2f, m_fadeTime);
-}
+int HUD_Damage::LiveCount() { return g_live; }
 
-void HUD_Damage::WriteState(engine::net::StateWriter& w) {
-    engine::Object* unit = m_follow.Get();
-    if (!unit) {
-        Recycle();
-        return;
-    }
-    w.Write(m_text[0] ? m_text[0]->text() : std::string());
-    w.Write(m_text[1] ? m_text[1]->text() : std::string());
-    engine::Color c = m_text[0] ? m_text[0]->color : engine::Color{1, 0, 0, 1};
-    w.Write(c.r);
-    w.Write(c.g);
-    w.Write(c.b);
-    w.Write(unit->transform().position() + Vector3{0, m_followHeight, 0});
-}
-
-void HUD_Damage::ReadState(engine::net::StateReader& r) {
-    auto damage = r.Next<std::string>();
-    auto status = r.Next<std::string>();
-    float cr = r.Next<float>(), cg = r.Next<float>(), cb = r.Next<float>();
-    auto pos = r.Next<Vector3>();
-    if (!r.Ok() || !Finite(pos) || !std::isfinite(cr) || !std::isfinite(cg) || !std::isfinite(cb)) return;
-    // A peer's text is shown as rich text: it may not open or close a colour span.
+HUD_Damage* HUD_Damage::ShowFromPeer(engine::Transform* unit, std::string_view str, int32_t fontSize, float height,
+                                     int32_t style, float duration) {
+    if (!unit || style < 0 || style > 2 || !std::isfinite(height) || !std::isfinite(duration)) return nullptr;
     const size_t kMaxText = 64;
-    if (m_text[0]) {
-        m_text[0]->SetText(GlobalCtrl::EscapeRichText(Cut(damage, kMaxText)));
-        m_text[0]->color = {std::clamp(cr, 0.0f, 1.0f), std::clamp(cg, 0.0f, 1.0f), std::clamp(cb, 0.0f, 1.0f), 1};
-    }
-    if (m_text[1]) m_text[1]->SetText(GlobalCtrl::EscapeRichText(Cut(status, kMaxText)));
-    m_worldPos = pos;
+    std::string safe = GlobalCtrl::EscapeRichText(std::string(Cut(str, kMaxText)));
+    if (g_peerTexts.size() < kMaxPeerTexts) g_peerTexts.resize(kMaxPeerTexts);
+    PeerSlot& slot = g_peerTexts[g_peerNext];
+    g_peerNext = (g_peerNext + 1) % kMaxPeerTexts;
+    if (HUD_Damage* oldest = slot.text.Get(); oldest && oldest->m_live && oldest->m_shown == slot.shown)
+        oldest->Recycle();
+    HUD_Damage* d = Make(unit, safe, std::clamp(fontSize, 8, 120), std::clamp(height, -5.0f, 50.0f), (Style)style,
+                         std::clamp(duration, 0.1f, 5.0f));
+    slot.text.Reset(d);
+    slot.shown = d ? d->m_shown : 0;
+    return d;
+}
+
+void HUD_Damage::ReceiveOn(engine::net::NetObject& net, engine::Object& unit) {
+    engine::Weak<Object> self(&unit);
+    net.Bind("HUDDamage", [self](const engine::net::CallInfo& info, std::string str, int32_t fontSize, float height,
+                                 int32_t style, float duration) {
+        bool member = info.local || engine::net::RoomClient::Main().FindMember(info.sender) != nullptr;
+        Object* o = self.Get();
+        if (!o) return;
+        if (member && ShowFromPeer(&o->transform(), str, fontSize, height, style, duration)) return;
+        engine::LogOnce(engine::LogLevel::Warning, "damage text refused",
+                        "a damage text from actor " + std::to_string(info.sender) + " refused: " +
+                            (member ? "a value out of range" : "not a room member"));
+    });
 }

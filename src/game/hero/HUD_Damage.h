@@ -1,14 +1,18 @@
 #pragma once
 // Floating damage and status texts over a unit: the text rises, grows in, drifts and fades
 // on real time while it follows its unit; texts close together over one unit start in
-// lanes beside and above each other. Alone they are pooled; in a room each text is a network
-// object that its owner streams (texts, colour, world point) to the other members.
+// lanes beside and above each other. Texts are pooled local widgets, laid out once and then
+// only moved. In a room a text is also sent to the other members as one small call on the
+// unit's network copy (the text, its height over the unit, its style), and each member shows
+// it with a pooled text of its own: a text is never a network object of its own, so a
+// crowded fight does not use up the room's object ids.
 #include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
-#include "engine/net/NetBehaviour.h"
 #include "engine/resources/Templates.h"
 
 namespace engine {
@@ -16,14 +20,16 @@ class RectTransform;
 class Text;
 class CanvasGroup;
 namespace net {
-class StateWriter;
-class StateReader;
+class NetObject;
 }  // namespace net
 }  // namespace engine
 
-class HUD_Damage : public engine::net::NetBehaviour {
+class HUD_Damage : public engine::Behaviour {
 public:
     ZARN_BEHAVIOUR(HUD_Damage)
+    // What a text looks like; the numbers travel in the room call.
+    enum class Style : int32_t { Damage = 0, Status = 1, Critical = 2 };
+
     engine::RectTransform* m_transform = nullptr;
     engine::RectTransform* m_transformMove = nullptr;  // the rising, growing child
     std::array<engine::Text*, 2> m_text{};              // 0 damage (coloured here), 1 status
@@ -33,22 +39,39 @@ public:
     engine::Transform* m_followTransform = nullptr;
     engine::Weak<engine::Object> m_follow;  // reads empty once the unit is destroyed
     float m_followHeight = 0;
-    engine::Vector3 m_worldPos;  // a copy's point, from the stream
-    static std::vector<HUD_Damage*> m_listHUDDamage;  // parked texts (single-player)
+    static std::vector<HUD_Damage*> m_listHUDDamage;  // parked texts
 
     // A text over `parent`: style `type` (0 damage, 1 status) shows `str` at `fontSize`,
-    // `height` above the unit, for `duration` seconds. Null when it cannot be made.
+    // `height` above the unit, for `duration` seconds; a critical damage text is orange. In a
+    // room the other members are sent the same text over their copy of the unit. Null when
+    // it cannot be made.
     static HUD_Damage* GetOne(engine::Transform* parent, const std::string& str, int fontSize, float height, int type,
-                              float duration);
+                              float duration, bool critical = false);
     void Show(float height);
     void Recycle();
 
+    // Lets the copy of a unit on this member show the texts another member sends over it.
+    static void ReceiveOn(engine::net::NetObject& net, engine::Object& unit);
+    // What a member's call shows, made safe: a text cut short and escaped (it is shown as rich
+    // text and may not open a colour span), sizes, heights and times within bounds, a known
+    // style. Null, showing nothing, for values no text has. Past a few hundred at once, the
+    // oldest of them ends.
+    static HUD_Damage* ShowFromPeer(engine::Transform* unit, std::string_view str, int32_t fontSize, float height,
+                             int32_t style, float duration);
+    // Texts shown now, parked ones not counted.
+    static int LiveCount();
+
     void Update() override;
-    void OnNetworkCreated(engine::net::NetObject& net, bool own) override;
     void OnDestroy() override;
-    void WriteState(engine::net::StateWriter& w);
-    void ReadState(engine::net::StateReader& r);
 
 private:
-    void StartTweens(engine::Vector3 start, float drift);
+    static HUD_Damage* Make(engine::Transform* parent, std::string_view str, int fontSize, float height, Style style,
+                            float duration);
+    void Animate();
+
+    engine::Vector3 m_laneStart;  // of the rising child
+    float m_laneDrift = 0;
+    double m_shownAt = 0;  // real time
+    bool m_live = false;
+    uint32_t m_shown = 0;  // times shown, to tell one showing from the next
 };

@@ -13,6 +13,7 @@
 #include "game/core/HeroStream.h"
 #include "game/core/NetworkPlayer.h"
 #include "game/core/RoomCalls.h"
+#include "game/hero/HUD_Damage.h"
 #include "game/hero/InstantEffectCtrl.h"
 #include "game/hero/PlayerCtrl.h"
 #include "game/hero/RoomSenders.h"
@@ -75,6 +76,7 @@ void PlayerCtrl::OnNetworkCreated(engine::net::NetObject& net, bool own) {
         if (m_circleRender) m_circleRender->SetActive(false);
     }
 
+    HUD_Damage::ReceiveOn(net, *object());
     net.Bind("SetPosition", [this](const CallInfo& info, Vector3 pos, bool updateCamera) {
         if (!FromOwner(info)) return LogRefused("SetPosition", info);
         if (!Finite(pos)) return;

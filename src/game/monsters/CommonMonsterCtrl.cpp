@@ -186,7 +186,7 @@ void TintCore(engine::Object* core) {
 CommonMonsterCtrl::CommonMonsterCtrl() : m_skillState(std::make_unique<CMSkillState>()) {}
 CommonMonsterCtrl::~CommonMonsterCtrl() = default;
 
-engine::net::NetView* CommonMonsterCtrl::netView() const { return object()->GetComponent<engine::net::NetView>(); }
+engine::net::NetView* CommonMonsterCtrl::netView() const { return view(); }
 
 bool CommonMonsterCtrl::IsOwner() const {
     if (!NetworkPlayer::m_isMultiPlayer) return true;

@@ -36,8 +36,7 @@ void CommonMonsterCtrl::ShowOnTargetPanel() {
 }
 
 void CommonMonsterCtrl::AddHUDDamage(const std::string& damageStr, int fontSize, bool isCritical) {
-    HUD_Damage* hud = HUD_Damage::GetOne(m_transform, damageStr, fontSize, m_height * 0.5f, 0, 2);
-    if (hud && isCritical && hud->m_text[0]) hud->m_text[0]->color = engine::Color(1, 0.3f, 0, 1);
+    HUD_Damage::GetOne(m_transform, damageStr, fontSize, m_height * 0.5f, 0, 2, isCritical);
 }
 
 void CommonMonsterCtrl::BeAttack(BattleAttribute battleAttribute, float attackVal, float poisonDamage, bool byPlayer,

@@ -19,6 +19,7 @@
 #include "game/core/RoomCalls.h"
 #include "game/hero/RoomSenders.h"
 #include "game/hero/HUD_Blood.h"
+#include "game/hero/HUD_Damage.h"
 #include "game/monsters/CommonMonsterCtrl.h"
 #include "game/skills/BlackHoleCtrl.h"
 
@@ -178,7 +179,10 @@ double Most(std::initializer_list<float> values) {
 }
 }  // namespace
 
-void CommonMonsterCtrl::OnNetworkCreated(engine::net::NetObject& net, bool /*own*/) { BindNetwork(*object(), net); }
+void CommonMonsterCtrl::OnNetworkCreated(engine::net::NetObject& net, bool /*own*/) {
+    BindNetwork(*object(), net);
+    HUD_Damage::ReceiveOn(net, *object());
+}
 
 void CommonMonsterCtrl::BindNetwork(engine::Object& object, engine::net::NetObject& net) {
     CommonMonsterCtrl* m = object.GetComponent<CommonMonsterCtrl>();

@@ -33,8 +33,12 @@ public:
 
     // Rewrites the current career's file. isCity true saves the hero where it stands and is
     // refused with a tip outside a city; false stores the hero at home. Nothing happens
-    // while the dying countdown runs or without a hero.
+    // while the dying countdown runs or without a hero. The bytes are made here; the file
+    // is written and flushed on the file writer thread (a failure tips at the end of the
+    // frame), and every read of the file waits for it.
     static void Save(bool isCity);
+    // Waits until every save handed to the writer is on disk, and shows any failure's tip.
+    static void WaitForSaves();
     // Fills the model from that career's file; false with a tip when it cannot (no tip
     // when the file holds another career), and the model is then as it was before.
     static bool Load(PlayerCareer career);

@@ -8,6 +8,7 @@
 #include <exception>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <vector>
 
 #include "engine/core/App.h"
@@ -49,6 +50,27 @@ const bool kFreshLocals = engine::Statics::Keep(g_folder);
 constexpr size_t kPreviewBytes = 1u << 20;
 
 void Tip(const std::string& text) { GlobalCtrl::ShowCenterTips(text, 2, false); }
+
+// Saves that failed on the writer thread, shown as tips on the main thread: at the end of
+// the next frame, or when anything waits for the saves.
+std::mutex g_failedMutex;
+std::vector<std::string> g_failed;
+bool g_failureHook = false;
+const bool kFreshWrites = (engine::Statics::OnReset([] {
+                               engine::WaitForFileJobs();  // the last case's saves end in that case
+                               std::lock_guard l(g_failedMutex);
+                               g_failed.clear();
+                           }),
+                           engine::Statics::Keep(g_failureHook), true);
+
+void ShowFailedSaves() {
+    std::vector<std::string> failed;
+    {
+        std::lock_guard l(g_failedMutex);
+        failed.swap(g_failed);
+    }
+    for (const std::string& tip : failed) Tip(tip);
+}
 
 // At most `maxBytes` of the file. Throws when it cannot be read; `whole` tells whether
 // the file was longer.
@@ -185,16 +207,31 @@ void SaveLoadManager::Save(bool isCity) {
         return;
     }
     engine::MakeDirectories(folder);
-    // The stored preferences (money, lives, stones) reach the disk first, so a crash after
-    // the save never pairs the new save with older counters.
-    engine::Prefs::Flush();
-    // Written beside the old file and renamed over it only once it is on disk.
-    if (!engine::WriteFileAtomic(GetFilePath(Player::m_career), bytes, 0600)) {
-        int err = errno;
-        Tip("Save failed<" + file + ">" + std::strerror(err));
-        return;
+    if (!g_failureHook) {
+        g_failureHook = true;
+        engine::App::AddHook(engine::FramePhase::EndFrame, &ShowFailedSaves);
     }
-    RemoveStaleTemporaries(folder, file);
+    // The stored preferences (money, lives, stones) reach the disk first, so a crash after
+    // the save never pairs the new save with older counters. Both writes run on the file
+    // writer thread, in order; the main thread only hands them over.
+    engine::Prefs::HandOverNow();
+    const std::string path = GetFilePath(Player::m_career);
+    engine::QueueFileJob(path, [path, folder, file, bytes = std::move(bytes)] {
+        engine::Prefs::WaitWritten();
+        // Written beside the old file and renamed over it only once it is on disk.
+        if (!engine::WriteFileAtomic(path, bytes, 0600)) {
+            int err = errno;
+            std::lock_guard l(g_failedMutex);
+            g_failed.push_back("Save failed<" + file + ">" + std::strerror(err));
+            return;
+        }
+        RemoveStaleTemporaries(folder, file);
+    });
+}
+
+void SaveLoadManager::WaitForSaves() {
+    engine::WaitForFileJobs();
+    ShowFailedSaves();
 }
 
 bool SaveLoadManager::Load(PlayerCareer career) {
@@ -232,6 +269,7 @@ bool SaveLoadManager::Load(PlayerCareer career) {
 }
 
 bool SaveLoadManager::LoadFile(const std::string& path, std::optional<PlayerCareer> career) {
+    WaitForSaves();  // a save of this file still on its way is read, not the one before
     if (!engine::FileExists(path)) {
         Tip("错误：文件路径" + path + "不存在，无法加载存档");
         return false;
@@ -343,5 +381,6 @@ void SaveLoadManager::ReadSaveInfo(const std::string& path, SaveInfo& info) {
 }
 
 void SaveLoadManager::RefreshAllSaveInfo() {
+    WaitForSaves();
     for (int slot = 0; slot < 6; ++slot) ReadSaveInfo(GetFilePath(GetSlotCareer(slot)), m_saveInfo[slot]);
 }

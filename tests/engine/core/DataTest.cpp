@@ -36,6 +36,38 @@ TEST(Json, ValuesReadBackAsWritten) {
     EXPECT_NE(err.find("offset"), std::string::npos);
 }
 
+TEST(Json, NestingIsLimitedInTheSamePassAsTheParse) {
+    auto nested = [](int levels, std::string_view inner) {
+        return std::string(levels, '[') + std::string(inner) + std::string(levels, ']');
+    };
+    std::string err;
+    EXPECT_TRUE(JsonDocument::Parse(nested(256, "1"), &err).IsValid()) << err;
+    // Brackets inside a string are text, not levels.
+    EXPECT_TRUE(JsonDocument::Parse(nested(200, "\"[[[[{{{{\""), &err).IsValid()) << err;
+    EXPECT_FALSE(JsonDocument::Parse(nested(257, "1"), &err).IsValid());
+    EXPECT_EQ(err, "offset 256: nested deeper than 256 levels");
+    EXPECT_FALSE(JsonDocument::Parse("{\"a\": [1, 2}", &err).IsValid());
+    EXPECT_EQ(err.find("nested"), std::string::npos) << err;
+}
+
+TEST(Json, AKeyIndexFindsMembersOfRowsWithOneLayoutAndOfRowsThatDiffer) {
+    auto doc = JsonDocument::Parse(R"([{"id": "1", "a": "x", "b": "y"}, {"id": "2", "a": "p", "b": "q"},
+        {"b": "r", "id": "3"}, {"id": "4", "a": "first", "a": "second"}, 5])");
+    ASSERT_TRUE(doc.IsValid());
+    struct Case { size_t row; const char* key; bool found; const char* text; };
+    const Case cases[] = {{0, "a", true, "x"}, {1, "b", true, "q"}, {1, "c", false, ""},
+                          {2, "id", true, "3"}, {2, "a", false, ""},  {3, "a", true, "first"},
+                          {4, "id", false, ""}};
+    JsonKeyIndex keys;
+    for (const Case& c : cases) {
+        keys.Use(doc.Root()[c.row]);
+        JsonValue v = keys.Get(c.key);
+        EXPECT_EQ(v.IsValid(), c.found) << c.row << " " << c.key;
+        EXPECT_EQ(v.Text(), c.text) << c.row << " " << c.key;
+        EXPECT_EQ(v.Text(), doc.Root()[c.row].Get(c.key).Text()) << c.row << " " << c.key;
+    }
+}
+
 TEST(Json, CellConversions) {
     struct Case {
         const char* text;

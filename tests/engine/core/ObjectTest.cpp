@@ -42,6 +42,37 @@ TEST_F(EngineTest, CallbackOrderAndStartDeferredWhileInactive) {
     EXPECT_EQ(j, (Journal{"a:Update", "a:OnDisable", "a:OnDestroy"}));
 }
 
+// Starts come in the order behaviours were enabled, once each: one disabled before its first
+// frame starts when enabled again, after those enabled meanwhile; one disabled before it never
+// starts; one made during a Start starts before its first Update.
+TEST_F(EngineTest, StartsFollowTheEnableOrderOnce) {
+    Object* o = Object::Create("O");
+    auto* a = o->AddComponent<Recorder>(&j, "a");
+    auto* b = o->AddComponent<Recorder>(&j, "b");
+    auto* c = o->AddComponent<Recorder>(&j, "c");
+    auto* off = o->AddComponent<Recorder>(&j, "off");
+    b->SetEnabled(false);
+    b->SetEnabled(true);
+    off->SetEnabled(false);
+    struct Maker : Behaviour {
+        Journal* j = nullptr;
+        Recorder* made = nullptr;
+        void Start() override { made = Object::Create("Made")->AddComponent<Recorder>(j, "made"); }
+    };
+    auto* maker = o->AddComponent<Maker>();
+    maker->j = &j;
+    j.clear();
+    Frames(2);
+    Journal starts;
+    for (const std::string& e : j)
+        if (e.ends_with(":Start")) starts.push_back(e);
+    EXPECT_EQ(starts, (Journal{"a:Start", "c:Start", "b:Start", "made:Start"}));
+    ASSERT_NE(maker->made, nullptr);
+    EXPECT_EQ(maker->made->updates, 2) << "the behaviour made in a Start runs its first Update that frame";
+    (void)a;
+    (void)c;
+}
+
 // A quit request (the window's close button, the desktop's quit) and SIGTERM end the frame
 // with OnApplicationQuit for every behaviour, once, and then the app quits.
 TEST_F(EngineTest, AQuitRequestOrASignalEndsTheFrameWithOnApplicationQuit) {

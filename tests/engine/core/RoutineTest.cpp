@@ -163,3 +163,16 @@ TEST_F(RoutineTest, WaitUntilPredicatesMayOwnTheirCaptures) {
     EXPECT_TRUE(o->done);
     EXPECT_EQ(flag.use_count(), 1);  // the predicate's copy is gone, exactly once
 }
+
+// Stopping one behaviour's routines leaves every other behaviour's running.
+TEST_F(RoutineTest, StoppingOneOwnersRoutinesLeavesTheOthers) {
+    auto* other = Object::Create("Other")->AddComponent<Runner>();
+    r->StartRoutine(r->Frames3());
+    other->StartRoutine(other->Frames3());
+    r->StartRoutine(r->Scaled(10));
+    r->StopAllRoutines();
+    Frames(3);
+    EXPECT_EQ(r->steps, (std::vector<std::string>{"a"}));
+    EXPECT_EQ(other->steps, (std::vector<std::string>{"a", "b", "c"}));
+    EXPECT_EQ(Routines::Count(), 0u);
+}

@@ -1,10 +1,10 @@
 // Effects, HP bars, damage texts and markers: pools per name and kind, play times, texts
 // that follow their unit, peer texts made safe, and the minimap markers' sizes.
 #include <array>
+#include <limits>
 #include <algorithm>
 
 #include "HeroFixture.h"
-#include "engine/net/NetObject.h"
 #include "engine/render/Effects.h"
 #include "engine/ui/Widgets.h"
 #include "game/content/Monster.h"
@@ -126,28 +126,47 @@ TEST_F(EffectsTest, DamageTextsOfOneMomentOverOneUnitStandApartAndFadeOut) {
     EXPECT_LT(texts[0].first->m_canvasGroup->alpha, 0.15f) << "an old number fades out";
 }
 
-TEST_F(EffectsTest, APeersDamageTextCannotOpenAColourSpan) {
-    HUD_Damage* copy = HUD_Damage::GetOne(&hero->transform(), "", 30, 0, 0, 2);
-    ASSERT_NE(copy, nullptr);
-    engine::net::StateWriter w;
-    w.Write(std::string("<color=#00ff00>999999</color>"));
-    w.Write(std::string("名字<b>"));
-    w.Write(1.0f);
-    w.Write(0.5f);
-    w.Write(0.0f);
-    w.Write(Vector3{1, 2, 3});
-    engine::net::StateReader r(w.Bytes(), 2);
-    copy->ReadState(r);
-    EXPECT_EQ(copy->m_text[0]->text(), GlobalCtrl::EscapeRichText("<color=#00ff00>999999</color>"));
-    EXPECT_EQ(copy->m_text[0]->text().find("<color"), std::string::npos);
-    EXPECT_EQ(copy->m_worldPos, (Vector3{1, 2, 3}));
+// A member's damage text arrives as a call: shown as rich text, it may not open a colour span;
+// it is cut short on a character boundary; sizes and times are kept within bounds; a value no
+// text has shows nothing.
+TEST_F(EffectsTest, APeersDamageTextIsMadeSafe) {
+    HUD_Damage* t = HUD_Damage::ShowFromPeer(&hero->transform(), "<color=#00ff00>999999</color>", 30, 1, 2, 2);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->m_text[0]->text(), GlobalCtrl::EscapeRichText("<color=#00ff00>999999</color>"));
+    EXPECT_EQ(t->m_text[0]->text().find("<color"), std::string::npos);
+    EXPECT_EQ(t->m_text[0]->color, (engine::Color{1, 0.3f, 0, 1})) << "the critical style";
+    EXPECT_EQ(t->m_text[1]->text(), "");
 
-    // A short packet changes nothing.
-    engine::net::StateWriter shortW;
-    shortW.Write(std::string("1"));
-    engine::net::StateReader shortR(shortW.Bytes(), 2);
-    copy->ReadState(shortR);
-    EXPECT_EQ(copy->m_worldPos, (Vector3{1, 2, 3}));
+    std::string longText;
+    for (int i = 0; i < 40; ++i) longText += "名";  // 3 bytes each
+    HUD_Damage* cut = HUD_Damage::ShowFromPeer(&hero->transform(), longText, 100000, 1e9f, 1, 1e9f);
+    ASSERT_NE(cut, nullptr);
+    EXPECT_EQ(cut->m_text[1]->text(), longText.substr(0, 63)) << "64 bytes at most, whole characters";
+    EXPECT_EQ(cut->m_text[1]->fontSize, 120);
+    EXPECT_LE(cut->m_followHeight, 50);
+    EXPECT_LE(cut->m_fadeTime, 5);
+
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    struct Bad {
+        const char* what;
+        int32_t style;
+        float height, duration;
+    };
+    for (const Bad& b : {Bad{"style 3", 3, 1, 2}, Bad{"style -1", -1, 1, 2}, Bad{"NaN height", 0, nan, 2},
+                         Bad{"endless time", 0, 1, inf}}) {
+        SCOPED_TRACE(b.what);
+        const int live = HUD_Damage::LiveCount();
+        EXPECT_EQ(HUD_Damage::ShowFromPeer(&hero->transform(), "5", 30, b.height, b.style, b.duration), nullptr);
+        EXPECT_EQ(HUD_Damage::LiveCount(), live);
+    }
+    EXPECT_EQ(HUD_Damage::ShowFromPeer(nullptr, "5", 30, 1, 0, 2), nullptr);
+
+    // A flood shows a few hundred at once, the newest.
+    HUD_Damage* last = nullptr;
+    for (int i = 0; i < 700; ++i) last = HUD_Damage::ShowFromPeer(&hero->transform(), std::to_string(i), 30, 1, 0, 2);
+    EXPECT_EQ(HUD_Damage::LiveCount(), 600);
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->m_text[0]->text(), "699");
 }
 
 TEST_F(EffectsTest, BarsComeFromThePoolOfTheirKind) {

@@ -189,6 +189,7 @@ TEST_F(FishingTest, FishingInAFieldSavesTheGame) {
     ui.ButtonFishingPress();
     UntilBiteOrMiss(ui);
     EXPECT_EQ(Tips().find("不能在副本里保存"), std::string::npos) << Tips();
+    SaveLoadManager::WaitForSaves();  // the writer thread writes it
     EXPECT_TRUE(std::filesystem::exists(path));
 }
 

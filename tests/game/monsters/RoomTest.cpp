@@ -5,9 +5,11 @@
 
 #include <cmath>
 #include <limits>
+#include <set>
 
 #include "game/core/RoomCalls.h"
 #include "game/hero/HUD_Blood.h"
+#include "game/hero/HUD_Damage.h"
 #include "game/hero/RoomSenders.h"
 #include "game/content/CommonItem.h"
 #include "game/world/BoxCtrl.h"
@@ -221,6 +223,55 @@ TEST_F(RoomTest, AStateWithANonFiniteValueChangesNothing) {
         EXPECT_TRUE(std::isfinite(now.x) && std::isfinite(now.y) && std::isfinite(now.z));
         EXPECT_LT(Vector3::Distance(now, at), 0.5f);
     }
+}
+
+// A crowded fight, compressed: 30 monsters take 20 hits a frame, each with its damage number, for two and a half times the numbers' life. The numbers reach
+// the member as calls on the monsters' copies and show there, but are never room objects: the
+// room's object count stays at the monsters' and far below half its limit, so shots and
+// skills can always be made.
+TEST_F(RoomTest, ACrowdedFightNeverRunsTheRoomOutOfObjectIds) {
+    std::vector<CommonMonsterCtrl*> crowd{monster};
+    for (int i = 0; i < 29; ++i) {
+        CommonMonsterCtrl* m = CommonMonsterCtrl::GetOne("MON1", false, nullptr);
+        ASSERT_NE(m, nullptr);
+        m->SetPosition(kField + Vector3{(float)(i % 6) * 2, 0, (float)(i / 6) * 2});
+        GlobalCtrl::m_listMonsterCtrl.push_back(m);
+        crowd.push_back(m);
+    }
+    for (CommonMonsterCtrl* m : crowd) m->m_hp = m->m_hpLimit = 1e12;  // no one falls
+    auto netOf = [](CommonMonsterCtrl* m) { return m->object()->GetComponent<engine::net::NetView>()->net(); };
+    auto copyOf = [&](CommonMonsterCtrl* m) {
+        auto n = member.client.Find(netOf(m)->Id());
+        return n ? engine::net::LocalObject(*n) : nullptr;
+    };
+    ASSERT_TRUE(Pump([&] { return std::all_of(crowd.begin(), crowd.end(), copyOf); }));
+    const size_t start = host().ObjectCount();
+    size_t most = start;
+    for (int f = 0; f < 300; ++f) {
+        for (size_t i = 0; i < crowd.size(); ++i) {
+            if ((i + f) % 3 != 2) crowd[i]->ReduceHP(120 + f % 7, true, true, f % 5 == 0);
+        }
+        Frames(1);
+        member.client.Service();
+        most = std::max({most, host().ObjectCount(), member.client.ObjectCount()});
+    }
+    EXPECT_EQ(most, start) << "a damage number became a room object";
+    EXPECT_LT(most, engine::net::limits::kMaxObjectsPerRoom / 2);
+
+    // Every member sees the numbers: the member's copy shows the host's hits.
+    std::set<std::string> overCopy, overHost;
+    Pump([&] {
+        for (const auto& o : engine::World::Objects()) {
+            auto* d = o->IsDestroyed() || !o->activeSelf() ? nullptr : o->GetComponent<HUD_Damage>();
+            engine::Object* unit = d ? d->m_follow.Get() : nullptr;
+            if (unit && unit == crowd[4]->object()) overHost.insert(d->m_text[0]->text());
+            if (unit && unit == copyOf(crowd[4])) overCopy.insert(d->m_text[0]->text());
+        }
+        return false;
+    }, 0.05);
+    EXPECT_FALSE(overHost.empty()) << "the host shows its own numbers";
+    EXPECT_TRUE(std::any_of(overCopy.begin(), overCopy.end(), [](const std::string& t) { return t.size() == 3 && t[0] == '1'; }))
+        << "the host's hits show on the member";
 }
 
 // A kill's chest in a room is a network object of the host's: made from the chest model's

@@ -308,6 +308,7 @@ TEST_F(LobbyTest, NoAnswerForFifteenSecondsClosesTheLobbyEvenWithTheWorldStopped
 TEST_F(LobbyTest, CommonEvents25And26SaveSetTheAimingAndOpenTheLobbyForTheDemonKing) {
     for (int value : {25, 26}) {
         SCOPED_TRACE(value);
+        SaveLoadManager::WaitForSaves();  // saves are written on the file writer thread
         std::filesystem::remove(SaveLoadManager::GetFilePath(Player::m_career));
         PlayerCtrl::m_isAutoAim = value == 25;
         auto event = std::make_shared<GameEvent>();
@@ -316,6 +317,7 @@ TEST_F(LobbyTest, CommonEvents25And26SaveSetTheAimingAndOpenTheLobbyForTheDemonK
         event->ExecuteEvent();
         EXPECT_FALSE(GameEvent::m_isExecuting);
         EXPECT_EQ(PlayerCtrl::m_isAutoAim, value == 26);
+        SaveLoadManager::WaitForSaves();
         EXPECT_TRUE(std::filesystem::exists(SaveLoadManager::GetFilePath(Player::m_career)));
         ASSERT_NE(UI_MultiplayerUI::m_UI, nullptr);
         EXPECT_EQ(GlobalCtrl::GetCurUI(), UI_MultiplayerUI::m_UI);

@@ -90,14 +90,16 @@ TEST_F(SavesTest, FilesWithFlippedBytesNeverCrash) {
 }
 
 // A child saves as fast as it can and is killed at a random moment after its first save
-// of the round; each time, the file left behind loads as one whole save (its day and
-// money were written together, and it is the child's).
+// of the round is on disk (the writer thread writes while the child makes the next); each
+// time, the file left behind loads as one whole save (its day and money were written
+// together, and it is the child's).
 TEST_F(SavesTest, SaveKilledAtAnyMomentLeavesAWholeFile) {
     NewGame(PlayerCareer::Warrior);
     lategame::Fill(1, 2);
     Player::m_day = 0;
     Player::SetMoney(0);
     SaveLoadManager::Save(true);
+    SaveLoadManager::WaitForSaves();  // on disk before the children start, not after theirs
     std::mt19937 rng(7);
     for (int round = 1; round <= 40; ++round) {
         int fds[2];
@@ -111,6 +113,7 @@ TEST_F(SavesTest, SaveKilledAtAnyMomentLeavesAWholeFile) {
                 Player::m_day = 1000 * round + i;
                 Player::SetMoney(1000 * round + i);
                 SaveLoadManager::Save(true);
+                if (i == 1) SaveLoadManager::WaitForSaves();
                 char done = 1;
                 if (write(fds[1], &done, 1) != 1) break;
             }
@@ -134,6 +137,7 @@ TEST_F(SavesTest, SaveKilledAtAnyMomentLeavesAWholeFile) {
     }
     // The next save clears what the killed ones left half-written.
     SaveLoadManager::Save(true);
+    SaveLoadManager::WaitForSaves();
     for (const auto& entry : std::filesystem::directory_iterator(dir))
         EXPECT_EQ(entry.path().filename().string(), "Warrior.dat");
 }

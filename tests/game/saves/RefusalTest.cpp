@@ -125,6 +125,7 @@ TEST_F(SavesTest, SaveFailureTips) {
     SaveLoadManager::SetFolder("/dev/null/saves");
     NewGame(PlayerCareer::Warrior);
     SaveLoadManager::Save(true);
+    SaveLoadManager::WaitForSaves();  // written off the main thread; the failure tips then
     EXPECT_EQ(LastTip().rfind("Save failed<Warrior.dat>", 0), 0u) << LastTip();
     // No app, no data folder: nothing lands in the working folder.
     ASSERT_TRUE(engine::App::persistentDataPath().empty());

@@ -166,6 +166,7 @@ TEST_F(SavesTest, ACareerSaveWaitsForTheStoredPreferences) {
     engine::Prefs::SetInt("SaveTestMoney", 2);
     engine::Prefs::FlushIfDirty();  // within the hand-over gap: still only in memory
     SaveLoadManager::Save(true);
+    SaveLoadManager::WaitForSaves();  // both files are written off the main thread
     ASSERT_EQ(TipCount(), 0u) << LastTip();
     auto text = engine::ReadFile(prefs);
     ASSERT_TRUE(text.has_value());

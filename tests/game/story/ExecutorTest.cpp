@@ -44,8 +44,15 @@ protected:
         e->ExecuteEvent();
         return TakeTips();
     }
-    bool Saved() const { return std::filesystem::exists(SaveLoadManager::GetFilePath(Player::m_career)); }
-    void ForgetSave() const { std::filesystem::remove(SaveLoadManager::GetFilePath(Player::m_career)); }
+    // Saves are written on the writer thread: both wait for it.
+    bool Saved() const {
+        SaveLoadManager::WaitForSaves();
+        return std::filesystem::exists(SaveLoadManager::GetFilePath(Player::m_career));
+    }
+    void ForgetSave() const {
+        SaveLoadManager::WaitForSaves();
+        std::filesystem::remove(SaveLoadManager::GetFilePath(Player::m_career));
+    }
     std::string dir;
 };
 
