@@ -734,7 +734,7 @@ int DrawQueue(const Camera& cam, const RenderQueue& q, Color fc) {
                 }
                 glBindBuffer(GL_ARRAY_BUFFER, g.morphInstanceVbo);
                 instanceAttribs(morphOffsets[i] * sizeof(MorphInstanceData), sizeof(MorphInstanceData), true);
-                faces(b.flags | (mesh->twoSided && !(b.flags & kDrawOutline) ? kDrawNoCull : 0));
+                faces(b.flags | (mesh->twoSided && !(b.flags & kDrawOutline) ? (uint32_t)kDrawNoCull : 0u));
                 const bool outline = b.flags & kDrawOutline;
                 glUniform1f(m.outline, outline ? q.outlineWidth() : 0.0f);
                 glUniform1i(m.unlit, (b.flags & kDrawUnlit) ? 1 : 0);

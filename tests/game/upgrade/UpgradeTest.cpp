@@ -479,7 +479,9 @@ TEST_F(UpgradeTest, ASynthesisPutsItsProductWhereTheNextTryNeedsIt) {
         EXPECT_EQ(Player::GetMoney(), 0) << c.what;
         EXPECT_EQ(s->m_drugID[0], c.slot0) << c.what;
         EXPECT_EQ(s->m_drugID[1], "") << c.what;
-        if (*c.inBag) EXPECT_EQ(Count(Player::m_bagDrug, c.inBag), 1) << c.what;
+        if (*c.inBag) {
+            EXPECT_EQ(Count(Player::m_bagDrug, c.inBag), 1) << c.what;
+        }
         EXPECT_EQ(s->m_curSelTag, c.selTag) << c.what;
         ASSERT_TRUE(s->m_curSelItem) << c.what;
         EXPECT_EQ(s->m_curSelItem->m_id, c.selId) << c.what;
@@ -488,7 +490,9 @@ TEST_F(UpgradeTest, ASynthesisPutsItsProductWhereTheNextTryNeedsIt) {
         s->ButtonClosePress();
         Play(2);
         // A product left in slot 0 goes home with the close.
-        if (*c.slot0) EXPECT_EQ(Count(Player::m_bagDrug, c.slot0), 1) << c.what;
+        if (*c.slot0) {
+            EXPECT_EQ(Count(Player::m_bagDrug, c.slot0), 1) << c.what;
+        }
     }
     EXPECT_TRUE(Player::HasTitle("GT1011")) << "the potion of zarn awards its title";
 }
