@@ -240,7 +240,9 @@ const std::vector<Renderable*>& Renderable::all() { return Registry(); }
 
 namespace {
 
-const char* kMeshVertex = R"(#version 330 core
+// What both vertex shaders take: the vertex, the instance's matrix and colour; and what
+// they hand the fragment shader.
+const char* kVertexInputs = R"(#version 330 core
 layout(location = 0) in vec3 a_pos;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec2 a_uv;
@@ -250,14 +252,17 @@ layout(location = 5) in vec4 i_m1;
 layout(location = 6) in vec4 i_m2;
 layout(location = 7) in vec4 i_m3;
 layout(location = 8) in vec4 i_color;
-uniform mat4 u_viewProj;
+)";
+const char* kVertexOutputs = R"(uniform mat4 u_viewProj;
 uniform float u_outline;
 out vec3 v_normal;
 out vec2 v_uv;
 out vec4 v_color;
 out vec3 v_world;
 out vec4 v_team;
-void main() {
+)";
+
+const std::string kMeshVertex = std::string(kVertexInputs) + kVertexOutputs + R"(void main() {
     mat4 m = mat4(i_m0, i_m1, i_m2, i_m3);
     mat3 m3 = mat3(m);
     vec3 s2 = max(vec3(dot(m3[0], m3[0]), dot(m3[1], m3[1]), dot(m3[2], m3[2])), vec3(1e-10));
@@ -277,28 +282,12 @@ void main() {
 
 // A morph mesh: two of its frames blended per instance; team-coloured parts take the
 // instance's team colour where their texture's alpha is low.
-const char* kMorphVertex = R"(#version 330 core
-layout(location = 0) in vec3 a_pos;
-layout(location = 1) in vec3 a_normal;
-layout(location = 2) in vec2 a_uv;
-layout(location = 3) in vec4 a_color;
-layout(location = 4) in vec4 i_m0;
-layout(location = 5) in vec4 i_m1;
-layout(location = 6) in vec4 i_m2;
-layout(location = 7) in vec4 i_m3;
-layout(location = 8) in vec4 i_color;
-layout(location = 9) in vec3 a_pos2;
+const std::string kMorphVertex = std::string(kVertexInputs) + R"(layout(location = 9) in vec3 a_pos2;
 layout(location = 10) in vec3 a_normal2;
 layout(location = 11) in vec4 i_blendTeam;
-uniform mat4 u_viewProj;
-uniform float u_outline;
 uniform int u_teamMesh;
-out vec3 v_normal;
-out vec2 v_uv;
-out vec4 v_color;
-out vec3 v_world;
-out vec4 v_team;
-void main() {
+)" +
+                                  kVertexOutputs + R"(void main() {
     mat4 m = mat4(i_m0, i_m1, i_m2, i_m3);
     mat3 m3 = mat3(m);
     vec3 s2 = max(vec3(dot(m3[0], m3[0]), dot(m3[1], m3[1]), dot(m3[2], m3[2])), vec3(1e-10));
@@ -505,8 +494,8 @@ bool EnsureGL() {
     if (g.context == ctx) return !g.failed;
     g = {};
     g.context = ctx;
-    g.mesh.id = Link(kMeshVertex, kMeshFragment, "meshes");
-    g.morph.id = Link(kMorphVertex, kMeshFragment, "models");
+    g.mesh.id = Link(kMeshVertex.c_str(), kMeshFragment, "meshes");
+    g.morph.id = Link(kMorphVertex.c_str(), kMeshFragment, "models");
     g.effect.id = Link(kEffectVertex, kEffectFragment, "effects");
     g.sky.id = Link(kSkyVertex, kSkyFragment, "sky");
     if (!g.mesh.id || !g.morph.id || !g.effect.id || !g.sky.id) {
