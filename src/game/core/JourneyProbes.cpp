@@ -7,6 +7,7 @@
 #include "engine/script/PlayScript.h"
 #include "game/core/GlobalCtrl.h"
 #include "game/hero/PlayerCtrl.h"
+#include "game/content/Monster.h"
 #include "game/monsters/CommonMonsterCtrl.h"
 #include "game/player/Player.h"
 #include "game/screens/life/LifeProbes.h"
@@ -17,27 +18,33 @@ namespace {
 
 bool Fights(const CommonMonsterCtrl* m) { return m && !m->m_isDying && m->object()->activeInHierarchy(); }
 
+// Starts the hero walking to the nearest live monster (of the kind `icon` unless empty).
+std::string WalkToNearest(const std::string& icon) {
+    PlayerCtrl* hero = Player::m_playerCtrl.Get();
+    if (!hero) return "none";
+    const engine::Vector3 at = hero->transform().position();
+    CommonMonsterCtrl* nearest = nullptr;
+    float best = std::numeric_limits<float>::max();
+    for (CommonMonsterCtrl* m : GlobalCtrl::m_listMonsterCtrl) {
+        if (!Fights(m) || (!icon.empty() && (!m->m_monster || m->m_monster->m_iconID != icon))) continue;
+        float d = (m->transform().position() - at).SqrMagnitude();
+        if (d < best) best = d, nearest = m;
+    }
+    if (!nearest) return "none";
+    UI_NavigateUI::AutoWalk(nearest->transform().position());
+    return "walking";
+}
+
 }  // namespace
 
 void RegisterJourneyProbes() {
     using engine::PlayScript;
     // Starts the hero walking on the navigation mesh to the nearest live monster, as a
     // player heading for a fight would: "walking", or "none" with no monster or hero.
-    PlayScript::RegisterProbe("walkToMonster", [] {
-        PlayerCtrl* hero = Player::m_playerCtrl.Get();
-        if (!hero) return std::string("none");
-        const engine::Vector3 at = hero->transform().position();
-        CommonMonsterCtrl* nearest = nullptr;
-        float best = std::numeric_limits<float>::max();
-        for (CommonMonsterCtrl* m : GlobalCtrl::m_listMonsterCtrl) {
-            if (!Fights(m)) continue;
-            float d = (m->transform().position() - at).SqrMagnitude();
-            if (d < best) best = d, nearest = m;
-        }
-        if (!nearest) return std::string("none");
-        UI_NavigateUI::AutoWalk(nearest->transform().position());
-        return std::string("walking");
-    });
+    PlayScript::RegisterProbe("walkToMonster", [] { return WalkToNearest(""); });
+    // The same toward the nearest live monster of one kind (its icon, "Lucifer"): a boss
+    // sought out past its guards.
+    PlayScript::RegisterArgProbe("walkToMonsterOf", [](const std::string& icon) { return WalkToNearest(icon); });
     // Live monsters within the given units of the hero: where a shooter stops to fight
     // ("refused" for a reach that is no number).
     PlayScript::RegisterArgProbe("monstersWithin", [](const std::string& arg) {

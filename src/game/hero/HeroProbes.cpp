@@ -66,6 +66,13 @@ void RegisterHeroProbes() {
     PlayScript::RegisterProbe("heroHPGap", [] {
         return std::to_string((int)std::lround(Player::GetHPLimit(true) - Player::GetHP()));
     });
+    // Whether HP is below a share of its limit ("0.5": under half), the cue to drink.
+    PlayScript::RegisterArgProbe("heroHPBelow", [](const std::string& arg) {
+        char* end = nullptr;
+        double share = std::strtod(arg.c_str(), &end);
+        if (arg.empty() || *end != '\0') return std::string("refused");
+        return std::string(Player::GetHP() < share * Player::GetHPLimit(true) ? "true" : "false");
+    });
     PlayScript::RegisterProbe("heroMPGap", [] {
         return std::to_string((int)std::lround(Player::GetMPLimit(true) - Player::GetMP()));
     });
