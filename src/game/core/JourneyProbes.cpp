@@ -42,8 +42,8 @@ void RegisterJourneyProbes() {
     // Starts the hero walking on the navigation mesh to the nearest live monster, as a
     // player heading for a fight would: "walking", or "none" with no monster or hero.
     PlayScript::RegisterProbe("walkToMonster", [] { return WalkToNearest(""); });
-    // The same toward the nearest live monster of one kind (its icon, "Lucifer"): a boss
-    // sought out past its guards.
+    // The same toward the nearest live monster of one kind (its icon, "Lucifer"; empty: of
+    // any kind): a boss sought out past its guards.
     PlayScript::RegisterArgProbe("walkToMonsterOf", [](const std::string& icon) { return WalkToNearest(icon); });
     // Live monsters within the given units of the hero: where a shooter stops to fight
     // ("refused" for a reach that is no number).
