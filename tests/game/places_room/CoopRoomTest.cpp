@@ -17,19 +17,6 @@ struct Game : RoomGame {
         : RoomGame(port, steps, {"--play", "Warrior", "--place", place, "--room", "R1", "--seed", "5"}) {}
 };
 
-// Waits for every game to end, at most `seconds`.
-bool AllExit(std::vector<Game*> games, double seconds = 20) {
-    double end = nettest::Deadline(seconds);
-    while (nettest::Now() < end) {
-        bool all = true;
-        for (Game* g : games) all = g->Exited() && all;
-        if (all) return true;
-        usleep(20000);
-    }
-    for (Game* g : games) g->Stop();  // each logs the step it was stuck on
-    return false;
-}
-
 // Waits until a game has loaded its place (a member then joins a running host).
 bool Loaded(Game& g, double seconds = 10) {
     double end = nettest::Deadline(seconds);

@@ -10,43 +10,6 @@
 
 namespace {
 
-// The world map's way into the lobby for the meadow, with the aiming asked on the way.
-std::string IntoLobby(const char* aim) {
-    return std::string(R"(
-        {"tap": "GameUI/ButtonBigMap"}, {"wait": 2},
-        {"tap": "BigMapUI/PartMap/ImageMap/Place_GP1003/ImagePlace"},
-        {"tap": "BigMapUI/PartInfo/ButtonMultiplayer"}, {"wait": 2},
-        {"expect": "screen", "equals": "UI_SelectControlTypeUI"},
-        {"tap": "SelectControlTypeUI/Panel/ButtonOption)") + aim + R"("}, {"wait": 2},
-        {"expect": "screen", "equals": "UI_MultiplayerUI"},
-        {"waitFor": "lobbyCover", "equals": "false", "frames": 2000000},
-        {"tap": "MultiplayerUI/Panel/InputFieldName"})";
-}
-
-// Waits for the game's log to hold `text` (a game that has ended holds what it wrote).
-bool Logs(RoomGame& g, const std::string& text, double seconds = 30) {
-    double end = nettest::Now() + seconds;
-    while (nettest::Now() < end) {
-        bool ended = g.Exited();
-        if (g.Log().find(text) != std::string::npos) return true;
-        if (ended) return false;
-        usleep(20000);
-    }
-    return false;
-}
-
-bool AllExit(std::vector<RoomGame*> games, double seconds) {
-    double end = nettest::Now() + seconds;
-    while (nettest::Now() < end) {
-        bool all = true;
-        for (RoomGame* g : games) all = g->Exited() && all;
-        if (all) return true;
-        usleep(20000);
-    }
-    for (RoomGame* g : games) g->Stop();  // each logs the step it was stuck on
-    return false;
-}
-
 std::vector<std::string> Play(const char* career) { return {"--play", career, "--place", "GP1001", "--seed", "5"}; }
 
 TEST(CoopScreens, ThreePlayersMeetThroughTheLobbyFightTogetherAndOneQuitsHome) {

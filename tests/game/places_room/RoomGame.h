@@ -1,5 +1,6 @@
 #pragma once
-// One headless game process in a room on the test server: a data folder of its own with a
+// One headless game process in a room on the test server (and the lobby steps and waits the
+// co-op tests share): a data folder of its own with a
 // net.json naming the server and the play script, its printed output kept in out.txt; the
 // process is killed if still running and its folder removed at the end.
 #include <fcntl.h>
@@ -33,10 +34,17 @@ struct RoomGame {
 
     // `options` follow "zarn --headless"; the data folder and the script are added.
     // `netExtra`: more keys for net.json (",\"timeoutMs\": 2000").
-    RoomGame(uint16_t port, const std::string& steps, std::vector<std::string> options, const std::string& netExtra = "") {
+    // `from`: a data folder whose saves the game starts with (a copy; the folder is untouched).
+    RoomGame(uint16_t port, const std::string& steps, std::vector<std::string> options, const std::string& netExtra = "",
+             const std::string& from = "") {
         char tmpl[] = "/tmp/zarn-room-XXXXXX";
         if (!mkdtemp(tmpl)) return;
         dir = tmpl;
+        if (!from.empty()) {
+            std::error_code ec;
+            std::filesystem::copy(from, dir, std::filesystem::copy_options::recursive, ec);
+            if (ec) return;
+        }
         std::ofstream(dir + "/net.json") << "{\"address\": \"127.0.0.1\", \"port\": " << port << ", \"appId\": \""
                                          << nettest::kAppId << "\"" << netExtra << "}";
         std::ofstream(dir + "/script.json") << "{\"steps\": [" << steps << "]}";
@@ -81,3 +89,41 @@ struct RoomGame {
     std::string Log() const { return ReadAll(dir + "/zarn.log"); }
     std::string Report() const { return "exit status " + std::to_string(status) + "\n" + Out() + "\n" + Log(); }
 };
+
+// The world map's way into the lobby for the meadow, with the aiming asked on the way.
+inline std::string IntoLobby(const char* aim) {
+    return std::string(R"(
+        {"tap": "GameUI/ButtonBigMap"}, {"wait": 2},
+        {"tap": "BigMapUI/PartMap/ImageMap/Place_GP1003/ImagePlace"},
+        {"tap": "BigMapUI/PartInfo/ButtonMultiplayer"}, {"wait": 2},
+        {"expect": "screen", "equals": "UI_SelectControlTypeUI"},
+        {"tap": "SelectControlTypeUI/Panel/ButtonOption)") + aim + R"("}, {"wait": 2},
+        {"expect": "screen", "equals": "UI_MultiplayerUI"},
+        {"waitFor": "lobbyCover", "equals": "false", "frames": 2000000},
+        {"tap": "MultiplayerUI/Panel/InputFieldName"})";
+}
+
+// Waits for the game's log to hold `text` (a game that has ended holds what it wrote).
+inline bool Logs(RoomGame& g, const std::string& text, double seconds = 30) {
+    double end = nettest::Now() + seconds;
+    while (nettest::Now() < end) {
+        bool ended = g.Exited();
+        if (g.Log().find(text) != std::string::npos) return true;
+        if (ended) return false;
+        usleep(20000);
+    }
+    return false;
+}
+
+// Waits for every game to end, at most `seconds` (with the sanitizers' slack).
+inline bool AllExit(std::vector<RoomGame*> games, double seconds = 20) {
+    double end = nettest::Deadline(seconds);
+    while (nettest::Now() < end) {
+        bool all = true;
+        for (RoomGame* g : games) all = g->Exited() && all;
+        if (all) return true;
+        usleep(20000);
+    }
+    for (RoomGame* g : games) g->Stop();  // each logs the step it was stuck on
+    return false;
+}
