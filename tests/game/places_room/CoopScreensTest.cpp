@@ -15,19 +15,7 @@ std::vector<std::string> Play(const char* career) { return {"--play", career, "-
 TEST(CoopScreens, ThreePlayersMeetThroughTheLobbyFightTogetherAndOneQuitsHome) {
     nettest::ServerProcess server;
     ASSERT_TRUE(server.Running());
-    RoomGame host(server.port, IntoLobby("0") + R"(,
-        {"type": "R1"},
-        {"tap": "MultiplayerUI/Panel/ButtonCreateRoom"},
-        {"waitFor": "screen", "equals": "UI_MultiplayerRoomUI", "frames": 2000000},
-        {"expect": "roomHost", "equals": "true"},
-        {"tap": "MultiplayerRoomUI/Panel/ButtonStart"},
-        {"expect": "screen", "equals": "UI_MultiplayerRoomUI"},
-        {"waitFor": "roomMembers", "equals": "3", "frames": 2000000},
-        {"wait": 120},
-        {"tap": "MultiplayerRoomUI/Panel/ButtonStart"},
-        {"waitFor": "place", "equals": "GP1003", "frames": 2000000},
-        {"waitFor": "remoteHeroes", "equals": "2", "frames": 2000000},
-        {"expect": "roomGame", "equals": "true"},
+    RoomGame host(server.port, IntoLobby("0") + "," + HostRoomOfThree("R1", true) + R"(,
         {"expect": "strength", "equals": "90"},
         {"expect": "monsterKills", "equals": "0"},
         {"expect": "rewardsSinceFirstAsked", "equals": "none"},

@@ -103,6 +103,28 @@ inline std::string IntoLobby(const char* aim) {
         {"tap": "MultiplayerUI/Panel/InputFieldName"})";
 }
 
+// The host's steps from the lobby on: a room of three by `name` is made and started once both
+// friends are in (`earlyStart`: a Start pressed before they are is refused first), and all
+// three stand in the meadow.
+inline std::string HostRoomOfThree(const char* name, bool earlyStart) {
+    return std::string(R"(
+        {"type": ")") + name + R"("},
+        {"tap": "MultiplayerUI/Panel/ButtonCreateRoom"},
+        {"waitFor": "screen", "equals": "UI_MultiplayerRoomUI", "frames": 2000000},
+        {"expect": "roomHost", "equals": "true"},)" +
+           (earlyStart ? R"(
+        {"tap": "MultiplayerRoomUI/Panel/ButtonStart"},
+        {"expect": "screen", "equals": "UI_MultiplayerRoomUI"},)"
+                       : "") +
+           R"(
+        {"waitFor": "roomMembers", "equals": "3", "frames": 2000000},
+        {"wait": 120},
+        {"tap": "MultiplayerRoomUI/Panel/ButtonStart"},
+        {"waitFor": "place", "equals": "GP1003", "frames": 2000000},
+        {"waitFor": "remoteHeroes", "equals": "2", "frames": 2000000},
+        {"expect": "roomGame", "equals": "true"})";
+}
+
 // Waits for the game's log to hold `text` (a game that has ended holds what it wrote).
 inline bool Logs(RoomGame& g, const std::string& text, double seconds = 30) {
     double end = nettest::Now() + seconds;
