@@ -2,7 +2,8 @@
 // Bodies of NPCs, monsters and chests by model name. A template file under the folder
 // ("NPCPrefab/Hans") wins; otherwise the body is made from the figure look of the same
 // name, with a collider, a navigation agent and an outline, so that every kind in the
-// tables gets a body in the engine's figure style without a file per kind.
+// tables gets a body in the engine's figure style without a file per kind. Such a body
+// takes the look's measured size (Looks/Bodies) when the table has one, else the shape's.
 #include <string>
 
 namespace engine {
