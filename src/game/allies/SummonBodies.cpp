@@ -3,6 +3,7 @@
 // Each is the figure of its look (assets/Looks/Figures.json) with an animator whose attack
 // states call the kind's hit and end events, a navigation agent, a body collider tagged
 // "Summon" and its kind's controller.
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -100,8 +101,9 @@ engine::Object* Body(engine::Transform* parent, const BodyDef& def) {
     agent->avoidancePriority = 51;
     auto* body = root->AddComponent<engine::CapsuleCollider>();
     body->SetRadius(radius);
-    body->SetHeight(height);
-    body->SetCenter({0, height * 0.5f, 0});
+    const float hitHeight = std::max(height, BodySize::kMinColliderHeight);
+    body->SetHeight(hitHeight);
+    body->SetCenter({0, hitHeight * 0.5f, 0});
     std::unique_ptr<engine::Behaviour> kind = engine::Templates::CreateBehaviour(def.kind);
     auto* ctrl = dynamic_cast<SummonKindCtrl*>(kind.get());
     const char* attacks = kSwings;

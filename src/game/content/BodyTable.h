@@ -21,6 +21,10 @@ struct BodySize {
     engine::Vector3 circle{0, 1, 0.3f};
     engine::Vector3 core{0, 1.1f, 0.3f};
 
+    // Shots fly about one unit over the ground (a hero's bow and staff), so a body's collider
+    // reaches at least this high however small its model is: a toad is still hit by an arrow.
+    static constexpr float kMinColliderHeight = 1.5f;
+
     // Bounds of a sane body: from a beetle to the demon king.
     static constexpr float kMinRadius = 0.15f, kMaxRadius = 3.0f;
     static constexpr float kMinHeight = 0.3f, kMaxHeight = 12.0f;

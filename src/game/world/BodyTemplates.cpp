@@ -1,5 +1,7 @@
 #include "game/world/BodyTemplates.h"
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/resources/Json.h"
@@ -25,12 +27,14 @@ engine::Object* MakeBody(const std::string& folder, const std::string& model, co
         sized.radius = body->radius;
         sized.height = body->height;
     }
+    const float hitHeight = std::max(sized.height, BodySize::kMinColliderHeight);
     std::string r = GlobalCtrl::GetFloatStr(sized.radius), h = GlobalCtrl::GetFloatStr(sized.height);
     std::string json = "{\"name\":\"" + engine::JsonEscape(model) + "\",\"tag\":\"" + shape.tag +
                        "\",\"components\":{\"figure\":{\"look\":\"" + engine::JsonEscape(model) +
-                       "\"},\"collider\":{\"shape\":\"capsule\",\"radius\":" + r + ",\"height\":" + h +
-                       ",\"center\":[0," + GlobalCtrl::GetFloatStr(sized.height / 2) +
-                       ",0]},\"navAgent\":{\"radius\":" + r + ",\"height\":" + h + "},\"outline\":{}}}";
+                       "\"},\"collider\":{\"shape\":\"capsule\",\"radius\":" + r +
+                       ",\"height\":" + GlobalCtrl::GetFloatStr(hitHeight) + ",\"center\":[0," +
+                       GlobalCtrl::GetFloatStr(hitHeight / 2) + ",0]},\"navAgent\":{\"radius\":" + r +
+                       ",\"height\":" + h + "},\"outline\":{}}}";
     std::string error;
     engine::JsonDocument doc = engine::JsonDocument::Parse(json, &error);
     if (!doc.IsValid()) {

@@ -13,7 +13,7 @@ class Object;
 struct BodyShape {
     const char* tag = "Untagged";
     float radius = 0.4f;  // collider and agent radius
-    float height = 1.8f;
+    float height = 1.8f;  // the agent's; the collider's is at least BodySize::kMinColliderHeight
 };
 
 // "NPCPrefab/", "Hans" -> a new object, or null (and a log line) for an unsafe name.

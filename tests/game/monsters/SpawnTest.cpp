@@ -151,7 +151,7 @@ TEST_F(MonsterTest, HPBarSizeAndLevelText) {
 
 TEST_F(MonsterTest, AKindWithoutATemplateTakesItsMeasuredBody) {
     BodyTable::SetTextForTests(R"({"bodies": {
-        "SkeletonWarrior": {"radius": 0.3, "height": 1.5, "circle": [0, 0.7, 0.2], "core": [0, 0.9, 0.35]},
+        "SkeletonWarrior": {"radius": 0.3, "height": 1.2, "circle": [0, 0.7, 0.2], "core": [0, 0.9, 0.35]},
         "OrcWarrior": {"radius": 9, "height": 1.5, "circle": [0, 0.7, 0.2], "core": [0, 0.9, 0.35]}}})");
     Define({MonsterRow("MON1", {{"icon", "SkeletonWarrior"}}), MonsterRow("MON2", {{"icon", "OrcWarrior"}})});
     struct Case {
@@ -160,7 +160,7 @@ TEST_F(MonsterTest, AKindWithoutATemplateTakesItsMeasuredBody) {
         engine::Vector3 circle, core;
     };
     // A refused entry (the orc's) leaves the default body.
-    for (const Case& k : {Case{"MON1", 0.3f, 1.5f, {0, 0.7f, 0.2f}, {0, 0.9f, 0.35f}},
+    for (const Case& k : {Case{"MON1", 0.3f, 1.2f, {0, 0.7f, 0.2f}, {0, 0.9f, 0.35f}},
                           Case{"MON2", 0.4f, 1.8f, {0, 1, 0.3f}, {0, 1.1f, 0.3f}}}) {
         CommonMonsterCtrl* m = Spawn(k.id, kField);
         ASSERT_NE(m, nullptr) << k.id;
@@ -169,7 +169,8 @@ TEST_F(MonsterTest, AKindWithoutATemplateTakesItsMeasuredBody) {
         auto* body = m->object()->GetComponent<engine::CapsuleCollider>();
         ASSERT_NE(body, nullptr);
         EXPECT_FLOAT_EQ(body->radius(), k.radius);
-        EXPECT_FLOAT_EQ(body->height(), k.height);
+        // A small body's collider still reaches the height shots fly at.
+        EXPECT_FLOAT_EQ(body->height(), std::max(k.height, BodySize::kMinColliderHeight));
         EXPECT_FLOAT_EQ(m->m_navAgent->radius, k.radius);
         EXPECT_EQ(m->m_transformCircle->localPosition(), k.circle) << k.id;
         ASSERT_NE(m->m_coreRenderer, nullptr);
