@@ -66,13 +66,20 @@ void EnsureLayer() {
     if (siblings.back() != &layer->transform()) layer->transform().SetAsLastSibling();
 }
 
-void Closeup() {
+}  // namespace
+
+void HUD_Damage::Closeup() {
     size_t n = 0;
     for (HUD_Damage* d : g_drawn)
-        if (d) g_drawn[n++] = d;
+        if (d) {
+            d->m_drawSlot = n;
+            g_drawn[n++] = d;
+        }
     g_drawn.resize(n);
     g_holes = 0;
 }
+
+namespace {
 
 Object* BuildDamage(engine::Transform* parent) {
     Object* o = Object::Create("HUDDamage");

@@ -83,6 +83,7 @@ private:
     void Animate();
     void Place();
     void LeaveLayer();
+    static void Closeup();  // closes up the layer's list
     void DrawInto(engine::UIDrawContext& ctx, engine::Vector2 unitToPixels, float pixelScale);
 
     engine::Vector3 m_laneStart;  // of the rising child

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "HeroFixture.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Effects.h"
 #include "engine/ui/Widgets.h"
 #include "game/content/Monster.h"
@@ -124,6 +125,35 @@ TEST_F(EffectsTest, DamageTextsOfOneMomentOverOneUnitStandApartAndFadeOut) {
               texts[0].first->m_rise);
     Frames(80);  // 1.8 s of its 2
     EXPECT_LT(texts[0].first->m_alpha, 0.15f) << "an old number fades out";
+}
+
+// One layer on the HUD canvas draws every text shown, each once, and none that ended, however
+// texts come and go (the layer's list closes up its holes as it grows).
+TEST_F(EffectsTest, TheDamageLayerDrawsEachShownTextOnceAndNoEndedOne) {
+    GlobalCtrl::InitCenterTips();
+    ASSERT_NE(CameraCtrl::m_camera, nullptr);
+    auto quads = [] {
+        engine::DrawList list;
+        engine::EventSystem::Draw(list, (float)engine::Window::height());
+        return (int)list.quadCount();
+    };
+    const int base = quads();
+    // A unit in the middle of the camera's view.
+    engine::Transform& cam = CameraCtrl::m_camera->transform();
+    Object* unit = Object::Create("Unit");
+    unit->transform().SetPosition(cam.position() + cam.forward() * 12);
+    std::vector<HUD_Damage*> texts;
+    for (int i = 0; i < 300; ++i) texts.push_back(HUD_Damage::GetOne(&unit->transform(), "12", 30, 1, 0, 60));
+    Frames(20);  // grown in
+    ASSERT_EQ(quads(), base + 2 * 300) << "two glyphs a text";
+    for (int i = 0; i < 250; ++i) texts[(size_t)i]->Recycle();
+    HUD_Damage* late = HUD_Damage::GetOne(&unit->transform(), "7", 30, 1, 0, 60);
+    for (int i = 250; i < 290; ++i) texts[(size_t)i]->Recycle();
+    Frames(20);
+    EXPECT_EQ(quads(), base + 2 * 10 + 1);
+    late->Recycle();
+    for (int i = 290; i < 300; ++i) texts[(size_t)i]->Recycle();
+    EXPECT_EQ(quads(), base);
 }
 
 // A member's damage text arrives as a call: shown as rich text, it may not open a colour span;
