@@ -180,6 +180,7 @@ HUD_Damage* HUD_Damage::Make(engine::Transform* parent, std::string_view str, in
     d->m_follow.Reset(parent ? parent->object() : nullptr);
     d->m_text[0].color = style == Style::Critical ? engine::Color(1, 0.3f, 0, 1) : engine::Color(1, 0, 0, 1);
     const int shown = style == Style::Status ? 1 : 0;
+    d->m_glyphs = nullptr;
     for (int i = 0; i < (int)d->m_text.size(); ++i) {
         // Assigned in place: the strings keep their buffers from one showing to the next.
         Line& line = d->m_text[i];
@@ -256,8 +257,12 @@ void HUD_Damage::DrawInto(engine::UIDrawContext& ctx, engine::Vector2 k, float p
     style.fontSize = line.fontSize;
     style.alignment = engine::TextAnchor::MiddleCenter;
     style.pixelScale = pixelScale;
-    // Laid out again only when the text, its size or the canvas's scale changed.
-    const engine::TextLayoutResult& layout = m_layout.Layout(line.text, kBox, style);
+    // Laid out again only when it is shown with a new text or the canvas's scale changed.
+    if (!m_glyphs || m_glyphScale != pixelScale) {
+        m_glyphs = &m_layout.Layout(line.text, kBox, style);
+        m_glyphScale = pixelScale;
+    }
+    const engine::TextLayoutResult& layout = *m_glyphs;
     // The box grows about its centre, which rises from the unit's screen point.
     const engine::Vector2 s{k.x * m_scale, k.y * m_scale};
     const float left = m_screen.x + k.x * m_rise.x - s.x * kBox.x * 0.5f;

@@ -93,6 +93,8 @@ private:
     uint32_t m_shown = 0;  // times shown, to tell one showing from the next
     size_t m_drawSlot = 0;  // its place in the layer's list while shown
     engine::TextLayoutCache m_layout;
+    const engine::TextLayoutResult* m_glyphs = nullptr;  // of the text shown now, null when new
+    float m_glyphScale = 0;
 };
 
 // Draws every damage text shown, in the order they were shown, from the HUD canvas it
