@@ -6,14 +6,13 @@
 // Counters: allocations a frame. Goal: the two together well under 1 ms, no allocation.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "AllocationCounter.h"
-#include "engine/app/Media.h"
-#include "engine/app/WorldSystems.h"
+#include "HeadlessGame.h"
 #include "engine/core/App.h"
-#include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
@@ -49,14 +48,7 @@ Hud& Setup() {
     static bool done = false;
     if (done) return h;
     done = true;
-    engine::SetStderrLevel(engine::LogLevel::Warning);
-    engine::AppOptions o;
-    o.headless = true;
-    o.dataDir = "/tmp/zarn-bench-hud";
-    engine::App::Init(o);
-    engine::Window::Init();
-    engine::InstallMedia();
-    engine::InstallWorldSystems();
+    if (!bench::StartHeadlessGame("/tmp/zarn-bench-hud")) std::exit(1);
     engine::SceneManager::LoadScene("GP1003");
     engine::App::Frame(1.0 / 60);
     GlobalCtrl::InitCenterTips();
