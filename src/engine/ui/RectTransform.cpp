@@ -19,8 +19,18 @@ RectTransform* RectTransform::Of(const Object* obj) {
 }
 
 RectTransform* RectTransform::parentRect() const {
-    for (Transform* p = transform().parent(); p; p = p->parent())
-        if (auto* r = Of(p->object())) return r;
+    Transform* parent = transform().parent();
+    if (parent && m_parentKey.Get() == parent->object()) return m_parentRect;
+    for (Transform* p = parent; p; p = p->parent())
+        if (auto* r = Of(p->object())) {
+            // The direct parent's rectangle is kept while that parent lives and stays the
+            // parent (components are never removed): HUD widgets placed every frame ask.
+            if (p == parent) {
+                m_parentKey.Reset(parent->object());
+                m_parentRect = r;
+            }
+            return r;
+        }
     return nullptr;
 }
 

@@ -168,6 +168,8 @@ private:
     bool m_regroups = false;
     Rect WorldBounds() const;
     mutable UINodeInfo m_info;
+    mutable Weak<Object> m_parentKey;  // the parent whose rectangle m_parentRect is
+    mutable RectTransform* m_parentRect = nullptr;
     // The children's rectangles, kept while the child list stays the same.
     std::vector<Transform*> m_childList;
     std::vector<RectTransform*> m_childRects;
