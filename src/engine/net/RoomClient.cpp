@@ -381,7 +381,7 @@ std::shared_ptr<NetObject> RoomClient::Instantiate(const std::string& templateNa
     auto obj = std::make_shared<NetObject>(this, id, roomObject ? kRoomActor : m_localActor, templateName, position,
                                            rotation);
     m_objects[id] = obj;
-    Send(wire::Encode(wire::Spawn{id, roomObject, templateName, position, rotation}), true);
+    Send(wire::EncodeKept(wire::Spawn{id, roomObject, templateName, position, rotation}), true);
     bool made = true;
     if (m_hooks.create) {
         try {
@@ -396,7 +396,7 @@ std::shared_ptr<NetObject> RoomClient::Instantiate(const std::string& templateNa
     if (!obj->IsAlive()) return nullptr;  // the factory destroyed it or left the room
     if (!made) {
         LogWarning("[net] no local object for " + Describe(*obj) + "; network object withdrawn");
-        Send(wire::Encode(wire::Despawn{id}), true);
+        Send(wire::EncodeKept(wire::Despawn{id}), true);
         m_objects.erase(id);
         obj->m_client = nullptr;
         return nullptr;
@@ -410,7 +410,7 @@ bool RoomClient::Destroy(NetObject& object) {
         LogWarning("[net] only the owner may destroy " + Describe(object));
         return false;
     }
-    Send(wire::Encode(wire::Despawn{object.Id()}), true);
+    Send(wire::EncodeKept(wire::Despawn{object.Id()}), true);
     RemoveObject(object.Id());
     return true;
 }

@@ -450,6 +450,8 @@ Bytes EncodeWelcome() {
 
 std::span<const uint8_t> EncodeKept(const CallOut& m) { return EncodeMessageKept(m); }
 std::span<const uint8_t> EncodeKept(const State& m) { return EncodeMessageKept(m); }
+std::span<const uint8_t> EncodeKept(const Spawn& m) { return EncodeMessageKept(m); }
+std::span<const uint8_t> EncodeKept(const Despawn& m) { return EncodeMessageKept(m); }
 
 #define ZARN_WIRE_MESSAGE(T)                                  \
     Bytes Encode(const T& m) { return EncodeMessage(m); }     \

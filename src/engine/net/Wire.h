@@ -357,6 +357,8 @@ struct CallOut {
 // the bytes hold until the thread's next EncodeKept.
 std::span<const uint8_t> EncodeKept(const CallOut& m);
 std::span<const uint8_t> EncodeKept(const State& m);
+std::span<const uint8_t> EncodeKept(const Spawn& m);
+std::span<const uint8_t> EncodeKept(const Despawn& m);
 Bytes Encode(const State& m);
 Bytes EncodeRequestIds();
 Bytes EncodeWelcome();
