@@ -11,10 +11,14 @@ template <typename T>
 class Reused {
 public:
     Reused() : m_list(At(s_depth++)) { m_list.clear(); }
+    // A kept copy of a list, to walk while the calls made on the way change the original.
+    explicit Reused(const std::vector<T>& copy) : Reused() { m_list.assign(copy.begin(), copy.end()); }
     ~Reused() { --s_depth; }
     Reused(const Reused&) = delete;
     Reused& operator=(const Reused&) = delete;
     std::vector<T>& operator*() { return m_list; }
+    auto begin() { return m_list.begin(); }
+    auto end() { return m_list.end(); }
 
 private:
     static std::vector<T>& At(size_t depth) {
