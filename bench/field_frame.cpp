@@ -14,7 +14,9 @@
 // resident memory in the field. Goals: the frame under 2.5 ms, the memory under 150 MB.
 // With the argument "alone", the same field in single-player play (the one local hero, no
 // room), to tell the room's share; a number argument sets the crowd (200 unless told), to
-// see how the frame grows with it.
+// see how the frame grows with it. With "allies", the Summoner's five summons stand by the
+// heroes (two, two and one) and each hero has a pet of its own element (the pets follow the
+// game's hero, as pets do).
 #include <time.h>
 
 #include <algorithm>
@@ -32,6 +34,8 @@
 #include "engine/core/World.h"
 #include "engine/net/NetObject.h"
 #include "engine/resources/Scene.h"
+#include "game/allies/PetCtrl.h"
+#include "game/allies/SummonCtrl.h"
 #include "game/content/GamePlace.h"
 #include "game/content/Monster.h"
 #include "game/core/GlobalCtrl.h"
@@ -59,6 +63,7 @@ using namespace engine::net;
 namespace {
 
 int kMonsters = 200;
+bool g_allies = false;
 constexpr int kArrows = 60, kBullets = 40;
 constexpr int kEachSkillObject = 4;  // of five kinds
 constexpr int kWarmUp = 300, kFrames = 600;
@@ -125,7 +130,35 @@ struct Field {
     std::vector<Weak<ClockCtrl>> clocks = std::vector<Weak<ClockCtrl>>(kEachSkillObject);
     int shots = 0, skillObjects = 0;
     int unmade = 0;  // monsters, shots and skill objects the game could not make
+    std::vector<Weak<SummonCtrl>> summons;
+    int pets = 0;
 };
+
+// The summons by the heroes and a pet per hero, each of another element.
+void AddAllies(Field& f) {
+    const Vector3 heroes[] = {kCentre, kCentre + Vector3{3, 0, 0}, kCentre + Vector3{-3, 0, 0}};
+    const char* bodies[][2] = {{"EarthSpirit1", "SUM1002"}, {"EarthSpirit2", "SUM1003"}, {"FireSpirit", "SUM1004"},
+                               {"IceSpirit", "SUM1005"},    {"Death", "SUM1001"}};
+    const BattleAttribute elements[] = {BattleAttribute::Fire, BattleAttribute::Water, BattleAttribute::Physic};
+    for (int h = 0; h < 3; ++h) {
+        for (int k = 0; k < 2 && h * 2 + k < 5; ++k) {
+            const auto& [body, id] = bodies[h * 2 + k];
+            SummonCtrl* s = SummonCtrl::GetOne(body, SummonType::Summon, id, -1, 1);
+            if (!s && ++f.unmade) continue;
+            s->m_info.m_hpLimit = 1e6;
+            s->m_hp = 1e6;
+            s->m_info.m_attackVal = 50;
+            s->SetPosition(GlobalCtrl::GetNavMeshPoint(heroes[h] + Vector3{k ? 1.5f : -1.5f, 0, 1.5f}, 5),
+                           Vector3{0, 0, 1});
+            GlobalCtrl::m_listSummonCtrl.push_back(s);
+            f.summons.emplace_back(s);
+        }
+        PetCtrl* pet = PetCtrl::GetOne(elements[h]);
+        if (!pet && ++f.unmade) continue;
+        pet->SetPosition(heroes[h] + Vector3{0, 0, -1.5f});
+        ++f.pets;
+    }
+}
 
 // Stamps taken by hooks that run last in their phase of the frame, so a frame splits into:
 // the frame's start (input, UI events, the room client's receiving and sending), the
@@ -214,6 +247,8 @@ void Refill(Field& f) {
     lay(f.bombs, [](Vector3 p) { return BombCtrl::GenOne(60, 3, p); });
     lay(f.traps, [](Vector3 p) { return TrapCtrl::GenOne(6, 3, 0.5f, p); });
     lay(f.clocks, [](Vector3 p) { return ClockCtrl::GenOne(8, Player::GetHP(), p); });
+    for (auto& s : f.summons)
+        if (SummonCtrl* u = s.Get()) u->m_hp = u->m_info.m_hpLimit;
     PlayerCtrl::m_isAttackPressing = true;
     Player::SetHP(Player::GetHPLimit(true));
     Player::m_isDying = false;
@@ -240,6 +275,7 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "alone") alone = true;
+        else if (a == "allies") g_allies = true;
         else if (a.find_first_not_of("0123456789") == std::string::npos && a.size() < 5) kMonsters = std::max(1, std::stoi(a));
     }
     if (!bench::StartHeadlessGame("/tmp/zarn-bench-field")) return 1;
@@ -288,6 +324,7 @@ int main(int argc, char** argv) {
         }
     }
 
+    if (g_allies) AddAllies(f);
     for (int i = 0; i < kWarmUp; ++i) {
         Refill(f);
         room.Step();
@@ -319,9 +356,10 @@ int main(int argc, char** argv) {
     int heroes = alone ? Player::m_playerCtrl.Get() != nullptr : 0;
     for (const auto& h : NetworkPlayer::m_listPlayerCtrl) heroes += h.Get() != nullptr;
     std::printf("field GP1003 %s: %d heroes (1 local), %d monsters (%zu melee, %zu shooting, %zu breathing, "
-                "%zu casting kinds), %d hero shots, %d skill objects\n",
+                "%zu casting kinds), %d hero shots, %d skill objects; %zu summons, %d pets\n",
                 alone ? "alone" : "in a room", heroes, LiveMonsters(), f.kinds.melee.size(), f.kinds.ranged.size(),
-                f.kinds.breath.size(), f.kinds.caster.size(), kArrows + kBullets, 5 * kEachSkillObject);
+                f.kinds.breath.size(), f.kinds.caster.size(), kArrows + kBullets, 5 * kEachSkillObject,
+                f.summons.size(), f.pets);
     std::printf("over %d frames: %d monsters replaced, %d shots fired again, %d skill objects laid again; %d that the "
                 "game could not make (the room out of network ids, or gone)%s\n",
                 kFrames, f.spawned - spawned, f.shots - shots, f.skillObjects - laid, f.unmade - unmade,

@@ -4,6 +4,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Log.h"
+#include "engine/core/Reused.h"
 #include "engine/core/World.h"
 
 namespace engine {
@@ -211,7 +212,8 @@ void Object::SetActive(bool active) {
 
 void Object::PropagateActive(bool now) {
     // Snapshot: callbacks may add components or children.
-    std::vector<Behaviour*> behaviours;
+    Reused<Behaviour*> keptBehaviours;
+    std::vector<Behaviour*>& behaviours = *keptBehaviours;
     for (auto& c : m_components)
         if (auto* b = dynamic_cast<Behaviour*>(c.get())) behaviours.push_back(b);
     for (Behaviour* b : behaviours) {
@@ -233,7 +235,9 @@ void Object::PropagateActive(bool now) {
             }
         }
     }
-    std::vector<Transform*> children = m_transform.m_children;
+    Reused<Transform*> keptChildren;
+    std::vector<Transform*>& children = *keptChildren;
+    children.assign(m_transform.m_children.begin(), m_transform.m_children.end());
     for (Transform* c : children) {
         if (c->m_parent != &m_transform) continue;
         Object* o = c->m_object;

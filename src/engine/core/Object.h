@@ -245,21 +245,23 @@ public:
         m_ptr = p;
         if (!p) {
             m_obj.reset();
+            m_raw = nullptr;
             return;
         }
-        if constexpr (std::is_base_of_v<Object, T>) m_obj = p->weak();
-        else m_obj = p->object()->weak();
+        if constexpr (std::is_base_of_v<Object, T>) m_raw = p;
+        else m_raw = p->object();
+        m_obj = m_raw->weak();
     }
-    T* Get() const {
-        auto o = m_obj.lock();
-        return o && !o->IsDestroyed() ? m_ptr : nullptr;
-    }
+    // Objects live and die on the frame's thread, so a look at the count is enough (no
+    // lock and release of a share on every call).
+    T* Get() const { return !m_obj.expired() && !m_raw->IsDestroyed() ? m_ptr : nullptr; }
     T* operator->() const { return Get(); }
     explicit operator bool() const { return Get() != nullptr; }
     bool operator==(const T* p) const { return Get() == p; }
 
 private:
     std::weak_ptr<Object> m_obj;
+    Object* m_raw = nullptr;
     T* m_ptr = nullptr;
 };
 

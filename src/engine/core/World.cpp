@@ -5,6 +5,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "engine/core/Reused.h"
 #include "engine/core/Routine.h"
 
 namespace engine {
@@ -60,7 +61,9 @@ void World::MarkDestroyed(Object* o) {
 }
 
 void World::CallOnDestroy(Object* o) {
-    std::vector<Transform*> children = o->transform().children();
+    Reused<Transform*> kept;
+    std::vector<Transform*>& children = *kept;
+    children.assign(o->transform().children().begin(), o->transform().children().end());
     for (Transform* c : children) CallOnDestroy(c->object());
     for (auto& c : o->components())
         if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
@@ -77,7 +80,8 @@ void EraseDestroyed() {
     if (!g_anyDestroyed) return;
     g_anyDestroyed = false;
     // Move out first: destructors must not run while the list is being rewritten.
-    std::vector<std::shared_ptr<Object>> dead;
+    Reused<std::shared_ptr<Object>> kept;
+    std::vector<std::shared_ptr<Object>>& dead = *kept;
     std::erase_if(g_objects, [&](std::shared_ptr<Object>& o) {
         if (!o->IsDestroyed()) return false;
         dead.push_back(std::move(o));
@@ -187,7 +191,8 @@ void World::DestroyNow(Object* obj) {
 void World::ProcessDestroys() {
     // Destroy handlers may queue more; take turns until none are left.
     while (!g_destroyQueue.empty()) {
-        std::vector<std::weak_ptr<Object>> q;
+        Reused<std::weak_ptr<Object>> kept;  // swapped with the queue, so both keep their room
+        std::vector<std::weak_ptr<Object>>& q = *kept;
         q.swap(g_destroyQueue);
         for (auto& w : q)
             if (auto o = w.lock(); o && !o->IsDestroyed()) DestroyNow(o.get());

@@ -25,6 +25,9 @@ constexpr int kMaxCorners = 4;
 constexpr int kMaxNeighbours = 6;
 constexpr float kCollisionResolve = 0.7f;
 constexpr float kTopologyInterval = 0.5f;  // seconds between local replans of a long path
+// In a crowd this large, an agent whose wish has not changed keeps its avoided velocity for a
+// step instead of sampling again: half the sampling, a step's delay in answering its neighbours.
+constexpr size_t kSliceFrom = 48;
 
 Vector3 Flat(Vector3 v) { return {v.x, 0, v.z}; }
 float Dist2D(Vector3 a, Vector3 b) { return Flat(a - b).Magnitude(); }
@@ -43,6 +46,8 @@ struct NavMeshAgent::Impl {
     int neighbours[kMaxNeighbours];
     int nneighbours = 0;
     float topologyTime = 0;
+    Vector3 avoidedFor, avoided;  // the last sampled wish and the velocity chosen for it
+    bool sampleNext = true;
     Impl() { corridor.init(nav::kMaxPathPolys); }
 };
 
@@ -372,11 +377,22 @@ void Crowd::Step(float dt) {
     }
 
     // Avoidance: each agent considers the neighbours at least as important as itself.
+    const bool sliced = live.size() >= kSliceFrom;
     for (size_t i = 0; i < live.size(); ++i) {
         NavMeshAgent* a = live[i];
         NavMeshAgent::Impl& im = *a->m_impl;
         im.nvel = a->m_desiredVelocity;
-        if (a->m_desiredVelocity.SqrMagnitude() < 1e-8f) continue;
+        const float wish2 = a->m_desiredVelocity.SqrMagnitude();
+        if (wish2 < 1e-8f) {
+            im.sampleNext = true;  // idle
+            continue;
+        }
+        if (sliced && !im.sampleNext && (a->m_desiredVelocity - im.avoidedFor).SqrMagnitude() < wish2 * 0.0025f + 1e-4f) {
+            im.nvel = im.avoided;
+            im.sampleNext = true;
+            continue;
+        }
+        im.sampleNext = !sliced;
         avoid->reset();
         int circles = 0;
         for (int k = 0; k < im.nneighbours; ++k) {
@@ -386,7 +402,10 @@ void Crowd::Step(float dt) {
             avoid->addCircle(F(b->m_position), b->radius, F(bv), F(bd));
             ++circles;
         }
-        if (circles == 0) continue;
+        if (circles == 0) {
+            im.avoidedFor = im.avoided = a->m_desiredVelocity;
+            continue;
+        }
         const dtQueryFilter* filter = FilterOf(a);
         float range = std::max(a->radius * 8, 2.0f);
         const float* bc = im.boundary.getCenter();
@@ -401,6 +420,8 @@ void Crowd::Step(float dt) {
         avoid->sampleVelocityAdaptive(F(a->m_position), a->radius, a->m_desiredVelocity.Magnitude(), F(v), F(dv), nv,
                                       &params);
         im.nvel = Flat(V(nv));
+        im.avoidedFor = a->m_desiredVelocity;
+        im.avoided = im.nvel;
     }
 
     // Integrate within the acceleration.

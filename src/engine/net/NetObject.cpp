@@ -21,11 +21,16 @@ char CodeOf(ValueType t) {
 }
 }  // namespace
 
-std::string CallKey(std::string_view method, const std::vector<Value>& args) {
-    std::string key(method);
+void CallKeyInto(std::string& key, std::string_view method, std::span<const Value> args) {
+    key.assign(method);
     key += '(';
     for (const Value& v : args) key += CodeOf(TypeOf(v));
     key += ')';
+}
+
+std::string CallKey(std::string_view method, std::span<const Value> args) {
+    std::string key;
+    CallKeyInto(key, method, args);
     return key;
 }
 

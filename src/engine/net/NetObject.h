@@ -66,7 +66,9 @@ template <>
 struct ArgType<char*> : ArgType<const char*> {};
 
 // The overload key of a call: its name and the codes of its argument types, "SufferBlackHole(f)".
-std::string CallKey(std::string_view method, const std::vector<Value>& args);
+std::string CallKey(std::string_view method, std::span<const Value> args);
+// The same into a string kept by the caller, so a frame of calls builds no new text.
+void CallKeyInto(std::string& key, std::string_view method, std::span<const Value> args);
 template <class... A>
 std::string CallKeyOf(std::string_view method) {
     std::string key(method);
@@ -209,7 +211,7 @@ public:
 
 private:
     friend class RoomClient;
-    using Receiver = std::function<void(const CallInfo&, const std::vector<Value>&)>;
+    using Receiver = std::function<void(const CallInfo&, std::span<const Value>)>;
 
     RoomClient* m_client;
     uint32_t m_id;
@@ -217,7 +219,8 @@ private:
     std::string m_template;
     Vector3 m_position;
     Quaternion m_rotation;
-    std::unordered_map<std::string, Receiver> m_receivers;
+    // Shared, so a call holds its receiver (which may rebind itself) without copying it.
+    std::unordered_map<std::string, std::shared_ptr<Receiver>> m_receivers;
     std::function<void(StateWriter&)> m_writer;
     std::function<void(StateReader&)> m_reader;
     bool m_readFailLogged = false;
@@ -243,28 +246,28 @@ struct Binder;
 template <class... A>
 struct Binder<std::tuple<A...>> {
     template <class F>
-    static std::pair<std::string, std::function<void(const CallInfo&, const std::vector<Value>&)>> Make(
+    static std::pair<std::string, std::function<void(const CallInfo&, std::span<const Value>)>> Make(
         std::string_view method, F fn) {
-        return {CallKeyOf<A...>(method), [fn = std::move(fn)](const CallInfo&, const std::vector<Value>& args) mutable {
+        return {CallKeyOf<A...>(method), [fn = std::move(fn)](const CallInfo&, std::span<const Value> args) mutable {
                     Invoke(fn, args, std::index_sequence_for<A...>{});
                 }};
     }
     template <class F, size_t... I>
-    static void Invoke(F& fn, const std::vector<Value>& args, std::index_sequence<I...>) {
+    static void Invoke(F& fn, [[maybe_unused]] std::span<const Value> args, std::index_sequence<I...>) {
         fn(ArgType<std::decay_t<A>>::From(args[I])...);
     }
 };
 template <class... A>
 struct Binder<std::tuple<const CallInfo&, A...>> {
     template <class F>
-    static std::pair<std::string, std::function<void(const CallInfo&, const std::vector<Value>&)>> Make(
+    static std::pair<std::string, std::function<void(const CallInfo&, std::span<const Value>)>> Make(
         std::string_view method, F fn) {
-        return {CallKeyOf<A...>(method), [fn = std::move(fn)](const CallInfo& info, const std::vector<Value>& args) mutable {
+        return {CallKeyOf<A...>(method), [fn = std::move(fn)](const CallInfo& info, std::span<const Value> args) mutable {
                     Invoke(fn, info, args, std::index_sequence_for<A...>{});
                 }};
     }
     template <class F, size_t... I>
-    static void Invoke(F& fn, const CallInfo& info, const std::vector<Value>& args, std::index_sequence<I...>) {
+    static void Invoke(F& fn, const CallInfo& info, [[maybe_unused]] std::span<const Value> args, std::index_sequence<I...>) {
         fn(info, ArgType<std::decay_t<A>>::From(args[I])...);
     }
 };
@@ -274,7 +277,7 @@ template <class F>
 void NetObject::Bind(std::string_view method, F fn) {
     using Args = typename detail::FnTraits<std::decay_t<F>>::Args;
     auto [key, receiver] = detail::Binder<Args>::Make(method, std::move(fn));
-    m_receivers[std::move(key)] = std::move(receiver);
+    m_receivers[std::move(key)] = std::make_shared<Receiver>(std::move(receiver));
 }
 
 }  // namespace engine::net

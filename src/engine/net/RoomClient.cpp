@@ -381,7 +381,7 @@ std::shared_ptr<NetObject> RoomClient::Instantiate(const std::string& templateNa
     auto obj = std::make_shared<NetObject>(this, id, roomObject ? kRoomActor : m_localActor, templateName, position,
                                            rotation);
     m_objects[id] = obj;
-    Send(wire::Encode(wire::Spawn{id, roomObject, templateName, position, rotation}), true);
+    Send(wire::EncodeKept(wire::Spawn{id, roomObject, templateName, position, rotation}), true);
     bool made = true;
     if (m_hooks.create) {
         try {
@@ -396,7 +396,7 @@ std::shared_ptr<NetObject> RoomClient::Instantiate(const std::string& templateNa
     if (!obj->IsAlive()) return nullptr;  // the factory destroyed it or left the room
     if (!made) {
         LogWarning("[net] no local object for " + Describe(*obj) + "; network object withdrawn");
-        Send(wire::Encode(wire::Despawn{id}), true);
+        Send(wire::EncodeKept(wire::Despawn{id}), true);
         m_objects.erase(id);
         obj->m_client = nullptr;
         return nullptr;
@@ -410,7 +410,7 @@ bool RoomClient::Destroy(NetObject& object) {
         LogWarning("[net] only the owner may destroy " + Describe(object));
         return false;
     }
-    Send(wire::Encode(wire::Despawn{object.Id()}), true);
+    Send(wire::EncodeKept(wire::Despawn{object.Id()}), true);
     RemoveObject(object.Id());
     return true;
 }
@@ -439,7 +439,7 @@ std::shared_ptr<NetObject> RoomClient::Find(uint32_t id) const {
 
 // ---- remote calls ---------------------------------------------------------------------------
 
-bool RoomClient::CallValues(NetObject& object, std::string_view method, Target target, std::vector<Value> args) {
+bool RoomClient::CallValues(NetObject& object, std::string_view method, Target target, std::span<const Value> args) {
     if (!InRoom() || object.m_client != this) {
         LogWarning("[net] remote call \"" + std::string(method) + "\" outside a room or on a dead object");
         return false;
@@ -450,31 +450,32 @@ bool RoomClient::CallValues(NetObject& object, std::string_view method, Target t
                    (why.empty() ? "bad method name" : why));
         return false;
     }
-    wire::Call call{object.Id(), std::string(method), std::move(args)};
-    Send(wire::Encode(call), true);
+    const uint32_t id = object.Id();
+    Send(wire::EncodeKept(wire::CallOut{id, method, args}), true);
     if (target == Target::All) {
-        CallInfo info{m_localActor, true, call.objectId, call.method};
-        std::shared_ptr<NetObject> hold = Find(call.objectId);
-        if (hold) RunReceiver(*hold, info, call.args);
+        CallInfo info{m_localActor, true, id, method};
+        std::shared_ptr<NetObject> hold = Find(id);
+        if (hold) RunReceiver(*hold, info, args);
     }
     return true;
 }
 
-void RoomClient::RunReceiver(NetObject& object, const CallInfo& info, const std::vector<Value>& args) {
+void RoomClient::RunReceiver(NetObject& object, const CallInfo& info, std::span<const Value> args) {
     if (object.m_refused) return;  // the filter counted it
-    std::string key = CallKey(info.method, args);
+    thread_local std::string key;  // kept; a receiver's own calls reuse it, so the logs below build theirs again
+    CallKeyInto(key, info.method, args);
     auto it = object.m_receivers.find(key);
     if (it == object.m_receivers.end()) {
         Drop("no receiver " + key + " on " + Describe(object));
         return;
     }
-    auto fn = it->second;  // the receiver may rebind itself
+    std::shared_ptr<NetObject::Receiver> fn = it->second;  // the receiver may rebind itself
     try {
-        fn(info, args);
+        (*fn)(info, args);
     } catch (const std::exception& e) {
-        LogError("[net] remote call " + key + " on " + Describe(object) + ": " + e.what());
+        LogError("[net] remote call " + CallKey(info.method, args) + " on " + Describe(object) + ": " + e.what());
     } catch (...) {
-        LogError("[net] remote call " + key + " on " + Describe(object) + " failed");
+        LogError("[net] remote call " + CallKey(info.method, args) + " on " + Describe(object) + " failed");
     }
 }
 
@@ -542,7 +543,7 @@ void RoomClient::Service(int waitMs) {
     DeliverPending();
 }
 
-void RoomClient::Send(const std::vector<uint8_t>& bytes, bool reliable) {
+void RoomClient::Send(std::span<const uint8_t> bytes, bool reliable) {
     if (!m_peer || m_state == State::Connecting) return;
     ENetPacket* p = enet_packet_create(bytes.data(), bytes.size(), reliable ? ENET_PACKET_FLAG_RELIABLE : 0);
     if (!p) return;
@@ -595,7 +596,7 @@ void RoomClient::SendStates(double now) {
     size_t bytes = 3;
     auto flush = [&] {
         if (batch.entries.empty()) return;
-        Send(wire::Encode(batch), false);
+        Send(wire::EncodeKept(batch), false);
         batch.entries.clear();
         bytes = 3;
     };

@@ -7,11 +7,13 @@
 // Nothing happens behind the game's back: every notification, remote call and state read is
 // delivered on the calling thread from Service(), which the frame calls once per frame
 // (AttachToApp). Requests made between frames are answered in a later Service().
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <functional>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -144,9 +146,10 @@ public:
     // at once. Argument types pick the receiver's overload, so pass floats as floats.
     template <class... A>
     bool Call(NetObject& object, std::string_view method, Target target, const A&... args) {
-        return CallValues(object, method, target, {ArgType<std::decay_t<A>>::To(args)...});
+        const std::array<Value, sizeof...(A)> values{ArgType<std::decay_t<A>>::To(args)...};
+        return CallValues(object, method, target, values);
     }
-    bool CallValues(NetObject& object, std::string_view method, Target target, std::vector<Value> args);
+    bool CallValues(NetObject& object, std::string_view method, Target target, std::span<const Value> args);
 
     // ---- frame ----
     void AddListener(RoomListener* listener);
@@ -162,7 +165,7 @@ private:
         double deadline;
     };
 
-    void Send(const std::vector<uint8_t>& bytes, bool reliable);
+    void Send(std::span<const uint8_t> bytes, bool reliable);
     void Handle(uint8_t channel, const uint8_t* data, size_t size);
     void OnTransportUp();
     void OnTransportDown();
@@ -173,7 +176,7 @@ private:
     void RequestIdsIfLow();
     uint32_t TakeId();
     void RemoveObject(uint32_t id);
-    void RunReceiver(NetObject& object, const CallInfo& info, const std::vector<Value>& args);
+    void RunReceiver(NetObject& object, const CallInfo& info, std::span<const Value> args);
     void PumpClosing(double now);
     void DeliverPending();
     Member* FindMemberMut(int actor);

@@ -330,6 +330,9 @@ void RoomLogic::Handle(Peer& peer, std::span<const uint8_t> bytes) {
             auto g = std::find_if(peer.grants.begin(), peer.grants.end(),
                                   [&](const Grant& x) { return m.id >= x.first && m.id - x.first < x.count; });
             if (g == peer.grants.end()) return Drop(peer, "object id " + std::to_string(m.id) + " was not granted to it");
+            // A member takes its ids in order and never again, so a spawn spends every id up to
+            // its own, refused or not: a member past its cap still gets its next block in time.
+            g->used = std::max(g->used, m.id - g->first + 1);
             if (room.objects.count(m.id)) return Drop(peer, "object id " + std::to_string(m.id) + " is in use");
             if (room.objects.size() >= limits::kMaxObjectsPerRoom) return Drop(peer, "room holds too many objects");
             if (!Resources::IsSafePath(m.templateName)) return Drop(peer, "unsafe template name");
@@ -339,7 +342,6 @@ void RoomLogic::Handle(Peer& peer, std::span<const uint8_t> bytes) {
             size_t& held = room.held[owner];
             if (held >= limits::kMaxObjectsPerMember) return RefuseOverCap(peer, owner);
             ++held;
-            ++g->used;
             room.objects[m.id] = ObjectRec{owner, m.templateName, m.position, m.rotation};
             m_stats.relayed +=
                 SendToRoom(room, peer.actor, wire::Encode(wire::Spawned{m.id, owner, m.templateName, m.position, m.rotation}));

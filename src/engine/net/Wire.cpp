@@ -58,7 +58,7 @@ struct Encoder {
     void operator()(const Vector3& v) { w.Vec3(v); }
     void operator()(const Quaternion& v) { w.Quat(v); }
     void operator()(const Properties& p) { w.Props(p); }
-    void operator()(const std::vector<Value>& args) {
+    void operator()(std::span<const Value> args) {
         w.U8(static_cast<uint8_t>(args.size()));
         for (const Value& v : args) w.Val(v);
     }
@@ -161,6 +161,16 @@ bool DecodeMessage(Reader& r, M& m) {
     Decoder d{r};
     M::Fields(m, d);
     return r.End();
+}
+
+template <class M>
+std::span<const uint8_t> EncodeMessageKept(const M& m) {
+    thread_local Writer w;
+    w.Clear();
+    w.U8(static_cast<uint8_t>(M::kType));
+    Encoder e{w};
+    M::Fields(m, e);
+    return w.Data();
 }
 
 Bytes EncodeEmpty(Msg type) {
@@ -376,7 +386,7 @@ bool CheckProps(const Properties& p, std::string* why) {
     return true;
 }
 
-bool CheckArgs(const std::vector<Value>& args, std::string* why) {
+bool CheckArgs(std::span<const Value> args, std::string* why) {
     if (args.size() > limits::kMaxArgs) {
         if (why) *why = "more than " + std::to_string(limits::kMaxArgs) + " arguments";
         return false;
@@ -437,6 +447,11 @@ Bytes EncodeWelcome() {
     w.U16(limits::kProtocolVersion);
     return w.Take();
 }
+
+std::span<const uint8_t> EncodeKept(const CallOut& m) { return EncodeMessageKept(m); }
+std::span<const uint8_t> EncodeKept(const State& m) { return EncodeMessageKept(m); }
+std::span<const uint8_t> EncodeKept(const Spawn& m) { return EncodeMessageKept(m); }
+std::span<const uint8_t> EncodeKept(const Despawn& m) { return EncodeMessageKept(m); }
 
 #define ZARN_WIRE_MESSAGE(T)                                  \
     Bytes Encode(const T& m) { return EncodeMessage(m); }     \

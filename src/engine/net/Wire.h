@@ -116,7 +116,7 @@ size_t PropsSize(const Properties& p);
 // Checks a property table against the key, string and size limits; fills `why` on failure.
 bool CheckProps(const Properties& p, std::string* why);
 // Checks one call's arguments against the count and string limits.
-bool CheckArgs(const std::vector<Value>& args, std::string* why);
+bool CheckArgs(std::span<const Value> args, std::string* why);
 
 // ---- messages -------------------------------------------------------------------------
 //
@@ -341,6 +341,24 @@ Bytes Encode(const Spawn& m);
 Bytes Encode(const Despawn& m);
 Bytes Encode(const RemoveMember& m);
 Bytes Encode(const Call& m);
+// A call as its sender writes it, naming its method and arguments without copies.
+struct CallOut {
+    static constexpr Msg kType = Msg::Call;
+    uint32_t objectId = 0;
+    std::string_view method;
+    std::span<const Value> args;
+    template <class F> static void Fields(const CallOut& m, F& f) {
+        f(m.objectId);
+        f.Name(m.method, limits::kMaxMethodName);
+        f(m.args);
+    }
+};
+// Encoded into a buffer kept per thread, for the frame's many calls and state batches:
+// the bytes hold until the thread's next EncodeKept.
+std::span<const uint8_t> EncodeKept(const CallOut& m);
+std::span<const uint8_t> EncodeKept(const State& m);
+std::span<const uint8_t> EncodeKept(const Spawn& m);
+std::span<const uint8_t> EncodeKept(const Despawn& m);
 Bytes Encode(const State& m);
 Bytes EncodeRequestIds();
 Bytes EncodeWelcome();

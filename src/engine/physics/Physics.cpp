@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory_resource>
 #include <unordered_map>
 
 #include "engine/core/App.h"
@@ -198,7 +199,9 @@ struct State {
     uint64_t syncedWrites = ~0ull;     // Transform::writes() at the last SyncMoving
     bool movingChanged = true;         // a moving collider came into play or changed shape
     bool staticDirty = true;
-    std::unordered_map<uint64_t, Pair> pairs;
+    // Contacts come and go every step: their nodes are kept in a pool for the next ones.
+    std::pmr::unsynchronized_pool_resource pairPool;
+    std::pmr::unordered_map<uint64_t, Pair> pairs{&pairPool};
     std::vector<PendingExit> pending;
     uint32_t step = 0;
     uint64_t pairOrder = 0;
@@ -269,7 +272,8 @@ namespace {
 void FlushPending(const Collider* about = nullptr) {
     auto& st = S();
     if (st.pending.empty()) return;
-    std::vector<PendingExit> now;
+    Reused<PendingExit> kept;
+    std::vector<PendingExit>& now = *kept;
     if (!about) {
         now.swap(st.pending);
     } else {
@@ -432,7 +436,8 @@ void PhysicsWorld::Unregister(Collider* c) {
     if (c->m_static) st.staticDirty = true;
     else Unfile(c);
     // Its contacts end; each side that got the enter hears of it at the next step.
-    std::vector<std::pair<uint64_t, Pair>> ended;
+    Reused<std::pair<uint64_t, Pair>> kept;
+    std::vector<std::pair<uint64_t, Pair>>& ended = *kept;
     for (auto it = st.pairs.begin(); it != st.pairs.end();) {
         if (it->second.a == c || it->second.b == c) {
             ended.emplace_back(it->first, it->second);

@@ -133,14 +133,16 @@ void ParticleEmitter::Play() {
 void ParticleEmitter::Stop() { m_emitting = false; }
 
 int ParticleEmitter::PlayInChildren(Object& root) {
-    std::vector<ParticleEmitter*> all;
+    Reused<ParticleEmitter*> kept;
+    std::vector<ParticleEmitter*>& all = *kept;
     root.GetComponentsInChildren<ParticleEmitter>(all, true);
     for (ParticleEmitter* p : all) p->Play();
     return (int)all.size();
 }
 
 int ParticleEmitter::StopInChildren(Object& root, bool clear) {
-    std::vector<ParticleEmitter*> all;
+    Reused<ParticleEmitter*> kept;
+    std::vector<ParticleEmitter*>& all = *kept;
     root.GetComponentsInChildren<ParticleEmitter>(all, true);
     for (ParticleEmitter* p : all) {
         p->Stop();

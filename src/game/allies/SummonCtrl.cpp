@@ -566,7 +566,7 @@ void SummonCtrl::UpdateHPBar() {
                                              engine::Figure::BarPoint(m_figure, pos, m_height)));
     double limit = m_info.m_hpLimit;
     float share = limit > 0 ? (float)std::clamp(m_hp / limit, 0.0, 1.0) : 0;
-    if (bar->m_slider) bar->m_slider->SetValueWithoutNotify(share);
+    if (bar->m_slider && HUDBarMoved(bar->m_slider->value(), share)) bar->m_slider->SetValueWithoutNotify(share);
     if (bar->m_image)
         bar->m_image->color = share > 0.7f ? engine::Color(0, 0.6f, 0, 1)
                               : share > 0.3f ? engine::Color(0.5f, 0.5f, 0, 1)

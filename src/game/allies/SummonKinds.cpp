@@ -6,6 +6,7 @@
 #include "engine/anim/AnimEvents.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Random.h"
+#include "engine/core/Reused.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/net/NetObject.h"
 #include "game/content/Monster.h"
@@ -148,7 +149,7 @@ void SummonKindCtrl::ExecuteAttack() {
         return;
     }
     bool any = false;
-    std::vector<CommonMonsterCtrl*> monsters = GlobalCtrl::m_listMonsterCtrl;  // deaths edit the list
+    engine::Reused<CommonMonsterCtrl*> monsters(GlobalCtrl::m_listMonsterCtrl);  // deaths edit the list
     for (CommonMonsterCtrl* m : monsters) {
         if (!m || m->m_isDying || !Inside(hit, *m, me, facing)) continue;
         Strike(*m, (HitFactor(*m, hit) + ExtraFactor(*m)) * GetAttackVal(false));
@@ -297,7 +298,7 @@ bool SM_OrlaCtrl::ExecuteSpecial() {
     const Vector3 p = me + Vector3{0, 1, 0} + m_transform->forward() * 4;
     InstantEffectCtrl::GenOne(kBursts[e], nullptr, p, -1);
     const float a = GetAttackVal(false);
-    std::vector<CommonMonsterCtrl*> monsters = GlobalCtrl::m_listMonsterCtrl;
+    engine::Reused<CommonMonsterCtrl*> monsters(GlobalCtrl::m_listMonsterCtrl);
     for (CommonMonsterCtrl* m : monsters)
         if (m && !m->m_isDying && (m->transform().position() - p).SqrMagnitude() <= 25) {
             m->SufferAttributeDamage((BattleAttribute)e, 2 * a, false);
@@ -320,7 +321,7 @@ bool SM_SaxonCtrl::ExecuteSpecial() {
     const Vector3 me = m_transform->position();
     SoundManager::Play3D(SoundType::Skill1, me, 1);
     InstantEffectCtrl::GenOne("AuraCastSmallLight", nullptr, me, -1);
-    std::vector<CommonMonsterCtrl*> monsters = GlobalCtrl::m_listMonsterCtrl;
+    engine::Reused<CommonMonsterCtrl*> monsters(GlobalCtrl::m_listMonsterCtrl);
     for (CommonMonsterCtrl* m : monsters)
         if (m && !m->m_isDying && m->m_monster && m->m_monster->m_type == MonsterType::Undead &&
             Vector3::Distance(m->transform().position(), me) <= 10) {

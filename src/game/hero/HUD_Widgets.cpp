@@ -31,12 +31,10 @@ void HUDPlace::AtScreen(RectTransform* widget, engine::Vector3 screen) {
     if (!widget) return;
     RectTransform* parent = widget->parentRect();
     Vector2 local;
-    if (screen.z < 0 || !parent || !parent->ScreenToLocal({screen.x, screen.y}, local)) {
-        widget->SetAnchoredPosition({5000, 5000});
-        return;
-    }
-    // Anchored at the parent's centre, so the local point is the anchored position.
-    widget->SetAnchoredPosition(local);
+    if (screen.z < 0 || !parent || !parent->ScreenToLocal({screen.x, screen.y}, local)) local = {5000, 5000};
+    // Anchored at the parent's centre, so the local point is the anchored position. A bar
+    // that stays put (parked off screen, a still crowd) is not laid out again.
+    if (widget->anchoredPosition() != local) widget->SetAnchoredPosition(local);
 }
 
 void HUDPlace::AtWorld(RectTransform* widget, engine::Vector3 world) {

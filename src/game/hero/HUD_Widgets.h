@@ -3,6 +3,7 @@
 // lifetime bars of summons (HP bars are in HUD_Blood.h), and their placement on screen.
 // Their owners fill and place them; a widget is made once and re-used.
 #include <array>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,12 @@ void AtScreen(engine::RectTransform* widget, engine::Vector3 screen);
 // A bar of the HUD: a dark back and a fill of `fill` that a slider moves (not draggable).
 engine::Slider* HUDBar(const char* name, engine::Transform* parent, engine::Vector2 pos, engine::Vector2 size,
                        engine::Color fill, engine::Image** fillImage);
+// Whether a bar's fill must follow a new share: a share that regenerates a little every frame
+// moves it only once the change would show (a step of the finest bar's pixel), and full and
+// empty always show.
+inline bool HUDBarMoved(float shown, float share) {
+    return shown != share && (std::fabs(shown - share) >= 1.0f / 512 || share <= 0 || share >= 1);
+}
 
 
 class HUD_Chest : public engine::Behaviour {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/anim/AnimEvents.h"
+#include "engine/core/Reused.h"
 #include "game/allies/SummonCtrl.h"
 #include "game/content/Monster.h"
 #include "game/content/Skill.h"
@@ -143,7 +144,7 @@ void PlayerCtrl::ExecuteSkill() {
     const Vector3 me = transform().position();
     UI_GameUI::UseSkill(skill);
     // A kill can take a monster out of the live list: walk a copy.
-    std::vector<CommonMonsterCtrl*> monsters = GlobalCtrl::m_listMonsterCtrl;
+    engine::Reused<CommonMonsterCtrl*> monsters(GlobalCtrl::m_listMonsterCtrl);
 
     if (id == "SK1025") {
         CameraCtrl::Shake(0.5f, 1);

@@ -53,7 +53,7 @@ void CommonMonsterCtrl::UpdateHPBar() {
     }
     HUDPlace::AtScreen(bar->m_transform, cam->WorldToScreenPoint(engine::Figure::BarPoint(m_figure, pos, m_height)));
     float share = m_hpLimit > 0 ? (float)std::clamp(m_hp / m_hpLimit, 0.0, 1.0) : 0;
-    bar->m_slider->SetValueWithoutNotify(share);
+    if (HUDBarMoved(bar->m_slider->value(), share)) bar->m_slider->SetValueWithoutNotify(share);
     bar->m_image->color = GetHPBarColor(share, m_skillState->m_poisonLeftTime > 0);
 }
 

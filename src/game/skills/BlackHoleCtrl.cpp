@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/Reused.h"
 #include "engine/core/Statics.h"
 #include "engine/core/Time.h"
 #include "engine/net/RoomClient.h"
@@ -90,7 +91,7 @@ void BlackHoleCtrl::Update() {
     const bool room = NetworkPlayer::m_isMultiPlayer;
     const Vector3 centre = m_transform->position();
     // A monster's death can change the list while the calls run: walk a copy.
-    std::vector<CommonMonsterCtrl*> monsters = GlobalCtrl::m_listMonsterCtrl;
+    engine::Reused<CommonMonsterCtrl*> monsters(GlobalCtrl::m_listMonsterCtrl);
     for (CommonMonsterCtrl* m : monsters) {
         if (!m) continue;
         Vector3 mp = m->transform().position();

@@ -1,5 +1,6 @@
 #include "game/skills/BombCtrl.h"
 
+#include "engine/core/Reused.h"
 #include "engine/core/Statics.h"
 #include "engine/core/Time.h"
 #include "engine/net/RoomClient.h"
@@ -110,7 +111,7 @@ void BombCtrl::ExecuteExplosion() {
     if (room) Rpc("ExecuteExplosionEffect", Target::Others);
     const Vector3 at = m_transformCircle ? m_transformCircle->position() : m_transform->position();
     const float r2 = m_radius * m_radius;
-    std::vector<CommonMonsterCtrl*> monsters = GlobalCtrl::m_listMonsterCtrl;  // deaths edit the list
+    engine::Reused<CommonMonsterCtrl*> monsters(GlobalCtrl::m_listMonsterCtrl);  // deaths edit the list
     for (CommonMonsterCtrl* m : monsters) {
         if (!m || m->m_isDying) continue;
         Vector3 c = m->m_transformCircle ? m->m_transformCircle->position() : m->transform().position();

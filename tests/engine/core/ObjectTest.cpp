@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "Fixture.h"
+#include "engine/core/Reused.h"
 #include "engine/resources/Resources.h"
 #include "engine/resources/Scene.h"
 
@@ -277,4 +278,30 @@ TEST(EngineExit, ObjectsAliveAtExitDoNotCrashTheProcess) {
             std::exit(0);
         },
         ::testing::ExitedWithCode(0), "");
+}
+
+// A kept list inside a kept list of the same type (a walk down a tree) is a list of its own,
+// and each depth keeps its room, so the same walk again allocates nothing.
+TEST(ReusedTest, NestedUsesKeepTheirOwnListsAndTheirRoom) {
+    std::function<void(int)> walk;
+    std::vector<size_t> room;  // each depth's capacity on entry
+    walk = [&](int depth) {
+        Reused<int> kept;
+        std::vector<int>& list = *kept;
+        EXPECT_TRUE(list.empty()) << "depth " << depth;
+        room.push_back(list.capacity());
+        for (int i = 0; i < 100; ++i) list.push_back(depth);
+        if (depth < 3) walk(depth + 1);
+        for (int v : list) ASSERT_EQ(v, depth) << "an inner use wrote into the outer list";
+    };
+    walk(0);
+    room.clear();
+    walk(0);
+    for (size_t depth = 0; depth < room.size(); ++depth)
+        EXPECT_GE(room[depth], 100u) << "depth " << depth << " started the second walk with no room";
+
+    std::vector<int> source{1, 2, 3};
+    Reused<int> copy(source);
+    source.push_back(4);
+    EXPECT_EQ(std::vector<int>(copy.begin(), copy.end()), (std::vector<int>{1, 2, 3}));
 }

@@ -422,6 +422,13 @@ TEST(NetServerRules, AMemberHoldsAtMostItsCapOfObjects) {
     EXPECT_EQ(spawnedAtHost(), limits::kMaxObjectsPerMember + 1);
     send(1, wire::Encode(wire::Spawn{1, false, "Hero/Warrior", {}, {}}));
     EXPECT_EQ(t.Types(2).back(), wire::Msg::Spawned);
+
+    // Refused spawns spend their ids too: past half of its newest block the member gets the
+    // next one, though most of that half was refused (else it would run out of ids for good).
+    for (uint32_t id = grant.first + 104; id < grant.first + limits::kIdBlock / 2 + 1; ++id)
+        send(2, wire::Encode(wire::Spawn{id, false, "Effect/X", {}, {}}));
+    send(2, wire::EncodeRequestIds());
+    EXPECT_EQ(t.Types(2).back(), wire::Msg::IdGrant);
     SetLogSink(nullptr, nullptr);
 }
 

@@ -291,3 +291,33 @@ TEST_F(NavTest, BadSceneEntriesAreSkippedWithAMessage) {
 }
 
 }  // namespace
+
+TEST_F(NavTest, TwoCrowdsPassingEachOtherKeepApart) {
+    // Sixty agents, a crowd large enough to share its avoidance out over the steps: two
+    // blocks of thirty swap sides along the open strip north of the wall, in lanes between
+    // each other's.
+    std::vector<NavMeshAgent*> agents;
+    std::vector<Vector3> goals;
+    for (int side = 0; side < 2; ++side)
+        for (int i = 0; i < 30; ++i) {
+            float x = -18 + (float)(i % 10) * 1.4f, z = 11 + (float)(i / 10) * 3 + (float)side * 1.5f;
+            Vector3 from{side ? -x : x, 0, z}, to{side ? x : -x, 0, z};
+            NavMeshAgent* a = MakeAgent("Walker", from);
+            a->stoppingDistance = 0.2f;
+            ASSERT_TRUE(a->SetDestination(to));
+            agents.push_back(a);
+            goals.push_back(to);
+        }
+    float closest = 100;
+    for (int f = 0; f < 60 * 25; ++f) {
+        Frames(1);
+        for (size_t i = 0; i < agents.size(); ++i)
+            for (size_t j = i + 1; j < agents.size(); ++j)
+                closest = std::min(closest, Vector3::Distance(agents[i]->transform().position(),
+                                                              agents[j]->transform().position()));
+    }
+    EXPECT_GT(closest, agents[0]->radius) << "two agents walked into each other";
+    float travelled = 0;
+    for (size_t i = 0; i < agents.size(); ++i) travelled += 1 - Vector3::Distance(agents[i]->transform().position(), goals[i]) / (2 * std::fabs(goals[i].x));
+    EXPECT_GT(travelled / (float)agents.size(), 0.8f) << "the crowd did not get across";
+}
