@@ -1226,6 +1226,9 @@ Vector3 Figure::HeadTop() const {
 Vector3 Figure::BarPoint(const Figure* f, Vector3 feet, float height) {
     constexpr float kOverHead = 0.3f;
     if (f && f->m_model) return f->HeadTop() + Vector3{0, kOverHead, 0};
+    // Without its model a body may be measured shorter than the figure standing in for it:
+    // the bar goes over whichever is taller.
+    if (f) height = std::max(height, f->bodyHeight() * std::fabs(f->transform().lossyScale().y));
     return feet + Vector3{0, height, 0};
 }
 

@@ -178,7 +178,8 @@ public:
     float bodyRadius() const;
     float bodyHeight() const;
     // Where a health bar sits: a little over the model's head where the art set draws one
-    // (a dragon stands taller than its body, an imp shorter), else `height` over `feet`.
+    // (a dragon stands taller than its body, an imp shorter), else `height` over `feet`, or
+    // the figure's own height when that is taller.
     static Vector3 BarPoint(const Figure* figure, Vector3 feet, float height);
 
     // Registers the "figure" template component reader (once).

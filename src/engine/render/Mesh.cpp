@@ -122,12 +122,16 @@ void AddDisc(Mesh& m, float r, float y, bool up, int slices) {
 }
 }  // namespace
 
-std::shared_ptr<Mesh> Mesh::MakeCylinder(float r, float h, int slices) {
+std::shared_ptr<Mesh> Mesh::MakeCylinder(float r, float h, int slices, float tile) {
     auto m = std::make_shared<Mesh>("Cylinder");
     slices = std::max(slices, 3);
     AddSide(*m, r, -h / 2, r, h / 2, slices);
     AddDisc(*m, r, h / 2, true, slices);
     AddDisc(*m, r, -h / 2, false, slices);
+    if (tile > 0)
+        for (Vertex3D& v : m->vertices)
+            v.uv = std::fabs(v.normal.y) > 0.5f ? Vector2{v.position.x / tile, v.position.z / tile}
+                                                : Vector2{v.uv.x * 2 * kPi * r / tile, v.position.y / tile};
     m->Changed();
     return m;
 }

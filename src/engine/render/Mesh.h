@@ -47,7 +47,9 @@ public:
     // Fresh meshes (the primitives are made with these).
     static std::shared_ptr<Mesh> MakeBox(Vector3 size = {1, 1, 1});
     static std::shared_ptr<Mesh> MakeSphere(float radius = 0.5f, int slices = 16, int stacks = 10);
-    static std::shared_ptr<Mesh> MakeCylinder(float radius = 0.5f, float height = 1, int slices = 16);
+    // `tile` > 0: the texture repeats every `tile` units around and up the side and across
+    // the ends, instead of once around.
+    static std::shared_ptr<Mesh> MakeCylinder(float radius = 0.5f, float height = 1, int slices = 16, float tile = 0);
     static std::shared_ptr<Mesh> MakeCapsule(float radius = 0.5f, float height = 2, int slices = 14, int capStacks = 5);
     static std::shared_ptr<Mesh> MakeCone(float radius = 0.5f, float height = 1, int slices = 16);
     static std::shared_ptr<Mesh> MakePlane(float width = 1, float depth = 1);

@@ -505,8 +505,10 @@ void SceneLook::Build(const std::string& sceneName, JsonValue root) {
                 continue;
             }
             std::shared_ptr<Texture> tex = ArtTexture(en.texture, where);
-            std::shared_ptr<Mesh> mesh = tex && en.type == PrimitiveType::Box ? TiledBox(en.size, en.tile, en.fit)
-                                                                              : Mesh::Primitive(en.type);
+            const bool tiled = tex && (en.type == PrimitiveType::Box || en.type == PrimitiveType::Cylinder);
+            std::shared_ptr<Mesh> mesh = !tiled ? Mesh::Primitive(en.type)
+                                         : en.type == PrimitiveType::Box ? TiledBox(en.size, en.tile, en.fit)
+                                                                         : Mesh::MakeCylinder(en.size.x * 0.5f, en.size.y, 24, en.tile);
             const Color c = tex ? Brighter(en.tint) : en.color;
             MeshRenderer* r = nullptr;
             if (const Bounds* room = RoomOf(g, en.center)) {
@@ -516,7 +518,7 @@ void SceneLook::Build(const std::string& sceneName, JsonValue root) {
             } else {
                 r = o->AddComponent<MeshRenderer>(mesh, c);
             }
-            if (tex && en.type == PrimitiveType::Box) r->texture = tex;
+            if (tiled) r->texture = tex;
             else r->localScale = en.size;
             if (en.color.a < 0.999f && !tex) r->flags |= kDrawTransparent;
             DressUp(o, en.dress, en.size, en.color);

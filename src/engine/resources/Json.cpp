@@ -19,6 +19,7 @@ const rapidjson::Value* V(const void* node) { return static_cast<const rapidjson
 }  // namespace
 
 struct JsonDocument::Doc {
+    std::string text;  // parsed in place: the values' texts point into it
     rapidjson::Document d;
 };
 
@@ -233,9 +234,12 @@ struct DepthHandler {
 
 JsonDocument JsonDocument::Parse(std::string_view text, std::string* error) {
     auto doc = std::make_shared<Doc>();
-    constexpr unsigned flags = rapidjson::kParseNumbersAsStringsFlag | rapidjson::kParseValidateEncodingFlag;
-    rapidjson::MemoryStream ms(text.data(), text.size());
-    rapidjson::EncodedInputStream<rapidjson::UTF8<>, rapidjson::MemoryStream> is(ms);
+    // In place: each text is decoded where it stands rather than copied through the
+    // parser's stack, which is most of a table's parse.
+    constexpr unsigned flags =
+        rapidjson::kParseNumbersAsStringsFlag | rapidjson::kParseValidateEncodingFlag | rapidjson::kParseInsituFlag;
+    doc->text.assign(text);
+    rapidjson::InsituStringStream is(doc->text.data());
     rapidjson::Reader reader;
     DepthHandler handler{doc->d};
     rapidjson::ParseResult result;
@@ -303,8 +307,38 @@ bool ParseIntegral(std::string_view text, T& out) {
 bool ParseInt(std::string_view text, int& out) { return ParseIntegral(text, out); }
 bool ParseInt64(std::string_view text, int64_t& out) { return ParseIntegral(text, out); }
 
+namespace {
+// Most cells are short plain decimals ("45", "0.25"): with at most 15 digits the digits
+// and the power of ten are both exact doubles, so one division rounds as a full parse would.
+bool ShortDecimal(std::string_view t, double& out) {
+    static constexpr double kTens[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    size_t i = 0;
+    const bool negative = !t.empty() && t[0] == '-';
+    if (!t.empty() && (t[0] == '-' || t[0] == '+')) ++i;
+    uint64_t digits = 0;
+    int count = 0, fraction = -1;
+    for (; i < t.size(); ++i) {
+        const char c = t[i];
+        if (c == '.' && fraction < 0) {
+            fraction = 0;
+        } else if (c >= '0' && c <= '9') {
+            if (++count > 15) return false;
+            digits = digits * 10 + (uint64_t)(c - '0');
+            if (fraction >= 0) ++fraction;
+        } else {
+            return false;  // an exponent or anything else: the full parse
+        }
+    }
+    if (count == 0) return false;
+    const double v = (double)digits / kTens[fraction < 0 ? 0 : fraction];
+    out = negative ? -v : v;
+    return true;
+}
+}  // namespace
+
 bool ParseDouble(std::string_view text, double& out) {
     if (!IsRealText(text)) return false;
+    if (ShortDecimal(text, out)) return true;
     if (text[0] == '+') text.remove_prefix(1);
     double v = 0;
     auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), v);

@@ -3,6 +3,7 @@
 // Each is the figure of its look (assets/Looks/Figures.json) with an animator whose attack
 // states call the kind's hit and end events, a navigation agent, a body collider tagged
 // "Summon" and its kind's controller.
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "engine/resources/Json.h"
 #include "engine/resources/Templates.h"
 #include "game/allies/SummonKinds.h"
+#include "game/content/BodyTable.h"
 
 namespace {
 
@@ -55,7 +57,7 @@ std::shared_ptr<const engine::AnimatorController> Clips(const char* attacks) {
 struct BodyDef {
     const char* name;  // template and look
     const char* kind;
-    float radius;
+    float radius;  // without a measured body
     const char* look = nullptr;  // when it differs from the name
 };
 
@@ -88,16 +90,20 @@ engine::Object* Body(engine::Transform* parent, const BodyDef& def) {
     engine::FigureLook look;
     if (!engine::FigureLook::Named(lookName, look)) engine::LogWarning(std::string("no figure look ") + lookName);
     root->AddComponent<engine::Figure>(look);
-    const float height = look.height > 0.5f ? look.height : 1.8f;
+    // The measured body of the look, else the kind's own radius and the figure's height.
+    const BodySize* measured = BodyTable::Find(lookName);
+    const float radius = measured ? measured->radius : def.radius;
+    const float height = measured ? measured->height : look.height > 0.5f ? look.height : 1.8f;
     auto* agent = root->AddComponent<engine::NavMeshAgent>();
-    agent->radius = def.radius;
+    agent->radius = radius;
     agent->height = height;
     agent->speed = 3.5f;
     agent->avoidancePriority = 51;
     auto* body = root->AddComponent<engine::CapsuleCollider>();
-    body->SetRadius(def.radius);
-    body->SetHeight(height);
-    body->SetCenter({0, height * 0.5f, 0});
+    body->SetRadius(radius);
+    const float hitHeight = std::max(height, BodySize::kMinColliderHeight);
+    body->SetHeight(hitHeight);
+    body->SetCenter({0, hitHeight * 0.5f, 0});
     std::unique_ptr<engine::Behaviour> kind = engine::Templates::CreateBehaviour(def.kind);
     auto* ctrl = dynamic_cast<SummonKindCtrl*>(kind.get());
     const char* attacks = kSwings;
@@ -105,7 +111,7 @@ engine::Object* Body(engine::Transform* parent, const BodyDef& def) {
     if (std::string(def.kind) == "SM_PlayerWarriorCtrl") attacks = kCombo;
     root->AddComponent<engine::Animator>()->SetController(Clips(attacks));
     if (ctrl) {
-        ctrl->m_radius = def.radius;
+        ctrl->m_radius = radius;
         ctrl->m_height = height;
         root->AddComponent(std::unique_ptr<engine::Component>(std::move(kind)));
     } else {

@@ -64,15 +64,25 @@ bool TableRow::Bool(std::string_view key) const { return engine::cell::ParseBool
 
 TextInfo TableRow::Info(std::string_view key) const {
     TextInfo t;
-    std::string k(key);
-    t.m_str = Str(k);
-    t.m_strTc = Str(k + "Tc");
-    t.m_strEn = Str(k + "En");
+    t.m_str = Str(key);
+    // The keys are short names: the two others are spelt on the stack, not allocated.
+    char name[64];
+    if (key.size() + 2 > sizeof name) {
+        std::string k(key);
+        t.m_strTc = Str(k + "Tc");
+        t.m_strEn = Str(k + "En");
+        return t;
+    }
+    key.copy(name, key.size());
+    name[key.size()] = 'T', name[key.size() + 1] = 'c';
+    t.m_strTc = Str({name, key.size() + 2});
+    name[key.size()] = 'E', name[key.size() + 1] = 'n';
+    t.m_strEn = Str({name, key.size() + 2});
     return t;
 }
 
 std::vector<std::string> TableRow::List(std::string_view key, char split) const {
-    return GlobalCtrl::TranStringToList(Str(key), split);
+    return GlobalCtrl::TranStringToList(Text(key), split);
 }
 
 std::vector<int> TableRow::IntList(std::string_view key, char split) const {

@@ -71,17 +71,17 @@ const bool kFreshStatics = engine::Statics::Keep(GlobalCtrl::m_language, GlobalC
 // ---------------------------------------------------------------------------------------
 // Text helpers
 
-std::vector<std::string> GlobalCtrl::TranStringToList(const std::string& str, char splitChar) {
+std::vector<std::string> GlobalCtrl::TranStringToList(std::string_view str, char splitChar) {
     std::vector<std::string> out;
     if (str.empty()) return out;
     size_t start = 0;
     while (true) {
         size_t end = str.find(splitChar, start);
-        if (end == std::string::npos) {
-            out.push_back(str.substr(start));
+        if (end == std::string_view::npos) {
+            out.emplace_back(str.substr(start));
             break;
         }
-        out.push_back(str.substr(start, end - start));
+        out.emplace_back(str.substr(start, end - start));
         start = end + 1;
     }
     return out;

@@ -151,7 +151,7 @@ public:
     static size_t GetTableRowCount(const TableSource& source);
 
     // The parts of `str` between `splitChar`s, empty parts kept; empty for "".
-    static std::vector<std::string> TranStringToList(const std::string& str, char splitChar);
+    static std::vector<std::string> TranStringToList(std::string_view str, char splitChar);
     static void InitListNumStr();
     static std::string GetNumStr(int num);
     // Number texts: the shortest general form of a 32-bit float (up to 7 significant

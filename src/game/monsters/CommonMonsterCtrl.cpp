@@ -16,6 +16,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/resources/Resources.h"
 #include "engine/resources/Templates.h"
+#include "game/content/BodyTable.h"
 #include "game/content/Monster.h"
 #include "game/core/GlobalCtrl.h"
 #include "game/core/NetworkPlayer.h"
@@ -130,13 +131,31 @@ std::shared_ptr<const engine::AnimatorController> ClipsFor(const std::string& ic
 // kind's controller ("M_" + icon + "Ctrl", the bandit's until that kind exists) and the
 // default clips.
 // Null when the name has neither.
+// The core marker archers aim at: a small ring on the body's chest, shown to archers only.
+void AddCoreMarker(engine::Object& body, MonsterTemplateData& data, engine::Vector3 at) {
+    engine::Object* core = engine::Object::Create("Core", &body.transform());
+    core->transform().SetLocalPosition(at);
+    auto* mark = core->AddComponent<engine::Billboard>();
+    mark->size = {0.32f, 0.32f};
+    mark->color = {1, 0.9f, 0.6f, 0.95f};
+    mark->shape = engine::EffectShape::Ring;
+    mark->additive = true;
+    data.core = "Core";
+}
+
 engine::Object* MakeMonsterBody(const std::string& icon) {
     std::string path = "MonsterPrefab/" + icon;
-    if (engine::Templates::Exists(path)) return engine::Templates::Instantiate(path);
+    const BodySize* measured = BodyTable::Find(icon);
+    if (engine::Templates::Exists(path)) {
+        engine::Object* obj = engine::Templates::Instantiate(path);
+        auto* data = obj ? obj->GetComponent<MonsterTemplateData>() : nullptr;
+        if (data && data->core.empty() && measured) AddCoreMarker(*obj, *data, measured->core);
+        return obj;
+    }
     engine::FigureLook look;
     if (!engine::FigureLook::Named(icon, look)) return nullptr;
-    BodyShape shape;
-    shape.tag = "Monster";
+    const BodySize body = measured ? *measured : BodySize{};
+    BodyShape shape{"Monster", body.radius, body.height};
     engine::Object* obj = MakeBody("MonsterPrefab/", icon, shape);
     if (!obj) return nullptr;
     obj->SetActive(false);
@@ -145,10 +164,11 @@ engine::Object* MakeMonsterBody(const std::string& icon) {
     if (!dynamic_cast<CommonMonsterCtrl*>(kind.get())) kind = engine::Templates::CreateBehaviour("M_BanditCtrl");
     obj->AddComponent<engine::Animator>()->SetController(
         CommonMonsterCtrl::ClipsOf(icon, static_cast<CommonMonsterCtrl*>(kind.get())));
-    engine::Object::Create("Circle", &obj->transform())->transform().SetLocalPosition({0, 1, 0.3f});
+    engine::Object::Create("Circle", &obj->transform())->transform().SetLocalPosition(body.circle);
     auto* data = obj->AddComponent<MonsterTemplateData>();
     data->circle = "Circle";
     data->radius = shape.radius + 0.1f;
+    AddCoreMarker(*obj, *data, body.core);
     obj->AddComponent(std::unique_ptr<engine::Component>(std::move(kind)));
     obj->SetActive(true);
     return obj;

@@ -1,11 +1,14 @@
 #include "game/world/BodyTemplates.h"
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/resources/Json.h"
 #include "engine/resources/Resources.h"
 #include "engine/render/Figure.h"
 #include "engine/resources/Templates.h"
+#include "game/content/BodyTable.h"
 #include "game/content/Monster.h"
 #include "game/content/NPC.h"
 #include "game/content/Summon.h"
@@ -19,12 +22,19 @@ engine::Object* MakeBody(const std::string& folder, const std::string& model, co
     }
     std::string path = folder + model;
     if (engine::Templates::Exists(path)) return engine::Templates::Instantiate(path);
-    std::string r = GlobalCtrl::GetFloatStr(shape.radius), h = GlobalCtrl::GetFloatStr(shape.height);
+    BodyShape sized = shape;
+    if (const BodySize* body = BodyTable::Find(model)) {
+        sized.radius = body->radius;
+        sized.height = body->height;
+    }
+    const float hitHeight = std::max(sized.height, BodySize::kMinColliderHeight);
+    std::string r = GlobalCtrl::GetFloatStr(sized.radius), h = GlobalCtrl::GetFloatStr(sized.height);
     std::string json = "{\"name\":\"" + engine::JsonEscape(model) + "\",\"tag\":\"" + shape.tag +
                        "\",\"components\":{\"figure\":{\"look\":\"" + engine::JsonEscape(model) +
-                       "\"},\"collider\":{\"shape\":\"capsule\",\"radius\":" + r + ",\"height\":" + h +
-                       ",\"center\":[0," + GlobalCtrl::GetFloatStr(shape.height / 2) +
-                       ",0]},\"navAgent\":{\"radius\":" + r + ",\"height\":" + h + "},\"outline\":{}}}";
+                       "\"},\"collider\":{\"shape\":\"capsule\",\"radius\":" + r +
+                       ",\"height\":" + GlobalCtrl::GetFloatStr(hitHeight) + ",\"center\":[0," +
+                       GlobalCtrl::GetFloatStr(hitHeight / 2) + ",0]},\"navAgent\":{\"radius\":" + r +
+                       ",\"height\":" + h + "},\"outline\":{}}}";
     std::string error;
     engine::JsonDocument doc = engine::JsonDocument::Parse(json, &error);
     if (!doc.IsValid()) {

@@ -2,7 +2,8 @@
 // Bodies of NPCs, monsters and chests by model name. A template file under the folder
 // ("NPCPrefab/Hans") wins; otherwise the body is made from the figure look of the same
 // name, with a collider, a navigation agent and an outline, so that every kind in the
-// tables gets a body in the engine's figure style without a file per kind.
+// tables gets a body in the engine's figure style without a file per kind. Such a body
+// takes the look's measured size (Looks/Bodies) when the table has one, else the shape's.
 #include <string>
 
 namespace engine {
@@ -12,7 +13,7 @@ class Object;
 struct BodyShape {
     const char* tag = "Untagged";
     float radius = 0.4f;  // collider and agent radius
-    float height = 1.8f;
+    float height = 1.8f;  // the agent's; the collider's is at least BodySize::kMinColliderHeight
 };
 
 // "NPCPrefab/", "Hans" -> a new object, or null (and a log line) for an unsafe name.

@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -89,6 +92,20 @@ TEST(Json, CellConversions) {
     EXPECT_EQ(i, -42);
     EXPECT_TRUE(cell::ParseBool("1"));
     for (const char* t : {"true", "0", "01", "", "yes"}) EXPECT_FALSE(cell::ParseBool(t)) << t;
+}
+
+// A number reads as the nearest double to its decimal text, whatever way it is parsed:
+// short cells take a quicker road than long ones and exponents.
+TEST(Json, RealCellsReadAsTheNearestDouble) {
+    for (const char* t : {"0", "-0", "45", "0.1", "0.3", "-2.675", "1.005", "3.14159265358979", "999999999999999",
+                          "0.000000000000001", "123456789.012345", "1234567890123456", "0.1234567890123456",
+                          "7e-1", "+0.7", "2.", ".5", "00012.50", "4503599627370497", "-1e-3"}) {
+        double d = -1;
+        ASSERT_TRUE(cell::ParseDouble(t, d)) << t;
+        const double want = std::strtod(t, nullptr);
+        EXPECT_EQ(d, want) << t;
+        EXPECT_EQ(std::signbit(d), std::signbit(want)) << t;
+    }
 }
 
 // The shared readers of template, scene and script data: a good value is read, a bad or

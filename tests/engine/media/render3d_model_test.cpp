@@ -253,6 +253,7 @@ TEST_F(ModelTest, FiguresDrawTheirModelBetweenTwoFramesOrTheirPartsWhenItIsDamag
     EXPECT_EQ(g2->modelLook(), nullptr);
     EXPECT_GT(g->partCount(), 10u);
     EXPECT_FLOAT_EQ(Figure::BarPoint(g, {1, 0, 1}, 2).y, 2);  // without a model: the body's height
+    EXPECT_FLOAT_EQ(Figure::BarPoint(g, {1, 0, 1}, 0.5f).y, g->bodyHeight());  // or the figure's, when taller
     EXPECT_FLOAT_EQ(Figure::BarPoint(nullptr, {1, 0, 1}, 2).y, 2);
     EXPECT_EQ(LinesWith("broken.g3d"), 1u);
     EXPECT_EQ(LinesWith("refused"), 1u);

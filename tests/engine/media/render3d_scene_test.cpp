@@ -161,6 +161,22 @@ TEST_F(Scene3D, PrimitivesFaceOutwardsAndFitTheUnitBox) {
     }
 }
 
+TEST_F(Scene3D, ATiledCylinderRepeatsItsTextureByWorldUnits) {
+    auto mesh = Mesh::MakeCylinder(1, 3, 24, 1.5f);  // 2 pi around, 3 up, 2 across the ends
+    const Mesh& m = *mesh;
+    float lo = 1e9f, hi = -1e9f, top = -1e9f;
+    for (const Vertex3D& v : m.vertices) {
+        if (std::fabs(v.normal.y) > 0.5f) {
+            EXPECT_LE(std::fabs(v.uv.x), 1 / 1.5f + 1e-4f);
+            continue;
+        }
+        lo = std::min(lo, v.uv.x), hi = std::max(hi, v.uv.x), top = std::max(top, v.uv.y);
+    }
+    EXPECT_NEAR(hi - lo, 2 * kPi / 1.5f, 1e-3f);  // no stretch at the seam: it runs on past one
+    EXPECT_NEAR(top, 1.5f / 1.5f, 1e-4f);
+    EXPECT_EQ(m.indices, Mesh::MakeCylinder(1, 3, 24)->indices);  // the same faces, only the texture moved
+}
+
 TEST_F(Scene3D, SceneLookBuildsShapesLightsAndDressing) {
     JsonDocument doc = JsonDocument::Parse(R"({
       "sky": [0.2, 0.3, 0.4],

@@ -1,7 +1,10 @@
 // Spawning, pools and set-up: missing content, pool reuse, room scaling, mutants, HP bars.
 #include "MonsterFixture.h"
 
+#include "engine/physics/Collider.h"
+#include "engine/render/Effects.h"
 #include "engine/ui/Graphic.h"
+#include "game/content/BodyTable.h"
 #include "game/hero/HUD_Blood.h"
 
 namespace monsters {
@@ -143,6 +146,36 @@ TEST_F(MonsterTest, HPBarSizeAndLevelText) {
         EXPECT_EQ(m->hud()->m_index == 1, k.small) << k.id;
         m->Recycle();
         EXPECT_EQ(m->hud(), nullptr);
+    }
+}
+
+TEST_F(MonsterTest, AKindWithoutATemplateTakesItsMeasuredBody) {
+    BodyTable::SetTextForTests(R"({"bodies": {
+        "SkeletonWarrior": {"radius": 0.3, "height": 1.2, "circle": [0, 0.7, 0.2], "core": [0, 0.9, 0.35]},
+        "OrcWarrior": {"radius": 9, "height": 1.5, "circle": [0, 0.7, 0.2], "core": [0, 0.9, 0.35]}}})");
+    Define({MonsterRow("MON1", {{"icon", "SkeletonWarrior"}}), MonsterRow("MON2", {{"icon", "OrcWarrior"}})});
+    struct Case {
+        const char* id;
+        float radius, height;
+        engine::Vector3 circle, core;
+    };
+    // A refused entry (the orc's) leaves the default body.
+    for (const Case& k : {Case{"MON1", 0.3f, 1.2f, {0, 0.7f, 0.2f}, {0, 0.9f, 0.35f}},
+                          Case{"MON2", 0.4f, 1.8f, {0, 1, 0.3f}, {0, 1.1f, 0.3f}}}) {
+        CommonMonsterCtrl* m = Spawn(k.id, kField);
+        ASSERT_NE(m, nullptr) << k.id;
+        EXPECT_FLOAT_EQ(m->m_radius, k.radius + 0.1f) << k.id;
+        EXPECT_FLOAT_EQ(m->m_height, k.height) << k.id;
+        auto* body = m->object()->GetComponent<engine::CapsuleCollider>();
+        ASSERT_NE(body, nullptr);
+        EXPECT_FLOAT_EQ(body->radius(), k.radius);
+        // A small body's collider still reaches the height shots fly at.
+        EXPECT_FLOAT_EQ(body->height(), std::max(k.height, BodySize::kMinColliderHeight));
+        EXPECT_FLOAT_EQ(m->m_navAgent->radius, k.radius);
+        EXPECT_EQ(m->m_transformCircle->localPosition(), k.circle) << k.id;
+        ASSERT_NE(m->m_coreRenderer, nullptr);
+        EXPECT_EQ(m->m_coreRenderer->transform().localPosition(), k.core) << k.id;
+        EXPECT_NE(m->m_coreRenderer->GetComponent<engine::Billboard>(), nullptr);
     }
 }
 
