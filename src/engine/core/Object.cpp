@@ -74,7 +74,10 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     Vector3 pos = position();
     Quaternion rot = rotation();
     Vector3 scale = lossyScale();
-    if (m_parent) std::erase(m_parent->m_children, this);
+    if (m_parent) {
+        std::erase(m_parent->m_children, this);
+        m_parent->MarkTreeChanged();
+    }
     m_parent = parent;
     Touch();
     if (parent) parent->m_children.push_back(this);
@@ -101,6 +104,7 @@ void Transform::SetSiblingIndex(int index) {
     std::erase(s, this);
     index = std::clamp(index, 0, (int)s.size());
     s.insert(s.begin() + index, this);
+    m_parent->MarkTreeChanged();
 }
 
 void Transform::SetAsLastSibling() {
@@ -150,6 +154,7 @@ Object* Object::Create(std::string name, Transform* parent) {
     if (parent) {
         raw->m_transform.m_parent = parent;
         parent->m_children.push_back(&raw->m_transform);
+        parent->MarkTreeChanged();
     }
     return raw;
 }
@@ -199,6 +204,7 @@ void Object::SetActive(bool active) {
     if (active == m_activeSelf || m_destroyed) return;
     bool was = activeInHierarchy();
     m_activeSelf = active;
+    m_transform.MarkTreeChanged();
     bool now = activeInHierarchy();
     if (was != now) PropagateActive(now);
 }
@@ -239,6 +245,7 @@ void Object::AttachComponent(std::unique_ptr<Component> c) {
     c->m_object = this;
     Component* raw = c.get();
     m_components.push_back(std::move(c));
+    m_transform.MarkTreeChanged();  // a layout may have to see it
     auto* b = dynamic_cast<Behaviour*>(raw);
     if (!b || !activeInHierarchy()) return;
     b->m_awoken = true;

@@ -84,8 +84,22 @@ public:
         return s;
     }
 
+    // Whether this transform or anything under it changed (a pose, a parent, the child
+    // list, an activation) since the UI layout last took it as laid out, so the layout can
+    // pass over whole subtrees that did not. Marking walks up only to the first marked
+    // ancestor: on a tree nobody clears (the 3D world) it costs one step.
+    bool treeChanged() const { return m_treeChanged; }
+    void MarkTreeChanged() {
+        m_treeChanged = true;
+        for (Transform* t = m_parent; t && !t->m_treeChanged; t = t->m_parent) t->m_treeChanged = true;
+    }
+    void ClearTreeChanged() { m_treeChanged = false; }
+
 private:
-    void Touch() { m_stamp = ++s_writes; }
+    void Touch() {
+        m_stamp = ++s_writes;
+        MarkTreeChanged();
+    }
     static uint64_t s_writes;
     friend class Object;
     friend class World;
@@ -96,6 +110,7 @@ private:
     Quaternion m_localRotation;
     Vector3 m_localScale = Vector3::One();
     uint64_t m_stamp = 0;
+    bool m_treeChanged = true;
 };
 
 class Component {

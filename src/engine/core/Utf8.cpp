@@ -4,6 +4,12 @@ namespace engine {
 
 std::u32string DecodeUtf8(std::string_view s, std::vector<size_t>* offsets) {
     std::u32string out;
+    DecodeUtf8(s, out, offsets);
+    return out;
+}
+
+void DecodeUtf8(std::string_view s, std::u32string& out, std::vector<size_t>* offsets) {
+    out.clear();
     out.reserve(s.size());
     if (offsets) {
         offsets->clear();
@@ -51,7 +57,6 @@ std::u32string DecodeUtf8(std::string_view s, std::vector<size_t>* offsets) {
         out.push_back(cp);
         if (offsets) offsets->push_back(start);
     }
-    return out;
 }
 
 void AppendUtf8(std::string& out, char32_t cp) {

@@ -13,6 +13,8 @@ namespace engine {
 // values past U+10FFFF, truncated sequences). `offsets`, when given, receives each code
 // point's byte offset.
 std::u32string DecodeUtf8(std::string_view text, std::vector<size_t>* offsets = nullptr);
+// The same into kept buffers (a per-frame caller allocates nothing once they have grown).
+void DecodeUtf8(std::string_view text, std::u32string& out, std::vector<size_t>* offsets);
 void AppendUtf8(std::string& out, char32_t cp);
 // The text with every invalid byte or broken sequence replaced by U+FFFD, as DecodeUtf8
 // reads it; valid text comes back unchanged.

@@ -177,6 +177,7 @@ void World::DestroyNow(Object* obj) {
     CallOnDestroy(obj);
     if (obj->transform().m_parent) {
         std::erase(obj->transform().m_parent->m_children, &obj->transform());
+        obj->transform().m_parent->MarkTreeChanged();
         obj->transform().m_parent = nullptr;
     }
     MarkDestroyed(obj);

@@ -66,6 +66,9 @@ struct TextLayoutResult {
 
 // Lays a text out in a rectangle of the given size.
 TextLayoutResult LayoutText(std::string_view text, Vector2 size, const TextStyle& style);
+// The same into a kept result, reusing its lists: a text laid out again allocates nothing
+// once they have grown.
+void LayoutText(std::string_view text, Vector2 size, const TextStyle& style, TextLayoutResult& out);
 
 // Keeps a layout until its text, size or style changes (the UI Text component holds one).
 class TextLayoutCache {
@@ -94,6 +97,7 @@ struct RichChar {
 };
 // Splits rich text into visible code points with their colours (`base` outside spans).
 std::vector<RichChar> ParseRichText(std::string_view text, Color base, bool richText = true);
+void ParseRichText(std::string_view text, Color base, bool richText, std::vector<RichChar>& out);
 // The visible text with the colour tags removed.
 std::string StripRichText(std::string_view text);
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/render/Window.h"
+#include "engine/ui/LiveList.h"
 
 namespace engine {
 namespace {
@@ -25,7 +26,7 @@ void Canvas::OnEnable() {
     m_seq = ++g_seq;
     g_canvases.push_back(this);
     EnsureRect(object())->m_canvas = this;
-    RectTransform::Of(object())->m_layoutDirty = true;
+    RectTransform::Of(object())->MarkChanged();
     UpdateRoot();
     if (m_isRoot) Layout();
 }
@@ -34,7 +35,7 @@ void Canvas::OnDisable() {
     std::erase(g_canvases, this);
     if (auto* r = RectTransform::Of(object()); r && r->m_canvas == this) {
         r->m_canvas = nullptr;
-        r->m_layoutDirty = true;
+        r->MarkChanged();
     }
 }
 
@@ -99,17 +100,21 @@ void Canvas::Layout() {
     if (!(transform().localRotation() == Quaternion::Identity())) transform().SetLocalRotation(Quaternion::Identity());
     if (!(transform().localScale() == Vector3{s, s, 1})) transform().SetLocalScale({s, s, 1});
     Vector2 sz = size();
-    bool changed = r->m_layoutDirty || r->m_gen + 1 != RectTransform::s_gen || transform().ChainStamp() > r->m_laidOutAt ||
+    bool changed = r->m_layoutDirty || !r->m_laidOut || transform().ChainStamp() > r->m_laidOutAt ||
                    !(sz == r->m_cachedSize);
     r->m_hasWritten = true;
+    // Nothing changed on it or under it: the whole canvas stands as laid out.
+    if (!changed && !transform().treeChanged()) return;
+    ++RectTransform::s_visits;
     if (changed) {
         r->m_world = RectTransform::World::Of(transform());
         r->m_cachedSize = sz;
         r->m_layoutDirty = false;
         r->m_laidOutAt = Transform::writes();
     }
-    r->m_gen = RectTransform::s_gen;
     r->LayoutChildren({r->m_cachedSize, {0.5f, 0.5f}}, &r->m_world, changed);
+    r->m_laidOut = true;
+    transform().ClearTreeChanged();
 }
 
 std::vector<Canvas*> Canvas::Layers() {
@@ -163,6 +168,16 @@ namespace {
 template <typename F>
 void WalkGroups(const Object* obj, F&& f) {
     for (const Transform* t = obj ? &obj->transform() : nullptr; t; t = t->parent()) {
+        // A rectangle keeps its groups: no type check per component per frame (widgets ask
+        // this every frame for their tint).
+        if (const RectTransform* r = RectTransform::Of(t->object())) {
+            for (CanvasGroup* g : r->nodeInfo().groups) {
+                if (!g->isActiveAndEnabled()) continue;
+                if (!f(*g)) return;
+                if (g->ignoreParentGroups) return;
+            }
+            continue;
+        }
         for (auto& c : t->object()->components()) {
             auto* g = dynamic_cast<CanvasGroup*>(c.get());
             if (!g || !g->isActiveAndEnabled()) continue;
@@ -172,6 +187,28 @@ void WalkGroups(const Object* obj, F&& f) {
     }
 }
 }  // namespace
+
+namespace {
+LiveList<CanvasGroup>& g_liveGroups = *new LiveList<CanvasGroup>;  // left to the process's end
+}  // namespace
+
+void CanvasGroup::OnEnable() {
+    g_liveGroups.Add(this, m_liveSlot);
+    m_regroupSeen = ignoreParentGroups;
+    transform().MarkTreeChanged();
+}
+
+void CanvasGroup::OnDisable() { g_liveGroups.Remove(this, m_liveSlot, &CanvasGroup::m_liveSlot); }
+
+CanvasGroup::~CanvasGroup() { OnDisable(); }
+
+void CanvasGroup::MarkChangedRegroups() {
+    for (CanvasGroup* g : g_liveGroups.items()) {
+        if (g->ignoreParentGroups == g->m_regroupSeen) continue;
+        g->m_regroupSeen = g->ignoreParentGroups;
+        g->transform().MarkTreeChanged();
+    }
+}
 
 float CanvasGroup::AlphaOf(const Object* obj) {
     float a = 1;

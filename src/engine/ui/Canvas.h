@@ -84,6 +84,17 @@ public:
     static float AlphaOf(const Object* obj);
     static bool InteractableOf(const Object* obj);
     static bool BlocksRaycastsOf(const Object* obj);
+
+    void OnEnable() override;
+    void OnDisable() override;
+    ~CanvasGroup() override;
+    // Marks for the next layout every enabled group whose ignoreParentGroups changed: the
+    // layout keeps, per subtree, whether a group there ignores the groups above.
+    static void MarkChangedRegroups();
+
+private:
+    size_t m_liveSlot = (size_t)-1;
+    bool m_regroupSeen = false;
 };
 
 // Makes the graphics of its canvas (and canvases drawn with it) hittable by pointers.

@@ -1,5 +1,6 @@
 #include <limits>
 #include "engine/ui/Graphic.h"
+#include "engine/ui/LiveList.h"
 
 #include <algorithm>
 #include <cmath>
@@ -268,6 +269,30 @@ float Text::DrawOutset() {
     if (horizontalOverflow != HorizontalOverflow::Wrap || verticalOverflow != VerticalOverflow::Truncate)
         return std::numeric_limits<float>::infinity();
     return 2.0f * (float)std::max(fontSize, 1);
+}
+
+namespace {
+// Left to the process's end: texts may outlive this file's statics at exit.
+LiveList<Text>& g_liveTexts = *new LiveList<Text>;
+}  // namespace
+
+void Text::OnEnable() {
+    g_liveTexts.Add(this, m_liveSlot);
+    m_reach = DrawOutset();
+    transform().MarkTreeChanged();
+}
+
+void Text::OnDisable() { g_liveTexts.Remove(this, m_liveSlot, &Text::m_liveSlot); }
+
+Text::~Text() { OnDisable(); }
+
+void Text::MarkChangedReaches() {
+    for (Text* t : g_liveTexts.items()) {
+        float r = t->DrawOutset();
+        if (r == t->m_reach) continue;
+        t->m_reach = r;
+        t->transform().MarkTreeChanged();
+    }
 }
 
 float Text::preferredWidth() { return Layout().preferredWidth; }

@@ -121,8 +121,16 @@ public:
     // Glyphs may reach past the rectangle (overflow, a wide glyph, centred lines).
     Rect DrawBounds() override;
     float DrawOutset() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    ~Text() override;
+    // Marks for the next layout every shown text whose reach changed by a field alone (a
+    // font size, an overflow): the layout keeps the bounds of what did not change.
+    static void MarkChangedReaches();
 
 private:
+    size_t m_liveSlot = (size_t)-1;  // in the list of shown texts
+    float m_reach = 0;               // DrawOutset when last looked at
     std::string m_text;
     TextLayoutCache m_cache;
     Rect m_ink;  // bounds of the cached layout's glyphs, layout units from the top-left

@@ -19,8 +19,18 @@ RectTransform* RectTransform::Of(const Object* obj) {
 }
 
 RectTransform* RectTransform::parentRect() const {
-    for (Transform* p = transform().parent(); p; p = p->parent())
-        if (auto* r = Of(p->object())) return r;
+    Transform* parent = transform().parent();
+    if (parent && m_parentKey.Get() == parent->object()) return m_parentRect;
+    for (Transform* p = parent; p; p = p->parent())
+        if (auto* r = Of(p->object())) {
+            // The direct parent's rectangle is kept while that parent lives and stays the
+            // parent (components are never removed): HUD widgets placed every frame ask.
+            if (p == parent) {
+                m_parentKey.Reset(parent->object());
+                m_parentRect = r;
+            }
+            return r;
+        }
     return nullptr;
 }
 
@@ -51,13 +61,16 @@ Vector2 RectTransform::size() const {
     return IsCanvasRoot() ? m_canvas->size() : SizeWith(Parent());
 }
 
-bool RectTransform::Cached() const { return s_passDepth > 0 && m_gen == s_gen; }
+// Laid out by a pass and untouched since (nothing may change during a pass).
+bool RectTransform::Cached() const { return s_passDepth > 0 && m_laidOut && !transform().treeChanged(); }
 
 // --- passes ---------------------------------------------------------------------------
 
 UIPass::UIPass() {
     if (RectTransform::s_passDepth++ > 0) return;
-    ++RectTransform::s_gen;
+    RectTransform::s_visits = 0;
+    Text::MarkChangedReaches();
+    CanvasGroup::MarkChangedRegroups();
     // Laid out outside the trusted state: the layout reads the live values.
     --RectTransform::s_passDepth;
     Canvas::LayoutAll();
@@ -165,11 +178,16 @@ Vector2 RectTransform::anchoredPosition() const {
 void RectTransform::SetAnchorMin(Vector2 v) { SetAnchors(v, m_anchorMax); }
 void RectTransform::SetAnchorMax(Vector2 v) { SetAnchors(m_anchorMin, v); }
 
+void RectTransform::MarkChanged() {
+    m_layoutDirty = true;
+    transform().MarkTreeChanged();
+}
+
 void RectTransform::SetAnchors(Vector2 min, Vector2 max) {
     ParentInfo p = Parent();
     SyncWith(p);
     if (min == m_anchorMin && max == m_anchorMax) return;
-    m_layoutDirty = true;
+    MarkChanged();
     m_anchorMin = min;
     m_anchorMax = max;
     WriteWith(p);
@@ -180,7 +198,7 @@ void RectTransform::SetPivot(Vector2 v) {
     ParentInfo p = Parent();
     SyncWith(p);
     if (v == m_pivot) return;
-    m_layoutDirty = true;
+    MarkChanged();
     m_pivot = v;
     WriteWith(p);
     LayoutChildren({SizeWith(p), OwnPivot()}, nullptr);
@@ -190,7 +208,7 @@ void RectTransform::SetSizeDelta(Vector2 v) {
     ParentInfo p = Parent();
     SyncWith(p);
     if (v == m_sizeDelta) return;
-    m_layoutDirty = true;
+    MarkChanged();
     m_sizeDelta = v;
     LayoutChildren({SizeWith(p), OwnPivot()}, nullptr);
 }
@@ -198,7 +216,7 @@ void RectTransform::SetSizeDelta(Vector2 v) {
 void RectTransform::SetAnchoredPosition(Vector2 v) {
     ParentInfo p = Parent();
     SyncWith(p);
-    m_layoutDirty = true;
+    MarkChanged();
     m_anchored = v;
     WriteWith(p);
 }
@@ -214,7 +232,7 @@ void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float s) {
 void RectTransform::Stretch() {
     ParentInfo p = Parent();
     SyncWith(p);
-    m_layoutDirty = true;
+    MarkChanged();
     m_anchorMin = {0, 0};
     m_anchorMax = {1, 1};
     m_sizeDelta = {};
@@ -232,8 +250,9 @@ void RectTransform::LayoutWith(const ParentInfo& p, const World* parentWorld, bo
         LayoutChildren({SizeWith(p), OwnPivot()}, nullptr);
         return;
     }
-    // Laid out in the last pass (s_gen moves by one a pass) and nothing of its own changed.
-    bool changed = parentChanged || m_layoutDirty || m_gen + 1 != s_gen || transform().stamp() > m_laidOutAt ||
+    ++s_visits;
+    // Laid out before and nothing of its own changed since.
+    bool changed = parentChanged || m_layoutDirty || !m_laidOut || transform().stamp() > m_laidOutAt ||
                    !(p.size == m_lastParent.size) || !(p.pivot == m_lastParent.pivot);
     if (changed) {
         SyncWith(p);
@@ -244,8 +263,9 @@ void RectTransform::LayoutWith(const ParentInfo& p, const World* parentWorld, bo
         m_layoutDirty = false;
         m_laidOutAt = Transform::writes();
     }
-    m_gen = s_gen;
     LayoutChildren({m_cachedSize, OwnPivot()}, &m_world, changed);
+    m_laidOut = true;
+    transform().ClearTreeChanged();
 }
 
 Rect RectTransform::WorldBounds() const {
@@ -282,6 +302,8 @@ bool RectTransform::SubtreeMayMeet(const Rect& v) const {
     return !(b.x > v.x + v.width || b.x + b.width < v.x || b.y > v.y + v.height || b.y + b.height < v.y);
 }
 
+bool RectTransform::SubtreeMayRegroup() const { return !Cached() || m_regroups; }
+
 void RectTransform::LayoutChildren(const ParentInfo& mine, const World* world, bool changed) {
     if (world) {
         if (changed) m_ownBounds = WorldBounds();
@@ -290,6 +312,8 @@ void RectTransform::LayoutChildren(const ParentInfo& mine, const World* world, b
         float outset = 0;
         for (Graphic* g : nodeInfo().graphics) outset = std::max(outset, g->DrawOutset());
         m_drawUnbounded = !std::isfinite(outset);
+        m_regroups = false;
+        for (CanvasGroup* g : nodeInfo().groups) m_regroups = m_regroups || g->ignoreParentGroups;
         m_subtreeDrawBounds = m_ownBounds;
         if (outset > 0 && !m_drawUnbounded) {
             Vector2 k{m_world.ax.Magnitude(), m_world.ay.Magnitude()};
@@ -302,6 +326,7 @@ void RectTransform::LayoutChildren(const ParentInfo& mine, const World* world, b
         m_subtreeBounds = Union(m_subtreeBounds, r->m_subtreeBounds);
         m_subtreeDrawBounds = Union(m_subtreeDrawBounds, r->m_subtreeDrawBounds);
         m_drawUnbounded = m_drawUnbounded || r->m_drawUnbounded;
+        m_regroups = m_regroups || r->m_regroups;
     };
     const auto& children = transform().children();
     if (children != m_childList) {
@@ -324,29 +349,34 @@ void RectTransform::LayoutChildren(const ParentInfo& mine, const World* world, b
         m_childRects.swap(rects);
     }
     // A child without a rectangle passes this rectangle on to its own children. A pass
-    // (with world placements) skips what is inactive; it is laid out when shown. The
-    // lists are copied first: the layout may not change them, but a fault must not crash.
+    // (with world placements) skips what is inactive (it is laid out when shown) and what
+    // neither changed nor hangs under a change: its bounds from the last pass still hold.
     for (size_t i = 0; i < m_childList.size() && i < m_childRects.size(); ++i) {
         Transform* c = m_childList[i];
         Object* o = c->object();
-        if (world && !o->activeSelf()) continue;
         RectTransform* r = m_childRects[i];
+        if (world && !o->activeSelf()) {
+            if (r) r->m_laidOut = false;  // its parent may change while it is hidden
+            continue;
+        }
         if (!r) r = m_childRects[i] = Of(o);  // a rectangle may have come since
         if (r) {
-            r->LayoutWith(mine, world, changed);
+            if (!world || changed || c->treeChanged() || !r->m_laidOut) r->LayoutWith(mine, world, changed);
             include(r);
         } else {
             // A plain object between rectangles: its own placement is not tracked, so what
-            // hangs under it is always computed.
+            // hangs under it is computed whenever anything there changed.
+            const bool all = !world || changed || c->treeChanged();
             World through;
-            if (world) through = world->Child(*c);
+            if (world && all) through = world->Child(*c);
             for (Transform* g : c->children()) {
                 if (world && !g->object()->activeSelf()) continue;
                 if (RectTransform* rg = Of(g->object())) {
-                    rg->LayoutWith(mine, world ? &through : nullptr, true);
+                    if (all || !rg->m_laidOut) rg->LayoutWith(mine, world ? &through : nullptr, true);
                     include(rg);
                 }
             }
+            if (world && all) c->ClearTreeChanged();
         }
     }
 }

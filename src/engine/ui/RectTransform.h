@@ -105,6 +105,14 @@ public:
     // Inside a pass: whether anything drawn by this rectangle or under it may reach into
     // a screen rectangle (the window or a mask); true when unknown.
     bool SubtreeMayMeet(const Rect& screen) const;
+    // Inside a pass: whether a canvas group here or under it may ignore the groups above it
+    // (so a subtree faded out wholly may still show part of itself); true when unknown.
+    bool SubtreeMayRegroup() const;
+    // Rectangles the last pass's layout visited: those that changed and the ones on the way
+    // to them (an unchanged canvas visits none but its root).
+    static int layoutVisits() { return s_visits; }
+    // Marks the rectangle for the next pass (a setter ran, a component came or went).
+    void MarkChanged();
 
 private:
     friend class Canvas;
@@ -124,8 +132,8 @@ private:
     };
     bool Cached() const;
     // With a parent world (a pass), a rectangle is computed again only when it, its
-    // parent's rectangle or its transform changed since the last pass, or it was not laid
-    // out then; otherwise only its children are visited. `parentChanged`: the parent was.
+    // parent's rectangle or its transform changed since it was laid out, or it was hidden
+    // since; otherwise only its changed children are visited. `parentChanged`: the parent was.
     void LayoutWith(const ParentInfo& p, const World* parentWorld, bool parentChanged = true);
     void LayoutChildren(const ParentInfo& mine, const World* world, bool changed = true);
     bool IsCanvasRoot() const;
@@ -145,7 +153,7 @@ private:
     mutable bool m_hasWritten = false;
     World m_world;
     Vector2 m_cachedSize;
-    unsigned long m_gen = 0;
+    bool m_laidOut = false;  // by a pass, with its parent as it is now unless marked since
     // Layout only of what changed: the setters mark the rectangle; the pass also compares
     // the transform's write stamp and the parent's size and pivot with the last pass's.
     bool m_layoutDirty = true;
@@ -157,12 +165,15 @@ private:
     // some graphic under it may draw anywhere.
     Rect m_subtreeDrawBounds;
     bool m_drawUnbounded = false;
+    bool m_regroups = false;
     Rect WorldBounds() const;
     mutable UINodeInfo m_info;
+    mutable Weak<Object> m_parentKey;  // the parent whose rectangle m_parentRect is
+    mutable RectTransform* m_parentRect = nullptr;
     // The children's rectangles, kept while the child list stays the same.
     std::vector<Transform*> m_childList;
     std::vector<RectTransform*> m_childRects;
-    static inline unsigned long s_gen = 1;
+    static inline int s_visits = 0;
     static inline int s_passDepth = 0;
 };
 

@@ -40,6 +40,8 @@ void Walk(Object* o, const Canvas* layer, WalkState s, F& visit, const Vector2* 
             s.alpha *= std::clamp(g->alpha, 0.0f, 1.0f);
             s.blocks = s.blocks && g->blocksRaycasts;
         }
+        // Drawing passes over what is faded out wholly (a closed screen fading to nothing).
+        if (view && s.alpha <= 0 && !rt->SubtreeMayRegroup()) return;
         if (info.mask && info.mask->enabled()) {
             Rect r = rt->ScreenRect();
             s.clip = s.hasClip ? Intersect(s.clip, r) : r;

@@ -10,6 +10,8 @@
 #include "engine/net/RoomClient.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/UI.h"
+#include "engine/render/Camera.h"
+#include "game/core/CameraCtrl.h"
 #include "game/core/GlobalCtrl.h"
 #include "game/core/NetworkPlayer.h"
 #include "game/hero/HUD_Widgets.h"
@@ -25,26 +27,65 @@ namespace {
 // Back to these first values before every test case (engine/core/Statics.h).
 const bool kFreshStatics = engine::Statics::Keep(HUD_Damage::m_listHUDDamage);
 
-engine::Transform* Canvas2() {
-    engine::Canvas* c = GlobalCtrl::m_canvasHUD2.Get();
-    return c ? &c->transform() : nullptr;
+// The texts' objects hang under one plain object kept across places, outside every canvas,
+// so no UI walk or layout ever visits them; the layer on the HUD canvas draws them.
+engine::Weak<Object> g_holder;
+engine::Weak<HUD_DamageLayer> g_layer;
+// The texts shown, in the order they were shown (the newest is drawn last, over the older
+// ones); a text that ends leaves a hole, and the list is closed up as it grows.
+std::vector<HUD_Damage*> g_drawn;
+size_t g_holes = 0;
+const bool kFreshLayer = (engine::Statics::Keep(g_holder), engine::Statics::Keep(g_layer), engine::Statics::Keep(g_drawn),
+                          engine::Statics::Keep(g_holes), true);
+
+constexpr engine::Vector2 kBox{300, 80};  // each text's box, canvas units
+
+engine::Transform* Holder() {
+    Object* h = g_holder.Get();
+    if (!h) {
+        h = Object::Create("HUDDamageTexts");
+        Object::DontDestroyOnLoad(h);
+        g_holder.Reset(h);
+    }
+    return &h->transform();
 }
 
-Object* BuildDamage(engine::Transform* parent) {
-    RectTransform* root = ui::CreateRect("HUDDamage", parent, {}, {300, 80});
-    root->object()->AddComponent<engine::CanvasGroup>()->blocksRaycasts = false;
-    auto* d = root->object()->AddComponent<HUD_Damage>();
-    d->m_transform = root;
-    d->m_canvasGroup = root->object()->GetComponent<engine::CanvasGroup>();
-    d->m_transformMove = ui::CreateRect("Move", &root->transform(), {}, {300, 80});
-    d->m_text[0] = ui::CreateText("Damage", &d->m_transformMove->transform(), "", 32, {}, {300, 80});
-    d->m_text[1] = ui::CreateText("Status", &d->m_transformMove->transform(), "", 30, {}, {300, 80});
-    d->m_text[1]->color = {1, 0.9f, 0.4f, 1};
-    for (engine::Text* t : d->m_text) {
-        t->alignment = engine::TextAnchor::MiddleCenter;
-        t->raycastTarget = false;
+// The layer on the HUD canvas, made when missing, kept the canvas's last child so the
+// numbers are drawn over the bars.
+void EnsureLayer() {
+    engine::Canvas* canvas = GlobalCtrl::m_canvasHUD2.Get();
+    if (!canvas) return;
+    HUD_DamageLayer* layer = g_layer.Get();
+    if (!layer || layer->transform().parent() != &canvas->transform()) {
+        RectTransform* r = ui::CreateStretched("HUDDamageLayer", &canvas->transform());
+        layer = r->object()->AddComponent<HUD_DamageLayer>();
+        layer->raycastTarget = false;
+        g_layer.Reset(layer);
     }
-    return root->object();
+    const auto& siblings = canvas->transform().children();
+    if (siblings.back() != &layer->transform()) layer->transform().SetAsLastSibling();
+}
+
+}  // namespace
+
+void HUD_Damage::Closeup() {
+    size_t n = 0;
+    for (HUD_Damage* d : g_drawn)
+        if (d) {
+            d->m_drawSlot = n;
+            g_drawn[n++] = d;
+        }
+    g_drawn.resize(n);
+    g_holes = 0;
+}
+
+namespace {
+
+Object* BuildDamage(engine::Transform* parent) {
+    Object* o = Object::Create("HUDDamage");
+    if (parent) o->transform().SetParent(parent, false);
+    o->AddComponent<HUD_Damage>();
+    return o;
 }
 
 const bool kRegistered = (engine::Templates::RegisterBuilder("HUD/HUDDamage", &BuildDamage), true);
@@ -128,28 +169,27 @@ HUD_Damage* HUD_Damage::Make(engine::Transform* parent, std::string_view str, in
         d = m_listHUDDamage.front();
         m_listHUDDamage.erase(m_listHUDDamage.begin());
         d->object()->SetActive(true);
-    } else if (Object* obj = engine::Templates::Instantiate("HUD/HUDDamage", Canvas2())) {
+    } else if (Object* obj = engine::Templates::Instantiate("HUD/HUDDamage", Holder())) {
         d = obj->GetComponent<HUD_Damage>();
     }
     if (!d) return nullptr;
     if (!d->m_live) ++g_live;
     d->m_live = true;
     ++d->m_shown;
-    if (d->m_transform) d->m_transform->SetAnchoredPosition({});
-    d->transform().SetLocalRotation({});
-    d->transform().SetLocalScale({1, 1, 1});
     d->m_followTransform = parent;
     d->m_follow.Reset(parent ? parent->object() : nullptr);
-    if (d->m_text[0])
-        d->m_text[0]->color = style == Style::Critical ? engine::Color(1, 0.3f, 0, 1) : engine::Color(1, 0, 0, 1);
+    d->m_text[0].color = style == Style::Critical ? engine::Color(1, 0.3f, 0, 1) : engine::Color(1, 0, 0, 1);
     const int shown = style == Style::Status ? 1 : 0;
+    d->m_glyphs = nullptr;
     for (int i = 0; i < (int)d->m_text.size(); ++i) {
-        engine::Text* t = d->m_text[i];
-        if (!t) continue;
-        // Only a changed string is set: the text keeps its layout while it is the same.
-        std::string_view want = i == shown ? str : std::string_view();
-        if (t->text() != want) t->SetText(std::string(want));
-        if (i == shown) t->fontSize = fontSize;
+        // Assigned in place: the strings keep their buffers from one showing to the next.
+        Line& line = d->m_text[i];
+        if (i == shown) {
+            line.text.assign(str);
+            line.fontSize = fontSize;
+        } else {
+            line.text.clear();
+        }
     }
     d->m_fadeTime = duration;
     d->Show(height);
@@ -161,13 +201,24 @@ HUD_Damage* HUD_Damage::Make(engine::Transform* parent, std::string_view str, in
 void HUD_Damage::Animate() {
     const float t = (float)(engine::Time::unscaledTime - m_shownAt);
     auto part = [](float x, float span) { return span > 0 ? engine::Evaluate(engine::kDefaultEase, std::clamp(x / span, 0.0f, 1.0f)) : 1.0f; };
-    if (m_transformMove) {
-        m_transformMove->transform().SetLocalPosition(m_laneStart + Vector3{m_laneDrift, 100, 0} * part(t, m_fadeTime));
-        float s = part(t, 0.3f);
-        m_transformMove->transform().SetLocalScale({s, s, s});
-    }
+    m_rise = m_laneStart + Vector3{m_laneDrift, 100, 0} * part(t, m_fadeTime);
+    m_scale = part(t, 0.3f);
     // Fully readable for the first third, then gone: an old number never hides a new one.
-    if (m_canvasGroup) m_canvasGroup->alpha = 1 - part(t - m_fadeTime * 0.34f, m_fadeTime * 0.66f);
+    m_alpha = 1 - part(t - m_fadeTime * 0.34f, m_fadeTime * 0.66f);
+}
+
+void HUD_Damage::Place() {
+    engine::Object* unit = m_follow.Get();
+    engine::Camera* cam = CameraCtrl::m_camera;
+    m_screen = unit && cam ? cam->WorldToScreenPoint(unit->transform().position() + Vector3{0, m_followHeight, 0})
+                           : Vector3{0, 0, -1};
+}
+
+void HUD_Damage::LeaveLayer() {
+    if (m_drawSlot < g_drawn.size() && g_drawn[m_drawSlot] == this) {
+        g_drawn[m_drawSlot] = nullptr;
+        ++g_holes;
+    }
 }
 
 void HUD_Damage::Show(float height) {
@@ -176,35 +227,71 @@ void HUD_Damage::Show(float height) {
     m_laneStart = lane.start;
     m_laneDrift = lane.drift;
     m_shownAt = engine::Time::unscaledTime;
-    transform().SetAsLastSibling();  // the newest number is drawn over the older ones
-    if (engine::Object* unit = m_follow.Get())
-        HUDPlace::AtWorld(m_transform, unit->transform().position() + Vector3{0, height, 0});
+    // The newest number is drawn over the older ones.
+    LeaveLayer();
+    if (g_holes > 64 && g_holes * 2 > g_drawn.size()) Closeup();
+    m_drawSlot = g_drawn.size();
+    g_drawn.push_back(this);
+    EnsureLayer();
+    Place();
     Animate();
     m_leftTime = m_fadeTime;
 }
 
 void HUD_Damage::Update() {
-    engine::Object* unit = m_follow.Get();
-    if (!unit) {
+    if (!m_follow.Get()) {
         Recycle();
         return;
     }
-    HUDPlace::AtWorld(m_transform, unit->transform().position() + Vector3{0, m_followHeight, 0});
+    Place();
     Animate();
     m_leftTime -= engine::Time::deltaTime;
     if (m_leftTime <= 0) Recycle();
+}
+
+void HUD_Damage::DrawInto(engine::UIDrawContext& ctx, engine::Vector2 k, float pixelScale) {
+    if (m_screen.z < 0 || m_alpha <= 0 || m_scale <= 0) return;
+    const Line& line = m_text[m_text[0].text.empty() ? 1 : 0];
+    if (line.text.empty()) return;
+    engine::TextStyle style;
+    style.fontSize = line.fontSize;
+    style.alignment = engine::TextAnchor::MiddleCenter;
+    style.pixelScale = pixelScale;
+    // Laid out again only when it is shown with a new text or the canvas's scale changed.
+    if (!m_glyphs || m_glyphScale != pixelScale) {
+        m_glyphs = &m_layout.Layout(line.text, kBox, style);
+        m_glyphScale = pixelScale;
+    }
+    const engine::TextLayoutResult& layout = *m_glyphs;
+    // The box grows about its centre, which rises from the unit's screen point.
+    const engine::Vector2 s{k.x * m_scale, k.y * m_scale};
+    const float left = m_screen.x + k.x * m_rise.x - s.x * kBox.x * 0.5f;
+    const float top = m_screen.y + k.y * m_rise.y + s.y * kBox.y * 0.5f;
+    const engine::Color tint{line.color.r, line.color.g, line.color.b, line.color.a * m_alpha * ctx.alpha};
+    ctx.list->PushText(layout, {left, ctx.targetHeight - top}, tint, ctx.clip, s);
+}
+
+void HUD_DamageLayer::Draw(engine::UIDrawContext& ctx) {
+    RectTransform* rt = rectTransform();
+    if (!rt) return;
+    const engine::Vector2 k = rt->worldScale();  // canvas units to pixels
+    const float pixelScale = k.y > 1e-4f && std::isfinite(k.y) ? k.y : 1.0f;
+    for (HUD_Damage* d : g_drawn)
+        if (d) d->DrawInto(ctx, k, pixelScale);
 }
 
 void HUD_Damage::Recycle() {
     if (!object()->activeSelf()) return;
     object()->SetActive(false);
     m_leftTime = 2;
+    LeaveLayer();
     if (m_live) --g_live;
     m_live = false;
     m_listHUDDamage.push_back(this);
 }
 
 void HUD_Damage::OnDestroy() {
+    LeaveLayer();
     if (m_live) --g_live;
     m_live = false;
     m_listHUDDamage.erase(std::remove(m_listHUDDamage.begin(), m_listHUDDamage.end(), this), m_listHUDDamage.end());

@@ -1,8 +1,10 @@
 #pragma once
 // Floating damage and status texts over a unit: the text rises, grows in, drifts and fades
 // on real time while it follows its unit; texts close together over one unit start in
-// lanes beside and above each other. Texts are pooled local widgets, laid out once and then
-// only moved. In a room a text is also sent to the other members as one small call on the
+// lanes beside and above each other. Texts are pooled local objects that hold no widgets:
+// one layer on the HUD canvas draws every text shown, newest on top, each laid out once
+// (its glyph run kept) and then only moved, grown and faded, so a crowded fight's
+// thousand numbers cost the canvas one entry instead of a thousand subtrees. In a room a text is also sent to the other members as one small call on the
 // unit's network copy (the text, its height over the unit, its style), and each member shows
 // it with a pooled text of its own: a text is never a network object of its own, so a
 // crowded fight does not use up the room's object ids.
@@ -13,12 +15,11 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
+#include "engine/render/TextLayout.h"
 #include "engine/resources/Templates.h"
+#include "engine/ui/Graphic.h"
 
 namespace engine {
-class RectTransform;
-class Text;
-class CanvasGroup;
 namespace net {
 class NetObject;
 }  // namespace net
@@ -30,12 +31,23 @@ public:
     // What a text looks like; the numbers travel in the room call.
     enum class Style : int32_t { Damage = 0, Status = 1, Critical = 2 };
 
-    engine::RectTransform* m_transform = nullptr;
-    engine::RectTransform* m_transformMove = nullptr;  // the rising, growing child
-    std::array<engine::Text*, 2> m_text{};              // 0 damage (coloured here), 1 status
+    struct Line {
+        std::string text;
+        int fontSize;
+        engine::Color color;
+    };
+    // 0 damage (red, orange when critical), 1 status (yellow): the style's line holds the
+    // text, the other is empty.
+    std::array<Line, 2> m_text{Line{"", 32, {1, 0, 0, 1}}, Line{"", 30, {1, 0.9f, 0.4f, 1}}};
     float m_fadeTime = 2;
     float m_leftTime = 2;
-    engine::CanvasGroup* m_canvasGroup = nullptr;
+    // Where it is drawn: the unit's screen point (pixels, origin lower left; behind the
+    // camera it is not drawn), the rise from there in canvas units, the grow-in scale and
+    // the fade.
+    engine::Vector3 m_screen;
+    engine::Vector3 m_rise;
+    float m_scale = 1;
+    float m_alpha = 1;
     engine::Transform* m_followTransform = nullptr;
     engine::Weak<engine::Object> m_follow;  // reads empty once the unit is destroyed
     float m_followHeight = 0;
@@ -65,13 +77,30 @@ public:
     void OnDestroy() override;
 
 private:
+    friend class HUD_DamageLayer;
     static HUD_Damage* Make(engine::Transform* parent, std::string_view str, int fontSize, float height, Style style,
                             float duration);
     void Animate();
+    void Place();
+    void LeaveLayer();
+    static void Closeup();  // closes up the layer's list
+    void DrawInto(engine::UIDrawContext& ctx, engine::Vector2 unitToPixels, float pixelScale);
 
     engine::Vector3 m_laneStart;  // of the rising child
     float m_laneDrift = 0;
     double m_shownAt = 0;  // real time
     bool m_live = false;
     uint32_t m_shown = 0;  // times shown, to tell one showing from the next
+    size_t m_drawSlot = 0;  // its place in the layer's list while shown
+    engine::TextLayoutCache m_layout;
+    const engine::TextLayoutResult* m_glyphs = nullptr;  // of the text shown now, null when new
+    float m_glyphScale = 0;
+};
+
+// Draws every damage text shown, in the order they were shown, from the HUD canvas it
+// stretches over (made with the first text; hidden with the canvas).
+class HUD_DamageLayer : public engine::Graphic {
+public:
+    ZARN_BEHAVIOUR(HUD_DamageLayer)
+    void Draw(engine::UIDrawContext& ctx) override;
 };

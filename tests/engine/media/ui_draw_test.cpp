@@ -65,6 +65,18 @@ TEST_F(UiDraw, GroupsFadeMasksClipAndHiddenThingsDrawNothing) {
     group->alpha = 0;
     img->color = Color::White();
     EXPECT_EQ(Draw().quadCount(), 0u);
+
+    // The walk passes over what is faded out wholly, but not a group under it that ignores
+    // the groups above (it shows at its own alpha).
+    RectTransform* own = ui::CreateRect("Own", &c->transform(), {0, 100}, {20, 20});
+    own->object()->AddComponent<CanvasGroup>()->ignoreParentGroups = true;
+    ui::CreateImage("Shown", &own->transform(), {}, {10, 10});
+    EXPECT_EQ(Draw().quadCount(), 1u);
+    auto* ownGroup = own->object()->GetComponent<CanvasGroup>();
+    ownGroup->ignoreParentGroups = false;  // a field alone
+    EXPECT_EQ(Draw().quadCount(), 0u);
+    ownGroup->ignoreParentGroups = true;
+    EXPECT_EQ(Draw().quadCount(), 1u);
 }
 
 TEST_F(UiDraw, TextReachingIntoAMaskFromOutsideIsStillDrawn) {

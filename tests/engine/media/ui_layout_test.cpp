@@ -233,3 +233,52 @@ TEST_F(UiTest, PassesLayOutOnlyWhatChangedAndAgreeWithAFullLayout) {
         EXPECT_EQ(hitAt({-50, -50}), "") << s.what;
     }
 }
+
+// A pass lays out only what changed: an unchanged canvas costs nothing, a change visits its
+// own path down from the canvas and what hangs under it, not its siblings; a hidden subtree
+// is not visited however much changes inside it, and is laid out again when shown.
+TEST_F(UiTest, APassVisitsOnlyChangedRectanglesAndNeverHiddenOnes) {
+    Object* canvas = MakeCanvas("C", 0);
+    RectTransform* panel = ui::CreateRect("Panel", &canvas->transform(), {0, 0}, {400, 600});
+    std::vector<RectTransform*> rows, all = {panel};
+    for (int i = 0; i < 40; ++i) {
+        RectTransform* row = ui::CreateRect("Row" + std::to_string(i), &panel->transform(), {0, -10.0f * i}, {380, 8});
+        all.push_back(ui::CreateRect("Icon", &row->transform(), {-170, 0}, {6, 6}));
+        all.push_back(row);
+        rows.push_back(row);
+    }
+    RectTransform* screen = ui::CreateRect("Closed", &canvas->transform(), {}, {800, 600});
+    std::vector<RectTransform*> inside;
+    for (int i = 0; i < 40; ++i) inside.push_back(ui::CreateRect("Item", &screen->transform(), {}, {10, 10}));
+    screen->object()->SetActive(false);
+
+    auto visits = [] {
+        UIPass pass;
+        return RectTransform::layoutVisits();
+    };
+    visits();
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        int most;  // canvas, panel, the row, its icon
+    } steps[] = {
+        {"nothing", [] {}, 0},
+        {"a row moves", [&] { rows[10]->SetAnchoredPosition({5, -100}); }, 4},
+        {"an icon's transform written directly", [&] { rows[20]->transform().GetChild(0)->SetLocalPosition({-150, 1, 0}); }, 4},
+        {"a row re-parented", [&] { rows[30]->transform().SetParent(&rows[0]->transform(), false); }, 5},
+        {"inside the hidden screen", [&] {
+             for (RectTransform* r : inside) r->SetAnchoredPosition({3, 3});
+             inside[0]->SetSizeDelta({50, 50});
+         }, 0},
+    };
+    for (const auto& s : steps) {
+        s.change();
+        EXPECT_LE(visits(), s.most) << s.what;
+        EXPECT_EQ(visits(), 0) << s.what << ", a second pass";
+        ExpectPassAgreesWithScratch(all, s.what);
+    }
+    screen->object()->SetActive(true);
+    EXPECT_GE(visits(), 41) << "shown again, it is laid out";
+    all.insert(all.end(), inside.begin(), inside.end());
+    ExpectPassAgreesWithScratch(all, "the screen shown");
+}

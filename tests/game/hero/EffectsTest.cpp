@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "HeroFixture.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Effects.h"
 #include "engine/ui/Widgets.h"
 #include "game/content/Monster.h"
@@ -71,14 +72,14 @@ TEST_F(EffectsTest, UnknownOrUnsafeNamesPlayNothing) {
 TEST_F(EffectsTest, DamageTextReusedOnlyWhenTwoWaitAndEndsWithItsUnit) {
     HUD_Damage* first = HUD_Damage::GetOne(&hero->transform(), "120", 30, 0, 0, 2);
     ASSERT_NE(first, nullptr);
-    EXPECT_EQ(first->m_text[0]->text(), "120");
-    EXPECT_EQ(first->m_text[1]->text(), "");
+    EXPECT_EQ(first->m_text[0].text, "120");
+    EXPECT_EQ(first->m_text[1].text, "");
     first->Recycle();
     first->Recycle();
     ASSERT_EQ(HUD_Damage::m_listHUDDamage.size(), 1u) << "a double recycle pools it once";
     HUD_Damage* second = HUD_Damage::GetOne(&hero->transform(), "Level Up", 30, 1, 1, 1);
     EXPECT_NE(second, first) << "one waiting: a new text";
-    EXPECT_EQ(second->m_text[1]->text(), "Level Up");
+    EXPECT_EQ(second->m_text[1].text, "Level Up");
     second->Recycle();
     EXPECT_EQ(HUD_Damage::GetOne(&hero->transform(), "7", 30, 0, 0, 2), first) << "two waiting: the first is reused";
 
@@ -110,7 +111,7 @@ TEST_F(EffectsTest, DamageTextsOfOneMomentOverOneUnitStandApartAndFadeOut) {
     Frames(30);
     // A generous box for each number: font-size wide per digit and high.
     auto box = [&](HUD_Damage* t, const std::string& n) {
-        Vector3 p = t->m_transformMove->transform().localPosition();
+        Vector3 p = t->m_rise;
         float w = (float)(size * n.size()) * 0.6f;
         return std::array<float, 4>{p.x - w / 2, p.x + w / 2, p.y - size / 2.0f, p.y + size / 2.0f};
     };
@@ -120,10 +121,39 @@ TEST_F(EffectsTest, DamageTextsOfOneMomentOverOneUnitStandApartAndFadeOut) {
             bool overlap = a[0] < b[1] && b[0] < a[1] && a[2] < b[3] && b[2] < a[3];
             EXPECT_FALSE(overlap) << texts[i].second << " and " << texts[k].second << " pile up";
         }
-    EXPECT_EQ(elsewhere->m_transformMove->transform().localPosition(),
-              texts[0].first->m_transformMove->transform().localPosition());
+    EXPECT_EQ(elsewhere->m_rise,
+              texts[0].first->m_rise);
     Frames(80);  // 1.8 s of its 2
-    EXPECT_LT(texts[0].first->m_canvasGroup->alpha, 0.15f) << "an old number fades out";
+    EXPECT_LT(texts[0].first->m_alpha, 0.15f) << "an old number fades out";
+}
+
+// One layer on the HUD canvas draws every text shown, each once, and none that ended, however
+// texts come and go (the layer's list closes up its holes as it grows).
+TEST_F(EffectsTest, TheDamageLayerDrawsEachShownTextOnceAndNoEndedOne) {
+    GlobalCtrl::InitCenterTips();
+    ASSERT_NE(CameraCtrl::m_camera, nullptr);
+    auto quads = [] {
+        engine::DrawList list;
+        engine::EventSystem::Draw(list, (float)engine::Window::height());
+        return (int)list.quadCount();
+    };
+    const int base = quads();
+    // A unit in the middle of the camera's view.
+    engine::Transform& cam = CameraCtrl::m_camera->transform();
+    Object* unit = Object::Create("Unit");
+    unit->transform().SetPosition(cam.position() + cam.forward() * 12);
+    std::vector<HUD_Damage*> texts;
+    for (int i = 0; i < 300; ++i) texts.push_back(HUD_Damage::GetOne(&unit->transform(), "12", 30, 1, 0, 60));
+    Frames(20);  // grown in
+    ASSERT_EQ(quads(), base + 2 * 300) << "two glyphs a text";
+    for (int i = 0; i < 250; ++i) texts[(size_t)i]->Recycle();
+    HUD_Damage* late = HUD_Damage::GetOne(&unit->transform(), "7", 30, 1, 0, 60);
+    for (int i = 250; i < 290; ++i) texts[(size_t)i]->Recycle();
+    Frames(20);
+    EXPECT_EQ(quads(), base + 2 * 10 + 1);
+    late->Recycle();
+    for (int i = 290; i < 300; ++i) texts[(size_t)i]->Recycle();
+    EXPECT_EQ(quads(), base);
 }
 
 // A member's damage text arrives as a call: shown as rich text, it may not open a colour span;
@@ -132,17 +162,17 @@ TEST_F(EffectsTest, DamageTextsOfOneMomentOverOneUnitStandApartAndFadeOut) {
 TEST_F(EffectsTest, APeersDamageTextIsMadeSafe) {
     HUD_Damage* t = HUD_Damage::ShowFromPeer(&hero->transform(), "<color=#00ff00>999999</color>", 30, 1, 2, 2);
     ASSERT_NE(t, nullptr);
-    EXPECT_EQ(t->m_text[0]->text(), GlobalCtrl::EscapeRichText("<color=#00ff00>999999</color>"));
-    EXPECT_EQ(t->m_text[0]->text().find("<color"), std::string::npos);
-    EXPECT_EQ(t->m_text[0]->color, (engine::Color{1, 0.3f, 0, 1})) << "the critical style";
-    EXPECT_EQ(t->m_text[1]->text(), "");
+    EXPECT_EQ(t->m_text[0].text, GlobalCtrl::EscapeRichText("<color=#00ff00>999999</color>"));
+    EXPECT_EQ(t->m_text[0].text.find("<color"), std::string::npos);
+    EXPECT_EQ(t->m_text[0].color, (engine::Color{1, 0.3f, 0, 1})) << "the critical style";
+    EXPECT_EQ(t->m_text[1].text, "");
 
     std::string longText;
     for (int i = 0; i < 40; ++i) longText += "名";  // 3 bytes each
     HUD_Damage* cut = HUD_Damage::ShowFromPeer(&hero->transform(), longText, 100000, 1e9f, 1, 1e9f);
     ASSERT_NE(cut, nullptr);
-    EXPECT_EQ(cut->m_text[1]->text(), longText.substr(0, 63)) << "64 bytes at most, whole characters";
-    EXPECT_EQ(cut->m_text[1]->fontSize, 120);
+    EXPECT_EQ(cut->m_text[1].text, longText.substr(0, 63)) << "64 bytes at most, whole characters";
+    EXPECT_EQ(cut->m_text[1].fontSize, 120);
     EXPECT_LE(cut->m_followHeight, 50);
     EXPECT_LE(cut->m_fadeTime, 5);
 
@@ -166,7 +196,7 @@ TEST_F(EffectsTest, APeersDamageTextIsMadeSafe) {
     for (int i = 0; i < 700; ++i) last = HUD_Damage::ShowFromPeer(&hero->transform(), std::to_string(i), 30, 1, 0, 2);
     EXPECT_EQ(HUD_Damage::LiveCount(), 600);
     ASSERT_NE(last, nullptr);
-    EXPECT_EQ(last->m_text[0]->text(), "699");
+    EXPECT_EQ(last->m_text[0].text, "699");
 }
 
 TEST_F(EffectsTest, BarsComeFromThePoolOfTheirKind) {

@@ -63,7 +63,7 @@ int Numbers(CommonMonsterCtrl* m, std::string* last = nullptr) {
         for (HUD_Damage* h : huds)
             if (h->m_followTransform == &m->transform()) {
                 ++n;
-                if (last && h->m_text[0]) *last = h->m_text[0]->text();
+                if (last) *last = h->m_text[0].text;
             }
     }
     return n;

@@ -264,8 +264,8 @@ TEST_F(RoomTest, ACrowdedFightNeverRunsTheRoomOutOfObjectIds) {
         for (const auto& o : engine::World::Objects()) {
             auto* d = o->IsDestroyed() || !o->activeSelf() ? nullptr : o->GetComponent<HUD_Damage>();
             engine::Object* unit = d ? d->m_follow.Get() : nullptr;
-            if (unit && unit == crowd[4]->object()) overHost.insert(d->m_text[0]->text());
-            if (unit && unit == copyOf(crowd[4])) overCopy.insert(d->m_text[0]->text());
+            if (unit && unit == crowd[4]->object()) overHost.insert(d->m_text[0].text);
+            if (unit && unit == copyOf(crowd[4])) overCopy.insert(d->m_text[0].text);
         }
         return false;
     }, 0.05);

@@ -22,12 +22,15 @@ constexpr std::string_view kClose = "</color>";
 
 }  // namespace
 
-std::vector<RichChar> ParseRichText(std::string_view text, Color base, bool richText) {
-    std::vector<size_t> offsets;
-    std::u32string cps = DecodeUtf8(text, &offsets);
-    std::vector<RichChar> out;
+void ParseRichText(std::string_view text, Color base, bool richText, std::vector<RichChar>& out) {
+    // Kept from call to call: a layout made every frame allocates nothing once they have grown.
+    thread_local std::vector<size_t> offsets;
+    thread_local std::u32string cps;
+    thread_local std::vector<Color> stack;
+    DecodeUtf8(text, cps, &offsets);
+    out.clear();
     out.reserve(cps.size());
-    std::vector<Color> stack;
+    stack.clear();
     size_t i = 0;
     while (i < cps.size()) {
         const size_t at = offsets[i];
@@ -49,6 +52,11 @@ std::vector<RichChar> ParseRichText(std::string_view text, Color base, bool rich
         out.push_back({cps[i], at, stack.empty() ? base : stack.back()});
         ++i;
     }
+}
+
+std::vector<RichChar> ParseRichText(std::string_view text, Color base, bool richText) {
+    std::vector<RichChar> out;
+    ParseRichText(text, base, richText, out);
     return out;
 }
 

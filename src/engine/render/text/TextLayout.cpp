@@ -55,6 +55,21 @@ struct Line {
 
 TextLayoutResult LayoutText(std::string_view text, Vector2 size, const TextStyle& style) {
     TextLayoutResult r;
+    LayoutText(text, size, style, r);
+    return r;
+}
+
+void LayoutText(std::string_view text, Vector2 size, const TextStyle& style, TextLayoutResult& r) {
+    r.quads.clear();
+    r.caretBytes.clear();
+    r.caretPositions.clear();
+    r.preferredWidth = r.preferredHeight = 0;
+    r.lineCount = 0;
+    // Working lists kept from call to call (one layout at a time per thread).
+    thread_local std::vector<RichChar> chars;
+    thread_local std::vector<float> adv;
+    thread_local std::vector<const GlyphInfo*> glyphs;
+    thread_local std::vector<Line> lines;
     Font& font = Font::Default();
     const float scale = style.pixelScale > 0.01f ? style.pixelScale : 1.0f;
     const int px = std::clamp((int)std::lround(style.fontSize * scale), 1, 256);
@@ -65,12 +80,12 @@ TextLayoutResult LayoutText(std::string_view text, Vector2 size, const TextStyle
     const float unit = 1.0f / scale;
     r.lineHeight = lineStep * unit;
 
-    std::vector<RichChar> chars = ParseRichText(text, style.color, style.richText);
+    ParseRichText(text, style.color, style.richText, chars);
     const size_t n = chars.size();
 
     // Advances, in pixels, and the glyphs (kept for drawing below).
-    std::vector<float> adv(n);
-    std::vector<const GlyphInfo*> glyphs(n, nullptr);
+    adv.assign(n, 0.0f);
+    glyphs.assign(n, nullptr);
     const float spaceAdv = font.Glyph(' ', px).advance;
     for (size_t i = 0; i < n; ++i) {
         char32_t c = chars[i].cp;
@@ -91,7 +106,7 @@ TextLayoutResult LayoutText(std::string_view text, Vector2 size, const TextStyle
     };
 
     // Break into lines.
-    std::vector<Line> lines;
+    lines.clear();
     float widest = 0;
     {
         size_t start = 0, lastBreak = 0;
@@ -181,7 +196,6 @@ TextLayoutResult LayoutText(std::string_view text, Vector2 size, const TextStyle
     }
     r.caretBytes.push_back(text.size());
     r.caretPositions.push_back({penX * unit, lineTop * unit});
-    return r;
 }
 
 const TextLayoutResult& TextLayoutCache::Layout(std::string_view text, Vector2 size, const TextStyle& style) {
@@ -190,7 +204,7 @@ const TextLayoutResult& TextLayoutCache::Layout(std::string_view text, Vector2 s
         m_text.assign(text);
         m_size = size;
         m_style = style;
-        m_result = LayoutText(text, size, style);
+        LayoutText(text, size, style, m_result);
         m_valid = true;
     }
     return m_result;
