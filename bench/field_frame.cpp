@@ -28,6 +28,7 @@
 
 #include "AllocationCounter.h"
 #include "BenchRoom.h"
+#include "FieldShots.h"
 #include "HeadlessGame.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -48,8 +49,6 @@
 #include "game/monsters/RangedCycle.h"
 #include "game/monsters/SkillCycle.h"
 #include "game/player/Player.h"
-#include "game/projectiles/BulletCtrl.h"
-#include "game/projectiles/MageBulletCtrl.h"
 #include "game/skills/BlackHoleCtrl.h"
 #include "game/skills/BombCtrl.h"
 #include "game/skills/ClockCtrl.h"
@@ -64,7 +63,7 @@ namespace {
 
 int kMonsters = 200;
 bool g_allies = false;
-constexpr int kArrows = 60, kBullets = 40;
+constexpr int kArrows = bench::FieldShots::kArrows, kBullets = bench::FieldShots::kBullets;
 constexpr int kEachSkillObject = 4;  // of five kinds
 constexpr int kWarmUp = 300, kFrames = 600;
 const Vector3 kCentre{0, 0, -30};
@@ -82,16 +81,9 @@ double Percentile(std::vector<double> v, double p) {
     return v[std::min(v.size() - 1, (size_t)(p * (double)(v.size() - 1) + 0.5))];
 }
 
-template <class T>
-bool Live(const Weak<T>& w) {
-    T* p = w.Get();
-    return p && p->object()->activeSelf();
-}
+using bench::Live;
 
-Vector3 Around(float minR, float maxR) {
-    float a = engine::Random::Range(0.0f, 6.2831853f), r = engine::Random::Range(minR, maxR);
-    return GlobalCtrl::GetNavMeshPoint(kCentre + Vector3{std::cos(a) * r, 0, std::sin(a) * r}, 5);
-}
+Vector3 Around(float minR, float maxR) { return bench::AroundAtRandom(kCentre, minR, maxR); }
 
 // The non-boss kinds of the tables by the cycle they run, each made once alone to see which.
 struct Kinds {
@@ -121,14 +113,13 @@ struct Field {
     Kinds kinds;
     int made = 0;     // monsters asked for so far, for the next kind
     int spawned = 0;  // of those, made
-    std::vector<Weak<BulletCtrl>> arrows = std::vector<Weak<BulletCtrl>>(kArrows);
-    std::vector<Weak<MageBulletCtrl>> bullets = std::vector<Weak<MageBulletCtrl>>(kBullets);
+    bench::FieldShots shots{kCentre};
     std::vector<Weak<BlackHoleCtrl>> holes = std::vector<Weak<BlackHoleCtrl>>(kEachSkillObject);
     std::vector<Weak<PoisonSwampCtrl>> swamps = std::vector<Weak<PoisonSwampCtrl>>(kEachSkillObject);
     std::vector<Weak<BombCtrl>> bombs = std::vector<Weak<BombCtrl>>(kEachSkillObject);
     std::vector<Weak<TrapCtrl>> traps = std::vector<Weak<TrapCtrl>>(kEachSkillObject);
     std::vector<Weak<ClockCtrl>> clocks = std::vector<Weak<ClockCtrl>>(kEachSkillObject);
-    int shots = 0, skillObjects = 0;
+    int skillObjects = 0;
     int unmade = 0;  // monsters, shots and skill objects the game could not make
     std::vector<Weak<SummonCtrl>> summons;
     int pets = 0;
@@ -219,22 +210,7 @@ void AddMonster(Field& f) {
 // attack held and its HP topped up, so every measured frame carries the same load.
 void Refill(Field& f) {
     for (int n = LiveMonsters(); n < kMonsters; ++n) AddMonster(f);
-    for (auto& a : f.arrows) {
-        if (Live(a)) continue;
-        BulletCtrl* b = BulletCtrl::GetOne(nullptr, BattleAttribute::Fire, 30, 0, 0, 0);
-        if (!b && ++f.unmade) continue;
-        a.Reset(b);
-        b->StartMove(Around(0, 4) + Vector3{0, 1, 0}, Around(8, 20) - kCentre, 25);
-        ++f.shots;
-    }
-    for (auto& w : f.bullets) {
-        if (Live(w)) continue;
-        MageBulletCtrl* b = MageBulletCtrl::GetOne(BattleAttribute::Water, 30, 0, 0);
-        if (!b && ++f.unmade) continue;
-        w.Reset(b);
-        b->StartMove(Around(0, 4) + Vector3{0, 1, 0}, Around(8, 20) - kCentre, 20);
-        ++f.shots;
-    }
+    f.shots.Refill();
     auto lay = [&f](auto& list, auto make) {
         for (auto& w : list)
             if (!Live(w)) {
@@ -329,7 +305,7 @@ int main(int argc, char** argv) {
         Refill(f);
         room.Step();
     }
-    const int spawned = f.spawned, shots = f.shots, laid = f.skillObjects, unmade = f.unmade;
+    const int spawned = f.spawned, shots = f.shots.fired, laid = f.skillObjects, unmade = f.unmade + f.shots.unmade;
 
     static Phases phases;
     phases.Install();
@@ -362,7 +338,7 @@ int main(int argc, char** argv) {
                 f.summons.size(), f.pets);
     std::printf("over %d frames: %d monsters replaced, %d shots fired again, %d skill objects laid again; %d that the "
                 "game could not make (the room out of network ids, or gone)%s\n",
-                kFrames, f.spawned - spawned, f.shots - shots, f.skillObjects - laid, f.unmade - unmade,
+                kFrames, f.spawned - spawned, f.shots.fired - shots, f.skillObjects - laid, f.unmade + f.shots.unmade - unmade,
                 alone || RoomClient::Main().InRoom() ? ""
                 : room.member.InRoom()               ? "; the game's client lost the room"
                                                      : "; both clients lost the room");

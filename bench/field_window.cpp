@@ -1,13 +1,15 @@
-// A fight in a field drawn into a real 1280x720 window (run it under a virtual display with
-// software GL): the Warrior's developer start on GP1003 with the HUD, then about a hundred
-// figures in the camera's view: the hero holding attack, two more heroes and the Summoner's
-// five summons standing with him, monsters of the field's kinds swarming them and a few
-// monsters on the hero's side. HP is topped up between frames so the crowd stays whole.
+// A fight in a field drawn into a real window (1280x720 unless --size says otherwise)
+// under software GL: the Warrior's developer start on GP1003 with the HUD, the hero holding
+// attack, two more heroes and the Summoner's five summons standing with him, 200 monsters of
+// the field's kinds swarming them (one in seven on the hero's side) and 100 hero shots
+// flying out from them, shot again as they end. HP is topped up and the shots refilled
+// between frames, so the crowd stays whole.
 // Per frame (steady frames after a warm-up): the whole frame, the part inside the GL driver
 // and the swap, and what is left, our own code (logic, culling, batching, UI); median and
 // 95th percentile, the frame rate, and the resident memory. Goals: own code under 4 ms,
 // resident memory under 350 MB.
-//   xvfb-run -a -s "-screen 0 1920x1080x24" bench_field_window [frames] [--figures N] [--shot FILE]
+//   xvfb-run -a -s "-screen 0 1920x1080x24" bench_field_window [frames] [--monsters N] [--no-shots] [--size WxH]
+//       [--shot FILE]
 //   bench_field_window --headless [frames]
 // LP_NUM_THREADS sets the software rasteriser's threads (0: all of it on this thread, in
 // the driver's share); the own-code figure leaves the driver out either way.
@@ -24,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "FieldShots.h"
 #include "engine/app/Media.h"
 #include "engine/app/WorldSystems.h"
 #include "engine/core/App.h"
@@ -63,6 +66,7 @@ struct Crowd {
 };
 
 bool g_headless = false;  // the same frames with the null renderer: our own code alone, for profiling
+int g_width = 1280, g_height = 720;
 
 bool Start() {
     engine::SetStderrLevel(engine::LogLevel::Error);
@@ -82,7 +86,7 @@ bool Start() {
     std::filesystem::remove_all(o.dataDir);
     std::filesystem::create_directories(o.dataDir);
     std::ofstream(o.dataDir + "/services.json") << R"({"versionType": 0})";  // no store login
-    if (!engine::App::Init(o) || !engine::Window::Init({"zarn bench", 1280, 720}) ||
+    if (!engine::App::Init(o) || !engine::Window::Init({"zarn bench", g_width, g_height}) ||
         (!g_headless && !engine::Window::isOpen())) {
         std::fprintf(stderr, "no window: run under a virtual display\n");
         return false;
@@ -110,7 +114,7 @@ Vector3 Around(Vector3 centre, int i, int n, float inner, float outer) {
     return GlobalCtrl::GetNavMeshPoint(centre + Vector3{std::cos(a) * r, 0, std::sin(a) * r}, 3);
 }
 
-Crowd Gather(int figures) {
+Crowd Gather(int monsterCount) {
     Crowd c;
     c.hero = Player::m_playerCtrl.Get();
     const Vector3 me = c.hero->transform().position();
@@ -125,9 +129,10 @@ Crowd Gather(int figures) {
         h->SetEnabled(false);
         c.copies.push_back(h);
     }
-    const char* bodies[] = {"EarthSpirit1", "EarthSpirit2", "Death", "FireSpirit", "IceSpirit"};
-    for (const char* b : bodies) {
-        SummonCtrl* s = SummonCtrl::GetOne(b, 2, "", -1, 1);
+    const char* bodies[][2] = {{"EarthSpirit1", "SUM1002"}, {"EarthSpirit2", "SUM1003"}, {"Death", "SUM1001"},
+                               {"FireSpirit", "SUM1004"}, {"IceSpirit", "SUM1005"}};
+    for (const auto& b : bodies) {
+        SummonCtrl* s = SummonCtrl::GetOne(b[0], SummonType::Summon, b[1], -1, 1);
         if (!s) continue;
         s->m_info.m_hpLimit = 1e6;
         s->m_hp = 1e6;
@@ -138,7 +143,7 @@ Crowd Gather(int figures) {
     }
     // The field's own kinds; one in seven fights on the hero's side.
     const char* kinds[] = {"MON1002", "MON1003", "MON1004", "MON1007", "MON1008", "MON1201", "MON1202"};
-    const int monsters = std::max(0, figures - 1 - (int)(c.copies.size() + c.summons.size()));
+    const int monsters = monsterCount;
     for (int i = 0; i < monsters; ++i) {
         const bool ally = i % 7 == 3;
         CommonMonsterCtrl* m = CommonMonsterCtrl::GetOne(kinds[i % 7], ally, nullptr);
@@ -191,22 +196,33 @@ long StatusKb(const char* key) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    int frames = 600, figures = 100;
+    int frames = 600, monsters = 200;
+    bool withShots = true;
     std::string shot;
     for (int i = 1; i < argc; ++i) {
-        if (!std::strcmp(argv[i], "--figures") && i + 1 < argc) figures = std::max(1, std::atoi(argv[++i]));
+        if (!std::strcmp(argv[i], "--monsters") && i + 1 < argc) monsters = std::max(0, std::atoi(argv[++i]));
         else if (!std::strcmp(argv[i], "--shot") && i + 1 < argc) shot = argv[++i];
         else if (!std::strcmp(argv[i], "--headless")) g_headless = true;
+        else if (!std::strcmp(argv[i], "--no-shots")) withShots = false;
+        else if (!std::strcmp(argv[i], "--size") && i + 1 < argc) {
+            if (std::sscanf(argv[++i], "%dx%d", &g_width, &g_height) != 2 || g_width < 64 || g_height < 64) {
+                std::fprintf(stderr, "--size wants WxH, e.g. 1920x1080\n");
+                return 2;
+            }
+        }
         else frames = std::max(1, std::atoi(argv[i]));
     }
     if (!Start()) return 1;
-    Crowd crowd = Gather(figures);
+    Crowd crowd = Gather(monsters);
+    engine::Random::Seed(29);
+    bench::FieldShots shots(crowd.hero->transform().position());
     engine::InputEvent attack;
     attack.kind = engine::InputEvent::Kind::KeyDown;
     attack.code = engine::Input::KeyFromName("j");
     engine::Input::Push(attack);  // held for the whole fight
     for (int f = 0; f < kWarmUpFrames; ++f) {
         KeepAlive(crowd);
+        if (withShots) shots.Refill();
         engine::App::Frame(kStep);
     }
 
@@ -216,6 +232,7 @@ int main(int argc, char** argv) {
     int viewMin = 1 << 30;
     for (int f = 0; f < frames; ++f) {
         KeepAlive(crowd);
+        if (withShots) shots.Refill();
         auto t0 = std::chrono::steady_clock::now();
         engine::App::Frame(kStep);
         wall.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
@@ -240,10 +257,13 @@ int main(int argc, char** argv) {
     const engine::Render3DStats& r3 = engine::Renderer3D::lastFrame();
     std::printf("field %s %dx%d, %d frames after %d to warm up\n", g_headless ? "headless" : "window",
                 engine::Window::width(), engine::Window::height(), frames, kWarmUpFrames);
-    std::printf("figures: %zu made, in view %.1f on average (fewest %d), monsters busy attacking %d\n",
-                1 + crowd.copies.size() + crowd.summons.size() + crowd.monsters.size(), viewSum / frames, viewMin, busy);
-    std::printf("draw calls per frame %.1f, cameras %d, renderables looked at %d, culled %d, 3D instances %d\n",
-                callSum / frames, r3.cameras, r3.considered, r3.culled, r3.instances);
+    std::printf("figures: %zu heroes, %zu summons, %zu monsters, in view %.1f on average (fewest %d), monsters busy "
+                "attacking %d; %d shots fired in all, %d the game could not make\n",
+                1 + crowd.copies.size(), crowd.summons.size(), crowd.monsters.size(), viewSum / frames, viewMin, busy,
+                shots.fired, shots.unmade);
+    std::printf("draw calls per frame %.1f, cameras %d, renderables looked at %d, culled %d, 3D instances %d, "
+                "effect triangles %d\n",
+                callSum / frames, r3.cameras, r3.considered, r3.culled, r3.instances, r3.effectTriangles);
     std::printf("%-28s %8s %8s\n", "ms per frame", "median", "p95");
     auto row = [](const char* name, const std::vector<double>& v) {
         std::printf("%-28s %8.2f %8.2f\n", name, Percentile(v, 0.5), Percentile(v, 0.95));

@@ -91,6 +91,18 @@ Matrix4x4 Camera::projectionMatrix() const {
     return Matrix4x4::Perspective(std::clamp(fieldOfView, 1e-2f, 179.0f), aspect(), n, f);
 }
 
+Matrix4x4 Camera::viewProjectionMatrix() const {
+    const Transform& t = transform();
+    const ViewKey key{t.position(), t.rotation(), fieldOfView, nearClipPlane, farClipPlane, aspect(),
+                      orthographicSize, orthographic};
+    if (!m_viewKept || !(key == m_viewKey)) {
+        m_viewProjection = projectionMatrix() * worldToCameraMatrix();
+        m_viewKey = key;
+        m_viewKept = true;
+    }
+    return m_viewProjection;
+}
+
 Vector3 Camera::WorldToViewportPoint(Vector3 world) const {
     Vector4 c = viewProjectionMatrix() * Vector4{world.x, world.y, world.z, 1};
     float w = std::fabs(c.w) > 1e-12f ? c.w : 1e-12f;

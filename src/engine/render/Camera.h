@@ -88,7 +88,9 @@ public:
     Matrix4x4 worldToCameraMatrix() const;
     Matrix4x4 cameraToWorldMatrix() const;
     Matrix4x4 projectionMatrix() const;
-    Matrix4x4 viewProjectionMatrix() const { return projectionMatrix() * worldToCameraMatrix(); }
+    // Kept until the camera's place, turn or lens changes: HUD bars and damage numbers
+    // ask for it once each a frame.
+    Matrix4x4 viewProjectionMatrix() const;
     Frustum frustum() const { return Frustum::FromMatrix(viewProjectionMatrix()); }
 
     Vector3 WorldToViewportPoint(Vector3 world) const;
@@ -104,6 +106,18 @@ public:
     // Whether the camera draws objects of this layer.
     bool Sees(int layer) const { return layer >= 0 && layer < 32 && (cullingMask & (1 << layer)) != 0; }
     bool isDrawing() const;
+
+private:
+    struct ViewKey {
+        Vector3 position;
+        Quaternion rotation;
+        float fieldOfView = 0, nearClip = 0, farClip = 0, aspect = 0, orthographicSize = 0;
+        bool orthographic = false;
+        bool operator==(const ViewKey&) const = default;
+    };
+    mutable ViewKey m_viewKey;
+    mutable bool m_viewKept = false;
+    mutable Matrix4x4 m_viewProjection;
 };
 
 }  // namespace engine

@@ -1,6 +1,8 @@
 #include "engine/render/Effects.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 
 #include "engine/core/Log.h"
@@ -184,7 +186,17 @@ void ParticleEmitter::Emit(int count) {
         p.size1 = settings.endSize * sz;
         p.spin = (Random01() * 2 - 1) * 180;
         m_particles.push_back(p);
+        Extend(p.position);
     }
+}
+
+void ParticleEmitter::Extend(Vector3 at) {
+    if (m_particles.size() == 1) {
+        m_lo = m_hi = at;
+        return;
+    }
+    m_lo = {std::min(m_lo.x, at.x), std::min(m_lo.y, at.y), std::min(m_lo.z, at.z)};
+    m_hi = {std::max(m_hi.x, at.x), std::max(m_hi.y, at.y), std::max(m_hi.z, at.z)};
 }
 
 void ParticleEmitter::Simulate(float dt, float udt) { Step(useUnscaledTime ? udt : dt); }
@@ -194,6 +206,8 @@ void ParticleEmitter::Step(float dt) {
     // Live particles first, then the new ones of this step.
     const float drag = std::max(0.0f, 1 - settings.drag * dt);
     size_t w = 0;
+    constexpr float kFar = std::numeric_limits<float>::infinity();
+    Vector3 lo{kFar, kFar, kFar}, hi{-kFar, -kFar, -kFar};
     for (size_t i = 0; i < m_particles.size(); ++i) {
         Particle p = m_particles[i];
         p.age += dt;
@@ -201,9 +215,13 @@ void ParticleEmitter::Step(float dt) {
         p.velocity.y -= settings.gravity * dt;
         p.velocity *= drag;
         p.position += p.velocity * dt;
+        lo = {std::min(lo.x, p.position.x), std::min(lo.y, p.position.y), std::min(lo.z, p.position.z)};
+        hi = {std::max(hi.x, p.position.x), std::max(hi.y, p.position.y), std::max(hi.z, p.position.z)};
         m_particles[w++] = p;
     }
     m_particles.resize(w);
+    m_lo = lo;
+    m_hi = hi;
     if (m_burstPending) {
         m_burstPending = false;
         Emit(burstCount);
@@ -221,12 +239,11 @@ void ParticleEmitter::Step(float dt) {
 }
 
 Bounds ParticleEmitter::worldBounds() const {
-    Vector3 o = transform().position();
-    if (m_particles.empty()) return {o, {0.5f, 0.5f, 0.5f}};
-    auto where = [&](const Particle& p) { return worldSpace ? p.position : o + p.position; };
-    Bounds b{where(m_particles[0]), {}};
-    float grow = std::max(settings.startSize, settings.endSize);
-    for (const Particle& p : m_particles) b.Encapsulate(where(p));
+    if (m_particles.empty()) return {transform().position(), {0.5f, 0.5f, 0.5f}};
+    Bounds b = Bounds::FromMinMax(m_lo, m_hi);
+    // Particles kept in the emitter's space are drawn through its matrix (Submit).
+    if (!worldSpace) b = b.Transformed(ObjectMatrix(transform()));
+    const float grow = std::max(settings.startSize, settings.endSize);
     b.extents += Vector3{grow, grow, grow};
     return b;
 }
@@ -235,12 +252,15 @@ void ParticleEmitter::Submit(RenderQueue& q) {
     if (m_particles.empty()) return;
     const Texture* tex = TextureOf(settings.texture, settings.shape);
     const uint32_t flags = Blend(settings.additive);
+    EffectVertex* v = q.AddTriangleSpace(m_particles.size() * 6, tex, flags);
+    if (!v) return;
     Matrix4x4 local = worldSpace ? Matrix4x4{} : ObjectMatrix(transform());
     for (const Particle& p : m_particles) {
         float t = p.age / p.life;
         float size = p.size0 + (p.size1 - p.size0) * t;
         Vector3 at = worldSpace ? p.position : local.MultiplyPoint3x4(p.position);
-        q.AddBillboard(at, {size, size}, Lerp(settings.startColor, settings.endColor, t), tex, p.spin * t, flags);
+        q.WriteBillboard(v, at, {size, size}, Lerp(settings.startColor, settings.endColor, t), p.spin * t);
+        v += 6;
     }
 }
 

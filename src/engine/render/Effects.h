@@ -89,7 +89,11 @@ private:
         float age, life, size0, size1, spin;
     };
     float Random01();
+    void Extend(Vector3 position);
     std::vector<Particle> m_particles;
+    // The box of the particles' positions (in the space they are kept in), kept as they
+    // move and are born, so culling does not walk them again for every camera.
+    Vector3 m_lo, m_hi;
     bool m_emitting = false;
     float m_emitTime = 0, m_carry = 0;
     uint32_t m_rng = 0x9e3779b9u;

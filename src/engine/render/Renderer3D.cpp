@@ -162,9 +162,8 @@ void RenderQueue::AddMorph(const MorphMesh* mesh, uint32_t frameA, uint32_t fram
     d.blendTeam[3] = team.b;
 }
 
-void RenderQueue::AddTriangles(const EffectVertex* v, size_t count, const Texture* tex, uint32_t flags) {
-    if (m_outline || count < 3) return;
-    count -= count % 3;
+EffectVertex* RenderQueue::AddTriangleSpace(size_t count, const Texture* tex, uint32_t flags) {
+    if (m_outline || count == 0) return nullptr;
     if (!tex) tex = Texture::White().get();
     if (m_effectBatches.empty() || m_effectBatches.back().texture != tex || m_effectBatches.back().flags != flags) {
         EffectBatch b;
@@ -173,20 +172,35 @@ void RenderQueue::AddTriangles(const EffectVertex* v, size_t count, const Textur
         b.first = (uint32_t)m_effectVertices.size();
         m_effectBatches.push_back(b);
     }
-    m_effectVertices.insert(m_effectVertices.end(), v, v + count);
+    const size_t at = m_effectVertices.size();
+    m_effectVertices.resize(at + count);
     m_effectBatches.back().count += (uint32_t)count;
+    return m_effectVertices.data() + at;
 }
+
+void RenderQueue::AddTriangles(const EffectVertex* v, size_t count, const Texture* tex, uint32_t flags) {
+    if (count < 3) return;
+    count -= count % 3;
+    if (EffectVertex* out = AddTriangleSpace(count, tex, flags)) std::copy(v, v + count, out);
+}
+
+namespace {
+void WriteQuad(EffectVertex* v, const Vector3 c[4], uint32_t col) {
+    const Vector2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    v[0] = {c[0], uv[0], col};
+    v[1] = {c[1], uv[1], col};
+    v[2] = {c[2], uv[2], col};
+    v[3] = {c[0], uv[0], col};
+    v[4] = {c[2], uv[2], col};
+    v[5] = {c[3], uv[3], col};
+}
+}  // namespace
 
 void RenderQueue::AddQuad(const Vector3 c[4], Color color, const Texture* tex, uint32_t flags) {
-    uint32_t col = PackColor32(color);
-    const Vector2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-    EffectVertex v[6] = {{c[0], uv[0], col}, {c[1], uv[1], col}, {c[2], uv[2], col},
-                         {c[0], uv[0], col}, {c[2], uv[2], col}, {c[3], uv[3], col}};
-    AddTriangles(v, 6, tex, flags);
+    if (EffectVertex* v = AddTriangleSpace(6, tex, flags)) WriteQuad(v, c, PackColor32(color));
 }
 
-void RenderQueue::AddBillboard(Vector3 center, Vector2 size, Color color, const Texture* tex, float rotation,
-                               uint32_t flags) {
+void RenderQueue::WriteBillboard(EffectVertex* v, Vector3 center, Vector2 size, Color color, float rotation) const {
     Vector3 r = cameraRight, u = cameraUp;
     if (rotation != 0) {
         float a = rotation * kDeg2Rad, cs = std::cos(a), sn = std::sin(a);
@@ -197,7 +211,12 @@ void RenderQueue::AddBillboard(Vector3 center, Vector2 size, Color color, const 
     Vector3 hx = r * (size.x * 0.5f), hy = u * (size.y * 0.5f);
     // Top-left, top-right, bottom-right, bottom-left: uv (0,0) is the picture's top-left.
     const Vector3 c[4] = {center - hx + hy, center + hx + hy, center + hx - hy, center - hx - hy};
-    AddQuad(c, color, tex, flags);
+    WriteQuad(v, c, PackColor32(color));
+}
+
+void RenderQueue::AddBillboard(Vector3 center, Vector2 size, Color color, const Texture* tex, float rotation,
+                               uint32_t flags) {
+    if (EffectVertex* v = AddTriangleSpace(6, tex, flags)) WriteBillboard(v, center, size, color, rotation);
 }
 
 void RenderQueue::BeginOutline(Color c, float width) {
@@ -235,6 +254,16 @@ Renderable::~Renderable() {
 bool Renderable::isVisible() const { return enabled && object() && object()->activeInHierarchy(); }
 
 const std::vector<Renderable*>& Renderable::all() { return Registry(); }
+
+Bounds Renderable::frameBounds() {
+    const unsigned long frame = Renderer3D::drawingFrame();
+    if (frame == 0) return worldBounds();
+    if (m_boundsFrame != frame) {
+        m_frameBounds = worldBounds();
+        m_boundsFrame = frame;
+    }
+    return m_frameBounds;
+}
 
 // ---- GL ----
 
@@ -892,7 +921,7 @@ void Renderer3D::Collect(Camera& cam, RenderQueue& q, Render3DStats& st) {
         Object* o = r->object();
         if (!o || !cam.Sees(o->layer()) || !o->activeInHierarchy()) continue;
         ++st.considered;
-        Bounds b = r->worldBounds();
+        const Bounds b = r->frameBounds();
         if (!fr.Intersects(b)) {
             ++st.culled;
             continue;

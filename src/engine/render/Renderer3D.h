@@ -117,6 +117,11 @@ public:
                   Color color, Color team, uint32_t flags = 0);
     // Effect triangles (three vertices each) in world space.
     void AddTriangles(const EffectVertex* v, size_t count, const Texture* texture, uint32_t flags = kDrawTransparent);
+    // Room for `count` vertices (three per triangle) of effect triangles in one batch, for the
+    // caller to fill; null while an outline is collected (effects have none).
+    EffectVertex* AddTriangleSpace(size_t count, const Texture* texture, uint32_t flags = kDrawTransparent);
+    // The six vertices of a billboard (see AddBillboard) written at v.
+    void WriteBillboard(EffectVertex* v, Vector3 center, Vector2 size, Color color, float rotation = 0) const;
     // A quad by its four corners (in order around it), with uvs (0,0) (1,0) (1,1) (0,1).
     void AddQuad(const Vector3 corners[4], Color color, const Texture* texture, uint32_t flags = kDrawTransparent);
     // A quad facing the camera, centred on `center`, `size` wide and high, turned by
@@ -175,8 +180,14 @@ public:
 
     static const std::vector<Renderable*>& all();
 
+    // worldBounds, worked out once for all the cameras of a drawn frame
+    // (Renderer3D::drawingFrame); outside one, afresh each time.
+    Bounds frameBounds();
+
 private:
     size_t m_index = 0;
+    unsigned long m_boundsFrame = 0;
+    Bounds m_frameBounds;
 };
 
 struct Render3DStats {

@@ -2,6 +2,8 @@
 // rectangles, orthographic views, render-texture targets and the frustum.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
@@ -59,6 +61,38 @@ TEST_F(CameraTest, WorldToScreenOfKnownPoints) {
     // Its right is world -z: a point to its right lands right of the centre.
     EXPECT_GT(turned->WorldToScreenPoint({13, 2, -2}).x, 400);
     EXPECT_GT(turned->WorldToScreenPoint({13, 4, 1}).y, 200);
+}
+
+// The view-projection is kept between calls; every change of place, turn or lens (and of
+// the screen's shape) must show in the next one.
+TEST_F(CameraTest, TheKeptViewFollowsEveryChange) {
+    Object* rig = Object::Create("Rig");
+    Camera* cam = Make({0, 1, -5});
+    cam->transform().SetParent(&rig->transform(), true);
+    const struct {
+        const char* change;
+        std::function<void()> apply;
+    } cases[] = {
+        {"moved", [&] { cam->transform().SetPosition({1, 2, -4}); }},
+        {"turned", [&] { cam->transform().SetEulerAngles({10, 30, 0}); }},
+        {"its parent moved", [&] { rig->transform().SetPosition({0, 0, 3}); }},
+        {"its parent turned", [&] { rig->transform().SetEulerAngles({0, 45, 0}); }},
+        {"field of view", [&] { cam->fieldOfView = 40; }},
+        {"near plane", [&] { cam->nearClipPlane = 1; }},
+        {"far plane", [&] { cam->farClipPlane = 50; }},
+        {"screen shape", [&] { engine::Window::SetSize(1000, 1000); }},
+        {"viewport", [&] { cam->rect = {0, 0, 0.5f, 1}; }},
+        {"orthographic", [&] { cam->orthographic = true; }},
+        {"orthographic size", [&] { cam->orthographicSize = 12; }},
+    };
+    Matrix4x4 before = cam->viewProjectionMatrix();
+    for (const auto& c : cases) {
+        c.apply();
+        const Matrix4x4 now = cam->viewProjectionMatrix();
+        EXPECT_NE(now.m, before.m) << c.change;
+        EXPECT_EQ(now.m, (cam->projectionMatrix() * cam->worldToCameraMatrix()).m) << c.change;
+        before = now;
+    }
 }
 
 TEST_F(CameraTest, RaysThroughTheScreenAndBack) {

@@ -108,6 +108,48 @@ TEST_F(Effects3D, ParticlesMoveOnTheirOwnClockAndRandomSource) {
     EXPECT_NEAR(drop->worldBounds().center.y, 2 - 0.5f * 10 * 0.25f, 0.15f);
 }
 
+// Culling uses a box kept as particles move, die and are born: every particle drawn lies
+// in it, in world space and in the space of a moved, turned and scaled emitter.
+TEST_F(Effects3D, EveryDrawnParticleLiesInTheEmittersBounds) {
+    for (bool worldSpace : {true, false}) {
+        World::Clear();
+        Object* c = Object::Create("Camera");
+        c->transform().SetPosition({0, 0, -30});
+        cam = c->AddComponent<Camera>();
+        auto* p = Make<ParticleEmitter>("Sparks", {2, 1, 4});
+        p->transform().SetEulerAngles({0, 70, 30});
+        p->transform().SetLocalScale({2, 2, 2});
+        p->worldSpace = worldSpace;
+        p->settings = ParticleSettings::Sparks();
+        p->settings.gravity = 6;
+        p->rate = 200;
+        p->burstCount = 40;
+        p->Seed(5);
+        p->Play();
+        for (int step = 0; step < 40; ++step) {
+            p->Step(1.0f / 30);
+            if (step == 20) p->Emit(30);  // born outside a step too
+            if (step == 30) p->Stop();
+            if (p->particleCount() == 0) continue;
+            RenderQueue q;
+            Render3DStats st;
+            Renderer3D::Collect(*cam, q, st);
+            const Bounds b = p->worldBounds();
+            const auto& v = q.effectVertices();
+            ASSERT_EQ(v.size(), p->particleCount() * 6) << "world space " << worldSpace << ", step " << step;
+            for (size_t i = 0; i < v.size(); i += 6) {
+                const Vector3 centre = (v[i].position + v[i + 2].position) * 0.5f;
+                const Vector3 d = centre - b.center;
+                EXPECT_TRUE(std::fabs(d.x) <= b.extents.x + 1e-3f && std::fabs(d.y) <= b.extents.y + 1e-3f &&
+                            std::fabs(d.z) <= b.extents.z + 1e-3f)
+                    << "world space " << worldSpace << ", step " << step << ", particle " << i / 6;
+            }
+        }
+        p->Clear();
+        EXPECT_EQ(p->worldBounds().center, p->transform().position());
+    }
+}
+
 TEST_F(Effects3D, TrailsFollowAndFade) {
     auto* t = Make<Trail>("Arrow");
     t->time = 0.5f;
