@@ -10,6 +10,7 @@
 
 #include "engine/anim/AnimEvents.h"
 #include "engine/core/App.h"
+#include "engine/core/Holes.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -378,14 +379,7 @@ void Animator::Advance(float dt) {
 
 void Animator::UpdateAll(float dt) {
     auto& l = Listed();
-    // Close the holes left by animators that went away.
-    size_t w = 0;
-    for (Animator* a : l)
-        if (a) {
-            a->m_slot = w;
-            l[w++] = a;
-        }
-    l.resize(w);
+    CloseHoles(l, &Animator::m_slot);  // left by animators that went away
     if (!(dt > 0)) return;
     size_t n = l.size();
     for (size_t i = 0; i < n && i < l.size(); ++i) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Holes.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Reused.h"
@@ -30,13 +31,7 @@ void World::Compact() {
 }
 
 void World::CompactNow() {
-    size_t w = 0;
-    for (Behaviour* b : g_enabled)
-        if (b) {
-            b->m_listIndex = w;
-            g_enabled[w++] = b;
-        }
-    g_enabled.resize(w);
+    CloseHoles(g_enabled, &Behaviour::m_listIndex);
     g_holes = 0;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Holes.h"
 #include "engine/core/Log.h"
 #include "engine/core/Statics.h"
 #include "engine/core/Time.h"
@@ -69,13 +70,7 @@ void EnsureLayer() {
 }  // namespace
 
 void HUD_Damage::Closeup() {
-    size_t n = 0;
-    for (HUD_Damage* d : g_drawn)
-        if (d) {
-            d->m_drawSlot = n;
-            g_drawn[n++] = d;
-        }
-    g_drawn.resize(n);
+    engine::CloseHoles(g_drawn, &HUD_Damage::m_drawSlot);
     g_holes = 0;
 }
 

@@ -127,10 +127,6 @@ std::shared_ptr<const engine::AnimatorController> ClipsFor(const std::string& ic
     return controller;
 }
 
-// A monster's body: its template file, else its figure look of the same name with the
-// kind's controller ("M_" + icon + "Ctrl", the bandit's until that kind exists) and the
-// default clips.
-// Null when the name has neither.
 // The core marker archers aim at: a small ring on the body's chest, shown to archers only.
 void AddCoreMarker(engine::Object& body, MonsterTemplateData& data, engine::Vector3 at) {
     engine::Object* core = engine::Object::Create("Core", &body.transform());
@@ -143,6 +139,10 @@ void AddCoreMarker(engine::Object& body, MonsterTemplateData& data, engine::Vect
     data.core = "Core";
 }
 
+// A monster's body: its template file, else its figure look of the same name with the
+// kind's controller ("M_" + icon + "Ctrl", the bandit's until that kind exists) and the
+// default clips, with the measured body's size, circle and core marker. Null when the name
+// has neither.
 engine::Object* MakeMonsterBody(const std::string& icon) {
     std::string path = "MonsterPrefab/" + icon;
     const BodySize* measured = BodyTable::Find(icon);
