@@ -128,6 +128,32 @@ TEST_F(UiTest, AnOptionalTapIsSkippedOnlyWhenNothingActiveIsThere) {
     EXPECT_NE(errors.back().find("covered by"), std::string::npos) << errors.back();
 }
 
+// A screen that closed fades out a moment with its raycaster off: a finger there reaches what
+// lies beneath. An optional tap counts it as gone; a plain tap says why it cannot press it.
+TEST_F(UiTest, ATapOnAClosingScreenIsSkippedWhenOptionalAndToldOtherwise) {
+    Object* hud = MakeCanvas("Hud", 0);
+    Object* farewell = MakeCanvas("Farewell", 1);
+    int under = 0, pressed = 0;
+    ui::CreateButton("Area", &hud->transform(), "", {0, 0}, {2000, 2000})->onClick.AddListener([&] { ++under; });
+    ui::CreateButton("Click", &farewell->transform(), "", {0, 0}, {2000, 2000})->onClick.AddListener([&] { ++pressed; });
+    farewell->GetComponent<GraphicRaycaster>()->SetEnabled(false);
+    PlayScript::RegisterProbe("presses", [&] { return std::to_string(pressed) + "/" + std::to_string(under); });
+    std::string err;
+    ASSERT_TRUE(PlayScript::Parse(R"([
+        {"tap": "Farewell/Click", "optional": true}, {"expect": "presses", "equals": "0/0"},
+        {"tap": "Farewell/Click"}
+    ])",
+                                  err))
+        << err;
+    PlayScript::Start();
+    Frames(20);
+    EXPECT_EQ(App::exitCode(), 1);
+    ASSERT_FALSE(errors.empty());
+    EXPECT_NE(errors.back().find("step 3"), std::string::npos) << errors.back();
+    EXPECT_NE(errors.back().find("its screen is closing"), std::string::npos) << errors.back();
+    EXPECT_EQ(under, 0) << "no tap went through to the area beneath";
+}
+
 TEST_F(UiTest, MemoryGrowthIsTheLargestSizeSinceTheFirstDump) {
     std::string seen;
     ASSERT_TRUE(PlayScript::ReadProbe("rssGrowth", "5120", seen));
