@@ -15,10 +15,15 @@
 // resident memory in the field. Goals: the frame under 2.5 ms, the memory under 150 MB.
 // With the argument "alone", the same field in single-player play (the one local hero, no
 // room), to tell the room's share; a number argument sets the crowd (200 unless told), to
-// see how the frame grows with it. With "allies", the Summoner's five summons stand by the
+// see how the frame grows with it. Frames come at the game's own rate, 60 a second (the rest
+// of each frame is slept, and only the work is timed), so the room's traffic and the server's
+// answers keep the pace they have in play; "free" runs the frames back to back instead, as
+// fast as they go. With "allies", the Summoner's five summons stand by the
 // heroes (two, two and one) and each hero has a pet of its own element (the pets follow the
 // game's hero, as pets do).
 #include <time.h>
+
+#include <thread>
 
 #include <algorithm>
 #include <chrono>
@@ -248,11 +253,12 @@ void StreamMemberHero(StateWriter& w, float phase) {
 
 int main(int argc, char** argv) {
     // "alone": the same field in single-player play, one hero and no room, for comparison.
-    bool alone = false;
+    bool alone = false, paced = true;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "alone") alone = true;
         else if (a == "allies") g_allies = true;
+        else if (a == "free") paced = false;
         else if (a.find_first_not_of("0123456789") == std::string::npos && a.size() < 5) kMonsters = std::max(1, std::stoi(a));
     }
     if (!bench::StartHeadlessGame("/tmp/zarn-bench-field")) return 1;
@@ -302,9 +308,19 @@ int main(int argc, char** argv) {
     }
 
     if (g_allies) AddAllies(f);
+    // Sleeps out the rest of the frame begun at the last call; a frame late starts the next at once.
+    auto due = std::chrono::steady_clock::now();
+    auto pace = [&] {
+        if (!paced) return;
+        due += std::chrono::microseconds(16667);
+        auto now = std::chrono::steady_clock::now();
+        if (due > now) std::this_thread::sleep_until(due);
+        else due = now;
+    };
     for (int i = 0; i < kWarmUp; ++i) {
         Refill(f);
         room.Step();
+        pace();
     }
     const int spawned = f.spawned, shots = f.shots.fired, laid = f.skillObjects, unmade = f.unmade + f.shots.unmade;
 
@@ -326,12 +342,14 @@ int main(int argc, char** argv) {
         allocs.push_back((double)(bench::ThreadAllocations() - a0));
         ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
         phases.Record(t0, t1);
+        pace();
     }
     double rss = bench::MemoryMiB(), peak = bench::MemoryMiB("VmHWM");
     const int numbers = DamageNumbersShown();
 
     int heroes = alone ? Player::m_playerCtrl.Get() != nullptr : 0;
     for (const auto& h : NetworkPlayer::m_listPlayerCtrl) heroes += h.Get() != nullptr;
+    std::printf("frames %s\n", paced ? "paced at 60 a second (the work timed, the rest slept)" : "free-running, back to back");
     std::printf("field GP1003 %s: %d heroes (1 local), %d monsters (%zu melee, %zu shooting, %zu breathing, "
                 "%zu casting kinds), %d hero shots, %d skill objects; %zu summons, %d pets\n",
                 alone ? "alone" : "in a room", heroes, LiveMonsters(), f.kinds.melee.size(), f.kinds.ranged.size(),
