@@ -76,6 +76,12 @@ const char* ErrorText(NetError code);
 // the sender as well, Others only on the other members.
 enum class Target : uint8_t { All = 0, Others = 1 };
 
+// How a remote call travels. Reliable calls arrive once and in order with spawns, destroys and
+// the other reliable calls; an unreliable one (a look that harms nothing when lost, like a
+// damage number) may be lost, and one older than a message already read on its lane is
+// dropped, so it never holds up the reliable traffic behind a lost datagram.
+enum class Delivery : uint8_t { Reliable = 0, Unreliable = 1 };
+
 // Actor number 0 owns room objects (they follow the master client).
 constexpr int kRoomActor = 0;
 
@@ -108,6 +114,10 @@ constexpr size_t kMaxObjectsPerRoom = 4096;
 constexpr size_t kMaxObjectsPerMember = 1024;
 constexpr size_t kMaxRooms = 1024;
 constexpr uint32_t kIdBlock = 1024;         // network object ids granted at a time
+// A member asks for its next block while it still has this many ids, so the answer has most
+// of a block's spawns to arrive in; the server grants it once the newest block is spent as far
+// (kIdBlock - kIdLowWater ids), so no member can drain the room's ids ahead of its use.
+constexpr uint32_t kIdLowWater = kIdBlock * 3 / 4;
 }  // namespace limits
 
 // True for a room or method name: 1..max bytes, no control characters.

@@ -346,12 +346,16 @@ uint32_t RoomClient::TakeId() {
 }
 
 void RoomClient::RequestIdsIfLow() {
-    if (m_idsRequested) return;
     uint64_t left = 0;
     for (auto& b : m_idBlocks) left += b.second;
-    if (left >= limits::kIdBlock / 2) return;
+    if (left >= limits::kIdLowWater) return;
+    // An answer that does not come (a request the server refused, or the room's traffic
+    // lost) must not leave the member without ids for good: it asks again.
+    const double now = detail::NowSeconds();
+    if (m_idsRequested && now < m_idsAskedAt + kIdRequestSeconds) return;
     Send(wire::EncodeRequestIds(), true);
     m_idsRequested = true;
+    m_idsAskedAt = now;
 }
 
 std::shared_ptr<NetObject> RoomClient::Instantiate(const std::string& templateName, Vector3 position,
@@ -439,7 +443,8 @@ std::shared_ptr<NetObject> RoomClient::Find(uint32_t id) const {
 
 // ---- remote calls ---------------------------------------------------------------------------
 
-bool RoomClient::CallValues(NetObject& object, std::string_view method, Target target, std::span<const Value> args) {
+bool RoomClient::CallValues(NetObject& object, std::string_view method, Target target, std::span<const Value> args,
+                            Delivery delivery) {
     if (!InRoom() || object.m_client != this) {
         LogWarning("[net] remote call \"" + std::string(method) + "\" outside a room or on a dead object");
         return false;
@@ -451,7 +456,8 @@ bool RoomClient::CallValues(NetObject& object, std::string_view method, Target t
         return false;
     }
     const uint32_t id = object.Id();
-    Send(wire::EncodeKept(wire::CallOut{id, method, args}), true);
+    const bool unreliable = delivery == Delivery::Unreliable;
+    Send(wire::EncodeKept(wire::CallOut{id, method, args, unreliable}), !unreliable);
     if (target == Target::All) {
         CallInfo info{m_localActor, true, id, method};
         std::shared_ptr<NetObject> hold = Find(id);
@@ -795,7 +801,8 @@ void RoomClient::Handle(uint8_t channel, const uint8_t* data, size_t size) {
             RemoveObject(m.id);
             return;
         }
-        case wire::Msg::CallRelay: {
+        case wire::Msg::CallRelay:
+        case wire::Msg::CallRelayUnreliable: {
             wire::CallRelay m;
             if (!wire::Decode(r, m)) return bad("CallRelay");
             if (!InRoom()) return;

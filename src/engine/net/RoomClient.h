@@ -149,7 +149,16 @@ public:
         const std::array<Value, sizeof...(A)> values{ArgType<std::decay_t<A>>::To(args)...};
         return CallValues(object, method, target, values);
     }
-    bool CallValues(NetObject& object, std::string_view method, Target target, std::span<const Value> args);
+    // The same, for a look that may be lost (see Delivery): it never waits behind the
+    // reliable traffic, and may arrive before the spawn of a copy made meanwhile (then it
+    // reaches nothing).
+    template <class... A>
+    bool CallUnreliable(NetObject& object, std::string_view method, Target target, const A&... args) {
+        const std::array<Value, sizeof...(A)> values{ArgType<std::decay_t<A>>::To(args)...};
+        return CallValues(object, method, target, values, Delivery::Unreliable);
+    }
+    bool CallValues(NetObject& object, std::string_view method, Target target, std::span<const Value> args,
+                    Delivery delivery = Delivery::Reliable);
 
     // ---- frame ----
     void AddListener(RoomListener* listener);
@@ -211,6 +220,8 @@ private:
     std::map<uint32_t, std::shared_ptr<NetObject>> m_objects;
     std::deque<std::pair<uint32_t, uint32_t>> m_idBlocks;  // first, count
     bool m_idsRequested = false;
+    double m_idsAskedAt = 0;
+    static constexpr double kIdRequestSeconds = 2.0;  // asked again when no block came meanwhile
 
     std::vector<RoomListener*> m_listeners;
     std::vector<std::function<void()>> m_pending;

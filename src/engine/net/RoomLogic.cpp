@@ -359,12 +359,16 @@ void RoomLogic::Handle(Peer& peer, std::span<const uint8_t> bytes) {
             m_stats.relayed += SendToRoom(room, peer.actor, wire::Encode(wire::Despawned{m.id}));
             return;
         }
-        case wire::Msg::Call: {
+        case wire::Msg::Call:
+        case wire::Msg::CallUnreliable: {
             wire::Call m;
             if (!wire::Decode(r, m)) return malformed();
             if (!room.objects.count(m.objectId)) return;  // destroyed while the call travelled
-            m_stats.relayed += SendToRoom(
-                room, peer.actor, wire::Encode(wire::CallRelay{m.objectId, peer.actor, std::move(m.method), std::move(m.args)}));
+            const bool unreliable = type == wire::Msg::CallUnreliable;
+            m_stats.relayed += SendToRoom(room, peer.actor,
+                                          wire::Encode(wire::CallRelay{m.objectId, peer.actor, std::move(m.method),
+                                                                       std::move(m.args), unreliable}),
+                                          !unreliable);
             return;
         }
         case wire::Msg::State: {
@@ -401,8 +405,9 @@ void RoomLogic::Handle(Peer& peer, std::span<const uint8_t> bytes) {
         }
         case wire::Msg::RequestIds: {
             if (!r.End()) return malformed();
-            // A new block only once the newest is half used, so no member can drain the room's ids.
-            if (!peer.grants.empty() && peer.grants.back().used < peer.grants.back().count / 2)
+            // A new block only once the newest is spent as far as the member asks, so no member
+            // can drain the room's ids.
+            if (!peer.grants.empty() && peer.grants.back().used < peer.grants.back().count - limits::kIdLowWater)
                 return Drop(peer, "asked for ids with plenty left");
             uint32_t first;
             if (!GrantIds(room, peer, first)) return Drop(peer, "room has no network ids left");

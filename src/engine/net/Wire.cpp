@@ -148,9 +148,9 @@ struct Decoder {
 };
 
 template <class M>
-Bytes EncodeMessage(const M& m) {
+Bytes EncodeMessage(const M& m, Msg type = M::kType) {
     Writer w;
-    w.U8(static_cast<uint8_t>(M::kType));
+    w.U8(static_cast<uint8_t>(type));
     Encoder e{w};
     M::Fields(m, e);
     return w.Take();
@@ -164,10 +164,10 @@ bool DecodeMessage(Reader& r, M& m) {
 }
 
 template <class M>
-std::span<const uint8_t> EncodeMessageKept(const M& m) {
+std::span<const uint8_t> EncodeMessageKept(const M& m, Msg type = M::kType) {
     thread_local Writer w;
     w.Clear();
-    w.U8(static_cast<uint8_t>(M::kType));
+    w.U8(static_cast<uint8_t>(type));
     Encoder e{w};
     M::Fields(m, e);
     return w.Data();
@@ -421,6 +421,7 @@ const char* MsgName(Msg type) {
         case Msg::State: return "State";
         case Msg::RequestIds: return "RequestIds";
         case Msg::RemoveMember: return "RemoveMember";
+        case Msg::CallUnreliable: return "CallUnreliable";
         case Msg::Welcome: return "Welcome";
         case Msg::Refused: return "Refused";
         case Msg::RequestFailed: return "RequestFailed";
@@ -434,6 +435,7 @@ const char* MsgName(Msg type) {
         case Msg::CallRelay: return "CallRelay";
         case Msg::StateRelay: return "StateRelay";
         case Msg::IdGrant: return "IdGrant";
+        case Msg::CallRelayUnreliable: return "CallRelayUnreliable";
     }
     return "unknown";
 }
@@ -448,7 +450,10 @@ Bytes EncodeWelcome() {
     return w.Take();
 }
 
-std::span<const uint8_t> EncodeKept(const CallOut& m) { return EncodeMessageKept(m); }
+// A call's two kinds share their fields; only the type byte tells them apart.
+std::span<const uint8_t> EncodeKept(const CallOut& m) {
+    return EncodeMessageKept(m, m.unreliable ? Msg::CallUnreliable : Msg::Call);
+}
 std::span<const uint8_t> EncodeKept(const State& m) { return EncodeMessageKept(m); }
 std::span<const uint8_t> EncodeKept(const Spawn& m) { return EncodeMessageKept(m); }
 std::span<const uint8_t> EncodeKept(const Despawn& m) { return EncodeMessageKept(m); }
@@ -474,7 +479,8 @@ ZARN_WIRE_MESSAGE(MasterChanged)
 ZARN_WIRE_MESSAGE(PropertiesChanged)
 ZARN_WIRE_MESSAGE(Spawned)
 ZARN_WIRE_MESSAGE(Despawned)
-ZARN_WIRE_MESSAGE(CallRelay)
+bool Decode(Reader& r, CallRelay& m) { return DecodeMessage(r, m); }
+Bytes Encode(const CallRelay& m) { return EncodeMessage(m, m.unreliable ? Msg::CallRelayUnreliable : Msg::CallRelay); }
 ZARN_WIRE_MESSAGE(StateRelay)
 ZARN_WIRE_MESSAGE(IdGrant)
 #undef ZARN_WIRE_MESSAGE

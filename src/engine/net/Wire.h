@@ -16,7 +16,7 @@ namespace engine::net::wire {
 using Bytes = std::vector<uint8_t>;
 
 // ENet channels: control, calls, spawns and properties go reliable and in order on one
-// channel; state streams go unreliable (newest wins) on the other.
+// channel; state streams and unreliable calls go unreliable (newest wins) on the other.
 constexpr uint8_t kChannelReliable = 0;
 constexpr uint8_t kChannelState = 1;
 constexpr uint8_t kChannelCount = 2;
@@ -34,6 +34,7 @@ enum class Msg : uint8_t {
     State = 9,
     RequestIds = 10,
     RemoveMember = 11,
+    CallUnreliable = 12,  // a Call that may be lost
     // server -> client
     Welcome = 64,
     Refused = 65,
@@ -48,6 +49,7 @@ enum class Msg : uint8_t {
     CallRelay = 74,
     StateRelay = 75,
     IdGrant = 76,
+    CallRelayUnreliable = 77,  // a CallRelay that may be lost
 };
 
 class Writer {
@@ -306,6 +308,7 @@ struct CallRelay {
     int32_t sender = 0;
     std::string method;
     std::vector<Value> args;
+    bool unreliable = false;  // sent as CallRelayUnreliable; the fields are the same
     template <class M, class F> static void Fields(M& m, F& f) {
         f(m.objectId);
         f(m.sender);
@@ -347,6 +350,7 @@ struct CallOut {
     uint32_t objectId = 0;
     std::string_view method;
     std::span<const Value> args;
+    bool unreliable = false;  // sent as CallUnreliable; the fields are the same
     template <class F> static void Fields(const CallOut& m, F& f) {
         f(m.objectId);
         f.Name(m.method, limits::kMaxMethodName);

@@ -150,9 +150,10 @@ HUD_Damage* HUD_Damage::GetOne(engine::Transform* parent, const std::string& str
                                int type, float duration, bool critical) {
     Style style = type == 1 ? Style::Status : critical ? Style::Critical : Style::Damage;
     HUD_Damage* d = Make(parent, str, fontSize, height, style, duration);
-    // The other members show the same text over their copy of the unit.
+    // The other members show the same text over their copy of the unit; a lost one harms
+    // nothing, so it never waits behind the room's reliable traffic.
     if (auto net = NetOf(parent); net && engine::net::RoomClient::Main().InRoom())
-        engine::net::RoomClient::Main().Call(*net, "HUDDamage", engine::net::Target::Others, str, (int32_t)fontSize,
+        engine::net::RoomClient::Main().CallUnreliable(*net, "HUDDamage", engine::net::Target::Others, str, (int32_t)fontSize,
                                              height, (int32_t)style, duration);
     return d;
 }

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdio>
+#include <deque>
 #include <random>
 #include <thread>
 
@@ -24,8 +25,10 @@ protected:
     void SetUp() override { ASSERT_TRUE(server.Running()) << "zarn-server did not start"; }
 
     // Connects `c` and creates (`create`) or joins room `name`; `others` keep being serviced.
-    void Enter(TestClient& c, const std::string& name, std::vector<TestClient*> others, bool create, int limit = 3) {
-        ASSERT_TRUE(ConnectAndWait(c, server.port, others));
+    // `port` reaches the server another way (a relay).
+    void Enter(TestClient& c, const std::string& name, std::vector<TestClient*> others, bool create, int limit = 3,
+               uint16_t port = 0) {
+        ASSERT_TRUE(ConnectAndWait(c, port ? port : server.port, others));
         ASSERT_TRUE(create ? c.client.CreateRoom(name, limit) : c.client.JoinRoom(name));
         others.push_back(&c);
         ASSERT_TRUE(PumpUntil(others, [&] { return c.client.InRoom(); })) << "could not enter " << name;
@@ -696,8 +699,11 @@ public:
     // one of those messages for `seconds` after.
     void LoseNext(double seconds) {
         m_loseFor = seconds;
+        m_lossEnd = Now() + seconds;
         m_lose = true;
     }
+    // When the loss asked for last ends, at the latest.
+    double lossEnd() const { return m_lossEnd; }
     uint16_t port = 0;
 
 private:
@@ -762,6 +768,7 @@ private:
     sockaddr_in m_server{};
     std::atomic<bool> m_stop{false}, m_lose{false};
     std::atomic<double> m_loseFor{0};
+    double m_lossEnd = 0;
     std::thread m_thread;
 };
 
@@ -794,6 +801,72 @@ TEST_F(RoomService, AMemberBusyPastALostDatagramIsStillAnswered) {
         EXPECT_EQ(answered, c.answered);
         EXPECT_EQ(peer.Connected(), c.answered);
     }
+}
+
+// A look sent unreliably (a damage number) does not wait for a lost datagram's resend, as
+// the reliable calls behind it must; it arrives first, with its sender.
+TEST_F(RoomService, AnUnreliableCallDoesNotWaitBehindALostDatagram) {
+    LossyRelay relay(server.port);
+    TestClient a, b;
+    Enter(a, "lanes", {}, true, 3, relay.port);
+    Enter(b, "lanes", {&a}, false);
+    std::vector<TestClient*> room = {&a, &b};
+    auto hero = a.client.Instantiate("Hero/Archer", {}, {});
+    ASSERT_TRUE(hero);
+    ASSERT_TRUE(PumpUntil(room, [&] { return b.client.Find(hero->Id()) != nullptr; }));
+    const std::string k = "Hero/Archer#" + std::to_string(hero->Id()) + ":";
+
+    relay.LoseNext(0.4);
+    ASSERT_TRUE(a.client.Call(*hero, "Count", Target::Others, int32_t(1)));
+    a.client.Service();
+    // Some of these may be lost too; that is what they may do.
+    for (int i = 0; Now() < relay.lossEnd() - 0.1; ++i) {
+        ASSERT_TRUE(a.client.CallUnreliable(*hero, "Count", Target::Others, int32_t(100 + i)));
+        PumpFor(room, 0.005);
+    }
+    ASSERT_TRUE(PumpUntil(room, [&] { return std::count(b.calls.begin(), b.calls.end(), k + "Count(1)@1") == 1; }));
+    ASSERT_GE(b.calls.size(), 2u);
+    EXPECT_NE(b.calls.front(), k + "Count(1)@1") << "an unreliable call waited for the lost one";
+    EXPECT_EQ(b.calls.front().rfind(k + "Count(1", 0), 0u) << b.calls.front();
+    EXPECT_EQ(b.calls.front().substr(b.calls.front().size() - 2), "@1") << "the sender is the caller";
+}
+
+// A member that spawns and ends shots the whole time asks for ids well before it runs out,
+// so a request delayed behind lost datagrams (and every message after it) still comes in
+// time: no shot goes unmade.
+TEST_F(RoomService, AMemberSpawningThroughLostDatagramsNeverRunsOutOfIds) {
+    LossyRelay relay(server.port);
+    TestClient a;
+    Enter(a, "ids", {}, true, 3, relay.port);
+    std::deque<std::shared_ptr<NetObject>> flying;
+    int made = 0, unmade = 0, losses = 0;
+    uint32_t block = 0;
+    while (made + unmade < 2 * int(limits::kIdBlock) + 200) {
+        for (int i = 0; i < 3; ++i) {
+            if (auto o = a.client.Instantiate("Shot/Arrow", {}, {})) {
+                flying.push_back(o);
+                ++made;
+            } else {
+                ++unmade;
+            }
+        }
+        while (flying.size() > 40) {
+            a.client.Destroy(*flying.front());
+            flying.pop_front();
+        }
+        // The frame the member asks for its next block, that request and what follows are lost
+        // for a while (resends included).
+        if (uint32_t b = uint32_t(made) / limits::kIdBlock; made % limits::kIdBlock > limits::kIdBlock - limits::kIdLowWater &&
+                                                           b + 1 > block) {
+            block = b + 1;
+            relay.LoseNext(0.3);
+            ++losses;
+        }
+        PumpFor({&a}, 0.004);
+        ASSERT_TRUE(a.client.InRoom());
+    }
+    EXPECT_EQ(unmade, 0);
+    EXPECT_EQ(losses, 2);
 }
 
 }  // namespace

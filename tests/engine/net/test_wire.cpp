@@ -19,6 +19,11 @@ using namespace engine::net;
 
 namespace {
 
+wire::Bytes Kept(const wire::CallOut& m) {
+    std::span<const uint8_t> s = wire::EncodeKept(m);
+    return {s.begin(), s.end()};
+}
+
 template <class M>
 void ExpectRoundTripAndTruncationRefused(const M& m) {
     wire::Bytes bytes = wire::Encode(m);
@@ -141,6 +146,8 @@ TEST(NetWire, BytesMatchTheFormatFieldByField) {
          Fmt{}.u8(6).u32(0x01020304).u8(1).str("M/S").vec3(1, 2, 3).quat(0, 0, 0, 1).b},
         {"Despawn", wire::Encode(wire::Despawn{77}), Fmt{}.u8(7).u32(77).b},
         {"Call", wire::Encode(wire::Call{42, "Hit", args}), withArgs(Fmt{}.u8(8).u32(42).str("Hit")).b},
+        {"CallUnreliable", Kept(wire::CallOut{42, "Hit", args, true}), withArgs(Fmt{}.u8(12).u32(42).str("Hit")).b},
+        {"Call kept", Kept(wire::CallOut{42, "Hit", args}), withArgs(Fmt{}.u8(8).u32(42).str("Hit")).b},
         {"State", wire::Encode(wire::State{{{42, payload}, {43, {}}}}),
          Fmt{}.u8(9).u16(2).u32(42).blob({9, 8, 7}).u32(43).blob({}).b},
         {"RequestIds", wire::EncodeRequestIds(), Fmt{}.u8(10).b},
@@ -159,6 +166,8 @@ TEST(NetWire, BytesMatchTheFormatFieldByField) {
         {"Despawned", wire::Encode(wire::Despawned{9}), Fmt{}.u8(73).u32(9).b},
         {"CallRelay", wire::Encode(wire::CallRelay{42, 3, "Hit", args}),
          withArgs(Fmt{}.u8(74).u32(42).i32(3).str("Hit")).b},
+        {"CallRelayUnreliable", wire::Encode(wire::CallRelay{42, 3, "Hit", args, true}),
+         withArgs(Fmt{}.u8(77).u32(42).i32(3).str("Hit")).b},
         {"StateRelay", wire::Encode(wire::StateRelay{3, {{42, payload}}}),
          Fmt{}.u8(75).i32(3).u16(1).u32(42).blob({9, 8, 7}).b},
         {"IdGrant", wire::Encode(wire::IdGrant{2049, 1024}), Fmt{}.u8(76).u32(2049).u32(1024).b},
@@ -239,12 +248,16 @@ TEST(NetState, FieldsAreReadInTheOrderWrittenAndATypeMismatchFails) {
     EXPECT_TRUE(huge.Overflowed());
 }
 
-// A transport that keeps what the logic sends, per peer.
+// A transport that keeps what the logic sends, per peer, and on which lane the last went.
 struct FakeTransport : ServerTransport {
     std::map<PeerId, std::vector<wire::Bytes>> sent;
     std::vector<PeerId> disconnected;
-    void Send(std::span<const PeerId> to, uint8_t, bool, std::span<const uint8_t> bytes) override {
+    uint8_t lastChannel = 0;
+    bool lastReliable = true;
+    void Send(std::span<const PeerId> to, uint8_t channel, bool reliable, std::span<const uint8_t> bytes) override {
         for (PeerId p : to) sent[p].emplace_back(bytes.begin(), bytes.end());
+        lastChannel = channel;
+        lastReliable = reliable;
     }
     void Disconnect(PeerId peer) override { disconnected.push_back(peer); }
     std::vector<wire::Msg> Types(PeerId p) {
@@ -278,7 +291,25 @@ TEST(NetServerRules, SenderIsTheConnectionAndMutatedMessagesReachNoOne) {
         ASSERT_TRUE(wire::Decode(r, relay));
         EXPECT_EQ(relay.sender, 2);
         EXPECT_EQ(relay.method, "BeAttack");
+        EXPECT_TRUE(t.lastReliable);
     }
+    // An unreliable call is relayed as one, on the unreliable lane, with the same checks.
+    t.sent.clear();
+    send(2, Kept(wire::CallOut{1, "HUDDamage", std::vector<Value>{std::string("120")}, true}));
+    ASSERT_EQ(t.Types(1), (std::vector<wire::Msg>{wire::Msg::CallRelayUnreliable}));
+    EXPECT_FALSE(t.lastReliable);
+    EXPECT_EQ(t.lastChannel, wire::kChannelState);
+    {
+        wire::Reader r(t.sent[1][0]);
+        wire::Msg type;
+        wire::ReadType(r, type);
+        wire::CallRelay relay;
+        ASSERT_TRUE(wire::Decode(r, relay));
+        EXPECT_EQ(relay.sender, 2);
+        EXPECT_EQ(relay.method, "HUDDamage");
+    }
+    send(2, Kept(wire::CallOut{999, "HUDDamage", {}, true}));
+    EXPECT_EQ(t.sent[1].size(), 1u) << "a call on no object reaches no one";
 
     // Peer 3 (in another room) and peer 4 (never said hello) send mutations of every kind of
     // message, including ones that name the safe room's object.
@@ -290,6 +321,7 @@ TEST(NetServerRules, SenderIsTheConnectionAndMutatedMessagesReachNoOne) {
         wire::Encode(wire::Spawn{5000, false, "Hero/X", {}, {}}),
         wire::Encode(wire::Despawn{1}),
         wire::Encode(wire::Call{1, "ReduceHPRPC", {1.0f, true}}),
+        Kept(wire::CallOut{1, "HUDDamage", std::vector<Value>{std::string("9"), 1.0f}, true}),
         wire::Encode(wire::State{{{1, std::vector<uint8_t>{3, 0, 0, 0x80, 0x3f}}}}),
         wire::EncodeRequestIds(),
         wire::EncodeLeaveRoom(),
@@ -388,7 +420,7 @@ TEST(NetServerRules, AMemberHoldsAtMostItsCapOfObjects) {
         for (wire::Msg m : t.Types(1)) n += m == wire::Msg::Spawned;
         return n;
     };
-    // Actor 2's first ids are 1025 on; a second block once half of them are used.
+    // Actor 2's first ids are 1025 on; a second block once it has spent as far as it asks.
     for (uint32_t id = 1025; id < 1025 + 600; ++id) send(2, wire::Encode(wire::Spawn{id, false, "Effect/X", {}, {}}));
     send(2, wire::EncodeRequestIds());
     ASSERT_EQ(t.Types(2).back(), wire::Msg::IdGrant);
@@ -423,9 +455,10 @@ TEST(NetServerRules, AMemberHoldsAtMostItsCapOfObjects) {
     send(1, wire::Encode(wire::Spawn{1, false, "Hero/Warrior", {}, {}}));
     EXPECT_EQ(t.Types(2).back(), wire::Msg::Spawned);
 
-    // Refused spawns spend their ids too: past half of its newest block the member gets the
-    // next one, though most of that half was refused (else it would run out of ids for good).
-    for (uint32_t id = grant.first + 104; id < grant.first + limits::kIdBlock / 2 + 1; ++id)
+    // Refused spawns spend their ids too: once its newest block is spent as far as it asks, the
+    // member gets the next one, though most of those spawns were refused (else it would run out
+    // of ids for good).
+    for (uint32_t id = grant.first + 104; id < grant.first + (limits::kIdBlock - limits::kIdLowWater) + 1; ++id)
         send(2, wire::Encode(wire::Spawn{id, false, "Effect/X", {}, {}}));
     send(2, wire::EncodeRequestIds());
     EXPECT_EQ(t.Types(2).back(), wire::Msg::IdGrant);
