@@ -920,6 +920,7 @@ void Renderer3D::Collect(Camera& cam, RenderQueue& q, Render3DStats& st) {
         if (!r->enabled) continue;
         Object* o = r->object();
         if (!o || !cam.Sees(o->layer()) || !o->activeInHierarchy()) continue;
+        if (!cam.effects && r->isEffect()) continue;
         ++st.considered;
         const Bounds b = r->frameBounds();
         if (!fr.Intersects(b)) {

@@ -174,6 +174,8 @@ public:
     virtual void Submit(RenderQueue& queue) = 0;
     // Blended things are collected farthest first, after the solid ones.
     virtual bool isTransparent() const { return false; }
+    // Fleeting effects (particles, trails): left out by cameras that draw no effects.
+    virtual bool isEffect() const { return false; }
     // Advances effects once per frame before drawing (particles, trails).
     virtual void Simulate(float /*scaledDt*/, float /*unscaledDt*/) {}
     virtual bool needsSimulation() const { return false; }
