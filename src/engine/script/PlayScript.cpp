@@ -509,6 +509,15 @@ int MouseButtonOf(JsonValue step) {
 
 // The centre of a widget (checked: it exists, is active and takes pointers there), or a
 // point as given.
+// Whether the canvas a widget is drawn with takes pointers: a screen that is closing turns
+// its raycaster off at once and fades out for a moment longer.
+bool TakesPointers(const Object* o) {
+    GraphicRaycaster* ray = nullptr;
+    for (const Transform* t = o ? &o->transform() : nullptr; t && !ray; t = t->parent())
+        ray = t->object()->GetComponent<GraphicRaycaster>();
+    return ray && ray->isActiveAndEnabled();
+}
+
 bool Where(JsonValue v, bool mustTakePointer, Vector2& out, std::string& why) {
     if (v.IsArray()) {
         out = {v[0].FloatOr(0), v[1].FloatOr(0)};
@@ -523,6 +532,7 @@ bool Where(JsonValue v, bool mustTakePointer, Vector2& out, std::string& why) {
     if (!rt) return why = "\"" + path + "\" is not a UI rectangle", false;
     out = rt->ScreenCenter();
     if (!mustTakePointer) return true;
+    if (!TakesPointers(o)) return why = "\"" + path + "\" takes no pointers: its screen is closing (raycaster off)", false;
     Object* hit = EventSystem::Pick(out);
     if (!hit) return why = "nothing under \"" + path + "\" takes pointers (is its raycaster off?)", false;
     if (hit != o && !hit->transform().IsChildOf(&o->transform()))
@@ -639,8 +649,11 @@ Result RunStep() {
         if (f == 0) {
             std::string why;
             if (!Where(v, true, g.from, why)) {
-                // A widget that shows only some of the time (a notice on some nights).
-                if (s.Get("optional").BoolOr(false) && v.IsText() && !ActiveAt(v.Str())) return Result::Continue;
+                // A widget that shows only some of the time (a notice on some nights), or
+                // one whose screen is fading out after it closed: no finger can press it.
+                if (s.Get("optional").BoolOr(false) && v.IsText() &&
+                    (!ActiveAt(v.Str()) || !TakesPointers(Object::Find(v.Str()))))
+                    return Result::Continue;
                 return Fail(1, why);
             }
             Push(K::MouseMove, 0, g.from);

@@ -12,6 +12,7 @@
 //   {"click": "Canvas/Item", "button": "right"}    the same with any mouse button
 //   {"tap": "Notice/ButtonClose", "optional": true}   skipped when no active widget is
 //                                                  there (a notice shown only some days)
+//                                                  or its screen is fading out, closed
 //   {"type": "名字"}                               typed text (to the selected field)
 //   {"drag": "Canvas/List", "by": [0, 300], "frames": 10}   or "to": a path or [x, y];
 //                                                  a drag may also start at [x, y]; with

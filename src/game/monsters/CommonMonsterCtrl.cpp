@@ -247,7 +247,7 @@ CommonMonsterCtrl* CommonMonsterCtrl::GetOne(const std::shared_ptr<Monster>& mon
             return nullptr;
         }
         ctrl->m_monster = monster;
-        ctrl->m_miniMapTag = MiniMapTagCtrl::GenOne(*monster, ctrl->m_transform)->object();
+        ctrl->TakeMiniMapTag();
     } else {
         auto& pool = m_dicListMonsterCtrl[icon];
         if (pool.empty()) {
@@ -265,7 +265,7 @@ CommonMonsterCtrl* CommonMonsterCtrl::GetOne(const std::shared_ptr<Monster>& mon
             }
             ctrl->m_monster = monster;
             engine::Object::DontDestroyOnLoad(obj);
-            ctrl->m_miniMapTag = MiniMapTagCtrl::GenOne(*monster, ctrl->m_transform)->object();
+            ctrl->TakeMiniMapTag();
         } else {
             ctrl = pool.front();
             pool.erase(pool.begin());
@@ -508,9 +508,17 @@ void CommonMonsterCtrl::ShowDefinition() {
     TakeHPBar();
     TintLevelText();
     if (m_coreRenderer) m_coreRenderer->SetActive(Player::m_career == PlayerCareer::Archer);
+    TakeMiniMapTag();
+}
+
+void CommonMonsterCtrl::TakeMiniMapTag() {
     if (m_miniMapTag) engine::Object::Destroy(m_miniMapTag);
     MiniMapTagCtrl* tag = MiniMapTagCtrl::GenOne(*m_monster, m_transform);
     m_miniMapTag = tag ? tag->object() : nullptr;
+    // The monster still fights; only the minimap goes without its dot.
+    if (!tag)
+        engine::LogOnce(engine::LogLevel::Warning, "monster minimap tag",
+                        "monster " + m_monster->m_id + ": no minimap tag could be made; it shows on no minimap");
 }
 
 void CommonMonsterCtrl::LearnDefinition(const std::string& id) {

@@ -253,6 +253,8 @@ private:
     void LearnDefinition(const std::string& id);
     // What a copy shows of its definition: ring, look, HP bar, level tint, minimap tag.
     void ShowDefinition();
+    // A fresh minimap dot for the definition (none, with a log line, when it cannot be made).
+    void TakeMiniMapTag();
     void Rotating(float dt);
     void ExecuteDeath();
     void StartDeath(bool byPlayer);

@@ -101,31 +101,45 @@ TEST_F(UiTest, RepeatedStepsPlayEachRoundAndAFailureNamesItsRound) {
     EXPECT_NE(errors.back().find("step 4, round 2 of 4, step 2"), std::string::npos) << errors.back();
 }
 
-// An optional tap lets a round answer a notice that shows only on some days; a widget that is
-// there but covered still fails, since the player could not press it either.
+// An optional tap lets a round answer a notice that shows only on some days, or a screen that
+// closed and is still fading out (its raycaster off: a finger there reaches what lies beneath);
+// a widget that is there but covered still fails, since the player could not press it either,
+// and so does a plain tap on a closing screen, saying why.
 TEST_F(UiTest, AnOptionalTapIsSkippedOnlyWhenNothingActiveIsThere) {
     Object* c = MakeCanvas("Canvas", 0);
-    int clicks = 0;
+    Object* closing = MakeCanvas("Closing", 1);
+    int clicks = 0, beneath = 0;
     ui::CreateButton("Notice", &c->transform(), "", {0, 0}, {200, 80})->onClick.AddListener([&] { ++clicks; });
     ui::CreateButton("Hidden", &c->transform(), "", {0, -200}, {200, 80})->object()->SetActive(false);
     ui::CreateImage("Cover", &c->transform(), {0, 300}, {100, 100});
     ui::CreateButton("Covered", &c->transform(), "", {0, 300}, {50, 50})->transform().SetAsFirstSibling();
-    PlayScript::RegisterProbe("clicks", [&] { return std::to_string(clicks); });
-    std::string err;
-    ASSERT_TRUE(PlayScript::Parse(R"([
-        {"tap": "Canvas/Notice", "optional": true}, {"expect": "clicks", "equals": "1"},
-        {"tap": "Canvas/Gone", "optional": true}, {"tap": "Canvas/Hidden", "optional": true},
-        {"expect": "clicks", "equals": "1"},
-        {"tap": "Canvas/Covered", "optional": true}
-    ])",
-                                  err))
-        << err;
-    PlayScript::Start();
-    Frames(20);
-    EXPECT_EQ(App::exitCode(), 1);
-    ASSERT_FALSE(errors.empty());
-    EXPECT_NE(errors.back().find("step 6"), std::string::npos) << errors.back();
-    EXPECT_NE(errors.back().find("covered by"), std::string::npos) << errors.back();
+    ui::CreateButton("Beneath", &c->transform(), "", {400, 0}, {200, 80})->onClick.AddListener([&] { ++beneath; });
+    ui::CreateButton("Farewell", &closing->transform(), "", {400, 0}, {200, 80});
+    closing->GetComponent<GraphicRaycaster>()->SetEnabled(false);
+    PlayScript::RegisterProbe("clicks", [&] { return std::to_string(clicks) + "/" + std::to_string(beneath); });
+    struct Case {
+        const char* last;  // the failing step
+        const char* why;
+    };
+    for (Case k : {Case{R"({"tap": "Canvas/Covered", "optional": true})", "covered by"},
+                   {R"({"tap": "Closing/Farewell"})", "its screen is closing"}}) {
+        errors.clear();
+        clicks = beneath = 0;
+        const std::string script = std::string(R"([
+            {"tap": "Canvas/Notice", "optional": true}, {"expect": "clicks", "equals": "1/0"},
+            {"tap": "Canvas/Gone", "optional": true}, {"tap": "Canvas/Hidden", "optional": true},
+            {"tap": "Closing/Farewell", "optional": true}, {"expect": "clicks", "equals": "1/0"},
+            )") + k.last + "]";
+        std::string err;
+        ASSERT_TRUE(PlayScript::Parse(script, err)) << err;
+        PlayScript::Start();
+        Frames(20);
+        EXPECT_EQ(App::exitCode(), 1);
+        ASSERT_FALSE(errors.empty());
+        EXPECT_NE(errors.back().find("step 7"), std::string::npos) << errors.back();
+        EXPECT_NE(errors.back().find(k.why), std::string::npos) << errors.back();
+        EXPECT_EQ(beneath, 0) << "no tap went through to the widget beneath";
+    }
 }
 
 TEST_F(UiTest, MemoryGrowthIsTheLargestSizeSinceTheFirstDump) {

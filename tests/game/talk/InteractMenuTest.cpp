@@ -135,6 +135,30 @@ TEST_F(InteractMenuTest, ARowFromOneOnLeavesTheMenuFirstAndKeepsTheNPC) {
     EXPECT_EQ(GameMission::m_listRandomMission.size(), 2u);
 }
 
+TEST_F(InteractMenuTest, AMenuOpenedForAnotherNPCStartsAtTheTopOfItsList) {
+    // Two NPCs with eight rows each: the list is the same height for both, taller than its view.
+    auto other = AddNPC("NPC2", NPCGender::Male, "Otto");
+    for (int i = 0; i < 8; ++i) {
+        AddOption("OPA" + std::to_string(i));
+        AddOption("OPB" + std::to_string(i));
+        other->m_listOptionID.push_back(npc->m_listOptionID.back());
+        npc->m_listOptionID.pop_back();
+    }
+    UI_InteractUI::OpenUI(npc);
+    Frames(2);
+    engine::ScrollRect* scroll = UI_InteractUI::m_UI->m_scroll;
+    scroll->SetVerticalNormalizedPosition(0);  // the player scrolled to the last row
+    Frames();
+    ASSERT_LT(scroll->verticalNormalizedPosition(), 0.01f);
+    UI_InteractUI::m_UI->ButtonClosePress();
+    Frames(30);
+    Player::m_curNPC = "NPC2";
+    UI_InteractUI::OpenUI(other);
+    Frames(2);
+    EXPECT_EQ(UI_InteractUI::m_UI->m_listRow[0]->m_textName->text(), "选项OPB0");
+    EXPECT_GT(scroll->verticalNormalizedPosition(), 0.99f) << "the first row shows, not the last NPC's scroll";
+}
+
 TEST_F(InteractMenuTest, WithFiveMissionsTheClientSaysTheHeroIsBusyAndOffersNothing) {
     auto offer = AddOffer();
     for (int i = 0; i < 5; ++i) Player::m_listMissionObject.push_back(MissionObject::GetOne(mission, "NPC1"));

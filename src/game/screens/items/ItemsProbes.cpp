@@ -12,7 +12,6 @@
 #include "game/hero/PlayerCtrl.h"
 #include "game/screens/items/UI_ConfirmChestUI.h"
 #include "game/screens/items/UI_RedeemUI.h"
-#include "game/story/GameEvent.h"
 #include "game/world/BoxCtrl.h"
 
 namespace {
@@ -58,22 +57,6 @@ void RegisterItemsProbes() {
         engine::Transform& t = hero->transform();
         BoxCtrl::GetOne(arg)->SetPosition(t.position() + t.forward() * 2);
         return std::string("dropped");
-    });
-    // Runs the story event with this id at once, as a talk option would: "done", or "none"
-    // for an id no event has.
-    engine::PlayScript::RegisterArgProbe("runEvent", [](const std::string& id) {
-        auto it = GlobalCtrl::m_dicEvent.find(id);
-        if (it == GlobalCtrl::m_dicEvent.end() || !it->second) return std::string("none");
-        it->second->ExecuteEvent();
-        return std::string("done");
-    });
-    // N magic stones into the purse, as kills pay them: the stones held after, or "refused"
-    // for a count that is no number.
-    engine::PlayScript::RegisterArgProbe("giveStones", [](const std::string& arg) {
-        int n = 0;
-        if (!engine::cell::ParseInt(arg, n)) return std::string("refused");
-        Player::AddMagicStone(n);
-        return std::to_string(Player::GetMagicStone());
     });
     // Taps the chest lying nearest the hero, as a finger on it in the world does (the copy of
     // another member's chest too, which no pick-up button offers): "asked", or "none".

@@ -103,7 +103,12 @@ void UI_InteractUI::AddOneRow(int index) {
 void UI_InteractUI::OpenUI(const std::shared_ptr<NPC>& npc) {
     m_npc = npc;
     const bool existed = m_UI != nullptr;
-    if (UI_InteractUI* ui = UI_Base::Open(m_UI, "InteractUI", true); ui && existed) ui->RefreshStatic();
+    UI_InteractUI* ui = UI_Base::Open(m_UI, "InteractUI", true);
+    if (!ui || !existed) return;
+    ui->RefreshStatic();
+    // A new talk starts at the top of the list, not where the last NPC's list was left.
+    ui->m_scroll->StopMovement();
+    ui->m_scroll->ScrollToTop();
 }
 
 void UI_InteractUI::OnDestroy() {
