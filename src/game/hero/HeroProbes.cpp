@@ -1,10 +1,11 @@
 // What play scripts may ask about the heroes: how far the local hero stands from the place's
 // arrival point, how many other players' heroes stand in the place and whether the first has
 // walked away, whether the camera has caught up with the hero, and its animation state; the
-// hero's HP and MP below their limits, a skill slot's cool-down, dying, items held. Two
+// hero's HP and MP below their limits, a skill slot's cool-down, dying, items held. Some
 // probes act, for scripts that play a fight without a monster or a skill screen: "heroHit"
-// (a hit of the given attack, as a monster deals it), "heroGive" (an item into the bags)
-// and "heroWear" ("SLOT:SKILL" puts a skill into a worn slot, as the skill screen will).
+// (a hit of the given attack, as a monster deals it), "heroGive" (an item into the bags),
+// "heroSkillExp" (a skill's experience) and "heroWear" ("SLOT:SKILL" puts a skill into a
+// worn slot, as the skill screen will).
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -93,6 +94,17 @@ void RegisterHeroProbes() {
     PlayScript::RegisterArgProbe("heroGive", [](const std::string& id) {
         Player::GetItem(id, false);
         return std::to_string(Player::GetItemNum(id));
+    });
+    // "SK1040/2000": experience for an owned skill, as a trainer's lessons pay it; the skill's level.
+    PlayScript::RegisterArgProbe("heroSkillExp", [](const std::string& arg) {
+        size_t slash = arg.find('/');
+        if (slash == std::string::npos) return std::string("refused");
+        const std::string id = arg.substr(0, slash);
+        char* end = nullptr;
+        long exp = std::strtol(arg.c_str() + slash + 1, &end, 10);
+        if (!GlobalCtrl::m_dicSkill.count(id) || *end != '\0' || exp <= 0 || exp > 100000) return std::string("refused");
+        Player::AddSkillExp(id, (int)exp);
+        return std::to_string(Player::GetSkillLevel(id));
     });
     PlayScript::RegisterArgProbe("heroWear", [](const std::string& arg) {
         size_t colon = arg.find(':');
