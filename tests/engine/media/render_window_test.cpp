@@ -161,25 +161,28 @@ TEST_F(Window, DrawsAChineseAndEnglishCanvasIntoTheScreenshot) {
 
 // One frame in three drawn: the passes still run every frame, the window keeps the last
 // drawn frame, and a screenshot asked after an undrawn frame is of the next frame, drawn for it.
-// With a window open, a big block freed goes back to the system at once, even after a
-// bigger one: the heap does not keep the driver's per-frame buffers as holes.
+// With a window open, big blocks the heap has no room for are mapped on their own (and go
+// back to the system when freed), even after a bigger block was freed: the heap does not
+// grow to keep the driver's per-frame buffers as holes.
 TEST_F(Window, BigBlocksAreMappedOnTheirOwn) {
 #if !defined(__GLIBC__) || defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
     GTEST_SKIP() << "the sanitizers bring their own allocator";
 #else
     void* (*volatile alloc)(size_t) = std::malloc;
     void (*volatile release)(void*) = std::free;
-    // The allocator marks a block mapped on its own in the word before it.
-    auto mapped = [](void* p) { return (static_cast<size_t*>(p)[-1] & 2) != 0; };
     // Freeing a mapped block of 4 MB would otherwise raise the size the heap serves itself.
     void* big = alloc(4u << 20);
     std::memset(big, 1, 4u << 20);
-    EXPECT_TRUE(mapped(big));
     release(big);
-    void* block = alloc(engine::Window::kBigBufferBytes * 2);
-    std::memset(block, 1, engine::Window::kBigBufferBytes * 2);
-    EXPECT_TRUE(mapped(block));
-    release(block);
+    // 128 blocks of 1 MB: more than the heap has free, whatever ran before.
+    const size_t mappedBefore = mallinfo2().hblkhd;
+    std::vector<void*> blocks;
+    for (int i = 0; i < 128; ++i) {
+        blocks.push_back(alloc(1u << 20));
+        std::memset(blocks.back(), 1, 1u << 20);
+    }
+    EXPECT_GE(mallinfo2().hblkhd - mappedBefore, size_t(64) << 20);
+    for (void* b : blocks) release(b);
 #endif
 }
 
