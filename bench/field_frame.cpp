@@ -8,7 +8,8 @@
 // monsters; the room server (on a thread of its own) and the members' clients run in this
 // process, outside the timed frame.
 //
-// Reported: engine::App::Frame per frame over 600 frames after a warm-up of 300: median,
+// Reported: engine::App::Frame per frame over 600 frames after a warm-up of 600 (the fight
+// closes in and its damage texts, and their pool, grow for some 500 frames): median,
 // 95th percentile and worst, and the same split into the frame's phases; what the game could
 // not make (a room out of network ids makes no shots, damage numbers or chests); and the
 // resident memory in the field. Goals: the frame under 2.5 ms, the memory under 150 MB.
@@ -65,7 +66,7 @@ int kMonsters = 200;
 bool g_allies = false;
 constexpr int kArrows = bench::FieldShots::kArrows, kBullets = bench::FieldShots::kBullets;
 constexpr int kEachSkillObject = 4;  // of five kinds
-constexpr int kWarmUp = 300, kFrames = 600;
+constexpr int kWarmUp = 600, kFrames = 600;
 const Vector3 kCentre{0, 0, -30};
 
 // This thread's CPU time in ms: on a loaded machine the wall time also holds the waits for

@@ -78,6 +78,7 @@ bool Start() {
     }
     engine::AppOptions o;
     o.headless = g_headless;
+    engine::Renderer::drawsHeadless = true;  // the headless profile keeps the culling and batching
     o.fixedDtGiven = true;  // fixed steps, and no waiting for the clock
     o.fixedDt = kStep;
     o.hasSeed = true;

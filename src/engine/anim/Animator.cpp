@@ -12,6 +12,7 @@
 #include "engine/core/App.h"
 #include "engine/core/Holes.h"
 #include "engine/core/Log.h"
+#include "engine/core/Reused.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 
@@ -22,8 +23,9 @@ namespace engine {
 namespace {
 struct EventRegistry {
     std::unordered_map<std::string, std::vector<AnimEvents::Entry>> byName;
-    // (dynamic class, name) -> the entry chosen for it (null: none has it)
-    std::map<std::pair<std::type_index, std::string>, const AnimEvents::Call*> resolved;
+    // dynamic class -> name -> the entry chosen for it (null: none has it); looked up by the
+    // name as given, without a copy of it per event
+    std::map<std::type_index, std::map<std::string, const AnimEvents::Call*, std::less<>>> resolved;
     std::unordered_set<std::string> warned;
 };
 EventRegistry& Events() {
@@ -40,8 +42,8 @@ void AnimEvents::AddEntry(const char* name, Entry e) {
 
 const AnimEvents::Call* AnimEvents::Resolve(const Behaviour* b, const std::string& name) {
     auto& r = Events();
-    auto key = std::make_pair(std::type_index(typeid(*b)), name);
-    if (auto it = r.resolved.find(key); it != r.resolved.end()) return it->second;
+    auto& ofClass = r.resolved[std::type_index(typeid(*b))];
+    if (auto it = ofClass.find(name); it != ofClass.end()) return it->second;
     const Call* chosen = nullptr;
     auto list = r.byName.find(name);
     if (list != r.byName.end()) {
@@ -60,14 +62,15 @@ const AnimEvents::Call* AnimEvents::Resolve(const Behaviour* b, const std::strin
         }
         if (!chosen && !fits.empty()) chosen = &fits.back()->call;
     }
-    r.resolved.emplace(key, chosen);
+    ofClass.emplace(name, chosen);
     return chosen;
 }
 
 bool AnimEvents::Has(const Behaviour* b, const std::string& name) { return b && Resolve(b, name) != nullptr; }
 
 bool AnimEvents::Send(Object& obj, const std::string& name, int arg) {
-    std::vector<std::pair<Behaviour*, const Call*>> targets;
+    Reused<std::pair<Behaviour*, const Call*>> kept;  // a handler may send another event
+    std::vector<std::pair<Behaviour*, const Call*>>& targets = *kept;
     for (auto& c : obj.components())
         if (auto* b = dynamic_cast<Behaviour*>(c.get()))
             if (const Call* call = Resolve(b, name)) targets.emplace_back(b, call);

@@ -81,9 +81,11 @@ bool RoomServer::Start(const ServerConfig& config, std::string* error) {
     if (!m_host) return fail("cannot open UDP port " + std::to_string(config.port) + " (in use?)");
     // The largest packet the server sends; what it takes in is bounded smaller below.
     m_host->maximumPacketSize = limits::kMaxServerMessage;
-    // What one peer can make the server hold: a few messages waiting to be handled, and no
-    // fragmented packet longer than a client message.
-    m_host->maximumWaitingData = 4 * limits::kMaxClientMessage;
+    // What one peer can make the server hold, and no fragmented packet longer than a client
+    // message. Messages that arrive after a lost one wait for its resend, and a busy member
+    // (the host of a crowded fight) sends on meanwhile: the transport refuses everything of a
+    // peer past this allowance, the resend included, so it must hold seconds of such traffic.
+    m_host->maximumWaitingData = kWaitingAllowance;
     m_host->intercept = DropOversizeFragments;
     m_port = config.port;
     m_peerTimeoutMs = config.peerTimeoutMs < 200 ? 200 : config.peerTimeoutMs;
@@ -132,6 +134,14 @@ void RoomServer::Poll(int waitMs) {
         r = enet_host_check_events(m_host, &ev);
     }
     if (r < 0 && errno != EINTR) LogWarning("[server] network wait failed");
+    // Everything that could be handled was: a peer still at its allowance waits for a message
+    // the transport will refuse, and would hang for good with its requests unanswered.
+    for (auto& [id, peer] : m_peers) {
+        if (peer->totalWaitingData < m_host->maximumWaitingData || peer->state != ENET_PEER_STATE_CONNECTED) continue;
+        LogWarning("[server] peer " + std::to_string(id) + " sent more than " +
+                   std::to_string(kWaitingAllowance / 1024) + " KiB past a lost message; disconnected");
+        enet_peer_disconnect(peer, 0);
+    }
     m_logic->Tick(now);
     enet_host_flush(m_host);
     // What departed peers held goes back to the system, not only to the heap (at most once

@@ -41,6 +41,8 @@ public:
     int NextWaitMs() const;
     static constexpr int kIdleWaitMs = 1000;  // [ms] no peers: only a packet (or the stop flag) matters
     static constexpr int kPeerWaitMs = 20;    // [ms] peers: resends and pings are due within this
+    // [bytes] what one peer's messages may hold on the server while an earlier one is missing
+    static constexpr size_t kWaitingAllowance = 1024 * 1024;
 
     uint16_t Port() const { return m_port; }
     // UDP datagrams through the socket so far (the transport's own acknowledgements included).

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "engine/core/App.h"
 #include "engine/core/FrameStats.h"
 #include "engine/core/Log.h"
 #include "engine/core/Statics.h"
@@ -276,6 +277,8 @@ bool WriteShot(State& s, const std::string& path) {
 
 Color Renderer::clearColor = Color::Black();
 int Renderer::drawEvery = 1;
+bool Renderer::drawsHeadless = false;
+const bool kFreshSettings = Statics::Keep(Renderer::drawsHeadless);
 
 int Renderer::AddPass(int order, Pass pass) {
     State& s = S();
@@ -296,6 +299,7 @@ void Renderer::RemovePass(int id) {
 
 DrawList& Renderer::canvas() { return S().canvas; }
 bool Renderer::isNull() { return glstate::Current() == 0 || S().skipping; }
+bool Renderer::skipsDrawLists() { return glstate::Current() == 0 && App::isHeadless() && !drawsHeadless; }
 bool Renderer::lastFrameDrawn() { return glstate::Current() != 0 && !S().lastSkipped; }
 int Renderer::drawCallsLastFrame() { return S().lastDrawCalls; }
 int Renderer::quadsLastFrame() { return S().lastQuads; }

@@ -37,6 +37,12 @@ public:
     // True when nothing reaches GL (headless, no window yet, or inside a frame left
     // undrawn, see drawEvery).
     static bool isNull();
+    // True in a headless run (no GL, the app's headless option) unless drawsHeadless is set:
+    // nothing will ever see a draw list there, so the passes skip building them (the 3D
+    // passes collect nothing, the canvases are laid out but not drawn).
+    static bool skipsDrawLists();
+    // Builds and counts the lists headless all the same (profiling the culling and batching).
+    static bool drawsHeadless;
     // Whether the last finished frame reached the window (false headless and when undrawn).
     static bool lastFrameDrawn();
 

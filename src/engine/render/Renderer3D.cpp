@@ -993,6 +993,7 @@ void Renderer3D::Install() {
         // The first pass of a frame: a new frame's figures, and its effects move on.
         State& s = S();
         s.frame = {};
+        if (Renderer::skipsDrawLists()) return;  // effects only make pixels
         s.drawing = ++s.lastDrawing;
         SimulateFrame();
         RenderCameras(true);
@@ -1001,6 +1002,7 @@ void Renderer3D::Install() {
         struct Done {
             ~Done() { S().drawing = 0; }  // also when a camera throws
         } done;
+        if (Renderer::skipsDrawLists()) return;
         RenderCameras(false);
     });
 }

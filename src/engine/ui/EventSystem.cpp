@@ -247,7 +247,12 @@ void EventSystem::Guard(Object* obj, const char* what, const std::function<void(
 void EventSystem::Install() {
     App::AddHook(FramePhase::BeginFrame, [] { Process(); });
     if (g_drawPass >= 0) Renderer::RemovePass(g_drawPass);
-    g_drawPass = Renderer::AddPass(1000, [] { Draw(Renderer::canvas(), (float)Window::height()); });
+    g_drawPass = Renderer::AddPass(1000, [] {
+        // Headless the canvases are still laid out each frame, as read-outs of widget
+        // places expect; only the list nobody would see is left unbuilt.
+        if (Renderer::skipsDrawLists()) UIPass layout;
+        else Draw(Renderer::canvas(), (float)Window::height());
+    });
 }
 
 void EventSystem::Draw(DrawList& list, float h) {

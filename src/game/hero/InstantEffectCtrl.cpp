@@ -12,7 +12,7 @@
 using engine::Object;
 using engine::Vector3;
 
-std::unordered_map<std::string, std::deque<engine::Weak<InstantEffectCtrl>>> InstantEffectCtrl::m_dicListEffect;
+std::unordered_map<std::string, engine::Fifo<engine::Weak<InstantEffectCtrl>>> InstantEffectCtrl::m_dicListEffect;
 
 namespace {
 // Back to these first values before every test case (engine/core/Statics.h).

@@ -3,12 +3,12 @@
 // a time on scaled time, then returns to its pool; the live-effect list rule is in
 // CommonEffect.h.
 #include <cstdint>
-#include <deque>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Fifo.h"
 #include "engine/core/Math.h"
 #include "engine/resources/Templates.h"
 #include "game/hero/CommonEffect.h"
@@ -31,7 +31,7 @@ public:
 
     // Parked effects by name. Handles, because an effect attached to a scene object goes
     // with it when the scene unloads.
-    static std::unordered_map<std::string, std::deque<engine::Weak<InstantEffectCtrl>>> m_dicListEffect;
+    static std::unordered_map<std::string, engine::Fifo<engine::Weak<InstantEffectCtrl>>> m_dicListEffect;
 
     // The effect under `parent` (the scene root when null) at local position `pos`, playing
     // for `duration` s (its own m_duration when not above 0). Null, with the tip

@@ -25,7 +25,7 @@ using engine::net::CallInfo;
 
 ZARN_REGISTER_BEHAVIOUR(BulletCtrl);
 
-std::deque<engine::Weak<BulletCtrl>> BulletCtrl::m_listBulletCtrl;
+engine::Fifo<engine::Weak<BulletCtrl>> BulletCtrl::m_listBulletCtrl;
 
 namespace {
 // Back to these first values before every test case (engine/core/Statics.h).

@@ -10,9 +10,9 @@
 //       arrow->StartMove(muzzle, target - muzzle, 20);
 //   }
 // Side 2 arrows hurt heroes, summons and the canyon target and never monsters.
-#include <deque>
 #include <string>
 
+#include "engine/core/Fifo.h"
 #include "engine/core/Math.h"
 #include "engine/net/NetBehaviour.h"
 #include "engine/resources/Templates.h"
@@ -45,7 +45,7 @@ public:
     int m_type = 0;  // 0-6: plain, volley, freeze, rot, piercing, fire burst, soul
 
     // Parked arrows, taken from the front and returned to the back.
-    static std::deque<engine::Weak<BulletCtrl>> m_listBulletCtrl;
+    static engine::Fifo<engine::Weak<BulletCtrl>> m_listBulletCtrl;
 
     // An inactive arrow ready for StartMove: in a room a new network object, alone a parked
     // one when at least two are parked, else a new one. A reused arrow starts clean: no

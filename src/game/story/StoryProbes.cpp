@@ -1,5 +1,6 @@
 #include "game/story/StoryProbes.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,14 @@ void RegisterStoryProbes() {
         auto it = GlobalCtrl::m_dicTrigger.find(id);
         return it == GlobalCtrl::m_dicTrigger.end() || !it->second ? std::string("none")
                                                                     : std::to_string(it->second->m_triggerNum);
+    });
+    // A plot's state as its conditions read it: "running", "succeeded", "failed" or "not started".
+    PlayScript::RegisterArgProbe("plot", [](const std::string& id) {
+        const auto& running = Player::m_listExecutingPlot;
+        if (std::find(running.begin(), running.end(), id) != running.end()) return std::string("running");
+        auto it = Player::m_dicPlotResult.find(id);
+        if (it == Player::m_dicPlotResult.end()) return std::string("not started");
+        return std::string(it->second == 1 ? "succeeded" : "failed");
     });
     PlayScript::RegisterProbe("eventQueue", [] {
         return std::to_string(GameEvent::m_queueEvent.size()) + (GameEvent::m_isExecuting ? "+running" : "");

@@ -1,12 +1,16 @@
 // The room service end to end: a real zarn-server process on loopback and clients in this
 // process (plus a forked one that vanishes, and raw peers that send what they like).
 #include <gtest/gtest.h>
+#include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstddef>
 #include <cstdio>
 #include <random>
+#include <thread>
 
 #include "NetTestUtil.h"
 
@@ -663,6 +667,133 @@ TEST_F(Churn, MemoryPerPeerIsBoundedAndReturnedAndTheLogIsRateLimited) {
     EXPECT_LT(lines, 200u) << lines << " log lines for " << visits.load() << " visits";
     std::printf("churn: %d visits; resident %ld KiB at start, %ld at peak, %ld after; %zu log lines\n", visits.load(),
                 base, peak.load(), after, lines);
+}
+
+
+// A loopback relay between one client and the server that loses one datagram on demand,
+// and its resends too for a while, as a starved server's socket would.
+class LossyRelay {
+public:
+    explicit LossyRelay(uint16_t serverPort) {
+        m_fd = socket(AF_INET, SOCK_DGRAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        bind(m_fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        socklen_t n = sizeof a;
+        getsockname(m_fd, reinterpret_cast<sockaddr*>(&a), &n);
+        port = ntohs(a.sin_port);
+        m_server = a;
+        m_server.sin_port = htons(serverPort);
+        m_thread = std::thread([this] { Run(); });
+    }
+    ~LossyRelay() {
+        m_stop = true;
+        m_thread.join();
+        close(m_fd);
+    }
+    // The client's next datagram with reliable messages is lost, and every datagram with
+    // one of those messages for `seconds` after.
+    void LoseNext(double seconds) {
+        m_loseFor = seconds;
+        m_lose = true;
+    }
+    uint16_t port = 0;
+
+private:
+    // The reliable sequence numbers of the messages in one datagram.
+    static std::vector<uint16_t> Reliable(const uint8_t* d, size_t n) {
+        std::vector<uint16_t> seqs;
+        auto u16 = [&](size_t o) { return static_cast<uint16_t>((d[o] << 8) | d[o + 1]); };
+        if (n < 2) return seqs;
+        size_t at = (u16(0) & ENET_PROTOCOL_HEADER_FLAG_SENT_TIME) ? sizeof(ENetProtocolHeader) : 2;
+        while (at + sizeof(ENetProtocolCommandHeader) <= n) {
+            const uint8_t command = d[at] & ENET_PROTOCOL_COMMAND_MASK;
+            size_t size = enet_protocol_command_size(command);
+            if (size == 0 || at + size > n) break;
+            if (command == ENET_PROTOCOL_COMMAND_SEND_RELIABLE) {
+                seqs.push_back(u16(at + offsetof(ENetProtocolCommandHeader, reliableSequenceNumber)));
+                size += u16(at + offsetof(ENetProtocolSendReliable, dataLength));
+            } else if (command == ENET_PROTOCOL_COMMAND_SEND_UNRELIABLE) {
+                size += u16(at + offsetof(ENetProtocolSendUnreliable, dataLength));
+            } else if (command == ENET_PROTOCOL_COMMAND_SEND_UNSEQUENCED) {
+                size += u16(at + offsetof(ENetProtocolSendUnsequenced, dataLength));
+            } else if (command == ENET_PROTOCOL_COMMAND_SEND_FRAGMENT ||
+                       command == ENET_PROTOCOL_COMMAND_SEND_UNRELIABLE_FRAGMENT) {
+                size += u16(at + offsetof(ENetProtocolSendFragment, dataLength));
+            }
+            at += size;
+        }
+        return seqs;
+    }
+    void Run() {
+        std::vector<uint8_t> buf(65536);
+        std::vector<uint16_t> lost;
+        double lostUntil = 0;
+        sockaddr_in client{};
+        bool haveClient = false;
+        while (!m_stop) {
+            pollfd p{m_fd, POLLIN, 0};
+            if (poll(&p, 1, 5) <= 0) continue;
+            sockaddr_in from{};
+            socklen_t n = sizeof from;
+            ssize_t len = recvfrom(m_fd, buf.data(), buf.size(), 0, reinterpret_cast<sockaddr*>(&from), &n);
+            if (len <= 0) continue;
+            const bool fromServer = from.sin_port == m_server.sin_port;
+            if (!fromServer) {
+                client = from;
+                haveClient = true;
+                std::vector<uint16_t> seqs = Reliable(buf.data(), (size_t)len);
+                if (!seqs.empty() && m_lose.exchange(false)) {
+                    lost = seqs;
+                    lostUntil = Now() + m_loseFor;
+                    continue;
+                }
+                if (Now() < lostUntil && std::find_first_of(seqs.begin(), seqs.end(), lost.begin(), lost.end()) != seqs.end())
+                    continue;
+            } else if (!haveClient) {
+                continue;
+            }
+            const sockaddr_in& to = fromServer ? client : m_server;
+            sendto(m_fd, buf.data(), (size_t)len, 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
+        }
+    }
+    int m_fd = -1;
+    sockaddr_in m_server{};
+    std::atomic<bool> m_stop{false}, m_lose{false};
+    std::atomic<double> m_loseFor{0};
+    std::thread m_thread;
+};
+
+// A member that keeps sending while one of its datagrams is lost (a crowded fight's host
+// under load): what arrives after the loss waits for the resend, the member is answered
+// afterwards and keeps its room. Only one that sends far past what the server holds for it
+// is let go, at once and with a log line, instead of hanging with its requests unanswered.
+TEST_F(RoomService, AMemberBusyPastALostDatagramIsStillAnswered) {
+    const std::string value(200, 'x');
+    struct Case {
+        const char* what;
+        int messages;
+        bool answered;
+    };
+    for (const Case& c : {Case{"a busy member", 1200, true}, Case{"past the allowance", 6000, false}}) {
+        SCOPED_TRACE(c.what);
+        LossyRelay relay(server.port);
+        RawPeer peer;
+        ASSERT_TRUE(peer.Connect(relay.port));
+        ASSERT_TRUE(peer.Greet());
+        peer.Send(wire::Encode(wire::CreateRoom{std::string("lossy-") + (c.answered ? "a" : "b"), 3, {}}));
+        ASSERT_TRUE(peer.WaitFor(wire::Msg::RoomEntered));
+        relay.LoseNext(0.3);
+        for (int i = 0; i < c.messages; ++i)
+            peer.Send(wire::Encode(wire::SetProperties{{{"PlayerName", value + std::to_string(i)}}}));
+        peer.Send(wire::Encode(wire::CreateRoom{"while-inside", 3, {}}));  // refused, but answered
+        const double deadline = Deadline(8);
+        bool answered = false;
+        while (Now() < deadline && peer.Connected() && !answered) answered = peer.WaitFor(wire::Msg::RequestFailed, 0.05);
+        EXPECT_EQ(answered, c.answered);
+        EXPECT_EQ(peer.Connected(), c.answered);
+    }
 }
 
 }  // namespace

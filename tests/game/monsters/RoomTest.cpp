@@ -116,12 +116,14 @@ TEST_F(RoomTest, MembersDamageIsBoundByItsUnitsAndRewardsStayTheHosts) {
     FromMember("SufferDizzy", 1e6f);  // no skill holds a monster that long
     Vector3 pull = kField + Vector3{8, 0, 0};
     FromMember("SufferBlackHole", pull);  // the member owns no black hole
-    // The monster walks on its own meanwhile: a refused pull is one that never put it on the spot.
+    // The monster walks on its own meanwhile: a refused pull is one that never put it on the
+    // spot. Frames run until every call above was refused, not for a time: fast frames would
+    // walk the monster anywhere, the spot included.
     bool pulled = false;
     Pump([&] {
         pulled = pulled || engine::Vector3::Distance(monster->transform().position(), pull) < 0.5f;
-        return false;
-    }, 0.5);
+        return roomcalls::RefusedCount(memberActor) >= 10u;
+    }, 2);
     EXPECT_DOUBLE_EQ(monster->m_hp, hp);
     EXPECT_EQ(monster->skillState().m_dizzyTime, 0);
     EXPECT_FALSE(pulled);

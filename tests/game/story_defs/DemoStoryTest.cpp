@@ -385,6 +385,45 @@ TEST_F(DemoStory, ConditionsAreWellFormed) {
     }
 }
 
+// What the places' scenes hold for the story: the trigger ids of their volumes and the ids of
+// their road blocks, anywhere in the object tree.
+struct SceneStory {
+    std::set<std::string> triggers, obstacles;
+};
+
+void CollectSceneStory(engine::JsonValue objects, SceneStory& out) {
+    for (size_t i = 0; i < objects.Size(); ++i) {
+        engine::JsonValue o = objects[i];
+        engine::JsonValue c = o.Get("components");
+        if (c.Has("TriggerCtrl")) out.triggers.insert(c.Get("TriggerCtrl").Get("triggerID").Str());
+        if (c.Has("obstacle")) out.obstacles.insert(c.Get("obstacle").Get("id").Str());
+        CollectSceneStory(o.Get("children"), out);
+    }
+}
+
+// A trigger no place holds never fires, and an event that switches a road block no scene has
+// only shows an error: either leaves the story stuck where it needs them.
+TEST_F(DemoStory, EveryTriggerAndRoadBlockTheStoryNamesStandsInAPlace) {
+    engine::JsonDocument places = Load("GamePlace");
+    ASSERT_TRUE(places.IsValid());
+    SceneStory scenes;
+    for (size_t i = 0; i < places.Root().Size(); ++i) {
+        std::string scene = places.Root()[i].Get("sceneName").Str();
+        if (scene.empty()) continue;
+        auto text = engine::Resources::LoadText("Scenes/" + scene);
+        ASSERT_TRUE(text) << scene;
+        std::string err;
+        engine::JsonDocument d = engine::JsonDocument::Parse(*text, &err);
+        ASSERT_TRUE(d.IsValid()) << scene << ": " << err;
+        CollectSceneStory(d.Root().Get("objects"), scenes);
+    }
+    for (const auto& [id, t] : GlobalCtrl::m_dicTrigger) EXPECT_TRUE(scenes.triggers.count(id)) << "no place holds " << id;
+    for (const auto& [id, e] : GlobalCtrl::m_dicEvent)
+        if (e->m_eventType == GameEventType::SwitchObstacle) {
+            EXPECT_TRUE(scenes.obstacles.count(e->m_strID)) << id << ": no scene has the road block " << e->m_strID;
+        }
+}
+
 TEST_F(DemoStory, TriggerTypesAreKnown) {
     for (const auto& [id, t] : GlobalCtrl::m_dicTrigger) {
         EXPECT_TRUE(t->m_type >= 0 && t->m_type <= 3) << id;
