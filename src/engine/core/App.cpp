@@ -106,7 +106,7 @@ const char* App::Usage() {
            "  --seed N        seed of the engine's random generator\n"
            "  --script FILE   play the steps of a play script (JSON)\n"
            "  --screenshot FILE  save the last frame of a windowed run as PNG\n"
-           "  --scene NAME    look around a scene with a free camera (WASD, mouse drag)\n"
+           "  --scene NAME    look around a scene with a free camera (WASD, Q/E, Shift, drag, wheel)\n"
            "  --draw-every N  windowed: draw one frame in N (and each screenshot's), unpaced\n"
            "  --help          show this text\n";
 }

@@ -14,7 +14,7 @@
 // Template data, "components": {"camera": {"fieldOfView": 60, "near": 0.3, "far": 1000,
 //   "depth": 0, "rect": [x, y, w, h], "clear": "color"|"depth"|"nothing",
 //   "background": [r,g,b,a], "cullingMask": "everything" | [layer numbers],
-//   "orthographic": false, "size": 5, "headlight": false,
+//   "orthographic": false, "size": 5, "headlight": false, "effects": true,
 //   "targetTexture": {"name": "GodessDisplay", "width": 512, "height": 512}}}
 // (a named target texture is shared: RenderAssets::FindRenderTexture finds it by name).
 #include <memory>
@@ -67,6 +67,9 @@ public:
     // Clears to the scene's sky (RenderSettings) instead of the background colour, or to
     // the indoor dark while it looks into a room (RoomInView).
     bool sky = false;
+    // Draws particles and trails (and a figure's hand glow). A map view turns them off:
+    // at its scale they are specks, and a big fight has tens of thousands of them.
+    bool effects = true;
 
     // The enabled camera tagged "MainCamera" on an active object with the lowest depth.
     static Camera* main();

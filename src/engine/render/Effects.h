@@ -79,6 +79,7 @@ public:
     void Submit(RenderQueue& q) override;
     bool isTransparent() const override { return true; }
     bool needsSimulation() const override { return true; }
+    bool isEffect() const override { return true; }
     void Simulate(float dt, float unscaledDt) override;
     // Advances by a time step (tests; Simulate calls it).
     void Step(float dt);
@@ -120,6 +121,7 @@ public:
     void Submit(RenderQueue& q) override;
     bool isTransparent() const override { return true; }
     bool needsSimulation() const override { return true; }
+    bool isEffect() const override { return true; }
     void Simulate(float dt, float unscaledDt) override;
     void Step(float dt);
 

@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Time.h"
+#include "engine/render/Camera.h"
 #include "engine/render/DataRead.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Model.h"
@@ -1294,7 +1295,7 @@ void Figure::Submit(RenderQueue& q) {
         const Vector3 c[4] = {base - a - bb, base - a + bb, base + a + bb, base + a - bb};
         q.AddQuad(c, {0, 0, 0, 0.38f * tint.a}, ShadowTexture(), kDrawTransparent | kDrawDecal);
     }
-    if (m_glow > 0.01f) {
+    if (m_glow > 0.01f && (!q.camera || q.camera->effects)) {
         Color g = m_look.colors.accent;
         float size = m_look.height * (0.25f + 0.2f * m_glow);
         q.AddBillboard(m_glowAt, {size, size}, {g.r, g.g, g.b, m_glow * tint.a},

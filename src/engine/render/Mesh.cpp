@@ -9,7 +9,9 @@
 namespace engine {
 
 uint32_t PackColor32(Color c) {
-    auto b = [](float v) { return (uint32_t)std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f); };
+    // Rounds half up as lround does for these (never negative) values, without its call:
+    // effects pack a colour for every particle they draw.
+    auto b = [](float v) { return (uint32_t)(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
     return b(c.r) | (b(c.g) << 8) | (b(c.b) << 16) | (b(c.a) << 24);
 }
 

@@ -15,6 +15,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/GLState.h"
 #include "engine/render/Model.h"
+#include "engine/render/RenderAssets.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 
@@ -70,7 +71,7 @@ void RenderQueue::Clear() {
     for (size_t i = 0; i < m_morphUsed; ++i) m_morph[i].instances.clear();
     m_morphUsed = 0;
     m_last = 0;
-    m_effectVertices.clear();
+    m_effectCount = 0;
     m_effectBatches.clear();
     m_outline = false;
 }
@@ -169,11 +170,12 @@ EffectVertex* RenderQueue::AddTriangleSpace(size_t count, const Texture* tex, ui
         EffectBatch b;
         b.texture = tex;
         b.flags = flags;
-        b.first = (uint32_t)m_effectVertices.size();
+        b.first = (uint32_t)m_effectCount;
         m_effectBatches.push_back(b);
     }
-    const size_t at = m_effectVertices.size();
-    m_effectVertices.resize(at + count);
+    const size_t at = m_effectCount;
+    if (at + count > m_effectVertices.size()) m_effectVertices.resize(std::max(at + count, m_effectVertices.size() * 2));
+    m_effectCount += count;
     m_effectBatches.back().count += (uint32_t)count;
     return m_effectVertices.data() + at;
 }
@@ -383,14 +385,23 @@ void main() {
 }
 )";
 
+// Effects blend premultiplied: ordinary blending keeps its alpha, added light writes none,
+// so both go through one blend state and a run of batches keeps its collected order in one
+// draw. a_kind: the layer of the shared shapes (low four bits), +16 for added light.
 const char* kEffectVertex = R"(#version 330 core
 layout(location = 0) in vec3 a_pos;
 layout(location = 1) in vec2 a_uv;
 layout(location = 2) in vec4 a_color;
+layout(location = 3) in float a_kind;
 uniform mat4 u_viewProj;
 out vec2 v_uv;
 out vec4 v_color;
+flat out int v_layer;
+flat out int v_additive;
 void main() {
+    int k = int(a_kind + 0.5);
+    v_layer = k & 15;
+    v_additive = k >> 4;
     v_uv = a_uv;
     v_color = a_color;
     gl_Position = u_viewProj * vec4(a_pos, 1.0);
@@ -400,11 +411,18 @@ void main() {
 const char* kEffectFragment = R"(#version 330 core
 in vec2 v_uv;
 in vec4 v_color;
+flat in int v_layer;
+flat in int v_additive;
 uniform sampler2D u_tex;
+uniform sampler2DArray u_shapes;
+uniform int u_useShapes;
 uniform int u_flipV;
 out vec4 o_color;
 void main() {
-    o_color = v_color * texture(u_tex, vec2(v_uv.x, u_flipV == 1 ? 1.0 - v_uv.y : v_uv.y));
+    vec4 t = u_useShapes == 1 ? texture(u_shapes, vec3(v_uv, float(v_layer)))
+                              : texture(u_tex, vec2(v_uv.x, u_flipV == 1 ? 1.0 - v_uv.y : v_uv.y));
+    vec4 c = v_color * t;
+    o_color = vec4(c.rgb * c.a, v_additive == 1 ? 0.0 : c.a);
 }
 )";
 
@@ -451,7 +469,7 @@ struct MeshProgram {
 };
 struct EffectProgram {
     unsigned id = 0;
-    int viewProj, tex, flipV;
+    int viewProj, tex, flipV, shapes, useShapes;
 };
 
 struct GLSide {
@@ -466,6 +484,9 @@ struct GLSide {
     size_t morphInstanceBytes = 0;
     unsigned effectVao = 0, effectVbo = 0;
     size_t effectBytes = 0;
+    unsigned effectKindVbo = 0;  // one byte a vertex: a_kind
+    size_t effectKindBytes = 0;
+    unsigned shapeArray = 0;  // the shared effect textures as layers (SharedLayer)
     bool failed = false;
 };
 
@@ -479,6 +500,63 @@ struct State {
 State& S() {
     static State& s = *new State;
     return s;
+}
+
+// The effect textures most effects use, the shapes and plain white: drawn from one array
+// texture, so effects on any of them join one draw.
+constexpr int kShapeSize = 64;
+const std::vector<const Texture*>& SharedEffectTextures() {
+    static const std::vector<const Texture*>& t = *new std::vector<const Texture*>{
+        Texture::White().get(),
+        RenderAssets::Shape(EffectShape::Soft).get(),
+        RenderAssets::Shape(EffectShape::Circle).get(),
+        RenderAssets::Shape(EffectShape::Ring).get(),
+        RenderAssets::Shape(EffectShape::Square).get(),
+        RenderAssets::Shape(EffectShape::Spark).get(),
+    };
+    return t;
+}
+
+// A shared texture's layer, or -1 for a texture of its own.
+int SharedLayer(const Texture* t) {
+    const auto& shared = SharedEffectTextures();
+    for (size_t i = 0; i < shared.size(); ++i)
+        if (shared[i] == t) return (int)i;
+    return -1;
+}
+
+// A shared texture's pixels at the array's size (plain white is one pixel).
+std::vector<uint8_t> ShapeLayerPixels(const Texture& t) {
+    const size_t n = (size_t)kShapeSize * kShapeSize * 4;
+    const auto& px = t.pixels();
+    if (t.width() == kShapeSize && t.height() == kShapeSize && t.format() == TextureFormat::RGBA8 && px.size() == n)
+        return px;
+    return std::vector<uint8_t>(n, 255);
+}
+
+// The draws of a queue's effects: ground decals first, then the rest, each phase in the
+// order collected; a run of batches that are all on shared textures, or all on the same
+// texture of their own, is one draw. `draw(decal, ownTexture or null, batches of the run)`.
+template <class Draw>
+void ForEachEffectRun(const RenderQueue& q, Draw&& draw) {
+    static std::vector<const RenderQueue::EffectBatch*> run;
+    const auto& batches = q.effectBatches();
+    for (int phase = 0; phase < 2; ++phase) {
+        const bool decal = phase == 0;
+        const Texture* key = nullptr;
+        run.clear();
+        for (const auto& b : batches) {
+            if (((b.flags & kDrawDecal) != 0) != decal) continue;
+            const Texture* k = SharedLayer(b.texture) >= 0 ? nullptr : b.texture;
+            if (!run.empty() && k != key) {
+                draw(decal, key, run);
+                run.clear();
+            }
+            key = k;
+            run.push_back(&b);
+        }
+        if (!run.empty()) draw(decal, key, run);
+    }
 }
 
 unsigned CompileShader(GLenum type, const char* src, const char* what) {
@@ -553,6 +631,8 @@ bool EnsureGL() {
     e.viewProj = glGetUniformLocation(e.id, "u_viewProj");
     e.tex = glGetUniformLocation(e.id, "u_tex");
     e.flipV = glGetUniformLocation(e.id, "u_flipV");
+    e.shapes = glGetUniformLocation(e.id, "u_shapes");
+    e.useShapes = glGetUniformLocation(e.id, "u_useShapes");
     auto& k = g.sky;
     k.invViewProj = glGetUniformLocation(k.id, "u_invViewProj");
     k.horizon = glGetUniformLocation(k.id, "u_horizon");
@@ -573,7 +653,26 @@ bool EnsureGL() {
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(EffectVertex, uv));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, (void*)offsetof(EffectVertex, color));
+    glGenBuffers(1, &g.effectKindVbo);
+    glBindBuffer(GL_ARRAY_BUFFER, g.effectKindVbo);
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 1, GL_UNSIGNED_BYTE, GL_FALSE, 1, nullptr);
     glBindVertexArray(0);
+    // The shared shapes, one layer each, sampled as their own textures are.
+    glGenTextures(1, &g.shapeArray);
+    glBindTexture(GL_TEXTURE_2D_ARRAY, g.shapeArray);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    const auto& shared = SharedEffectTextures();
+    glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_RGBA8, kShapeSize, kShapeSize, (GLsizei)shared.size(), 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, nullptr);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    for (size_t i = 0; i < shared.size(); ++i)
+        glTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, 0, 0, (GLint)i, kShapeSize, kShapeSize, 1, GL_RGBA, GL_UNSIGNED_BYTE,
+                        ShapeLayerPixels(*shared[i]).data());
+    glBindTexture(GL_TEXTURE_2D_ARRAY, 0);
     return true;
 }
 
@@ -770,34 +869,56 @@ int DrawQueue(const Camera& cam, const RenderQueue& q, Color fc) {
     }
 
     // Effects: decals on the ground first, then the rest in the order collected.
-    const auto& ev = q.effectVertices();
+    const auto ev = q.effectVertices();
     if (!ev.empty()) {
         auto& e = g.effect;
         glUseProgram(e.id);
         glUniformMatrix4fv(e.viewProj, 1, GL_FALSE, vp.m.data());
         glUniform1i(e.tex, 0);
+        glUniform1i(e.shapes, 1);
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D_ARRAY, g.shapeArray);
+        glActiveTexture(GL_TEXTURE0);
         glBindVertexArray(g.effectVao);
         Upload(g.effectVbo, g.effectBytes, ev.data(), ev.size() * sizeof(EffectVertex));
+        // Each vertex's shape layer and blending, batch by batch.
+        static std::vector<uint8_t> kinds;
+        kinds.resize(ev.size());
+        for (const auto& b : q.effectBatches()) {
+            const int layer = std::max(0, SharedLayer(b.texture));
+            std::memset(kinds.data() + b.first, layer | ((b.flags & kDrawAdditive) ? 16 : 0), b.count);
+        }
+        Upload(g.effectKindVbo, g.effectKindBytes, kinds.data(), kinds.size());
         glDisable(GL_CULL_FACE);
         glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
-        for (int phase = 0; phase < 2; ++phase) {
-            for (const auto& b : q.effectBatches()) {
-                bool decal = b.flags & kDrawDecal;
-                if (decal != (phase == 0)) continue;
-                if (decal) {
-                    glEnable(GL_POLYGON_OFFSET_FILL);
-                    glPolygonOffset(-2, -2);
-                } else {
-                    glDisable(GL_POLYGON_OFFSET_FILL);
-                }
-                if (b.flags & kDrawAdditive) glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
-                else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-                BindTexture(b.texture, e.flipV);
-                glDrawArrays(GL_TRIANGLES, (GLint)b.first, (GLsizei)b.count);
-                ++calls;
+        static std::vector<GLint> firsts;
+        static std::vector<GLsizei> counts;
+        ForEachEffectRun(q, [&](bool decal, const Texture* own, const auto& run) {
+            if (decal) {
+                glEnable(GL_POLYGON_OFFSET_FILL);
+                glPolygonOffset(-2, -2);
+            } else {
+                glDisable(GL_POLYGON_OFFSET_FILL);
             }
-        }
+            glUniform1i(e.useShapes, own ? 0 : 1);
+            if (own) BindTexture(own, e.flipV);
+            firsts.clear();
+            counts.clear();
+            for (const RenderQueue::EffectBatch* b : run) {
+                // Batches that follow each other in the buffer are one range.
+                if (!firsts.empty() && (GLuint)(firsts.back() + counts.back()) == b->first) {
+                    counts.back() += (GLsizei)b->count;
+                    continue;
+                }
+                firsts.push_back((GLint)b->first);
+                counts.push_back((GLsizei)b->count);
+            }
+            if (firsts.size() == 1) glDrawArrays(GL_TRIANGLES, firsts[0], counts[0]);
+            else glMultiDrawArrays(GL_TRIANGLES, firsts.data(), counts.data(), (GLsizei)firsts.size());
+            ++calls;
+        });
         glDisable(GL_POLYGON_OFFSET_FILL);
         glBindVertexArray(0);
     }
@@ -851,7 +972,8 @@ int CountCalls(const RenderQueue& q) {
         if (!q.buckets()[i].instances.empty()) ++calls;
     for (size_t i = 0; i < q.morphBucketCount(); ++i)
         if (!q.morphBuckets()[i].instances.empty()) ++calls;
-    return calls + (int)q.effectBatches().size();
+    ForEachEffectRun(q, [&](bool, const Texture*, const auto&) { ++calls; });
+    return calls;
 }
 
 void RenderCameras(bool toTextures) {
@@ -922,6 +1044,7 @@ void Renderer3D::Collect(Camera& cam, RenderQueue& q, Render3DStats& st) {
         if (!r->enabled) continue;
         Object* o = r->object();
         if (!o || !cam.Sees(o->layer()) || !o->activeInHierarchy()) continue;
+        if (!cam.effects && r->isEffect()) continue;
         ++st.considered;
         const Bounds b = r->frameBounds();
         if (!fr.Intersects(b)) {

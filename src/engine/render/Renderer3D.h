@@ -11,6 +11,7 @@
 // a real frame, without GL.
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -137,7 +138,7 @@ public:
     size_t bucketCount() const { return m_used; }
     const std::vector<MorphBucket>& morphBuckets() const { return m_morph; }
     size_t morphBucketCount() const { return m_morphUsed; }
-    const std::vector<EffectVertex>& effectVertices() const { return m_effectVertices; }
+    std::span<const EffectVertex> effectVertices() const { return {m_effectVertices.data(), m_effectCount}; }
     const std::vector<EffectBatch>& effectBatches() const { return m_effectBatches; }
     size_t instanceCount() const;
     float outlineWidth() const { return m_outlineWidth; }
@@ -149,7 +150,10 @@ private:
     size_t m_last = 0;
     std::vector<MorphBucket> m_morph;  // [0, m_morphUsed) live, as the buckets
     size_t m_morphUsed = 0;
+    // [0, m_effectCount) live; the vector only grows, so a frame's vertices are written
+    // once by their effect, never cleared first.
     std::vector<EffectVertex> m_effectVertices;
+    size_t m_effectCount = 0;
     std::vector<EffectBatch> m_effectBatches;
     bool m_outline = false;
     Color m_outlineColor;
@@ -174,6 +178,8 @@ public:
     virtual void Submit(RenderQueue& queue) = 0;
     // Blended things are collected farthest first, after the solid ones.
     virtual bool isTransparent() const { return false; }
+    // Fleeting effects (particles, trails): left out by cameras that draw no effects.
+    virtual bool isEffect() const { return false; }
     // Advances effects once per frame before drawing (particles, trails).
     virtual void Simulate(float /*scaledDt*/, float /*unscaledDt*/) {}
     virtual bool needsSimulation() const { return false; }

@@ -4,7 +4,11 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "engine/core/App.h"
 #include "engine/core/FrameStats.h"
@@ -58,6 +62,15 @@ void ApplyVsync() {
     w.swapInterval = want;
 }
 
+// A drawn frame hands the driver vertex streams of megabytes, fresh storage each frame.
+// Left to the heap they leave holes tens of megabytes big in it after a fight; mapped on
+// their own they go back to the system when freed. (An environment setting wins.)
+void KeepBigBuffersOffTheHeap() {
+#if defined(__GLIBC__)
+    if (!std::getenv("MALLOC_MMAP_THRESHOLD_")) mallopt(M_MMAP_THRESHOLD, (int)Window::kBigBufferBytes);
+#endif
+}
+
 void Present() {
     WState& w = W();
     if (!w.window || !Renderer::lastFrameDrawn()) return;
@@ -79,6 +92,7 @@ bool Window::Init(const WindowOptions& o, bool headless) {
     w.virtualW = std::max(o.width, 1);
     w.virtualH = std::max(o.height, 1);
     if (!headless) {
+        KeepBigBuffersOffTheHeap();
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             LogError(std::string("cannot start SDL video: ") + SDL_GetError());
             return false;

@@ -7,6 +7,7 @@
 // listeners (input subscribes here); focus changes go to App::SetFocus, closing the window
 // (or the desktop's quit) to App::RequestQuit. Render/EndFrame draw and present (Renderer.h). Headless there is no window
 // and no SDL video: the hooks run the null renderer and the screen has a virtual size.
+#include <cstddef>
 #include <functional>
 #include <string>
 
@@ -31,6 +32,9 @@ public:
     // Closes the window (also run by the Shutdown hook). Safe to call twice.
     static void Shutdown();
     static bool isOpen();  // a real window exists
+    // With a window open, blocks of memory this big or bigger are mapped on their own
+    // rather than carved from the heap (the driver's per-frame buffers).
+    static constexpr size_t kBigBufferBytes = 512 * 1024;
 
     // The screen size in pixels: the window's drawable, or the virtual headless size.
     static int width();

@@ -3,9 +3,8 @@
 // walked away, whether the camera has caught up with the hero, and its animation state; the
 // hero's HP and MP below their limits, a skill slot's cool-down, dying, items held. Some
 // probes act, for scripts that play a fight without a monster or a skill screen: "heroHit"
-// (a hit of the given attack, as a monster deals it), "heroGive" (an item into the bags),
-// "heroSkillExp" (a skill's experience) and "heroWear" ("SLOT:SKILL" puts a skill into a
-// worn slot, as the skill screen will).
+// (a hit of the given attack, as a monster deals it), "heroGive" (an item into the bags) and
+// "heroSkillExp" (a skill's experience).
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -105,15 +104,6 @@ void RegisterHeroProbes() {
         if (!GlobalCtrl::m_dicSkill.count(id) || *end != '\0' || exp <= 0 || exp > 100000) return std::string("refused");
         Player::AddSkillExp(id, (int)exp);
         return std::to_string(Player::GetSkillLevel(id));
-    });
-    PlayScript::RegisterArgProbe("heroWear", [](const std::string& arg) {
-        size_t colon = arg.find(':');
-        int slot = colon == std::string::npos ? -1 : std::atoi(arg.substr(0, colon).c_str());
-        if (slot < 0 || slot >= UI_GameUI::kSkillNum) return std::string("bad slot");
-        Player::m_wearingSkill[slot] = arg.substr(colon + 1);
-        UI_GameUI::RefreshStatic();
-        UI_GameUI::RefreshDynamic();
-        return std::string("worn");
     });
     // Area effects and skill objects alive in the place.
     PlayScript::RegisterProbe("liveEffects", [] { return std::to_string(GlobalCtrl::m_listCommonEffect.size()); });

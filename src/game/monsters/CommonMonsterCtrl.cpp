@@ -140,7 +140,7 @@ void AddCoreMarker(engine::Object& body, MonsterTemplateData& data, engine::Vect
 }
 
 // A monster's body: its template file, else its figure look of the same name with the
-// kind's controller ("M_" + icon + "Ctrl", the bandit's until that kind exists) and the
+// kind's controller ("M_" + icon + "Ctrl", the bandit's for an icon with no class) and the
 // default clips, with the measured body's size, circle and core marker. Null when the name
 // has neither.
 engine::Object* MakeMonsterBody(const std::string& icon) {

@@ -7,6 +7,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Effects.h"
 #include "engine/render/Renderer3D.h"
+#include "engine/render/Texture.h"
 #include "engine/render/Window.h"
 #include "engine/resources/Json.h"
 #include "engine/resources/Templates.h"
@@ -207,6 +208,44 @@ TEST_F(Effects3D, BillboardsFaceTheCamera) {
         if (upright) EXPECT_NEAR(down.y, -1, 1e-4f);
         else EXPECT_NEAR(Vector3::Dot(down, q.cameraForward), 0, 1e-4f);
     }
+}
+
+// A map camera draws no particles or trails (nor a figure's glow) but keeps ground decals.
+TEST_F(Effects3D, ACameraWithoutEffectsKeepsOnlyTheGroundDecals) {
+    auto* p = Make<ParticleEmitter>("Sparks");
+    p->burstCount = 10;
+    p->Play();
+    p->Step(0.05f);
+    auto* t = Make<Trail>("Trail");
+    t->Step(0.05f);
+    t->transform().SetPosition({1, 0, 0});
+    t->Step(0.05f);
+    Make<Decal>("Marker");
+    const size_t all = Triangles();
+    EXPECT_EQ(all, 20u + 2u + 2u);
+    cam->effects = false;
+    EXPECT_EQ(Triangles(), 2u);
+}
+
+// Effects on the shared shapes are one draw however their shapes and blending alternate; a
+// picture of its own starts another, and so does the ground decal phase.
+TEST_F(Effects3D, EffectsOnSharedShapesAreOneDrawInTheirOrder) {
+    const EffectShape shapes[] = {EffectShape::Soft, EffectShape::Spark, EffectShape::Ring, EffectShape::Square};
+    for (int i = 0; i < 8; ++i) {
+        auto* p = Make<ParticleEmitter>("Emitter", {0, 0, (float)i});
+        p->settings.shape = shapes[i % 4];
+        p->settings.additive = i % 2 == 0;
+        p->burstCount = 3;
+        p->Play();
+        p->Step(0.05f);
+    }
+    EXPECT_EQ(Renderer3D::RenderCamera(*cam), 1);
+    Make<Decal>("Marker");
+    EXPECT_EQ(Renderer3D::RenderCamera(*cam), 2);
+    auto* own = Make<Billboard>("Picture", {0, 0, 3.5f});
+    own->texture = Texture::Create(4, 4, TextureFormat::RGBA8);
+    // Farther emitters, the picture, the nearer ones.
+    EXPECT_EQ(Renderer3D::RenderCamera(*cam), 4);
 }
 
 TEST_F(Effects3D, TemplateData) {

@@ -257,6 +257,31 @@ TEST_F(Window3D, ViewportRectanglesAndAMinimapOnlyLayer) {
     EXPECT_TRUE(Near(shot.At(kW - 5, kH - 5), {0.5f, 0.5f, 0.5f}, 90) || Near(shot.At(kW - 5, kH - 5), {0, 0, 1}, 30));
 }
 
+// Added light and ordinary blending drawn together keep the order they were collected in:
+// a half-clear red square in front of an added green one tints it, it does not sit under it.
+TEST_F(Window3D, BlendedEffectsInOneDrawKeepTheirOrder) {
+    Object* c = Object::Create("Camera");
+    c->transform().SetPosition({0, 0, -10});
+    auto* cam = c->AddComponent<Camera>();
+    cam->backgroundColor = {0, 0, 0, 1};
+    auto square = [](const char* name, float z, Color color, bool additive) {
+        Object* o = Object::Create(name);
+        o->transform().SetPosition({0, 0, z});
+        auto* b = o->AddComponent<Billboard>();
+        b->size = {3, 3};
+        b->texture = Texture::White();
+        b->color = color;
+        b->additive = additive;
+        return b;
+    };
+    square("Glow", 0, {0, 1, 0, 1}, true);
+    square("Veil", -2, {1, 0, 0, 0.5f}, false);
+    Pixels shot = Shoot("blend-order");
+    EXPECT_TRUE(Near(shot.At(kW / 2, kH / 2), {0.5f, 0.5f, 0}, 6));
+    EXPECT_TRUE(Near(shot.At(5, 5), {0, 0, 0}, 6));
+    EXPECT_EQ(Renderer3D::lastFrame().drawCalls, 1);
+}
+
 TEST_F(Window3D, GoddessDisplayRendersIntoItsPicture) {
     // The display rig as the game places it, and a main camera looking at an empty field.
     Object* rig = Templates::Instantiate("GodessDisplay");

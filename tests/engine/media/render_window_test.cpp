@@ -4,8 +4,12 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -157,6 +161,31 @@ TEST_F(Window, DrawsAChineseAndEnglishCanvasIntoTheScreenshot) {
 
 // One frame in three drawn: the passes still run every frame, the window keeps the last
 // drawn frame, and a screenshot asked after an undrawn frame is of the next frame, drawn for it.
+// With a window open, big blocks the heap has no room for are mapped on their own (and go
+// back to the system when freed), even after a bigger block was freed: the heap does not
+// grow to keep the driver's per-frame buffers as holes.
+TEST_F(Window, BigBlocksAreMappedOnTheirOwn) {
+#if !defined(__GLIBC__) || defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the sanitizers bring their own allocator";
+#else
+    void* (*volatile alloc)(size_t) = std::malloc;
+    void (*volatile release)(void*) = std::free;
+    // Freeing a mapped block of 4 MB would otherwise raise the size the heap serves itself.
+    void* big = alloc(4u << 20);
+    std::memset(big, 1, 4u << 20);
+    release(big);
+    // 128 blocks of 1 MB: more than the heap has free, whatever ran before.
+    const size_t mappedBefore = mallinfo2().hblkhd;
+    std::vector<void*> blocks;
+    for (int i = 0; i < 128; ++i) {
+        blocks.push_back(alloc(1u << 20));
+        std::memset(blocks.back(), 1, 1u << 20);
+    }
+    EXPECT_GE(mallinfo2().hblkhd - mappedBefore, size_t(64) << 20);
+    for (void* b : blocks) release(b);
+#endif
+}
+
 TEST_F(Window, DrawingOneFrameInNStillShootsTheFrameAsked) {
     struct Reset {
         ~Reset() { Renderer::drawEvery = 1; }

@@ -11,6 +11,7 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Layers.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/resources/Templates.h"
@@ -395,6 +396,16 @@ TEST(CameraRigs, TemplatesBuildTheirRigs) {
     ASSERT_NE(CameraMiniMapCtrl::m_transformCamera, nullptr);
     EXPECT_TRUE(CameraMiniMapCtrl::m_transformCamera->IsChildOf(&mini->transform()));
     EXPECT_TRUE(mini->keepAcrossLoads());
+    // The minimaps show the markers under the bodies, and no particle specks.
+    Object* whole = engine::Templates::Instantiate("CameraMiniMapTotal");
+    ASSERT_NE(whole, nullptr);
+    for (Object* o : {CameraMiniMapCtrl::m_transformCamera->object(), whole}) {
+        auto* cam = o->GetComponent<engine::Camera>();
+        ASSERT_NE(cam, nullptr);
+        EXPECT_TRUE(cam->Sees(engine::Layers::kMiniMap));
+        EXPECT_TRUE(cam->Sees(engine::Layers::kDefault));
+        EXPECT_FALSE(cam->effects);
+    }
     auto* display = preview->GetComponent<PlayerDisplayCtrl>();
     ASSERT_NE(display, nullptr);
     ASSERT_NE(display->m_camera, nullptr);

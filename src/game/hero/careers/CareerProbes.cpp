@@ -24,6 +24,7 @@ void RegisterCareerProbes() {
         if (!GlobalCtrl::m_dicSkill.count(id)) return std::string("refused");
         Player::m_wearingSkill[arg[0] - '0'] = id;
         UI_GameUI::RefreshStatic();  // as the skill screen does when it closes: the slot's button shows
+        UI_GameUI::RefreshDynamic();
         return std::string("worn");
     });
     // Holds (slot 0-5) or releases ("up") a skill button's preview, as a finger on it would.

@@ -310,7 +310,6 @@ engine::Routine UI_ManageModUI::ExecuteRemoveMod() {
     ButtonClosePress();
 }
 
-// The about-mods screen opens here once it exists.
 void UI_ManageModUI::ButtonAboutModPress() { UI_AboutModUI::OpenUI(); }
 
 int UI_ManageModUI::GetAdNum() { return engine::Prefs::GetInt("ModAdNum", 0); }
