@@ -379,7 +379,8 @@ std::shared_ptr<NetObject> RoomClient::Instantiate(const std::string& templateNa
     uint32_t id = TakeId();
     RequestIdsIfLow();
     if (id == 0) {
-        LogError("[net] no network object ids left for \"" + templateName + "\"");
+        // Every shot of a crowded frame would say so: the lines are counted past the first.
+        Limited(m_noIdLogs, "no network object ids left for \"" + templateName + "\"", true);
         return nullptr;
     }
     auto obj = std::make_shared<NetObject>(this, id, roomObject ? kRoomActor : m_localActor, templateName, position,
@@ -615,10 +616,14 @@ void RoomClient::SendStates(double now) {
     flush();
 }
 
-void RoomClient::Drop(const std::string& what) {
-    ++m_dropLogs;
-    if (m_dropLogs <= 20 || m_dropLogs % 1000 == 0)
-        LogWarning("[net] dropped: " + what + (m_dropLogs > 20 ? " (" + std::to_string(m_dropLogs) + " so far)" : ""));
+void RoomClient::Drop(const std::string& what) { Limited(m_dropLogs, "dropped: " + what, false); }
+
+void RoomClient::Limited(uint64_t& count, const std::string& what, bool error) {
+    ++count;
+    if (count > 20 && count % 1000 != 0) return;
+    std::string line = "[net] " + what + (count > 20 ? " (" + std::to_string(count) + " so far)" : "");
+    if (error) LogError(line);
+    else LogWarning(line);
 }
 
 void RoomClient::Handle(uint8_t channel, const uint8_t* data, size_t size) {

@@ -190,6 +190,8 @@ private:
     void DeliverPending();
     Member* FindMemberMut(int actor);
     void Drop(const std::string& what);
+    // The first 20 lines of a kind, then every 1000th with the count.
+    void Limited(uint64_t& count, const std::string& what, bool error);
 
     template <class F>
     void Emit(F&& f);
@@ -226,6 +228,7 @@ private:
     std::vector<RoomListener*> m_listeners;
     std::vector<std::function<void()>> m_pending;
     uint64_t m_dropLogs = 0;
+    uint64_t m_noIdLogs = 0;
 };
 
 // Runs `client.Service()` at the start of every frame of engine::App and disconnects it when
