@@ -279,11 +279,15 @@ TEST(NetServerRules, SenderIsTheConnectionAndMutatedMessagesReachNoOne) {
     send(1, wire::Encode(wire::Spawn{1, false, "Hero/Warrior", {}, {}}));
     ASSERT_EQ(t.Types(2).back(), wire::Msg::Spawned);
 
-    // A call relayed from peer 2 names peer 2's actor, whatever the bytes say.
-    t.sent.clear();
-    send(2, wire::Encode(wire::Call{1, "BeAttack", {int32_t(1), 2.0f}}));
-    ASSERT_EQ(t.sent[1].size(), 1u);
-    {
+    // A call relayed from peer 2 names peer 2's actor, whatever the bytes say; an unreliable
+    // one is relayed as one, on the unreliable lane, with the same checks.
+    for (bool unreliable : {false, true}) {
+        SCOPED_TRACE(unreliable ? "unreliable" : "reliable");
+        t.sent.clear();
+        send(2, Kept(wire::CallOut{1, "BeAttack", std::vector<Value>{int32_t(1), 2.0f}, unreliable}));
+        ASSERT_EQ(t.Types(1), (std::vector<wire::Msg>{unreliable ? wire::Msg::CallRelayUnreliable : wire::Msg::CallRelay}));
+        EXPECT_EQ(t.lastReliable, !unreliable);
+        EXPECT_EQ(t.lastChannel, unreliable ? wire::kChannelState : wire::kChannelReliable);
         wire::Reader r(t.sent[1][0]);
         wire::Msg type;
         wire::ReadType(r, type);
@@ -291,22 +295,6 @@ TEST(NetServerRules, SenderIsTheConnectionAndMutatedMessagesReachNoOne) {
         ASSERT_TRUE(wire::Decode(r, relay));
         EXPECT_EQ(relay.sender, 2);
         EXPECT_EQ(relay.method, "BeAttack");
-        EXPECT_TRUE(t.lastReliable);
-    }
-    // An unreliable call is relayed as one, on the unreliable lane, with the same checks.
-    t.sent.clear();
-    send(2, Kept(wire::CallOut{1, "HUDDamage", std::vector<Value>{std::string("120")}, true}));
-    ASSERT_EQ(t.Types(1), (std::vector<wire::Msg>{wire::Msg::CallRelayUnreliable}));
-    EXPECT_FALSE(t.lastReliable);
-    EXPECT_EQ(t.lastChannel, wire::kChannelState);
-    {
-        wire::Reader r(t.sent[1][0]);
-        wire::Msg type;
-        wire::ReadType(r, type);
-        wire::CallRelay relay;
-        ASSERT_TRUE(wire::Decode(r, relay));
-        EXPECT_EQ(relay.sender, 2);
-        EXPECT_EQ(relay.method, "HUDDamage");
     }
     send(2, Kept(wire::CallOut{999, "HUDDamage", {}, true}));
     EXPECT_EQ(t.sent[1].size(), 1u) << "a call on no object reaches no one";
