@@ -187,7 +187,7 @@ struct Phases {
 int DamageNumbersShown() {
     int n = 0;
     for (const auto& o : engine::World::Objects())
-        if (!o->IsDestroyed() && o->activeInHierarchy() && o->GetComponent<HUD_Damage>()) ++n;
+        if (o && !o->IsDestroyed() && o->activeInHierarchy() && o->GetComponent<HUD_Damage>()) ++n;
     return n;
 }
 

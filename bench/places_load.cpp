@@ -62,7 +62,7 @@ void MemoryOverLoads(const std::vector<std::string>& ids, int loads) {
         if (i + 1 == (int)ids.size()) afterRound = rss, heapRound = heap;  // every place seen once
         if (i == 0 || (i + 1) % 10 == 0)
             std::printf("  after load %2d (%s): resident %7.1f, heap in use %7.1f, objects %zu\n", i + 1, id.c_str(),
-                        rss, heap, engine::World::Objects().size());
+                        rss, heap, engine::World::ObjectCount());
     }
     double last = bench::MemoryMiB(), heap = bench::HeapInUseMiB();
     std::printf("growth after the first load: resident %.1f MiB (goal < 5 MB), heap in use %.1f MiB\n", last - first,

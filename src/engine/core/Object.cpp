@@ -169,7 +169,7 @@ void Object::Destroy(Object* obj) {
 std::vector<Object*> Object::Roots() {
     std::vector<Object*> out;
     for (auto& o : World::Objects())
-        if (!o->m_transform.m_parent && !o->m_destroyed) out.push_back(o.get());
+        if (o && !o->m_transform.m_parent && !o->m_destroyed) out.push_back(o.get());
     return out;
 }
 
@@ -178,7 +178,7 @@ Object* Object::Find(std::string_view path) {
     size_t slash = path.find('/');
     std::string_view first = path.substr(0, slash);
     for (auto& o : World::Objects()) {
-        if (o->m_transform.m_parent || o->m_destroyed || o->m_name != first) continue;
+        if (!o || o->m_transform.m_parent || o->m_destroyed || o->m_name != first) continue;
         if (slash == std::string_view::npos) return o.get();
         if (Transform* t = o->m_transform.Find(path.substr(slash + 1))) return t->m_object;
     }

@@ -230,6 +230,7 @@ private:
     bool m_keep = false;
     bool m_destroyPending = false;
     bool m_destroyed = false;
+    size_t m_worldIndex = 0;  // its place in the world's object list
     Transform m_transform{this};
     std::vector<std::unique_ptr<Component>> m_components;
 };

@@ -18,7 +18,9 @@ std::vector<Behaviour*>& g_enabled = *new std::vector<Behaviour*>;
 size_t g_holes = 0;
 int g_walking = 0;
 std::vector<std::weak_ptr<Object>> g_destroyQueue;
-bool g_anyDestroyed = false;
+// Places in g_objects of the objects marked destroyed since the last erase.
+std::vector<size_t> g_deadPlaces;
+size_t g_objectHoles = 0;
 // Enabled behaviours whose Start has not run yet, in the order they were enabled: the start
 // pass walks these, not every behaviour of the world. A disabled one leaves a hole.
 std::vector<Behaviour*>& g_toStart = *new std::vector<Behaviour*>;
@@ -50,6 +52,7 @@ void Walk(F&& f) {
 }  // namespace
 
 void World::MarkDestroyed(Object* o) {
+    if (!o->m_destroyed) g_deadPlaces.push_back(o->m_worldIndex);
     o->m_destroyed = true;
     o->m_destroyPending = true;
     for (Transform* c : o->transform().children()) MarkDestroyed(c->object());
@@ -70,24 +73,41 @@ void World::CallOnDestroy(Object* o) {
         }
 }
 
-namespace {
-void EraseDestroyed() {
-    if (!g_anyDestroyed) return;
-    g_anyDestroyed = false;
-    // Move out first: destructors must not run while the list is being rewritten.
+void World::EraseDestroyed() {
+    if (g_deadPlaces.empty()) return;
+    // Move out first: destructors must not run while the list is being rewritten (and may
+    // destroy more, which the next erase takes).
     Reused<std::shared_ptr<Object>> kept;
     std::vector<std::shared_ptr<Object>>& dead = *kept;
-    std::erase_if(g_objects, [&](std::shared_ptr<Object>& o) {
-        if (!o->IsDestroyed()) return false;
-        dead.push_back(std::move(o));
-        return true;
-    });
+    Reused<size_t> keptPlaces;
+    std::vector<size_t>& places = *keptPlaces;
+    places.swap(g_deadPlaces);
+    for (size_t at : places) {
+        if (at >= g_objects.size() || !g_objects[at] || !g_objects[at]->IsDestroyed()) continue;
+        dead.push_back(std::move(g_objects[at]));
+        ++g_objectHoles;
+    }
+    places.clear();
+    if (g_objectHoles * 2 > g_objects.size()) {
+        size_t w = 0;
+        for (size_t i = 0; i < g_objects.size(); ++i)
+            if (g_objects[i]) {
+                g_objects[i]->m_worldIndex = w;
+                if (i != w) g_objects[w] = std::move(g_objects[i]);
+                ++w;
+            }
+        g_objects.resize(w);
+        g_objectHoles = 0;
+    }
     dead.clear();
 }
-}  // namespace
 
-void World::Register(std::shared_ptr<Object> obj) { g_objects.push_back(std::move(obj)); }
+void World::Register(std::shared_ptr<Object> obj) {
+    obj->m_worldIndex = g_objects.size();
+    g_objects.push_back(std::move(obj));
+}
 const std::vector<std::shared_ptr<Object>>& World::Objects() { return g_objects; }
+size_t World::ObjectCount() { return g_objects.size() - g_objectHoles; }
 
 void World::AddEnabled(Behaviour* b) {
     b->m_inList = true;
@@ -180,7 +200,6 @@ void World::DestroyNow(Object* obj) {
         obj->transform().m_parent = nullptr;
     }
     MarkDestroyed(obj);
-    g_anyDestroyed = true;
 }
 
 void World::ProcessDestroys() {

@@ -16,7 +16,10 @@ class Behaviour;
 class World {
 public:
     static void Register(std::shared_ptr<Object> obj);
+    // Every object in the order it was made; a destroyed one leaves a null hole until the
+    // holes are half the list, so freeing a few objects does not walk them all.
     static const std::vector<std::shared_ptr<Object>>& Objects();
+    static size_t ObjectCount();
 
     // Behaviour list in the order behaviours were enabled; disabled ones leave holes
     // that are compacted after each walk (and when they are half the list), so handlers
@@ -63,6 +66,7 @@ private:
     static void CompactNow();
     static void MarkDestroyed(Object* o);
     static void CallOnDestroy(Object* o);
+    static void EraseDestroyed();
 };
 
 }  // namespace engine

@@ -216,6 +216,39 @@ TEST_F(EngineTest, WalkKeepsEnableOrderThroughBatchedRemovals) {
     EXPECT_EQ(World::EnabledCount(), 3u);
 }
 
+// Destroyed objects leave holes in the world's list until they are half of it: the live
+// ones keep their order and lookups step over the holes, before and after the list closes up.
+TEST_F(EngineTest, DestroyedObjectsLeaveTheOthersInOrder) {
+    const size_t before = World::ObjectCount();
+    std::vector<Object*> objs;
+    for (int i = 0; i < 8; ++i) objs.push_back(Object::Create("R" + std::to_string(i)));
+    Object* child = Object::Create("Child", &objs[6]->transform());
+    auto names = [] {
+        std::string out;
+        for (Object* r : Object::Roots())
+            if (r->name().size() == 2 && r->name()[0] == 'R') out += r->name()[1];
+        return out;
+    };
+    Object::Destroy(objs[1]);
+    Object::Destroy(objs[6]);  // takes its child along
+    Frames();
+    EXPECT_EQ(names(), "023457");
+    EXPECT_EQ(World::ObjectCount(), before + 6);
+    EXPECT_EQ(Object::Find("R7"), objs[7]);
+    EXPECT_EQ(Object::Find("R6/Child"), nullptr);
+    (void)child;
+    for (int i : {0, 2, 3, 4}) Object::Destroy(objs[i]);
+    Object* late = Object::Create("R8");
+    Frames();
+    EXPECT_EQ(names(), "578");
+    EXPECT_EQ(World::ObjectCount(), before + 3);
+    EXPECT_EQ(Object::Find("R8"), late);
+    Object::Destroy(objs[5]);
+    Frames();
+    EXPECT_EQ(names(), "78");
+    for (const auto& o : World::Objects()) EXPECT_TRUE(!o || !o->IsDestroyed());
+}
+
 TEST_F(EngineTest, WeakHandlesReadEmptyAfterDestruction) {
     Object* o = Object::Create("O");
     auto* r = o->AddComponent<Recorder>(&j, "x");

@@ -264,7 +264,7 @@ TEST_F(RoomTest, ACrowdedFightNeverRunsTheRoomOutOfObjectIds) {
     std::set<std::string> overCopy, overHost;
     Pump([&] {
         for (const auto& o : engine::World::Objects()) {
-            auto* d = o->IsDestroyed() || !o->activeSelf() ? nullptr : o->GetComponent<HUD_Damage>();
+            auto* d = !o || o->IsDestroyed() || !o->activeSelf() ? nullptr : o->GetComponent<HUD_Damage>();
             engine::Object* unit = d ? d->m_follow.Get() : nullptr;
             if (unit && unit == crowd[4]->object()) overHost.insert(d->m_text[0].text);
             if (unit && unit == copyOf(crowd[4])) overCopy.insert(d->m_text[0].text);
