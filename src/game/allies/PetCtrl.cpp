@@ -51,6 +51,20 @@ const char* PetCtrl::TemplateName(BattleAttribute a) {
     }
 }
 
+namespace {
+// A room makes every member's copy of a pet from its bare name, as it does shots and bodies.
+const bool kRoomPets = [] {
+    for (BattleAttribute a : {BattleAttribute::Physic, BattleAttribute::Water, BattleAttribute::Fire,
+                              BattleAttribute::Thunder, BattleAttribute::Dark}) {
+        const std::string name = PetCtrl::TemplateName(a);
+        engine::Templates::RegisterBuilder(name, [name](engine::Transform* parent) {
+            return engine::Templates::Instantiate("PetPrefab/" + name, parent);
+        });
+    }
+    return true;
+}();
+}  // namespace
+
 PetCtrl* PetCtrl::GetOne(BattleAttribute battleAttribute) {
     const std::string name = TemplateName(battleAttribute);
     if (NetworkPlayer::m_isMultiPlayer) {

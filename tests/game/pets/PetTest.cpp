@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "engine/core/Binary.h"
+#include "engine/resources/Templates.h"
 #include "game/allies/PetCtrl.h"
 #include "game/player/PetInfo.h"
 #include "game/monsters/MonsterFixture.h"
@@ -34,6 +35,17 @@ protected:
         return pet;
     }
 };
+
+// In a room every member makes the pet's copy from its bare name.
+TEST_F(PetTest, EveryPetCanBeMadeByTheRoomFromItsName) {
+    for (int e = 0; e < 5; ++e) {
+        const char* name = PetCtrl::TemplateName((BattleAttribute)e);
+        engine::Object* o = engine::Templates::Instantiate(name);
+        ASSERT_NE(o, nullptr) << name;
+        EXPECT_NE(o->GetComponent<PetCtrl>(), nullptr) << name;
+        engine::Object::Destroy(o);
+    }
+}
 
 TEST(PetInfo, ANewPetStartsWithItsElementsFigures) {
     for (int e = 0; e < 5; ++e) {
