@@ -23,13 +23,12 @@
 // game's hero, as pets do).
 #include <time.h>
 
-#include <thread>
-
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "AllocationCounter.h"

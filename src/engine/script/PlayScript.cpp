@@ -507,8 +507,6 @@ int MouseButtonOf(JsonValue step) {
     return b == "right" ? (int)MouseButton::Right : b == "middle" ? (int)MouseButton::Middle : (int)MouseButton::Left;
 }
 
-// The centre of a widget (checked: it exists, is active and takes pointers there), or a
-// point as given.
 // Whether the canvas a widget is drawn with takes pointers: a screen that is closing turns
 // its raycaster off at once and fades out for a moment longer.
 bool TakesPointers(const Object* o) {
@@ -518,6 +516,8 @@ bool TakesPointers(const Object* o) {
     return ray && ray->isActiveAndEnabled();
 }
 
+// The centre of a widget (checked: it exists, is active and takes pointers there), or a
+// point as given.
 bool Where(JsonValue v, bool mustTakePointer, Vector2& out, std::string& why) {
     if (v.IsArray()) {
         out = {v[0].FloatOr(0), v[1].FloatOr(0)};

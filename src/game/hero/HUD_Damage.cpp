@@ -153,8 +153,8 @@ HUD_Damage* HUD_Damage::GetOne(engine::Transform* parent, const std::string& str
     // The other members show the same text over their copy of the unit; a lost one harms
     // nothing, so it never waits behind the room's reliable traffic.
     if (auto net = NetOf(parent); net && engine::net::RoomClient::Main().InRoom())
-        engine::net::RoomClient::Main().CallUnreliable(*net, "HUDDamage", engine::net::Target::Others, str, (int32_t)fontSize,
-                                             height, (int32_t)style, duration);
+        engine::net::RoomClient::Main().CallUnreliable(*net, "HUDDamage", engine::net::Target::Others, str,
+                                                       (int32_t)fontSize, height, (int32_t)style, duration);
     return d;
 }
 
