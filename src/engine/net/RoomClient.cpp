@@ -28,6 +28,11 @@ bool EnsureEnet() {
     return ok;
 }
 
+void KeepUnreliableTraffic(ENetPeer* peer) {
+    enet_peer_throttle_configure(peer, ENET_PEER_PACKET_THROTTLE_INTERVAL, ENET_PEER_PACKET_THROTTLE_ACCELERATION, 0);
+    peer->packetThrottle = ENET_PEER_PACKET_THROTTLE_SCALE;  // what the handshake took off
+}
+
 double NowSeconds() {
     using namespace std::chrono;
     return duration<double>(steady_clock::now().time_since_epoch()).count();
@@ -145,6 +150,7 @@ bool RoomClient::IsReady() const {
 
 void RoomClient::OnTransportUp() {
     if (m_state != State::Connecting) return;
+    detail::KeepUnreliableTraffic(m_peer);
     m_state = State::Handshaking;
     m_deadline = detail::NowSeconds() + std::max(500, m_timeoutMs) / 1000.0;
     Send(wire::Encode(wire::Hello{limits::kProtocolVersion, m_appId, m_region}), true);

@@ -107,6 +107,7 @@ void RoomServer::Poll(int waitMs) {
                 m_peers[id] = ev.peer;
                 enet_uint32 t = static_cast<enet_uint32>(m_peerTimeoutMs);
                 enet_peer_timeout(ev.peer, ENET_PEER_TIMEOUT_LIMIT, t, t);
+                detail::KeepUnreliableTraffic(ev.peer);
                 m_logic->Connected(id, now);
                 break;
             }

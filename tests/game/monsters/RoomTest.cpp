@@ -247,6 +247,21 @@ TEST_F(RoomTest, ACrowdedFightNeverRunsTheRoomOutOfObjectIds) {
         return n ? engine::net::LocalObject(*n) : nullptr;
     };
     ASSERT_TRUE(Pump([&] { return std::all_of(crowd.begin(), crowd.end(), copyOf); }));
+    // Every member sees the numbers: the member's copy shows the host's hits. They are
+    // looked for all through the fight, as a loaded machine may bring them late.
+    std::set<std::string> overCopy, overHost;
+    auto hostHitOnCopy = [&] {
+        return std::any_of(overCopy.begin(), overCopy.end(), [](const std::string& t) { return t.size() == 3 && t[0] == '1'; });
+    };
+    auto look = [&] {
+        for (const auto& o : engine::World::Objects()) {
+            auto* d = !o || o->IsDestroyed() || !o->activeSelf() ? nullptr : o->GetComponent<HUD_Damage>();
+            engine::Object* unit = d ? d->m_follow.Get() : nullptr;
+            if (unit && unit == crowd[4]->object()) overHost.insert(d->m_text[0].text);
+            if (unit && unit == copyOf(crowd[4])) overCopy.insert(d->m_text[0].text);
+        }
+        return hostHitOnCopy();
+    };
     const size_t start = host().ObjectCount();
     size_t most = start;
     for (int f = 0; f < 300; ++f) {
@@ -256,24 +271,14 @@ TEST_F(RoomTest, ACrowdedFightNeverRunsTheRoomOutOfObjectIds) {
         Frames(1);
         member.client.Service();
         most = std::max({most, host().ObjectCount(), member.client.ObjectCount()});
+        look();
     }
     EXPECT_EQ(most, start) << "a damage number became a room object";
     EXPECT_LT(most, engine::net::limits::kMaxObjectsPerRoom / 2);
 
-    // Every member sees the numbers: the member's copy shows the host's hits.
-    std::set<std::string> overCopy, overHost;
-    Pump([&] {
-        for (const auto& o : engine::World::Objects()) {
-            auto* d = !o || o->IsDestroyed() || !o->activeSelf() ? nullptr : o->GetComponent<HUD_Damage>();
-            engine::Object* unit = d ? d->m_follow.Get() : nullptr;
-            if (unit && unit == crowd[4]->object()) overHost.insert(d->m_text[0].text);
-            if (unit && unit == copyOf(crowd[4])) overCopy.insert(d->m_text[0].text);
-        }
-        return false;
-    }, 0.05);
+    if (!hostHitOnCopy()) Pump(look);
     EXPECT_FALSE(overHost.empty()) << "the host shows its own numbers";
-    EXPECT_TRUE(std::any_of(overCopy.begin(), overCopy.end(), [](const std::string& t) { return t.size() == 3 && t[0] == '1'; }))
-        << "the host's hits show on the member";
+    EXPECT_TRUE(hostHitOnCopy()) << "the host's hits show on the member";
 }
 
 // A kill's chest in a room is a network object of the host's: made from the chest model's
