@@ -471,8 +471,10 @@ bool RoomClient::CallValues(NetObject& object, std::string_view method, Target t
     Send(wire::EncodeKept(wire::CallOut{id, method, args, unreliable}), !unreliable);
     if (target == Target::All) {
         CallInfo info{m_localActor, true, id, method};
-        std::shared_ptr<NetObject> hold = Find(id);
-        if (hold) RunReceiver(*hold, info, args);
+        // Held while the receiver runs (it may destroy the object); the client made it shared
+        // and still knows it (checked above).
+        std::shared_ptr<NetObject> hold = object.shared_from_this();
+        RunReceiver(*hold, info, args);
     }
     return true;
 }
