@@ -426,12 +426,8 @@ TEST(NetServerRules, SenderIsTheConnectionAndMutatedMessagesReachNoOne) {
     EXPECT_EQ(t.Types(1), (std::vector<wire::Msg>{wire::Msg::CallRelay}));
 }
 
-// A member's batch is handled part by part as if each had come alone (the same checks, the
-// same drops), and what it relays reaches the others as one batch, in order; a batch whose
-// framing is broken reaches no one at all.
-TEST(NetServerRules, ABatchIsCheckedPartByPartAndRelayedAsOne) {
-    FakeTransport t;
-    RoomLogic logic(t, "app");
+// Peers 1, 2 and 3 in room "r", joined in that order: actor 1 is the master.
+void RoomOfThree(RoomLogic& logic) {
     auto send = [&](PeerId p, const wire::Bytes& b) { logic.Received(p, b, 0); };
     for (PeerId p : {1u, 2u, 3u}) {
         logic.Connected(p, 0);
@@ -440,6 +436,16 @@ TEST(NetServerRules, ABatchIsCheckedPartByPartAndRelayedAsOne) {
     send(1, wire::Encode(wire::CreateRoom{"r", 3, {}}));
     send(2, wire::Encode(wire::JoinRoom{"r", {}}));
     send(3, wire::Encode(wire::JoinRoom{"r", {}}));
+}
+
+// A member's batch is handled part by part as if each had come alone (the same checks, the
+// same drops), and what it relays reaches the others as one batch, in order; a batch whose
+// framing is broken reaches no one at all.
+TEST(NetServerRules, ABatchIsCheckedPartByPartAndRelayedAsOne) {
+    FakeTransport t;
+    RoomLogic logic(t, "app");
+    auto send = [&](PeerId p, const wire::Bytes& b) { logic.Received(p, b, 0); };
+    RoomOfThree(logic);
     t.sent.clear();
     send(2, Batched(wire::Msg::Batch, {wire::Encode(wire::Spawn{1, false, "Hero/Stolen", {}, {}})}));  // actor 1's id
     EXPECT_TRUE(t.sent[1].empty() && t.sent[3].empty()) << "a batch of one is checked like the message alone";
@@ -493,13 +499,7 @@ TEST(NetServerRules, OnlyTheOwnerOrTheMasterControlsAnObject) {
     FakeTransport t;
     RoomLogic logic(t, "app");
     auto send = [&](PeerId p, const wire::Bytes& b) { logic.Received(p, b, 0); };
-    for (PeerId p : {1u, 2u, 3u}) {
-        logic.Connected(p, 0);
-        send(p, wire::Encode(wire::Hello{limits::kProtocolVersion, "app", "cn"}));
-    }
-    send(1, wire::Encode(wire::CreateRoom{"r", 3, {}}));
-    send(2, wire::Encode(wire::JoinRoom{"r", {}}));
-    send(3, wire::Encode(wire::JoinRoom{"r", {}}));
+    RoomOfThree(logic);
     // Actor 1 (master, ids from 1) owns object 1 and room object 2; actor 2 has ids from 1025.
     send(1, wire::Encode(wire::Spawn{1, false, "A", {}, {}}));
     send(1, wire::Encode(wire::Spawn{2, true, "Room", {}, {}}));
