@@ -14,6 +14,7 @@
 #include "game/content/CommonItem.h"
 #include "game/projectiles/BulletCtrl.h"
 #include "game/projectiles/MageBulletCtrl.h"
+#include "game/projectiles/ThrowKnifeCtrl.h"
 #include "game/world/BoxCtrl.h"
 
 namespace monsters {
@@ -283,7 +284,7 @@ TEST_F(RoomTest, ACrowdedFightNeverRunsTheRoomOutOfObjectIds) {
     EXPECT_TRUE(hostHitOnCopy()) << "the host's hits show on the member";
 }
 
-// A long fight's shots: a shot that ends is parked with its room object and its id and flies
+// A long fight's shots (arrows, knives, magic bullets): a shot that ends is parked with its room object and its id and flies
 // again for a later shot, so the room spends no more ids than there are shots in the air,
 // and the member's copy shows each flight where the host's shot flies and hides as it ends.
 TEST_F(RoomTest, ALongFightsShotsReuseTheirRoomObjectsAndTheCopiesFollowEachFlight) {
@@ -294,10 +295,15 @@ TEST_F(RoomTest, ALongFightsShotsReuseTheirRoomObjectsAndTheCopiesFollowEachFlig
     // Along a line well away from the monster, `range` units (6: some 15 frames).
     auto fire = [&](int i, float range) -> engine::net::NetBehaviour* {
         const Vector3 from = kField + Vector3{-20.0f + (float)(i % 40), 1, 25};
-        if (i % 2) {
+        if (i % 3 == 1) {
             BulletCtrl* a = BulletCtrl::GetOne(nullptr, BattleAttribute::Physic, 1, 0, 0, 0);
             if (a) a->StartMove(from, {0, 0, 1}, range);
             return a;
+        }
+        if (i % 3 == 2) {
+            ThrowKnifeCtrl* k = ThrowKnifeCtrl::GetOne(0, 1, 0, 0, false);
+            if (k) k->StartMove(from, {0, 0, 1}, range);
+            return k;
         }
         MageBulletCtrl* b = MageBulletCtrl::GetOne(BattleAttribute::Fire, 1, 0, 0);
         if (b) b->StartMove(from, {0, 0, 1}, range);
@@ -325,14 +331,15 @@ TEST_F(RoomTest, ALongFightsShotsReuseTheirRoomObjectsAndTheCopiesFollowEachFlig
     // The fight is over: every copy hides as its shot is parked.
     ASSERT_TRUE(Pump([&] {
         for (const auto& o : engine::World::Objects())
-            if (o && !o->IsDestroyed() && o->activeSelf() && (o->GetComponent<BulletCtrl>() || o->GetComponent<MageBulletCtrl>()))
+            if (o && !o->IsDestroyed() && o->activeSelf() &&
+                (o->GetComponent<BulletCtrl>() || o->GetComponent<MageBulletCtrl>() || o->GetComponent<ThrowKnifeCtrl>()))
                 return false;
         return true;
     }));
     // One more of each flies on an id the fight used, long enough for the stream to show it
     // (frames here run faster than the stream's real-time ticks), and its copy shows it where
     // it flies.
-    for (int i : {1, 2}) {
+    for (int i : {1, 2, 3}) {
         const Vector3 from = kField + Vector3{-20.0f + (float)(i % 40), 1, 25};
         engine::net::NetBehaviour* shot = fire(i, 40);
         ASSERT_NE(shot, nullptr);
