@@ -352,6 +352,7 @@ uint32_t RoomClient::TakeId() {
     auto& block = m_idBlocks.front();
     uint32_t id = block.first++;
     --block.second;
+    ++m_idsTaken;
     return id;
 }
 

@@ -140,6 +140,8 @@ public:
     bool Destroy(NetObject& object);
     std::shared_ptr<NetObject> Find(uint32_t id) const;
     size_t ObjectCount() const { return m_objects.size(); }
+    // Network object ids this client has used since it was made (benchmarks, tests).
+    uint64_t IdsTaken() const { return m_idsTaken; }
     bool IsMine(const NetObject& object) const;
 
     // ---- remote calls ----
@@ -227,6 +229,7 @@ private:
     std::map<uint32_t, std::shared_ptr<NetObject>> m_objects;
     std::deque<std::pair<uint32_t, uint32_t>> m_idBlocks;  // first, count
     bool m_idsRequested = false;
+    uint64_t m_idsTaken = 0;
     double m_idsAskedAt = 0;
     static constexpr double kIdRequestSeconds = 2.0;  // asked again when no block came meanwhile
 

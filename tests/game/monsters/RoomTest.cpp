@@ -310,6 +310,7 @@ TEST_F(RoomTest, ALongFightsShotsReuseTheirRoomObjectsAndTheCopiesFollowEachFlig
         return b;
     };
     const size_t start = host().ObjectCount();
+    const uint64_t taken = host().IdsTaken();
     std::set<uint32_t> ids;
     size_t most = 0;
     int shots = 0;
@@ -325,6 +326,8 @@ TEST_F(RoomTest, ALongFightsShotsReuseTheirRoomObjectsAndTheCopiesFollowEachFlig
     }
     EXPECT_EQ(shots, 1200);
     EXPECT_LT(ids.size(), 150u) << "shots spent ids of their own, not the shots' in the air";
+    EXPECT_EQ(host().IdsTaken() - taken, ids.size());
+    EXPECT_LT(host().IdsTaken() - taken, engine::net::limits::kIdBlock / 2);
     EXPECT_LE(most, ids.size());
     EXPECT_LT(host().ObjectCount(), engine::net::limits::kMaxObjectsPerRoom / 2);
 
