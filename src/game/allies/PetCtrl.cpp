@@ -68,14 +68,8 @@ const bool kRoomPets = [] {
 PetCtrl* PetCtrl::GetOne(BattleAttribute battleAttribute) {
     const std::string name = TemplateName(battleAttribute);
     if (NetworkPlayer::m_isMultiPlayer) {
-        NetworkPlayer::InstallObjectHooks();
-        auto net = engine::net::RoomClient::Main().Instantiate(name, kRoomSpawn, engine::Quaternion::Identity());
-        Object* obj = net ? engine::net::LocalObject(*net) : nullptr;
-        PetCtrl* pet = obj ? obj->GetComponent<PetCtrl>() : nullptr;
-        if (!pet) {
-            engine::LogError("the room could not make " + name);
-            return nullptr;
-        }
+        PetCtrl* pet = NetworkPlayer::RoomInstantiate<PetCtrl>(name, kRoomSpawn);
+        if (!pet) return nullptr;
         pet->InitComponent();
         return pet;
     }

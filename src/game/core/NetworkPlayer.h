@@ -43,4 +43,13 @@ public:
     // Network objects of the room are made from the game's templates (once per run; the
     // objects' network behaviours bind their calls and streams as they are made).
     static void InstallObjectHooks();
+    // Makes one of the room's network objects, as this member's own, from its template name;
+    // null when the room cannot (out of ids, or gone), said in the log now and then: a room
+    // out of ids would otherwise write a line for every shot.
+    static engine::Object* RoomInstantiate(const std::string& name, engine::Vector3 at = {});
+    template <class T>
+    static T* RoomInstantiate(const std::string& name, engine::Vector3 at = {}) {
+        engine::Object* obj = RoomInstantiate(name, at);
+        return obj ? obj->GetComponent<T>() : nullptr;
+    }
 };

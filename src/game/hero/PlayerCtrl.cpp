@@ -77,14 +77,8 @@ PlayerCtrl* PlayerCtrl::GetOne(PlayerCareer career) {
     const std::string name = GetCareerName(career);
     PlayerCtrl* ctrl = nullptr;
     if (NetworkPlayer::m_isMultiPlayer) {
-        NetworkPlayer::InstallObjectHooks();
-        auto net = engine::net::RoomClient::Main().Instantiate(name, kParked, Quaternion::Identity());
-        Object* obj = net ? engine::net::LocalObject(*net) : nullptr;
-        ctrl = obj ? obj->GetComponent<PlayerCtrl>() : nullptr;
-        if (!ctrl) {
-            engine::LogError("the room could not make the hero " + name);
-            return nullptr;
-        }
+        ctrl = NetworkPlayer::RoomInstantiate<PlayerCtrl>(name, kParked);
+        if (!ctrl) return nullptr;
         ctrl->InitComponent();
     } else {
         // The key is the body's career, so any value outside the six shares the Warrior.

@@ -100,14 +100,7 @@ Object* SkillRangeCtrl::Create(engine::Transform* parent) {
 
 SkillRangeCtrl* SkillRangeCtrl::GetOne(bool isMonster) {
     SkillRangeCtrl* c = nullptr;
-    if (isMonster && NetworkPlayer::m_isMultiPlayer) {
-        NetworkPlayer::InstallObjectHooks();
-        auto net = engine::net::RoomClient::Main().Instantiate("SkillRangeNet", {}, engine::Quaternion::Identity());
-        Object* obj = net ? engine::net::LocalObject(*net) : nullptr;
-        c = obj ? obj->GetComponent<SkillRangeCtrl>() : nullptr;
-        if (!c) engine::LogError("the room could not make the warning decal SkillRangeNet");
-        return c;
-    }
+    if (isMonster && NetworkPlayer::m_isMultiPlayer) return NetworkPlayer::RoomInstantiate<SkillRangeCtrl>("SkillRangeNet");
     if (!m_listSkillRangeCtrl.empty()) {
         c = m_listSkillRangeCtrl.front();
         m_listSkillRangeCtrl.erase(m_listSkillRangeCtrl.begin());

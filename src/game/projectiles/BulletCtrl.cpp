@@ -55,14 +55,9 @@ BulletCtrl* BulletCtrl::GetOne(Object* shooter, BattleAttribute battleAttribute,
     // A single parked arrow stays parked: its trail may still be fading.
     arrow = projectile::TakeParked(pool, 1, room);
     if (!arrow && room) {
-        NetworkPlayer::InstallObjectHooks();
-        auto net = engine::net::RoomClient::Main().Instantiate("Arrow", kRoomSpawn, engine::Quaternion::Identity());
-        Object* obj = net ? engine::net::LocalObject(*net) : nullptr;
-        arrow = obj ? obj->GetComponent<BulletCtrl>() : nullptr;
-        if (!arrow) {
-            engine::LogError("the room could not make an arrow");
-            return nullptr;
-        }
+        arrow = NetworkPlayer::RoomInstantiate<BulletCtrl>("Arrow", kRoomSpawn);
+        if (!arrow) return nullptr;
+        Object* obj = arrow->object();
         obj->SetActive(false);
         Object::DontDestroyOnLoad(obj);  // parked between places too, with its network object
     } else if (!arrow) {

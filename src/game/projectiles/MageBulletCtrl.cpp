@@ -63,15 +63,9 @@ MageBulletCtrl* MageBulletCtrl::GetOne(BattleAttribute battleAttribute, float at
     if (bullet) {
         bullet->object()->SetActive(true);
     } else if (room) {
-        NetworkPlayer::InstallObjectHooks();
-        auto net = engine::net::RoomClient::Main().Instantiate(name, kRoomSpawn, engine::Quaternion::Identity());
-        Object* obj = net ? engine::net::LocalObject(*net) : nullptr;
-        bullet = obj ? obj->GetComponent<MageBulletCtrl>() : nullptr;
-        if (!bullet) {
-            engine::LogError("the room could not make " + name);
-            return nullptr;
-        }
-        Object::DontDestroyOnLoad(obj);  // parked between places too, with its network object
+        bullet = NetworkPlayer::RoomInstantiate<MageBulletCtrl>(name, kRoomSpawn);
+        if (!bullet) return nullptr;
+        Object::DontDestroyOnLoad(bullet->object());  // parked between places too, with its network object
     } else {
         Object* obj = engine::Templates::Instantiate("Effect/" + name);
         bullet = obj ? obj->GetComponent<MageBulletCtrl>() : nullptr;

@@ -19,11 +19,7 @@ template <class T>
 T* TakeModel(std::unordered_map<std::string, std::deque<engine::Weak<T>>>& pools, const std::string& prefabName) {
     T* one = nullptr;
     if (NetworkPlayer::m_isMultiPlayer) {
-        NetworkPlayer::InstallObjectHooks();
-        auto net = engine::net::RoomClient::Main().Instantiate(prefabName, {0, -100, 0}, engine::Quaternion::Identity());
-        engine::Object* obj = net ? engine::net::LocalObject(*net) : nullptr;
-        one = obj ? obj->GetComponent<T>() : nullptr;
-        if (!one) engine::LogError("the room could not make " + prefabName);
+        one = NetworkPlayer::RoomInstantiate<T>(prefabName, {0, -100, 0});
     } else {
         auto& pool = pools[prefabName];
         while (!pool.empty() && !one) {

@@ -40,15 +40,9 @@ ThrowKnifeCtrl* ThrowKnifeCtrl::GetOne(int type, float damage, float poisonDamag
     if (NetworkPlayer::m_isMultiPlayer) {
         knife = projectile::TakeParked(m_roomKnives[type], 0, true);
         if (!knife) {
-            NetworkPlayer::InstallObjectHooks();
-            auto net = engine::net::RoomClient::Main().Instantiate(TemplateName(type), {}, engine::Quaternion::Identity());
-            Object* obj = net ? engine::net::LocalObject(*net) : nullptr;
-            knife = obj ? obj->GetComponent<ThrowKnifeCtrl>() : nullptr;
-            if (!knife) {
-                engine::LogError(std::string("the room could not make a ") + TemplateName(type));
-                return nullptr;
-            }
-            Object::DontDestroyOnLoad(obj);  // parked between places too, with its network object
+            knife = NetworkPlayer::RoomInstantiate<ThrowKnifeCtrl>(TemplateName(type));
+            if (!knife) return nullptr;
+            Object::DontDestroyOnLoad(knife->object());  // parked between places too, with its network object
         }
         knife->object()->SetActive(false);
     } else {

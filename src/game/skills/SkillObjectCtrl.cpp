@@ -16,13 +16,7 @@ void SkillObjectCtrl::RegisterBody(const std::string& templatePath, const std::s
 }
 
 engine::Object* SkillObjectCtrl::Make(const std::string& templatePath, const std::string& netName) {
-    if (NetworkPlayer::m_isMultiPlayer) {
-        NetworkPlayer::InstallObjectHooks();
-        auto net = engine::net::RoomClient::Main().Instantiate(netName, {}, engine::Quaternion::Identity());
-        engine::Object* obj = net ? engine::net::LocalObject(*net) : nullptr;
-        if (!obj) engine::LogError("the room could not make the skill object " + netName);
-        return obj;
-    }
+    if (NetworkPlayer::m_isMultiPlayer) return NetworkPlayer::RoomInstantiate(netName);
     engine::Object* obj = engine::Templates::Instantiate(templatePath);
     if (!obj) {
         engine::LogError(templatePath + ": no skill object");

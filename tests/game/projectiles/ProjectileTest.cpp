@@ -2,6 +2,10 @@
 // types' extras, duels and walls, and shots whose shooter or target is gone.
 #include "ProjectileFixture.h"
 
+#include <algorithm>
+
+#include "game/TestTables.h"
+
 using engine::Vector3;
 using projectiles::ProjectileTest;
 
@@ -145,6 +149,20 @@ TEST_F(ProjectileTest, ArrowPoolReusesOnlyWithTwoParked) {
     BulletCtrl* c = BulletCtrl::GetOne(nullptr, BattleAttribute::Fire, 1, 0, 0, 0);
     EXPECT_EQ(c, a);  // two parked: the first is reused
     EXPECT_EQ(BulletCtrl::m_listBulletCtrl.size(), 1u);
+}
+
+// A room out of ids makes no shots; the log says so, but not once for every shot.
+TEST_F(ProjectileTest, ARoomThatCannotMakeShotsSaysSoNowAndThen) {
+    NetworkPlayer::m_isMultiPlayer = true;  // in no room: the room client makes nothing
+    testutil::LogCapture log;
+    int made = 0;
+    for (int i = 0; i < 2500; ++i) made += BulletCtrl::GetOne(nullptr, BattleAttribute::Fire, 1, 0, 0, 0) != nullptr;
+    EXPECT_EQ(made, 0);
+    const auto lines = std::count_if(log.m_lines.begin(), log.m_lines.end(), [](const std::string& l) {
+        return l.find("the room could not make Arrow") != std::string::npos;
+    });
+    EXPECT_EQ(lines, 22) << "the first twenty, then the thousandth and the two-thousandth";
+    EXPECT_TRUE(log.Contains("the room could not make Arrow (2000 so far)"));
 }
 
 TEST_F(ProjectileTest, AReusedArrowForgetsItsMonsterShooterAndValues) {
