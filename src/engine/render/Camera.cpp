@@ -196,6 +196,7 @@ void ReadCamera(Object& obj, JsonValue d) {
     if (d.Has("size")) Need(ReadFloatIn(d.Get("size"), 0.001f, 1e5f, c->orthographicSize), "bad \"size\"");
     if (d.Has("headlight")) Need(d.Get("headlight").ReadBool(c->headlight), "bad \"headlight\"");
     if (d.Has("effects")) Need(d.Get("effects").ReadBool(c->effects), "bad \"effects\"");
+    if (d.Has("bodies")) Need(d.Get("bodies").ReadBool(c->bodies), "bad \"bodies\"");
     if (JsonValue t = d.Get("targetTexture"); t.IsValid()) {
         int w = 0, h = 0;
         Need(t.IsObject() && t.Has("name"), "\"targetTexture\" needs a name");

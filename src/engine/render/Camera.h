@@ -14,7 +14,7 @@
 // Template data, "components": {"camera": {"fieldOfView": 60, "near": 0.3, "far": 1000,
 //   "depth": 0, "rect": [x, y, w, h], "clear": "color"|"depth"|"nothing",
 //   "background": [r,g,b,a], "cullingMask": "everything" | [layer numbers],
-//   "orthographic": false, "size": 5, "headlight": false, "effects": true,
+//   "orthographic": false, "size": 5, "headlight": false, "effects": true, "bodies": true,
 //   "targetTexture": {"name": "GodessDisplay", "width": 512, "height": 512}}}
 // (a named target texture is shared: RenderAssets::FindRenderTexture finds it by name).
 #include <memory>
@@ -70,6 +70,9 @@ public:
     // Draws particles and trails (and a figure's hand glow). A map view turns them off:
     // at its scale they are specks, and a big fight has tens of thousands of them.
     bool effects = true;
+    // Draws the bodies a marker stands for (Renderable::isMarkedBody). A map view turns it
+    // off: it shows them by their markers, and a crowd's models cost more than the map.
+    bool bodies = true;
 
     // The enabled camera tagged "MainCamera" on an active object with the lowest depth.
     static Camera* main();

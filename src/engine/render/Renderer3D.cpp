@@ -236,16 +236,24 @@ std::vector<Renderable*>& Registry() {
     static std::vector<Renderable*>& r = *new std::vector<Renderable*>;
     return r;
 }
+// Counts every renderable made or gone: what a frame's cameras cull from is gathered again
+// when it changes.
+unsigned long& RegistryChanges() {
+    static unsigned long n = 0;
+    return n;
+}
 }  // namespace
 
 Renderable::Renderable() {
     auto& r = Registry();
     m_index = r.size();
     r.push_back(this);
+    ++RegistryChanges();
 }
 
 Renderable::~Renderable() {
     auto& r = Registry();
+    ++RegistryChanges();
     if (m_index < r.size() && r[m_index] == this) {
         r[m_index] = r.back();
         r[m_index]->m_index = m_index;
@@ -490,12 +498,25 @@ struct GLSide {
     bool failed = false;
 };
 
+// A renderable that is shown, with what every camera culls it by: gathered once for all
+// the cameras of a drawn frame, so the later ones walk a flat list instead of the objects.
+struct Shown {
+    Renderable* r;
+    Bounds bounds;
+    uint32_t index;  // in the registry: equal distances of blended things keep this order
+    int layer;
+    uint8_t traits;
+};
+enum : uint8_t { kShownEffect = 1, kShownTransparent = 2, kShownMarkedBody = 4 };
+
 struct State {
     bool installed = false;
     unsigned long drawing = 0, lastDrawing = 0;
     Render3DStats frame;
     RenderQueue queue;
     GLSide gl;
+    std::vector<Shown> shown;
+    unsigned long shownFrame = 0, shownChanges = 0;  // what `shown` was gathered for
 };
 State& S() {
     static State& s = *new State;
@@ -1017,6 +1038,30 @@ void Renderer3D::SimulateFrame() {
     }
 }
 
+namespace {
+// The shown renderables of this drawn frame, gathered by its first camera; outside a drawn
+// frame (a camera drawn by hand) afresh each time.
+const std::vector<Shown>& ShownNow() {
+    State& s = S();
+    const unsigned long frame = Renderer3D::drawingFrame();
+    if (frame != 0 && s.shownFrame == frame && s.shownChanges == RegistryChanges()) return s.shown;
+    s.shown.clear();
+    const auto& all = Renderable::all();
+    for (size_t i = 0; i < all.size(); ++i) {
+        Renderable* r = all[i];
+        if (!r->enabled) continue;
+        Object* o = r->object();
+        if (!o || !o->activeInHierarchy()) continue;
+        const uint8_t traits = (r->isEffect() ? kShownEffect : 0) | (r->isTransparent() ? kShownTransparent : 0) |
+                               (r->isMarkedBody() ? kShownMarkedBody : 0);
+        s.shown.push_back({r, r->frameBounds(), (uint32_t)i, o->layer(), traits});
+    }
+    s.shownFrame = frame;
+    s.shownChanges = RegistryChanges();
+    return s.shown;
+}
+}  // namespace
+
 void Renderer3D::Collect(Camera& cam, RenderQueue& q, Render3DStats& st) {
     q.Clear();
     q.camera = &cam;
@@ -1033,27 +1078,22 @@ void Renderer3D::Collect(Camera& cam, RenderQueue& q, Render3DStats& st) {
     // (the index makes the keys unique, so a plain sort, which needs no buffer, will do).
     struct Blended {
         float distance;
-        size_t index;
+        uint32_t index;
         Renderable* r;
     };
     static std::vector<Blended> blended;
     blended.clear();
-    const auto& all = Renderable::all();
-    for (size_t i = 0; i < all.size(); ++i) {
-        Renderable* r = all[i];
-        if (!r->enabled) continue;
-        Object* o = r->object();
-        if (!o || !cam.Sees(o->layer()) || !o->activeInHierarchy()) continue;
-        if (!cam.effects && r->isEffect()) continue;
+    const uint8_t left = (cam.effects ? 0 : kShownEffect) | (cam.bodies ? 0 : kShownMarkedBody);
+    for (const Shown& e : ShownNow()) {
+        if (!cam.Sees(e.layer) || (e.traits & left)) continue;
         ++st.considered;
-        const Bounds b = r->frameBounds();
-        if (!fr.Intersects(b)) {
+        if (!fr.Intersects(e.bounds)) {
             ++st.culled;
             continue;
         }
         ++st.visible;
-        if (r->isTransparent()) blended.push_back({(b.center - q.cameraPosition).SqrMagnitude(), i, r});
-        else r->Submit(q);
+        if (e.traits & kShownTransparent) blended.push_back({(e.bounds.center - q.cameraPosition).SqrMagnitude(), e.index, e.r});
+        else e.r->Submit(q);
     }
     std::sort(blended.begin(), blended.end(), [](const Blended& a, const Blended& b) {
         return a.distance != b.distance ? a.distance > b.distance : a.index < b.index;
@@ -1119,7 +1159,13 @@ namespace {
 // Each test case starts from this as a fresh process has it (engine/core/Statics.h).
 const bool kFreshStatics = (Statics::OnReset(&RenderSettings::Reset), true);
 // The renderer's passes go with each case (Renderer.cpp), so the next camera adds them again.
-const bool kFreshPasses = (Statics::OnReset([] { S().installed = false; }), true);
+const bool kFreshPasses = (Statics::OnReset([] {
+                               State& s = S();
+                               s.installed = false;
+                               s.shown.clear();
+                               s.shownFrame = 0;
+                           }),
+                           true);
 }  // namespace
 
 }  // namespace engine

@@ -180,6 +180,8 @@ public:
     virtual bool isTransparent() const { return false; }
     // Fleeting effects (particles, trails): left out by cameras that draw no effects.
     virtual bool isEffect() const { return false; }
+    // A body a marker stands for on map views: cameras that draw no bodies leave it out.
+    virtual bool isMarkedBody() const { return false; }
     // Advances effects once per frame before drawing (particles, trails).
     virtual void Simulate(float /*scaledDt*/, float /*unscaledDt*/) {}
     virtual bool needsSimulation() const { return false; }
