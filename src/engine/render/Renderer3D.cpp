@@ -186,18 +186,6 @@ void RenderQueue::AddTriangles(const EffectVertex* v, size_t count, const Textur
     if (EffectVertex* out = AddTriangleSpace(count, tex, flags)) std::copy(v, v + count, out);
 }
 
-namespace {
-void WriteQuad(EffectVertex* v, const Vector3 c[4], uint32_t col) {
-    const Vector2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-    v[0] = {c[0], uv[0], col};
-    v[1] = {c[1], uv[1], col};
-    v[2] = {c[2], uv[2], col};
-    v[3] = {c[0], uv[0], col};
-    v[4] = {c[2], uv[2], col};
-    v[5] = {c[3], uv[3], col};
-}
-}  // namespace
-
 void RenderQueue::AddQuad(const Vector3 c[4], Color color, const Texture* tex, uint32_t flags) {
     if (EffectVertex* v = AddTriangleSpace(6, tex, flags)) WriteQuad(v, c, PackColor32(color));
 }

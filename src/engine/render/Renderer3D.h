@@ -123,6 +123,16 @@ public:
     EffectVertex* AddTriangleSpace(size_t count, const Texture* texture, uint32_t flags = kDrawTransparent);
     // The six vertices of a billboard (see AddBillboard) written at v.
     void WriteBillboard(EffectVertex* v, Vector3 center, Vector2 size, Color color, float rotation = 0) const;
+    // The six vertices of a quad by its four corners (in order around it), with uvs (0,0)
+    // (1,0) (1,1) (0,1), written at v.
+    static void WriteQuad(EffectVertex* v, const Vector3 corners[4], uint32_t color) {
+        v[0] = {corners[0], {0, 0}, color};
+        v[1] = {corners[1], {1, 0}, color};
+        v[2] = {corners[2], {1, 1}, color};
+        v[3] = {corners[0], {0, 0}, color};
+        v[4] = {corners[2], {1, 1}, color};
+        v[5] = {corners[3], {0, 1}, color};
+    }
     // A quad by its four corners (in order around it), with uvs (0,0) (1,0) (1,1) (0,1).
     void AddQuad(const Vector3 corners[4], Color color, const Texture* texture, uint32_t flags = kDrawTransparent);
     // A quad facing the camera, centred on `center`, `size` wide and high, turned by

@@ -110,7 +110,8 @@ TEST_F(Effects3D, ParticlesMoveOnTheirOwnClockAndRandomSource) {
 }
 
 // Culling uses a box kept as particles move, die and are born: every particle drawn lies
-// in it, in world space and in the space of a moved, turned and scaled emitter.
+// in it, in world space and in the space of a moved, turned and scaled emitter, and each
+// is a square facing the camera however far it has spun.
 TEST_F(Effects3D, EveryDrawnParticleLiesInTheEmittersBounds) {
     for (bool worldSpace : {true, false}) {
         World::Clear();
@@ -144,6 +145,11 @@ TEST_F(Effects3D, EveryDrawnParticleLiesInTheEmittersBounds) {
                 EXPECT_TRUE(std::fabs(d.x) <= b.extents.x + 1e-3f && std::fabs(d.y) <= b.extents.y + 1e-3f &&
                             std::fabs(d.z) <= b.extents.z + 1e-3f)
                     << "world space " << worldSpace << ", step " << step << ", particle " << i / 6;
+                const Vector3 across = v[i + 1].position - v[i].position, down = v[i + 5].position - v[i].position;
+                const float side = across.Magnitude();
+                EXPECT_NEAR(down.Magnitude(), side, 1e-3f * side) << "particle " << i / 6;
+                EXPECT_NEAR(Vector3::Dot(across, down), 0, 1e-3f * side * side) << "particle " << i / 6;
+                EXPECT_NEAR(Vector3::Dot(across, q.cameraForward), 0, 1e-3f * side) << "particle " << i / 6;
             }
         }
         p->Clear();
