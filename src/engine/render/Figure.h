@@ -235,6 +235,10 @@ private:
     std::vector<Matrix4x4> m_world;  // per part
     float m_glow = 0;
     Vector3 m_glowAt;
+    // The last state ClipFor was asked for and its clip (the look's table may name it).
+    mutable std::string m_clipState;
+    mutable FigureClip m_clip = FigureClip::Idle;
+    mutable bool m_clipKept = false;
 };
 
 }  // namespace engine

@@ -994,6 +994,34 @@ void RenderCameras(bool toTextures) {
 
 }  // namespace
 
+namespace {
+// The shown renderables of this drawn frame, gathered once for its cameras (by the first
+// pass, which moves the effects on in the same walk: `simulate`); outside a drawn frame (a
+// camera drawn by hand) afresh each time.
+const std::vector<Shown>& ShownNow(bool simulate = false) {
+    State& s = S();
+    const unsigned long frame = Renderer3D::drawingFrame();
+    if (!simulate && frame != 0 && s.shownFrame == frame && s.shownChanges == RegistryChanges()) return s.shown;
+    s.shown.clear();
+    const float dt = Time::deltaTime, udt = Time::unscaledDeltaTime;
+    const auto& all = Renderable::all();
+    // Simulation may not add or remove renderables; walk by index anyway.
+    for (size_t i = 0; i < all.size(); ++i) {
+        Renderable* r = all[i];
+        if (!r->enabled) continue;
+        Object* o = r->object();
+        if (!o || !o->activeInHierarchy()) continue;
+        if (simulate && r->needsSimulation()) r->Simulate(dt, udt);
+        const uint8_t traits = (r->isEffect() ? kShownEffect : 0) | (r->isTransparent() ? kShownTransparent : 0) |
+                               (r->isMarkedBody() ? kShownMarkedBody : 0);
+        s.shown.push_back({r, r->frameBounds(), (uint32_t)i, o->layer(), traits});
+    }
+    s.shownFrame = frame;
+    s.shownChanges = RegistryChanges();
+    return s.shown;
+}
+}  // namespace
+
 void Renderer3D::Install() {
     State& s = S();
     if (s.installed) return;
@@ -1016,39 +1044,8 @@ void Renderer3D::Install() {
     });
 }
 
-void Renderer3D::SimulateFrame() {
-    const float dt = Time::deltaTime, udt = Time::unscaledDeltaTime;
-    const auto& all = Renderable::all();
-    // Simulation may not add or remove renderables; walk by index anyway.
-    for (size_t i = 0; i < all.size(); ++i) {
-        Renderable* r = all[i];
-        if (r->needsSimulation() && r->isVisible()) r->Simulate(dt, udt);
-    }
-}
-
-namespace {
-// The shown renderables of this drawn frame, gathered by its first camera; outside a drawn
-// frame (a camera drawn by hand) afresh each time.
-const std::vector<Shown>& ShownNow() {
-    State& s = S();
-    const unsigned long frame = Renderer3D::drawingFrame();
-    if (frame != 0 && s.shownFrame == frame && s.shownChanges == RegistryChanges()) return s.shown;
-    s.shown.clear();
-    const auto& all = Renderable::all();
-    for (size_t i = 0; i < all.size(); ++i) {
-        Renderable* r = all[i];
-        if (!r->enabled) continue;
-        Object* o = r->object();
-        if (!o || !o->activeInHierarchy()) continue;
-        const uint8_t traits = (r->isEffect() ? kShownEffect : 0) | (r->isTransparent() ? kShownTransparent : 0) |
-                               (r->isMarkedBody() ? kShownMarkedBody : 0);
-        s.shown.push_back({r, r->frameBounds(), (uint32_t)i, o->layer(), traits});
-    }
-    s.shownFrame = frame;
-    s.shownChanges = RegistryChanges();
-    return s.shown;
-}
-}  // namespace
+// In the walk that gathers what the frame's cameras cull.
+void Renderer3D::SimulateFrame() { ShownNow(true); }
 
 void Renderer3D::Collect(Camera& cam, RenderQueue& q, Render3DStats& st) {
     q.Clear();
