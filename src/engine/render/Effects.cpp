@@ -248,43 +248,22 @@ Bounds ParticleEmitter::worldBounds() const {
     return b;
 }
 
-namespace {
-// Sine and cosine of an angle within [-pi, pi], to 2e-4: enough for a particle's spin, and
-// without the library call for each of a fight's ten thousand particles.
-void SpinSinCos(float a, float& s, float& c) {
-    float x = a, sign = 1;
-    if (x > kPi * 0.5f) x = kPi - x, sign = -1;
-    else if (x < -kPi * 0.5f) x = -kPi - x, sign = -1;
-    const float x2 = x * x;
-    s = x * (1 + x2 * (-1.0f / 6 + x2 * (1.0f / 120 + x2 * (-1.0f / 5040))));
-    c = sign * (1 + x2 * (-0.5f + x2 * (1.0f / 24 + x2 * (-1.0f / 720 + x2 * (1.0f / 40320)))));
-}
-}  // namespace
-
 void ParticleEmitter::Submit(RenderQueue& q) {
     if (m_particles.empty()) return;
     const Texture* tex = TextureOf(settings.texture, settings.shape);
     const uint32_t flags = Blend(settings.additive);
-    EffectVertex* v = q.AddTriangleSpace(m_particles.size() * 6, tex, flags);
-    if (!v) return;
+    BillboardRecord* out = q.AddBillboardSpace(m_particles.size(), tex, flags);
+    if (!out) return;
     const Matrix4x4 local = worldSpace ? Matrix4x4{} : ObjectMatrix(transform());
-    // The billboards of RenderQueue::WriteBillboard, in one loop that keeps the colours and
-    // the camera's axes at hand.
     const Color c0 = settings.startColor, c1 = settings.endColor;
-    const Vector3 right = q.cameraRight, up = q.cameraUp;
     for (const Particle& p : m_particles) {
         const float t = p.age / p.life;
-        const float half = (p.size0 + (p.size1 - p.size0) * t) * 0.5f;
-        const Vector3 at = worldSpace ? p.position : local.MultiplyPoint3x4(p.position);
-        const uint32_t col = PackColor32({c0.r + (c1.r - c0.r) * t, c0.g + (c1.g - c0.g) * t,
-                                          c0.b + (c1.b - c0.b) * t, c0.a + (c1.a - c0.a) * t});
-        float sn, cs;
-        SpinSinCos(std::clamp(p.spin * t, -180.0f, 180.0f) * kDeg2Rad, sn, cs);
-        const Vector3 hx = (right * cs + up * sn) * half, hy = (up * cs - right * sn) * half;
-        // Top-left, top-right, bottom-right, bottom-left: uv (0,0) is the picture's top-left.
-        const Vector3 c[4] = {at - hx + hy, at + hx + hy, at + hx - hy, at - hx - hy};
-        RenderQueue::WriteQuad(v, c, col);
-        v += 6;
+        out->center = worldSpace ? p.position : local.MultiplyPoint3x4(p.position);
+        out->size = p.size0 + (p.size1 - p.size0) * t;
+        out->angle = p.spin * t * kDeg2Rad;
+        out->color = PackColor32({c0.r + (c1.r - c0.r) * t, c0.g + (c1.g - c0.g) * t, c0.b + (c1.b - c0.b) * t,
+                                  c0.a + (c1.a - c0.a) * t});
+        ++out;
     }
 }
 
