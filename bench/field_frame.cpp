@@ -322,6 +322,7 @@ int main(int argc, char** argv) {
         pace();
     }
     const int spawned = f.spawned, shots = f.shots.fired, laid = f.skillObjects, unmade = f.unmade + f.shots.unmade;
+    const uint64_t idsBefore = RoomClient::Main().IdsTaken();
 
     static Phases phases;
     phases.Install();
@@ -361,6 +362,9 @@ int main(int argc, char** argv) {
                 : room.member.InRoom()               ? "; the game's client lost the room"
                                                      : "; both clients lost the room");
     std::printf("damage numbers shown at the end: %d\n", numbers);
+    if (!alone)
+        std::printf("network ids the game took over those frames: %llu (shots in flight keep theirs)\n",
+                    (unsigned long long)(RoomClient::Main().IdsTaken() - idsBefore));
     std::printf("whole frame: median %.3f ms, p95 %.3f ms, p99 %.3f ms, worst %.3f ms (goal < 2.5 ms)\n",
                 Percentile(ms, 0.5), Percentile(ms, 0.95), Percentile(ms, 0.99), Percentile(ms, 1.0));
     std::printf("  its CPU time: median %.3f ms, p95 %.3f ms\n", Percentile(cpu, 0.5), Percentile(cpu, 0.95));

@@ -163,7 +163,7 @@ private:
     std::string m_error;
 };
 
-class NetObject {
+class NetObject : public std::enable_shared_from_this<NetObject> {
 public:
     NetObject(RoomClient* client, uint32_t id, int owner, std::string templateName, Vector3 position,
               Quaternion rotation);

@@ -87,7 +87,7 @@ constexpr int kRoomActor = 0;
 
 // Size limits checked on both sides of the wire.
 namespace limits {
-constexpr uint16_t kProtocolVersion = 1;
+constexpr uint16_t kProtocolVersion = 2;
 constexpr size_t kMaxAppId = 64;
 constexpr size_t kMaxRegion = 16;
 constexpr size_t kMaxRefusalText = 512;    // the reason of a refused connection or request
@@ -105,6 +105,7 @@ constexpr size_t kMaxStatePayload = 1024;   // one object's state in one tick
 constexpr size_t kMaxStateEntries = 256;    // objects in one state batch
 constexpr size_t kMaxClientMessage = 16 * 1024;
 constexpr size_t kMaxServerMessage = 256 * 1024;
+constexpr size_t kMaxBatchParts = 4096;    // messages in one batch
 constexpr size_t kMaxObjectsPerRoom = 4096;
 // Objects one member may hold at once (room objects count as the room's own holder). The
 // host holds the most: every monster of a place (some 40, with the sons they call), their

@@ -43,6 +43,8 @@ namespace {
 
 // A state batch stays within one datagram.
 constexpr size_t kStateBatchBytes = 1100;
+// A frame's reliable batch: what the server takes in one message.
+constexpr size_t kReliableBatchBytes = limits::kMaxClientMessage;
 
 bool Finite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 bool Finite(Quaternion q) {
@@ -130,6 +132,7 @@ void RoomClient::Disconnect() {
     if (m_state == State::Idle) return;
     if (m_host) {
         if (m_peer && m_state != State::Connecting) {
+            FlushBatch();
             enet_peer_disconnect(m_peer, 0);
             enet_host_flush(m_host);
             m_closing.push_back({m_host, detail::NowSeconds() + 1.0});
@@ -201,6 +204,7 @@ void RoomClient::ClearRoom() {
     m_masterActor = 0;
     m_idBlocks.clear();
     m_idsRequested = false;
+    m_batch.Clear();  // what the room did not get is of no use to the next one
 }
 
 void RoomClient::CheckDeadlines(double now) {
@@ -348,6 +352,7 @@ uint32_t RoomClient::TakeId() {
     auto& block = m_idBlocks.front();
     uint32_t id = block.first++;
     --block.second;
+    ++m_idsTaken;
     return id;
 }
 
@@ -467,8 +472,10 @@ bool RoomClient::CallValues(NetObject& object, std::string_view method, Target t
     Send(wire::EncodeKept(wire::CallOut{id, method, args, unreliable}), !unreliable);
     if (target == Target::All) {
         CallInfo info{m_localActor, true, id, method};
-        std::shared_ptr<NetObject> hold = Find(id);
-        if (hold) RunReceiver(*hold, info, args);
+        // Held while the receiver runs (it may destroy the object); the client made it shared
+        // and still knows it (checked above).
+        std::shared_ptr<NetObject> hold = object.shared_from_this();
+        RunReceiver(*hold, info, args);
     }
     return true;
 }
@@ -527,7 +534,8 @@ void RoomClient::DeliverPending() {
 
 void RoomClient::Service(int waitMs) {
     DeliverPending();
-    // States first, so they leave in one datagram with the calls made since the last frame.
+    // The calls made since the last frame, then the states, so they leave together.
+    FlushBatch();
     if (InRoom()) SendStates(detail::NowSeconds());
     ENetEvent ev;
     enet_uint32 wait = static_cast<enet_uint32>(std::max(0, waitMs));
@@ -551,12 +559,33 @@ void RoomClient::Service(int waitMs) {
     double now = detail::NowSeconds();
     CheckDeadlines(now);
     if (InRoom()) RequestIdsIfLow();
+    FlushBatch();  // what the handlers sent
     if (m_host) enet_host_flush(m_host);
     PumpClosing(now);
     DeliverPending();
 }
 
 void RoomClient::Send(std::span<const uint8_t> bytes, bool reliable) {
+    if (!m_peer || m_state == State::Connecting) return;
+    if (!reliable) return SendNow(bytes, false);
+    if (m_state == State::InRoom && !bytes.empty() && wire::MayBatch(wire::Msg::Batch, wire::Msg(bytes[0]))) {
+        if (m_batch.Add(bytes, kReliableBatchBytes)) return;
+        FlushBatch();
+        if (m_batch.Add(bytes, kReliableBatchBytes)) return;
+        // Longer than a batch holds: it goes alone, after the batch.
+    } else {
+        FlushBatch();
+    }
+    SendNow(bytes, true);
+}
+
+void RoomClient::FlushBatch() {
+    if (m_batch.Empty()) return;
+    SendNow(m_batch.Bytes(), true);
+    m_batch.Clear();
+}
+
+void RoomClient::SendNow(std::span<const uint8_t> bytes, bool reliable) {
     if (!m_peer || m_state == State::Connecting) return;
     ENetPacket* p = enet_packet_create(bytes.data(), bytes.size(), reliable ? ENET_PACKET_FLAG_RELIABLE : 0);
     if (!p) return;
@@ -849,6 +878,19 @@ void RoomClient::Handle(uint8_t channel, const uint8_t* data, size_t size) {
                 }
                 if (!InRoom()) return;
             }
+            return;
+        }
+        case wire::Msg::BatchRelay: {
+            // Kept between batches; a part's handler that brought another batch in would find
+            // the list taken and make its own.
+            std::vector<std::span<const uint8_t>> parts = std::move(m_batchParts);
+            if (!wire::DecodeBatch(r, wire::Msg::BatchRelay, parts)) return bad("BatchRelay");
+            for (std::span<const uint8_t> part : parts) {
+                if (!InRoom()) break;
+                Handle(channel, part.data(), part.size());
+            }
+            parts.clear();
+            m_batchParts = std::move(parts);
             return;
         }
         case wire::Msg::IdGrant: {

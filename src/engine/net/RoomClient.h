@@ -21,6 +21,7 @@
 #include "engine/net/NetObject.h"
 #include "engine/net/NetTypes.h"
 #include "engine/net/Settings.h"
+#include "engine/net/Wire.h"
 
 struct _ENetHost;
 struct _ENetPeer;
@@ -139,6 +140,8 @@ public:
     bool Destroy(NetObject& object);
     std::shared_ptr<NetObject> Find(uint32_t id) const;
     size_t ObjectCount() const { return m_objects.size(); }
+    // Network object ids this client has used since it was made (benchmarks, tests).
+    uint64_t IdsTaken() const { return m_idsTaken; }
     bool IsMine(const NetObject& object) const;
 
     // ---- remote calls ----
@@ -174,7 +177,11 @@ private:
         double deadline;
     };
 
+    // Spawns, destroys and reliable calls wait in the frame's batch; any other reliable
+    // message sends the batch first, so everything arrives in the order it was made.
     void Send(std::span<const uint8_t> bytes, bool reliable);
+    void SendNow(std::span<const uint8_t> bytes, bool reliable);
+    void FlushBatch();
     void Handle(uint8_t channel, const uint8_t* data, size_t size);
     void OnTransportUp();
     void OnTransportDown();
@@ -222,8 +229,12 @@ private:
     std::map<uint32_t, std::shared_ptr<NetObject>> m_objects;
     std::deque<std::pair<uint32_t, uint32_t>> m_idBlocks;  // first, count
     bool m_idsRequested = false;
+    uint64_t m_idsTaken = 0;
     double m_idsAskedAt = 0;
     static constexpr double kIdRequestSeconds = 2.0;  // asked again when no block came meanwhile
+
+    wire::BatchOut m_batch{wire::Msg::Batch};
+    std::vector<std::span<const uint8_t>> m_batchParts;  // kept for the next batch that arrives
 
     std::vector<RoomListener*> m_listeners;
     std::vector<std::function<void()>> m_pending;

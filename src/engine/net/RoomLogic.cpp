@@ -121,15 +121,54 @@ void RoomLogic::SendTo(const Peer& peer, const std::vector<uint8_t>& bytes) {
     m_transport.Send(std::span<const PeerId>(&to, 1), wire::kChannelReliable, true, bytes);
 }
 
-size_t RoomLogic::SendToRoom(Room& room, int exceptActor, const std::vector<uint8_t>& bytes, bool reliable) {
+size_t RoomLogic::SendToRoom(Room& room, int exceptActor, std::span<const uint8_t> bytes, bool reliable) {
     PeerId to[limits::kMaxPlayersPerRoom];
     size_t n = 0;
     for (const MemberRec& m : room.members)
         if (m.actor != exceptActor && n < limits::kMaxPlayersPerRoom) to[n++] = m.peer;
+    if (reliable && m_batchRoom) {
+        if (m_batchRoom == &room && exceptActor == m_batchFrom) {
+            if (n == 0 || m_relay.Add(bytes, kRelayBatchBytes)) return n;
+            FlushRelay();
+            if (m_relay.Add(bytes, kRelayBatchBytes)) return n;
+        } else {
+            FlushRelay();  // what the batch relayed goes first
+        }
+    }
     if (n > 0)
         m_transport.Send(std::span<const PeerId>(to, n), reliable ? wire::kChannelReliable : wire::kChannelState,
                          reliable, bytes);
     return n;
+}
+
+void RoomLogic::FlushRelay() {
+    if (!m_batchRoom || m_relay.Empty()) return;
+    Room& room = *m_batchRoom;
+    m_batchRoom = nullptr;  // so the send below is not batched again
+    SendToRoom(room, m_batchFrom, m_relay.Bytes());
+    m_relay.Clear();
+    m_batchRoom = &room;
+}
+
+// The parts are handled one by one as if each had come alone, and what they relay leaves as
+// one batch; a batch whose framing is broken is refused whole, before any of it is handled.
+void RoomLogic::HandleBatch(Peer& peer, Room& room, wire::Reader& r) {
+    std::vector<std::span<const uint8_t>> parts = std::move(m_batchParts);
+    if (!wire::DecodeBatch(r, wire::Msg::Batch, parts)) {
+        m_batchParts = std::move(parts);
+        return Drop(peer, std::string("malformed Batch: ") + r.Error());
+    }
+    m_stats.received += parts.size() - 1;  // the batch itself was counted
+    m_batchRoom = &room;
+    m_batchFrom = peer.actor;
+    for (std::span<const uint8_t> part : parts) {
+        if (peer.room != &room || peer.closing) break;
+        Handle(peer, part);
+    }
+    FlushRelay();
+    m_batchRoom = nullptr;
+    parts.clear();
+    m_batchParts = std::move(parts);
 }
 
 void RoomLogic::Refuse(Peer& peer, NetError code, const std::string& message) {
@@ -390,6 +429,7 @@ void RoomLogic::Handle(Peer& peer, std::span<const uint8_t> bytes) {
             m_stats.relayed += n * relay.entries.size();
             return;
         }
+        case wire::Msg::Batch: return HandleBatch(peer, room, r);
         case wire::Msg::RemoveMember: {
             wire::RemoveMember m;
             if (!wire::Decode(r, m)) return malformed();

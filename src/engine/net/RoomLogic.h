@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/net/NetTypes.h"
+#include "engine/net/Wire.h"
 
 namespace engine::net {
 
@@ -110,8 +111,11 @@ private:
     MemberRec* FindMember(Room& room, int actor);
     bool MayControl(const Room& room, const Peer& peer, const ObjectRec& obj) const;
     void SendTo(const Peer& peer, const std::vector<uint8_t>& bytes);
-    // To every member but `exceptActor`; returns how many got it.
-    size_t SendToRoom(Room& room, int exceptActor, const std::vector<uint8_t>& bytes, bool reliable = true);
+    // To every member but `exceptActor`; returns how many got it. While a member's batch is
+    // handled, what it relays to the others is batched in turn.
+    size_t SendToRoom(Room& room, int exceptActor, std::span<const uint8_t> bytes, bool reliable = true);
+    void HandleBatch(Peer& peer, Room& room, wire::Reader& r);
+    void FlushRelay();
     void Drop(Peer& peer, const std::string& why);
     // A spawn refused at the member's cap: counted, with a line at most every kCapLogSeconds.
     void RefuseOverCap(Peer& peer, int owner);
@@ -130,6 +134,12 @@ private:
     double m_now = 0;  // the time of the event being handled [s]
     double m_logTokens = kLogBurst, m_logRefilled = 0;
     uint64_t m_logHeld = 0;
+    // The batch being handled: its room and sender, and what it relays to the others.
+    Room* m_batchRoom = nullptr;
+    int m_batchFrom = 0;
+    wire::BatchOut m_relay{wire::Msg::BatchRelay};
+    std::vector<std::span<const uint8_t>> m_batchParts;
+    static constexpr size_t kRelayBatchBytes = 2 * limits::kMaxClientMessage;
 };
 
 }  // namespace engine::net

@@ -436,8 +436,62 @@ const char* MsgName(Msg type) {
         case Msg::StateRelay: return "StateRelay";
         case Msg::IdGrant: return "IdGrant";
         case Msg::CallRelayUnreliable: return "CallRelayUnreliable";
+        case Msg::Batch: return "Batch";
+        case Msg::BatchRelay: return "BatchRelay";
     }
     return "unknown";
+}
+
+// ---- batches ----------------------------------------------------------------------------
+
+bool MayBatch(Msg batch, Msg part) {
+    if (batch == Msg::Batch) return part == Msg::Spawn || part == Msg::Despawn || part == Msg::Call;
+    if (batch == Msg::BatchRelay) return part == Msg::Spawned || part == Msg::Despawned || part == Msg::CallRelay;
+    return false;
+}
+
+void BatchOut::Clear() {
+    m_buf.clear();
+    m_buf.push_back(static_cast<uint8_t>(m_type));
+    m_buf.push_back(0);
+    m_buf.push_back(0);
+    m_count = 0;
+}
+
+bool BatchOut::Add(std::span<const uint8_t> part, size_t maxBytes) {
+    if (part.empty() || part.size() > 0xffff || m_count >= limits::kMaxBatchParts ||
+        m_buf.size() + 2 + part.size() > maxBytes)
+        return false;
+    m_buf.push_back(static_cast<uint8_t>(part.size()));
+    m_buf.push_back(static_cast<uint8_t>(part.size() >> 8));
+    m_buf.insert(m_buf.end(), part.begin(), part.end());
+    ++m_count;
+    m_buf[1] = static_cast<uint8_t>(m_count);
+    m_buf[2] = static_cast<uint8_t>(m_count >> 8);
+    return true;
+}
+
+std::span<const uint8_t> BatchOut::Bytes() const {
+    if (m_count == 1) return std::span<const uint8_t>(m_buf).subspan(5);
+    return m_buf;
+}
+
+bool DecodeBatch(Reader& r, Msg batch, std::vector<std::span<const uint8_t>>& parts) {
+    parts.clear();
+    uint16_t n = 0;
+    if (!r.U16(n)) return false;
+    if (n < 2 || n > limits::kMaxBatchParts) return r.Fail("a batch of " + std::to_string(n) + " messages");
+    if (size_t(n) * 3 > r.Remaining()) return r.Fail("truncated batch");
+    parts.reserve(n);
+    for (uint16_t i = 0; i < n; ++i) {
+        std::span<const uint8_t> part;
+        if (!r.Blob(part, 0xffff)) return false;
+        if (part.empty() || !MayBatch(batch, static_cast<Msg>(part[0])))
+            return r.Fail(std::string("a batch may not hold ") +
+                          (part.empty() ? "an empty message" : MsgName(static_cast<Msg>(part[0]))));
+        parts.push_back(part);
+    }
+    return r.End();
 }
 
 Bytes EncodeLeaveRoom() { return EncodeEmpty(Msg::LeaveRoom); }

@@ -35,6 +35,7 @@ enum class Msg : uint8_t {
     RequestIds = 10,
     RemoveMember = 11,
     CallUnreliable = 12,  // a Call that may be lost
+    Batch = 13,           // a frame's spawns, destroys and reliable calls, in order
     // server -> client
     Welcome = 64,
     Refused = 65,
@@ -50,6 +51,7 @@ enum class Msg : uint8_t {
     StateRelay = 75,
     IdGrant = 76,
     CallRelayUnreliable = 77,  // a CallRelay that may be lost
+    BatchRelay = 78,           // a Batch as relayed: Spawned, Despawned and CallRelay, in order
 };
 
 class Writer {
@@ -400,6 +402,40 @@ bool Decode(Reader& r, Despawned& m);
 bool Decode(Reader& r, CallRelay& m);
 bool Decode(Reader& r, StateRelay& m);
 bool Decode(Reader& r, IdGrant& m);
+
+// ---- batches ----------------------------------------------------------------------------
+//
+// A crowded frame makes hundreds of reliable messages; each alone costs the transport a
+// command, an acknowledgement and a wake-up of the server. A batch carries them in one:
+// the type byte, a u16 count, then each message whole (its own type byte first) after its
+// u16 length. Only object traffic is batched (BatchParts says which), so a batch never
+// holds another batch, and the parts are read with their own decoders.
+
+// The message types a batch of `batch` (Batch or BatchRelay) may hold.
+bool MayBatch(Msg batch, Msg part);
+
+// Collects whole messages into one batch, keeping its buffer from frame to frame.
+class BatchOut {
+public:
+    explicit BatchOut(Msg type) : m_type(type) { Clear(); }
+    // False, taking nothing, when the part would make the batch longer than `maxBytes` or
+    // hold more than kMaxBatchParts (send what is held, then add it again).
+    bool Add(std::span<const uint8_t> part, size_t maxBytes);
+    size_t Count() const { return m_count; }
+    bool Empty() const { return m_count == 0; }
+    // The whole batch; with one part, that part alone (a batch of one says nothing more).
+    std::span<const uint8_t> Bytes() const;
+    void Clear();
+
+private:
+    Msg m_type;
+    uint16_t m_count = 0;
+    wire::Bytes m_buf;
+};
+
+// Reads a batch's body after the type byte: every length within the message, every part of
+// a type MayBatch allows, nothing left over. The parts are views into the message.
+bool DecodeBatch(Reader& r, Msg batch, std::vector<std::span<const uint8_t>>& parts);
 
 // Reads the type byte of a message; false for an empty message.
 bool ReadType(Reader& r, Msg& type);

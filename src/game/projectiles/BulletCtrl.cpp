@@ -26,10 +26,11 @@ using engine::net::CallInfo;
 ZARN_REGISTER_BEHAVIOUR(BulletCtrl);
 
 engine::Fifo<engine::Weak<BulletCtrl>> BulletCtrl::m_listBulletCtrl;
+engine::Fifo<engine::Weak<BulletCtrl>> BulletCtrl::m_listRoomBulletCtrl;
 
 namespace {
 // Back to these first values before every test case (engine/core/Statics.h).
-const bool kFreshStatics = engine::Statics::Keep(BulletCtrl::m_listBulletCtrl);
+const bool kFreshStatics = engine::Statics::Keep(BulletCtrl::m_listBulletCtrl, BulletCtrl::m_listRoomBulletCtrl);
 
 constexpr Vector3 kRoomSpawn{0, -200, 0};
 
@@ -49,7 +50,11 @@ void RecycleObject(Object& o) {
 BulletCtrl* BulletCtrl::GetOne(Object* shooter, BattleAttribute battleAttribute, float attackVal, float poisonDamage,
                                int side, int type) {
     BulletCtrl* arrow = nullptr;
-    if (NetworkPlayer::m_isMultiPlayer) {
+    const bool room = NetworkPlayer::m_isMultiPlayer;
+    auto& pool = room ? m_listRoomBulletCtrl : m_listBulletCtrl;
+    // A single parked arrow stays parked: its trail may still be fading.
+    arrow = projectile::TakeParked(pool, 1, room);
+    if (!arrow && room) {
         NetworkPlayer::InstallObjectHooks();
         auto net = engine::net::RoomClient::Main().Instantiate("Arrow", kRoomSpawn, engine::Quaternion::Identity());
         Object* obj = net ? engine::net::LocalObject(*net) : nullptr;
@@ -59,26 +64,17 @@ BulletCtrl* BulletCtrl::GetOne(Object* shooter, BattleAttribute battleAttribute,
             return nullptr;
         }
         obj->SetActive(false);
-    } else {
-        // A single parked arrow stays parked: its trail may still be fading.
-        while (!m_listBulletCtrl.empty() && !m_listBulletCtrl.front().Get()) m_listBulletCtrl.pop_front();
-        size_t parked = 0;
-        for (auto& h : m_listBulletCtrl)
-            if (h.Get()) ++parked;
-        if (parked >= 2) {
-            arrow = m_listBulletCtrl.front().Get();
-            m_listBulletCtrl.pop_front();
-        } else {
-            Object* obj = engine::Templates::Instantiate("ItemPrefab/Arrow");
-            arrow = obj ? obj->GetComponent<BulletCtrl>() : nullptr;
-            if (!arrow) {
-                engine::LogError("ItemPrefab/Arrow: no arrow");
-                if (obj) Object::Destroy(obj);
-                return nullptr;
-            }
-            obj->SetActive(false);
-            Object::DontDestroyOnLoad(obj);
+        Object::DontDestroyOnLoad(obj);  // parked between places too, with its network object
+    } else if (!arrow) {
+        Object* obj = engine::Templates::Instantiate("ItemPrefab/Arrow");
+        arrow = obj ? obj->GetComponent<BulletCtrl>() : nullptr;
+        if (!arrow) {
+            engine::LogError("ItemPrefab/Arrow: no arrow");
+            if (obj) Object::Destroy(obj);
+            return nullptr;
         }
+        obj->SetActive(false);
+        Object::DontDestroyOnLoad(obj);
     }
     arrow->m_transform = &arrow->transform();
     arrow->m_battleAttribute = battleAttribute;
@@ -106,6 +102,7 @@ void BulletCtrl::SetTrailColor() {
 void BulletCtrl::StartMove(Vector3 startPos, Vector3 vec, float dis) {
     m_transform = &transform();
     Launch(startPos, vec, dis);
+    ++m_launch;
     if (m_trailRenderer) m_trailRenderer->Clear();
     m_flying = true;
     object()->SetActive(true);
@@ -115,13 +112,10 @@ void BulletCtrl::StartMove(Vector3 startPos, Vector3 vec, float dis) {
 void BulletCtrl::Recycle() {
     m_flying = false;
     ProjectileList::Remove(*object());
-    if (auto n = net()) {
-        engine::net::RoomClient::Main().Destroy(*n);
-        return;
-    }
     if (!object()->activeSelf()) return;
     object()->SetActive(false);
-    m_listBulletCtrl.emplace_back(this);
+    // In a room the copies hide as the stream tells them the arrow is parked.
+    (net() ? m_listRoomBulletCtrl : m_listBulletCtrl).emplace_back(this);
 }
 
 void BulletCtrl::OnEnable() {
@@ -277,12 +271,15 @@ void BulletCtrl::TypeExtra(CommonMonsterCtrl& monster, Vector3 pos) {
 // ---- room ----
 
 void BulletCtrl::WriteState(engine::net::StateWriter& w) {
+    if (!projectile::WriteFlight(w, *this, m_flying)) return;
     w.Write((int32_t)m_battleAttribute);
     w.Write(transform().position());
     w.Write(transform().rotation());
 }
 
 void BulletCtrl::ReadState(engine::net::StateReader& r) {
+    bool launched = false;
+    if (!projectile::ReadFlight(r, *this, *object(), launched)) return;
     auto element = r.Next<int32_t>();
     auto pos = r.Next<Vector3>();
     auto rot = r.Next<engine::Quaternion>();
@@ -292,7 +289,16 @@ void BulletCtrl::ReadState(engine::net::StateReader& r) {
         m_battleAttribute = (BattleAttribute)element;
         SetTrailColor();
     }
-    if (ReadPosition(pos, rot) && !m_trailShown && m_trailRenderer) {
+    if (launched) {
+        // A new flight: no trail from where the last one ended.
+        m_transform->SetPosition(pos);
+        m_trailShown = false;
+        if (m_trailRenderer) {
+            m_trailRenderer->emitting = false;
+            m_trailRenderer->Clear();
+        }
+    }
+    if ((ReadPosition(pos, rot) || launched) && !m_trailShown && m_trailRenderer) {
         m_trailShown = true;
         m_trailRenderer->Clear();
         m_trailRenderer->emitting = true;
@@ -311,4 +317,7 @@ void BulletCtrl::OnNetworkCreated(engine::net::NetObject& net, bool /*own*/) {
     });
 }
 
-void BulletCtrl::ResetStatics() { m_listBulletCtrl.clear(); }
+void BulletCtrl::ResetStatics() {
+    m_listBulletCtrl.clear();
+    m_listRoomBulletCtrl.clear();
+}

@@ -44,12 +44,14 @@ public:
     int m_side = 0;  // 0 the hero, 1 a summon, 2 a monster
     int m_type = 0;  // 0-6: plain, volley, freeze, rot, piercing, fire burst, soul
 
-    // Parked arrows, taken from the front and returned to the back.
+    // Parked arrows, taken from the front and returned to the back; in a room's pool each
+    // keeps its network object.
     static engine::Fifo<engine::Weak<BulletCtrl>> m_listBulletCtrl;
+    static engine::Fifo<engine::Weak<BulletCtrl>> m_listRoomBulletCtrl;
 
-    // An inactive arrow ready for StartMove: in a room a new network object, alone a parked
-    // one when at least two are parked, else a new one. A reused arrow starts clean: no
-    // monster shooter, values A-C at 0. Null when the template is missing.
+    // An inactive arrow ready for StartMove: a parked one when at least two are parked, else
+    // a new one (in a room a new network object). A reused arrow starts clean: no monster
+    // shooter, values A-C at 0. Null when the template is missing.
     static BulletCtrl* GetOne(engine::Object* shooter, BattleAttribute battleAttribute, float attackVal,
                               float poisonDamage, int side, int type);
     // Launches from `startPos` along `vec` for at most `dis` units and activates it.

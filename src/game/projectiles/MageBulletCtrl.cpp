@@ -25,11 +25,13 @@ ZARN_REGISTER_BEHAVIOUR(MageBulletCtrl);
 
 std::unordered_map<engine::Collider*, MageBulletCtrl*> MageBulletCtrl::m_dicColliderToBullet;
 std::array<std::deque<engine::Weak<MageBulletCtrl>>, 5> MageBulletCtrl::m_listMageBulletCtrl;
+std::array<std::deque<engine::Weak<MageBulletCtrl>>, 5> MageBulletCtrl::m_listRoomMageBulletCtrl;
 
 namespace {
 // Back to these first values before every test case (engine/core/Statics.h).
 const bool kFreshStatics = engine::Statics::Keep(MageBulletCtrl::m_dicColliderToBullet,
-                                                 MageBulletCtrl::m_listMageBulletCtrl);
+                                                 MageBulletCtrl::m_listMageBulletCtrl,
+                                                 MageBulletCtrl::m_listRoomMageBulletCtrl);
 
 constexpr Vector3 kRoomSpawn{0, -200, 0};
 using projectile::Finite;
@@ -55,8 +57,12 @@ MageBulletCtrl* MageBulletCtrl::GetOne(BattleAttribute battleAttribute, float at
         return nullptr;
     }
     const std::string name = GetName(battleAttribute);
-    MageBulletCtrl* bullet = nullptr;
-    if (NetworkPlayer::m_isMultiPlayer) {
+    const bool room = NetworkPlayer::m_isMultiPlayer;
+    auto& pool = (room ? m_listRoomMageBulletCtrl : m_listMageBulletCtrl)[(int)battleAttribute];
+    MageBulletCtrl* bullet = projectile::TakeParked(pool, 0, room);
+    if (bullet) {
+        bullet->object()->SetActive(true);
+    } else if (room) {
         NetworkPlayer::InstallObjectHooks();
         auto net = engine::net::RoomClient::Main().Instantiate(name, kRoomSpawn, engine::Quaternion::Identity());
         Object* obj = net ? engine::net::LocalObject(*net) : nullptr;
@@ -65,24 +71,16 @@ MageBulletCtrl* MageBulletCtrl::GetOne(BattleAttribute battleAttribute, float at
             engine::LogError("the room could not make " + name);
             return nullptr;
         }
+        Object::DontDestroyOnLoad(obj);  // parked between places too, with its network object
     } else {
-        auto& pool = m_listMageBulletCtrl[(int)battleAttribute];
-        while (!pool.empty() && !bullet) {
-            bullet = pool.front().Get();
-            pool.pop_front();
+        Object* obj = engine::Templates::Instantiate("Effect/" + name);
+        bullet = obj ? obj->GetComponent<MageBulletCtrl>() : nullptr;
+        if (!bullet) {
+            engine::LogError("Effect/" + name + ": no magic bullet");
+            if (obj) Object::Destroy(obj);
+            return nullptr;
         }
-        if (bullet) {
-            bullet->object()->SetActive(true);
-        } else {
-            Object* obj = engine::Templates::Instantiate("Effect/" + name);
-            bullet = obj ? obj->GetComponent<MageBulletCtrl>() : nullptr;
-            if (!bullet) {
-                engine::LogError("Effect/" + name + ": no magic bullet");
-                if (obj) Object::Destroy(obj);
-                return nullptr;
-            }
-            Object::DontDestroyOnLoad(obj);
-        }
+        Object::DontDestroyOnLoad(obj);
     }
     bullet->m_transform = &bullet->transform();
     bullet->m_battleAttribute = battleAttribute;
@@ -122,6 +120,7 @@ void MageBulletCtrl::StartMove(Vector3 startPos, Vector3 vec, float dis) {
 
 void MageBulletCtrl::Flying() {
     projectile::ClearTrails(*object());
+    ++m_launch;
     m_flying = true;
     ProjectileList::Add(*object(), &RecycleObject);
 }
@@ -134,14 +133,11 @@ void MageBulletCtrl::End(bool splash) {
     const bool wasFlying = m_flying;
     m_flying = false;
     ProjectileList::Remove(*object());
-    if (auto n = net()) {
-        engine::net::RoomClient::Main().Destroy(*n);
-        return;
-    }
     if (!object()->activeSelf()) return;
-    if (wasFlying && splash) GlobalCtrl::GenRainEffect(m_battleAttribute, transform().position());
+    const bool room = net() != nullptr;  // the copies hide as the stream tells them it is parked
+    if (wasFlying && splash && !room) GlobalCtrl::GenRainEffect(m_battleAttribute, transform().position());
     object()->SetActive(false);
-    m_listMageBulletCtrl[(int)m_battleAttribute].emplace_back(this);
+    (room ? m_listRoomMageBulletCtrl : m_listMageBulletCtrl)[(int)m_battleAttribute].emplace_back(this);
 }
 
 void MageBulletCtrl::OnEnable() { m_transform = &transform(); }
@@ -251,6 +247,7 @@ void MageBulletCtrl::Duel(engine::Collider* other) {
 // ---- room ----
 
 void MageBulletCtrl::WriteState(engine::net::StateWriter& w) {
+    if (!projectile::WriteFlight(w, *this, m_flying)) return;
     w.Write((int32_t)m_battleAttribute);
     w.Write(m_attackVal);
     w.Write(m_poisonDamage);
@@ -260,6 +257,8 @@ void MageBulletCtrl::WriteState(engine::net::StateWriter& w) {
 }
 
 void MageBulletCtrl::ReadState(engine::net::StateReader& r) {
+    bool launched = false;
+    if (!projectile::ReadFlight(r, *this, *object(), launched)) return;
     auto element = r.Next<int32_t>();
     auto attack = r.Next<float>();
     auto poison = r.Next<float>();
@@ -274,6 +273,11 @@ void MageBulletCtrl::ReadState(engine::net::StateReader& r) {
     m_attackVal = attack;
     m_poisonDamage = poison;
     m_side = side;
+    if (launched) {
+        // A new flight: no trail from where the last one ended.
+        m_transform->SetPosition(pos);
+        projectile::ClearTrails(*object());
+    }
     ReadPosition(pos, rot);
 }
 
@@ -292,4 +296,5 @@ void MageBulletCtrl::OnNetworkCreated(engine::net::NetObject& net, bool /*own*/)
 void MageBulletCtrl::ResetStatics() {
     m_dicColliderToBullet.clear();
     for (auto& pool : m_listMageBulletCtrl) pool.clear();
+    for (auto& pool : m_listRoomMageBulletCtrl) pool.clear();
 }

@@ -48,6 +48,8 @@ public:
 
     static std::unordered_map<engine::Collider*, MageBulletCtrl*> m_dicColliderToBullet;
     static std::array<std::deque<engine::Weak<MageBulletCtrl>>, 5> m_listMageBulletCtrl;
+    // A room's parked bullets by element, each keeping its network object.
+    static std::array<std::deque<engine::Weak<MageBulletCtrl>>, 5> m_listRoomMageBulletCtrl;
 
     // The object (and network) name of an element's bullet: "MageBulletFire".
     static const char* GetName(BattleAttribute battleAttribute);

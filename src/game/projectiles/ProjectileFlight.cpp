@@ -58,6 +58,28 @@ void ProjectileFlight::CopyStep() {
     m_transform->SetPosition(pos + (m_networkPos - pos) * 0.2f);
 }
 
+bool projectile::WriteFlight(engine::net::StateWriter& w, const ProjectileFlight& flight, bool flying) {
+    w.Write(flight.m_launch);
+    w.Write(flying);
+    return flying;
+}
+
+bool projectile::ReadFlight(engine::net::StateReader& r, ProjectileFlight& flight, engine::Object& obj,
+                            bool& launched) {
+    auto launch = r.Next<int32_t>();
+    auto flying = r.Next<bool>();
+    launched = false;
+    if (!r.Ok()) return false;
+    if (!flying) {
+        if (obj.activeSelf()) obj.SetActive(false);
+        return false;
+    }
+    launched = launch != flight.m_launchSeen;
+    flight.m_launchSeen = launch;
+    if (!obj.activeSelf()) obj.SetActive(true);
+    return true;
+}
+
 bool ProjectileFlight::ReadPosition(Vector3 pos, engine::Quaternion rot) {
     m_networkPos = pos;
     bool jump = (m_transform->position() - pos).SqrMagnitude() > 100;

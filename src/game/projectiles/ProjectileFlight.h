@@ -27,6 +27,10 @@ struct ProjectileFlight {
     engine::Vector3 m_vec;  // unit direction; zero for a launch without one
     float m_sqrtDis = 100;  // the squared range
     engine::Vector3 m_networkPos;
+    // In a room a shot keeps its network object from launch to launch: the owner counts its
+    // launches, and a copy that reads a new one starts that flight afresh.
+    int32_t m_launch = 0;
+    int32_t m_launchSeen = -1;
 
     // Places the object at `startPos` facing `vec` (normalised; a vector not longer than
     // 0.00001 flies nowhere) with a range of `dis`.
@@ -64,6 +68,29 @@ private:
 namespace projectile {
 
 bool FromShooter(engine::Collider* other, engine::Object* shooter);
+
+// A parked shot of a pool, taken from the front once more than `keep` are parked (a shot
+// just parked may still show its fading trail). In a room only a shot whose network object
+// is still this client's counts: a parked shot keeps its object and its id for its next
+// launch, so a long fight spends no more ids than it has shots in the air.
+template <class Pool>
+auto TakeParked(Pool& pool, size_t keep, bool room) -> decltype(pool.front().Get()) {
+    auto usable = [room](auto* shot) { return shot && (!room || (shot->net() && shot->net()->IsMine())); };
+    while (!pool.empty() && !usable(pool.front().Get())) pool.pop_front();
+    size_t parked = 0;
+    for (auto& h : pool) parked += usable(h.Get()) ? 1 : 0;
+    if (parked <= keep) return nullptr;
+    auto* shot = pool.front().Get();
+    pool.pop_front();
+    return shot;
+}
+
+// A shot's state starts with its launch and whether it flies; a parked shot says no more.
+// True when the rest of the state follows.
+bool WriteFlight(engine::net::StateWriter& w, const ProjectileFlight& flight, bool flying);
+// A copy reads that start: a parked shot is hidden (false: nothing follows), a shot flying
+// shows, and `launched` tells of a new launch, from which the copy takes the flight afresh.
+bool ReadFlight(engine::net::StateReader& r, ProjectileFlight& flight, engine::Object& obj, bool& launched);
 // Wipes the trails of a shot that is launched again, so none streaks from where it was.
 void ClearTrails(engine::Object& obj);
 

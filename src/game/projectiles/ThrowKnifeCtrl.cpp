@@ -21,10 +21,11 @@ using engine::net::CallInfo;
 ZARN_REGISTER_BEHAVIOUR(ThrowKnifeCtrl);
 
 std::array<engine::Weak<ThrowKnifeCtrl>, 2> ThrowKnifeCtrl::m_knifeCtrl;
+std::array<std::deque<engine::Weak<ThrowKnifeCtrl>>, 2> ThrowKnifeCtrl::m_roomKnives;
 
 namespace {
 // Back to these first values before every test case (engine/core/Statics.h).
-const bool kFreshStatics = engine::Statics::Keep(ThrowKnifeCtrl::m_knifeCtrl);
+const bool kFreshStatics = engine::Statics::Keep(ThrowKnifeCtrl::m_knifeCtrl, ThrowKnifeCtrl::m_roomKnives);
 
 using projectile::Finite;
 void RecycleObject(Object& o) {
@@ -37,15 +38,19 @@ ThrowKnifeCtrl* ThrowKnifeCtrl::GetOne(int type, float damage, float poisonDamag
     type = type == 1 ? 1 : 0;
     ThrowKnifeCtrl* knife = nullptr;
     if (NetworkPlayer::m_isMultiPlayer) {
-        NetworkPlayer::InstallObjectHooks();
-        auto net = engine::net::RoomClient::Main().Instantiate(TemplateName(type), {}, engine::Quaternion::Identity());
-        Object* obj = net ? engine::net::LocalObject(*net) : nullptr;
-        knife = obj ? obj->GetComponent<ThrowKnifeCtrl>() : nullptr;
+        knife = projectile::TakeParked(m_roomKnives[type], 0, true);
         if (!knife) {
-            engine::LogError(std::string("the room could not make a ") + TemplateName(type));
-            return nullptr;
+            NetworkPlayer::InstallObjectHooks();
+            auto net = engine::net::RoomClient::Main().Instantiate(TemplateName(type), {}, engine::Quaternion::Identity());
+            Object* obj = net ? engine::net::LocalObject(*net) : nullptr;
+            knife = obj ? obj->GetComponent<ThrowKnifeCtrl>() : nullptr;
+            if (!knife) {
+                engine::LogError(std::string("the room could not make a ") + TemplateName(type));
+                return nullptr;
+            }
+            Object::DontDestroyOnLoad(obj);  // parked between places too, with its network object
         }
-        obj->SetActive(false);
+        knife->object()->SetActive(false);
     } else {
         knife = m_knifeCtrl[type].Get();
         if (!knife) {
@@ -73,6 +78,7 @@ ThrowKnifeCtrl* ThrowKnifeCtrl::GetOne(int type, float damage, float poisonDamag
 void ThrowKnifeCtrl::StartMove(Vector3 startPos, Vector3 vec, float dis) {
     m_transform = &transform();
     Launch(startPos, vec, dis);
+    ++m_launch;
     projectile::ClearTrails(*object());
     m_flying = true;
     object()->SetActive(true);
@@ -82,11 +88,10 @@ void ThrowKnifeCtrl::StartMove(Vector3 startPos, Vector3 vec, float dis) {
 void ThrowKnifeCtrl::Recycle() {
     m_flying = false;
     ProjectileList::Remove(*object());
-    if (auto n = net()) {
-        engine::net::RoomClient::Main().Destroy(*n);
-        return;
-    }
-    if (object()->activeSelf()) object()->SetActive(false);
+    if (!object()->activeSelf()) return;
+    object()->SetActive(false);
+    // In a room the copies hide as the stream tells them the knife is parked.
+    if (net()) m_roomKnives[m_type].emplace_back(this);
 }
 
 void ThrowKnifeCtrl::OnEnable() { m_transform = &transform(); }
@@ -121,15 +126,23 @@ void ThrowKnifeCtrl::OnTriggerEnter(engine::Collider* other) {
 }
 
 void ThrowKnifeCtrl::WriteState(engine::net::StateWriter& w) {
+    if (!projectile::WriteFlight(w, *this, m_flying)) return;
     w.Write(transform().position());
     w.Write(transform().rotation());
 }
 
 void ThrowKnifeCtrl::ReadState(engine::net::StateReader& r) {
+    bool launched = false;
+    if (!projectile::ReadFlight(r, *this, *object(), launched)) return;
     auto pos = r.Next<Vector3>();
     auto rot = r.Next<engine::Quaternion>();
     if (!r.Ok() || !Finite(pos)) return;
     m_transform = &transform();
+    if (launched) {
+        // A new flight: no trail from where the last one ended.
+        m_transform->SetPosition(pos);
+        projectile::ClearTrails(*object());
+    }
     ReadPosition(pos, rot);
 }
 
@@ -142,4 +155,5 @@ void ThrowKnifeCtrl::OnNetworkCreated(engine::net::NetObject& net, bool /*own*/)
 
 void ThrowKnifeCtrl::ResetStatics() {
     for (auto& k : m_knifeCtrl) k.Reset(nullptr);
+    for (auto& pool : m_roomKnives) pool.clear();
 }

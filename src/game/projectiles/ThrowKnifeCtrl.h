@@ -3,6 +3,7 @@
 // live monster they meet, ignoring its defence and dodge; the dart also poisons. Alone there
 // is one object per type, so a second throw relaunches the knife still in flight.
 #include <array>
+#include <deque>
 
 #include "engine/core/Math.h"
 #include "engine/net/NetBehaviour.h"
@@ -28,6 +29,8 @@ public:
 
     // One per type outside a room, made on first use.
     static std::array<engine::Weak<ThrowKnifeCtrl>, 2> m_knifeCtrl;
+    // A room's parked knives by type, each keeping its network object.
+    static std::array<std::deque<engine::Weak<ThrowKnifeCtrl>>, 2> m_roomKnives;
 
     // The knife (0) or dart (1) with these values; null when its template is missing.
     static ThrowKnifeCtrl* GetOne(int type, float damage, float poisonDamage, float poisonDuration, bool isCritical);

@@ -19,6 +19,13 @@ using namespace nettest;
 
 namespace {
 
+std::vector<uint8_t> BatchOf(const std::vector<std::vector<uint8_t>>& parts) {
+    wire::BatchOut out(wire::Msg::Batch);
+    for (const auto& p : parts) out.Add(p, limits::kMaxClientMessage);
+    std::span<const uint8_t> s = out.Bytes();
+    return {s.begin(), s.end()};
+}
+
 class RoomService : public ::testing::Test {
 protected:
     explicit RoomService(std::vector<std::string> serverArgs = {}) : server(std::move(serverArgs)) {}
@@ -338,6 +345,33 @@ TEST_F(RoomService, RemoteCallsArriveInOrderWithOverloadAndSender) {
     EXPECT_EQ(b.calls.size(), expectRemote.size()) << "Others skips the sender";
 }
 
+// A frame's spawns, calls and destroys travel in batches: more than one batch holds splits
+// into several, and a message that is not batched sends what is held first, so the copy is
+// made before its calls and goes after the last of them.
+TEST_F(RoomService, AFramesObjectTrafficArrivesInOrderAcrossItsBatches) {
+    TestClient a, b;
+    Enter(a, "order", {}, true);
+    Enter(b, "order", {&a}, false);
+    std::vector<TestClient*> room = {&a, &b};
+    auto shot = a.client.Instantiate("Arrow", {}, {});
+    ASSERT_TRUE(shot);
+    const std::string k = "Arrow#" + std::to_string(shot->Id()) + ":";
+    std::vector<std::string> expect;
+    for (int i = 0; i < 60; ++i) {  // some 55 KB: four batches
+        std::string name(900, char('a' + i % 26));
+        ASSERT_TRUE(a.client.Call(*shot, "GenEffect", Target::Others, name, Vector3{(float)i, 0, 0}));
+        expect.push_back(k + "GenEffect(" + name + "," + std::to_string((float)i) + ")@1");
+    }
+    ASSERT_TRUE(a.client.SetLocalProperties({{"Mark", int32_t(1)}}));
+    ASSERT_TRUE(a.client.Call(*shot, "Count", Target::Others, int32_t(60)));
+    expect.push_back(k + "Count(60)@1");
+    ASSERT_TRUE(a.client.Destroy(*shot));
+    ASSERT_TRUE(PumpUntil(room, [&] { return !b.destroyed.empty(); }));
+    EXPECT_EQ(b.created, (std::vector<std::string>{"Arrow#" + std::to_string(shot->Id()) + ":copy:1"}));
+    EXPECT_EQ(b.calls, expect);
+    EXPECT_EQ(b.client.FindMember(1)->properties.count("Mark"), 1u);
+}
+
 TEST_F(RoomService, NonOwnerStreamAndDestroyAreDropped) {
     TestClient a, c;
     Enter(a, "den", {}, true);
@@ -524,6 +558,8 @@ TEST_F(RoomService, AHostileClientLeavesTheServerUpAndTheRoomUntouched) {
         wire::Encode(wire::RoomEntered{"safe", 3, 1, 1, {{1, {}}}, 1, 1024}),
         wire::EncodeRequestIds(),
         wire::EncodeLeaveRoom(),
+        BatchOf({wire::Encode(wire::Spawn{1, true, "Hero/X", {}, {}}), wire::Encode(wire::Despawn{hero->Id()}),
+                 wire::Encode(wire::Call{hero->Id(), "ReduceHPRPC", {1.0f, true}})}),
     };
 
     RawPeer welcomed, stranger, wrongApp;

@@ -24,6 +24,13 @@ wire::Bytes Kept(const wire::CallOut& m) {
     return {s.begin(), s.end()};
 }
 
+wire::Bytes Batched(wire::Msg type, std::vector<wire::Bytes> parts) {
+    wire::BatchOut out(type);
+    for (const wire::Bytes& p : parts) EXPECT_TRUE(out.Add(p, limits::kMaxClientMessage));
+    std::span<const uint8_t> s = out.Bytes();
+    return {s.begin(), s.end()};
+}
+
 template <class M>
 void ExpectRoundTripAndTruncationRefused(const M& m) {
     wire::Bytes bytes = wire::Encode(m);
@@ -107,6 +114,11 @@ struct Fmt {
     }
     Fmt& vec3(float x, float y, float z) { return f32(x).f32(y).f32(z); }
     Fmt& quat(float x, float y, float z, float w) { return f32(x).f32(y).f32(z).f32(w); }
+    Fmt& part(const std::vector<uint8_t>& bytes) {
+        u16(unsigned(bytes.size()));
+        b.insert(b.end(), bytes.begin(), bytes.end());
+        return *this;
+    }
     Fmt& blob(std::initializer_list<uint8_t> bytes) {
         u16(unsigned(bytes.size()));
         for (uint8_t c : bytes) u8(c);
@@ -171,6 +183,11 @@ TEST(NetWire, BytesMatchTheFormatFieldByField) {
         {"StateRelay", wire::Encode(wire::StateRelay{3, {{42, payload}}}),
          Fmt{}.u8(75).i32(3).u16(1).u32(42).blob({9, 8, 7}).b},
         {"IdGrant", wire::Encode(wire::IdGrant{2049, 1024}), Fmt{}.u8(76).u32(2049).u32(1024).b},
+        {"Batch", Batched(wire::Msg::Batch, {wire::Encode(wire::Despawn{77}), wire::Encode(wire::Call{42, "Hit", args})}),
+         Fmt{}.u8(13).u16(2).blob({7, 77, 0, 0, 0}).part(withArgs(Fmt{}.u8(8).u32(42).str("Hit")).b).b},
+        {"Batch of one", Batched(wire::Msg::Batch, {wire::Encode(wire::Despawn{77})}), Fmt{}.u8(7).u32(77).b},
+        {"BatchRelay", Batched(wire::Msg::BatchRelay, {wire::Encode(wire::Despawned{9}), wire::Encode(wire::Despawned{10})}),
+         Fmt{}.u8(78).u16(2).blob({73, 9, 0, 0, 0}).blob({73, 10, 0, 0, 0}).b},
     };
     for (const Case& c : cases) EXPECT_EQ(c.encoded, c.expected) << c.name;
 }
@@ -211,6 +228,81 @@ TEST(NetWire, CountsLengthsAndTypesOutsideTheLimitsAreRefused) {
     EXPECT_FALSE(wire::CheckProps(big, &why));
     EXPECT_NE(why.find("4096"), std::string::npos) << why;
     EXPECT_TRUE(refused(wire::Encode(wire::SetProperties{big}), wire::SetProperties{})) << "table over 4096 bytes";
+}
+
+// A batch carries whole object messages in order, each read back by its own decoder; its
+// framing is checked whole, so a cut, a stray type or a nested batch refuses all of it.
+TEST(NetWire, ABatchHoldsWholeObjectMessagesInOrderAndNothingElse) {
+    const std::vector<wire::Bytes> parts = {wire::Encode(wire::Spawn{5, false, "Arrow", {1, 2, 3}, {0, 0, 0, 1}}),
+                                            wire::Encode(wire::Call{5, "GenHitEffect", {int32_t(2), Vector3{1, 0, 0}}}),
+                                            wire::Encode(wire::Despawn{5})};
+    const wire::Bytes bytes = Batched(wire::Msg::Batch, parts);
+    auto decode = [](std::span<const uint8_t> b, wire::Msg kind, std::vector<std::span<const uint8_t>>& out,
+                     std::string* why = nullptr) {
+        wire::Reader r(b);
+        wire::Msg t;
+        bool ok = wire::ReadType(r, t) && t == kind && wire::DecodeBatch(r, kind, out);
+        if (why) *why = r.Error();
+        return ok;
+    };
+    std::vector<std::span<const uint8_t>> got;
+    ASSERT_TRUE(decode(bytes, wire::Msg::Batch, got));
+    ASSERT_EQ(got.size(), parts.size());
+    for (size_t i = 0; i < parts.size(); ++i) EXPECT_EQ(wire::Bytes(got[i].begin(), got[i].end()), parts[i]) << i;
+    for (size_t n = 1; n < bytes.size(); ++n)
+        EXPECT_FALSE(decode(std::span<const uint8_t>(bytes.data(), n), wire::Msg::Batch, got)) << "cut to " << n;
+    wire::Bytes longer = bytes;
+    longer.push_back(0);
+    EXPECT_FALSE(decode(longer, wire::Msg::Batch, got)) << "trailing byte accepted";
+
+    // What no batch may hold: the rest of a member's messages, a relay's kinds in a member's
+    // batch (and the other way round), another batch, an empty part.
+    const wire::Bytes despawn = wire::Encode(wire::Despawn{5});
+    struct Case {
+        const char* name;
+        wire::Msg kind;
+        wire::Bytes part;
+    } cases[] = {
+        {"SetProperties", wire::Msg::Batch, wire::Encode(wire::SetProperties{{{"k", int32_t(1)}}})},
+        {"State", wire::Msg::Batch, wire::Encode(wire::State{{{5, std::vector<uint8_t>{1}}}})},
+        {"CallUnreliable", wire::Msg::Batch, Kept(wire::CallOut{5, "HUDDamage", {}, true})},
+        {"RequestIds", wire::Msg::Batch, wire::EncodeRequestIds()},
+        {"LeaveRoom", wire::Msg::Batch, wire::EncodeLeaveRoom()},
+        {"RemoveMember", wire::Msg::Batch, wire::Encode(wire::RemoveMember{2})},
+        {"CreateRoom", wire::Msg::Batch, wire::Encode(wire::CreateRoom{"r", 3, {}})},
+        {"Spawned", wire::Msg::Batch, wire::Encode(wire::Spawned{5, 1, "Arrow", {}, {}})},
+        {"Batch", wire::Msg::Batch, Batched(wire::Msg::Batch, {despawn, despawn})},
+        {"Spawn", wire::Msg::BatchRelay, despawn},
+        {"BatchRelay", wire::Msg::BatchRelay,
+         Batched(wire::Msg::BatchRelay, {wire::Encode(wire::Despawned{1}), wire::Encode(wire::Despawned{2})})},
+        {"IdGrant", wire::Msg::BatchRelay, wire::Encode(wire::IdGrant{1025, 1024})},
+        {"empty", wire::Msg::Batch, {}},
+    };
+    for (const Case& c : cases) {
+        Fmt f;
+        f.u8(unsigned(c.kind)).u16(2).part(despawn).part(c.part);
+        if (c.kind == wire::Msg::BatchRelay) f.b[5] = uint8_t(wire::Msg::Despawned);  // the first part a relay's own
+        std::string why;
+        EXPECT_FALSE(decode(f.b, c.kind, got, &why)) << c.name;
+        EXPECT_NE(why.find("a batch may not hold"), std::string::npos) << c.name << ": " << why;
+        EXPECT_NE(why.find(c.part.empty() ? "empty" : wire::MsgName(wire::Msg(c.part[0]))), std::string::npos) << why;
+    }
+    EXPECT_FALSE(decode(Fmt{}.u8(13).u16(1).blob({7, 5, 0, 0, 0}).b, wire::Msg::Batch, got)) << "a batch of one";
+    EXPECT_FALSE(decode(Fmt{}.u8(13).u16(0).b, wire::Msg::Batch, got)) << "an empty batch";
+    EXPECT_FALSE(decode(Fmt{}.u8(13).u16(3).blob({7, 5, 0, 0, 0}).blob({7, 6, 0, 0, 0}).b, wire::Msg::Batch, got))
+        << "fewer parts than counted";
+    EXPECT_FALSE(decode(Fmt{}.u8(13).u16(2).blob({7, 5, 0, 0, 0}).u16(40).u8(7).b, wire::Msg::Batch, got))
+        << "a part longer than the message";
+
+    // A batch stops taking parts at its size: the rest goes in the next.
+    wire::BatchOut out(wire::Msg::Batch);
+    size_t taken = 0;
+    while (out.Add(despawn, 64)) ++taken;
+    EXPECT_EQ(taken, (64 - 3) / (2 + despawn.size()));
+    EXPECT_LE(out.Bytes().size(), 64u);
+    out.Clear();
+    EXPECT_TRUE(out.Empty());
+    EXPECT_TRUE(out.Add(despawn, 64));
 }
 
 TEST(NetState, FieldsAreReadInTheOrderWrittenAndATypeMismatchFails) {
@@ -313,6 +405,8 @@ TEST(NetServerRules, SenderIsTheConnectionAndMutatedMessagesReachNoOne) {
         wire::Encode(wire::State{{{1, std::vector<uint8_t>{3, 0, 0, 0x80, 0x3f}}}}),
         wire::EncodeRequestIds(),
         wire::EncodeLeaveRoom(),
+        Batched(wire::Msg::Batch, {wire::Encode(wire::Despawn{1}), wire::Encode(wire::Call{1, "ReduceHPRPC", {1.0f}}),
+                                   wire::Encode(wire::Spawn{5000, false, "Hero/X", {}, {}})}),
     };
     std::mt19937 rng(7);
     t.sent.clear();
@@ -332,9 +426,8 @@ TEST(NetServerRules, SenderIsTheConnectionAndMutatedMessagesReachNoOne) {
     EXPECT_EQ(t.Types(1), (std::vector<wire::Msg>{wire::Msg::CallRelay}));
 }
 
-TEST(NetServerRules, OnlyTheOwnerOrTheMasterControlsAnObject) {
-    FakeTransport t;
-    RoomLogic logic(t, "app");
+// Peers 1, 2 and 3 in room "r", joined in that order: actor 1 is the master.
+void RoomOfThree(RoomLogic& logic) {
     auto send = [&](PeerId p, const wire::Bytes& b) { logic.Received(p, b, 0); };
     for (PeerId p : {1u, 2u, 3u}) {
         logic.Connected(p, 0);
@@ -343,6 +436,70 @@ TEST(NetServerRules, OnlyTheOwnerOrTheMasterControlsAnObject) {
     send(1, wire::Encode(wire::CreateRoom{"r", 3, {}}));
     send(2, wire::Encode(wire::JoinRoom{"r", {}}));
     send(3, wire::Encode(wire::JoinRoom{"r", {}}));
+}
+
+// A member's batch is handled part by part as if each had come alone (the same checks, the
+// same drops), and what it relays reaches the others as one batch, in order; a batch whose
+// framing is broken reaches no one at all.
+TEST(NetServerRules, ABatchIsCheckedPartByPartAndRelayedAsOne) {
+    FakeTransport t;
+    RoomLogic logic(t, "app");
+    auto send = [&](PeerId p, const wire::Bytes& b) { logic.Received(p, b, 0); };
+    RoomOfThree(logic);
+    t.sent.clear();
+    send(2, Batched(wire::Msg::Batch, {wire::Encode(wire::Spawn{1, false, "Hero/Stolen", {}, {}})}));  // actor 1's id
+    EXPECT_TRUE(t.sent[1].empty() && t.sent[3].empty()) << "a batch of one is checked like the message alone";
+    t.sent.clear();
+    const uint64_t dropped = logic.Stats().dropped;
+    send(2, Batched(wire::Msg::Batch, {
+                                          wire::Encode(wire::Spawn{1025, false, "Arrow", {}, {}}),
+                                          wire::Encode(wire::Call{1025, "GenHitEffect", {int32_t(1)}}),
+                                          wire::Encode(wire::Spawn{2, false, "Stolen", {}, {}}),  // not its id
+                                          wire::Encode(wire::Despawn{7}),                         // no such object
+                                          wire::Encode(wire::Call{999, "Lost", {}}),  // destroyed meanwhile: silent
+                                          wire::Encode(wire::Despawn{1025}),
+                                      }));
+    EXPECT_EQ(logic.Stats().dropped, dropped + 2);
+    for (PeerId p : {1u, 3u}) {
+        ASSERT_EQ(t.Types(p), (std::vector<wire::Msg>{wire::Msg::BatchRelay})) << "peer " << p;
+        wire::Reader r(t.sent[p][0]);
+        wire::Msg type;
+        wire::ReadType(r, type);
+        std::vector<std::span<const uint8_t>> parts;
+        ASSERT_TRUE(wire::DecodeBatch(r, wire::Msg::BatchRelay, parts)) << r.Error();
+        ASSERT_EQ(parts.size(), 3u);
+        wire::Reader r0(parts[0]), r1(parts[1]), r2(parts[2]);
+        wire::Spawned spawned;
+        wire::CallRelay call;
+        wire::Despawned gone;
+        ASSERT_TRUE(wire::ReadType(r0, type) && wire::Decode(r0, spawned));
+        ASSERT_TRUE(wire::ReadType(r1, type) && wire::Decode(r1, call));
+        ASSERT_TRUE(wire::ReadType(r2, type) && wire::Decode(r2, gone));
+        EXPECT_EQ(spawned.id, 1025u);
+        EXPECT_EQ(spawned.owner, 2) << "the sender is the connection";
+        EXPECT_EQ(call.sender, 2);
+        EXPECT_EQ(call.method, "GenHitEffect");
+        EXPECT_EQ(gone.id, 1025u);
+    }
+    EXPECT_TRUE(t.sent[2].empty()) << "the sender hears nothing of its own batch";
+
+    // Broken framing: nothing of it is handled, and the room's objects are as they were.
+    t.sent.clear();
+    wire::Bytes good = Batched(wire::Msg::Batch, {wire::Encode(wire::Spawn{1026, false, "Arrow", {}, {}}),
+                                                  wire::Encode(wire::Spawn{1027, false, "Arrow", {}, {}})});
+    wire::Bytes cut(good.begin(), good.end() - 1);
+    wire::Bytes inner = Batched(wire::Msg::Batch, {good, good});
+    for (const wire::Bytes& bad : {cut, inner}) send(2, bad);
+    EXPECT_TRUE(t.sent[1].empty() && t.sent[3].empty()) << "a broken batch reached the room";
+    send(2, good);
+    EXPECT_EQ(t.Types(1), (std::vector<wire::Msg>{wire::Msg::BatchRelay})) << "ids 1026 and 1027 were never spent";
+}
+
+TEST(NetServerRules, OnlyTheOwnerOrTheMasterControlsAnObject) {
+    FakeTransport t;
+    RoomLogic logic(t, "app");
+    auto send = [&](PeerId p, const wire::Bytes& b) { logic.Received(p, b, 0); };
+    RoomOfThree(logic);
     // Actor 1 (master, ids from 1) owns object 1 and room object 2; actor 2 has ids from 1025.
     send(1, wire::Encode(wire::Spawn{1, false, "A", {}, {}}));
     send(1, wire::Encode(wire::Spawn{2, true, "Room", {}, {}}));

@@ -12,6 +12,9 @@
 #include "game/hero/HUD_Damage.h"
 #include "game/hero/RoomSenders.h"
 #include "game/content/CommonItem.h"
+#include "game/projectiles/BulletCtrl.h"
+#include "game/projectiles/MageBulletCtrl.h"
+#include "game/projectiles/ThrowKnifeCtrl.h"
 #include "game/world/BoxCtrl.h"
 
 namespace monsters {
@@ -279,6 +282,84 @@ TEST_F(RoomTest, ACrowdedFightNeverRunsTheRoomOutOfObjectIds) {
     if (!hostHitOnCopy()) Pump(look);
     EXPECT_FALSE(overHost.empty()) << "the host shows its own numbers";
     EXPECT_TRUE(hostHitOnCopy()) << "the host's hits show on the member";
+}
+
+// A long fight's shots (arrows, knives, magic bullets): a shot that ends is parked with its room object and its id and flies
+// again for a later shot, so the room spends no more ids than there are shots in the air,
+// and the member's copy shows each flight where the host's shot flies and hides as it ends.
+TEST_F(RoomTest, ALongFightsShotsReuseTheirRoomObjectsAndTheCopiesFollowEachFlight) {
+    auto copyOf = [&](engine::net::NetBehaviour* shot) -> engine::Object* {
+        auto n = shot && shot->net() ? member.client.Find(shot->net()->Id()) : nullptr;
+        return n ? engine::net::LocalObject(*n) : nullptr;
+    };
+    // Along a line well away from the monster, `range` units (6: some 15 frames).
+    auto fire = [&](int i, float range) -> engine::net::NetBehaviour* {
+        const Vector3 from = kField + Vector3{-20.0f + (float)(i % 40), 1, 25};
+        if (i % 3 == 1) {
+            BulletCtrl* a = BulletCtrl::GetOne(nullptr, BattleAttribute::Physic, 1, 0, 0, 0);
+            if (a) a->StartMove(from, {0, 0, 1}, range);
+            return a;
+        }
+        if (i % 3 == 2) {
+            ThrowKnifeCtrl* k = ThrowKnifeCtrl::GetOne(0, 1, 0, 0, false);
+            if (k) k->StartMove(from, {0, 0, 1}, range);
+            return k;
+        }
+        MageBulletCtrl* b = MageBulletCtrl::GetOne(BattleAttribute::Fire, 1, 0, 0);
+        if (b) b->StartMove(from, {0, 0, 1}, range);
+        return b;
+    };
+    const size_t start = host().ObjectCount();
+    const uint64_t taken = host().IdsTaken();
+    std::set<uint32_t> ids;
+    size_t most = 0;
+    int shots = 0;
+    for (int f = 0; f < 300; ++f) {
+        for (int k = 0; k < 4; ++k, ++shots) {
+            engine::net::NetBehaviour* shot = fire(shots, 6);
+            ASSERT_NE(shot, nullptr);
+            ids.insert(shot->net()->Id());
+        }
+        Frames(1);
+        member.client.Service();
+        most = std::max({most, host().ObjectCount() - start, member.client.ObjectCount() - start});
+    }
+    EXPECT_EQ(shots, 1200);
+    EXPECT_LT(ids.size(), 150u) << "shots spent ids of their own, not the shots' in the air";
+    EXPECT_EQ(host().IdsTaken() - taken, ids.size());
+    EXPECT_LT(host().IdsTaken() - taken, engine::net::limits::kIdBlock / 2);
+    EXPECT_LE(most, ids.size());
+    EXPECT_LT(host().ObjectCount(), engine::net::limits::kMaxObjectsPerRoom / 2);
+
+    // The fight is over: every copy hides as its shot is parked.
+    ASSERT_TRUE(Pump([&] {
+        for (const auto& o : engine::World::Objects())
+            if (o && !o->IsDestroyed() && o->activeSelf() &&
+                (o->GetComponent<BulletCtrl>() || o->GetComponent<MageBulletCtrl>() || o->GetComponent<ThrowKnifeCtrl>()))
+                return false;
+        return true;
+    }));
+    // One more of each flies on an id the fight used, long enough for the stream to show it
+    // (frames here run faster than the stream's real-time ticks), and its copy shows it where
+    // it flies.
+    for (int i : {1, 2, 3}) {
+        const Vector3 from = kField + Vector3{-20.0f + (float)(i % 40), 1, 25};
+        engine::net::NetBehaviour* shot = fire(i, 40);
+        ASSERT_NE(shot, nullptr);
+        EXPECT_EQ(ids.count(shot->net()->Id()), 1u);
+        ASSERT_TRUE(Pump([&] {
+            engine::Object* c = copyOf(shot);
+            if (!c || !c->activeSelf()) return false;
+            const Vector3 at = c->transform().position();  // on the shot's line
+            return std::fabs(at.x - from.x) < 0.5f && std::fabs(at.y - from.y) < 0.5f && at.z > from.z - 0.5f &&
+                   at.z < from.z + 41;
+        }));
+        ASSERT_TRUE(Pump([&] {
+            engine::Object* c = copyOf(shot);
+            return !c || !c->activeSelf();
+        })) << "the copy stays out after its shot ended";
+        EXPECT_FALSE(shot->object()->activeSelf());
+    }
 }
 
 // A kill's chest in a room is a network object of the host's: made from the chest model's
