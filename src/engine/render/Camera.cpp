@@ -91,27 +91,32 @@ Matrix4x4 Camera::projectionMatrix() const {
     return Matrix4x4::Perspective(std::clamp(fieldOfView, 1e-2f, 179.0f), aspect(), n, f);
 }
 
-Matrix4x4 Camera::viewProjectionMatrix() const {
-    const Transform& t = transform();
-    const ViewKey key{t.position(), t.rotation(), fieldOfView, nearClipPlane, farClipPlane, aspect(),
-                      orthographicSize, orthographic};
+const Camera::View& Camera::KeptView() const {
+    const ViewKey key{transform().ChainStamp(), fieldOfView, nearClipPlane, farClipPlane, orthographicSize,
+                      rect.x, rect.y, rect.width, rect.height, targetWidth(), targetHeight(), orthographic};
     if (!m_viewKept || !(key == m_viewKey)) {
-        m_viewProjection = projectionMatrix() * worldToCameraMatrix();
+        m_view.viewProjection = projectionMatrix() * worldToCameraMatrix();
+        m_view.position = transform().position();
+        m_view.forward = transform().forward();
+        m_view.pixels = pixelRect();
         m_viewKey = key;
         m_viewKept = true;
     }
-    return m_viewProjection;
+    return m_view;
 }
 
+Matrix4x4 Camera::viewProjectionMatrix() const { return KeptView().viewProjection; }
+
 Vector3 Camera::WorldToViewportPoint(Vector3 world) const {
-    Vector4 c = viewProjectionMatrix() * Vector4{world.x, world.y, world.z, 1};
+    const View& v = KeptView();
+    Vector4 c = v.viewProjection * Vector4{world.x, world.y, world.z, 1};
     float w = std::fabs(c.w) > 1e-12f ? c.w : 1e-12f;
-    float dist = Vector3::Dot(world - transform().position(), transform().forward());
+    float dist = Vector3::Dot(world - v.position, v.forward);
     return {c.x / w * 0.5f + 0.5f, c.y / w * 0.5f + 0.5f, dist};
 }
 
 Vector3 Camera::ViewportToScreenPoint(Vector3 v) const {
-    Rect r = pixelRect();
+    const Rect r = KeptView().pixels;
     return {r.x + v.x * r.width, r.y + v.y * r.height, v.z};
 }
 
@@ -196,6 +201,7 @@ void ReadCamera(Object& obj, JsonValue d) {
     if (d.Has("size")) Need(ReadFloatIn(d.Get("size"), 0.001f, 1e5f, c->orthographicSize), "bad \"size\"");
     if (d.Has("headlight")) Need(d.Get("headlight").ReadBool(c->headlight), "bad \"headlight\"");
     if (d.Has("effects")) Need(d.Get("effects").ReadBool(c->effects), "bad \"effects\"");
+    if (d.Has("bodies")) Need(d.Get("bodies").ReadBool(c->bodies), "bad \"bodies\"");
     if (JsonValue t = d.Get("targetTexture"); t.IsValid()) {
         int w = 0, h = 0;
         Need(t.IsObject() && t.Has("name"), "\"targetTexture\" needs a name");

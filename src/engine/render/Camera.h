@@ -14,7 +14,7 @@
 // Template data, "components": {"camera": {"fieldOfView": 60, "near": 0.3, "far": 1000,
 //   "depth": 0, "rect": [x, y, w, h], "clear": "color"|"depth"|"nothing",
 //   "background": [r,g,b,a], "cullingMask": "everything" | [layer numbers],
-//   "orthographic": false, "size": 5, "headlight": false, "effects": true,
+//   "orthographic": false, "size": 5, "headlight": false, "effects": true, "bodies": true,
 //   "targetTexture": {"name": "GodessDisplay", "width": 512, "height": 512}}}
 // (a named target texture is shared: RenderAssets::FindRenderTexture finds it by name).
 #include <memory>
@@ -70,6 +70,9 @@ public:
     // Draws particles and trails (and a figure's hand glow). A map view turns them off:
     // at its scale they are specks, and a big fight has tens of thousands of them.
     bool effects = true;
+    // Draws the bodies a marker stands for (Renderable::isMarkedBody). A map view turns it
+    // off: it shows them by their markers, and a crowd's models cost more than the map.
+    bool bodies = true;
 
     // The enabled camera tagged "MainCamera" on an active object with the lowest depth.
     static Camera* main();
@@ -91,8 +94,8 @@ public:
     Matrix4x4 worldToCameraMatrix() const;
     Matrix4x4 cameraToWorldMatrix() const;
     Matrix4x4 projectionMatrix() const;
-    // Kept until the camera's place, turn or lens changes: HUD bars and damage numbers
-    // ask for it once each a frame.
+    // Kept until the camera's place, turn, lens or viewport changes: HUD bars and damage
+    // numbers ask for it (and for screen points) once each a frame.
     Matrix4x4 viewProjectionMatrix() const;
     Frustum frustum() const { return Frustum::FromMatrix(viewProjectionMatrix()); }
 
@@ -111,16 +114,26 @@ public:
     bool isDrawing() const;
 
 private:
+    // What the kept view was worked out from: the transform chain's last write (no world
+    // pose is worked out to check it), the lens and the viewport in its target.
     struct ViewKey {
-        Vector3 position;
-        Quaternion rotation;
-        float fieldOfView = 0, nearClip = 0, farClip = 0, aspect = 0, orthographicSize = 0;
+        uint64_t stamp = 0;
+        float fieldOfView = 0, nearClip = 0, farClip = 0, orthographicSize = 0;
+        float x = 0, y = 0, w = 0, h = 0;
+        int targetW = 0, targetH = 0;
         bool orthographic = false;
         bool operator==(const ViewKey&) const = default;
     };
+    struct View {
+        Matrix4x4 viewProjection;
+        Vector3 position, forward;
+        Rect pixels;
+    };
+    // The view as it is now, worked out again only when its key changed.
+    const View& KeptView() const;
     mutable ViewKey m_viewKey;
     mutable bool m_viewKept = false;
-    mutable Matrix4x4 m_viewProjection;
+    mutable View m_view;
 };
 
 }  // namespace engine

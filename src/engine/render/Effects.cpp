@@ -252,15 +252,18 @@ void ParticleEmitter::Submit(RenderQueue& q) {
     if (m_particles.empty()) return;
     const Texture* tex = TextureOf(settings.texture, settings.shape);
     const uint32_t flags = Blend(settings.additive);
-    EffectVertex* v = q.AddTriangleSpace(m_particles.size() * 6, tex, flags);
-    if (!v) return;
-    Matrix4x4 local = worldSpace ? Matrix4x4{} : ObjectMatrix(transform());
+    BillboardRecord* out = q.AddBillboardSpace(m_particles.size(), tex, flags);
+    if (!out) return;
+    const Matrix4x4 local = worldSpace ? Matrix4x4{} : ObjectMatrix(transform());
+    const Color c0 = settings.startColor, c1 = settings.endColor;
     for (const Particle& p : m_particles) {
-        float t = p.age / p.life;
-        float size = p.size0 + (p.size1 - p.size0) * t;
-        Vector3 at = worldSpace ? p.position : local.MultiplyPoint3x4(p.position);
-        q.WriteBillboard(v, at, {size, size}, Lerp(settings.startColor, settings.endColor, t), p.spin * t);
-        v += 6;
+        const float t = p.age / p.life;
+        out->center = worldSpace ? p.position : local.MultiplyPoint3x4(p.position);
+        out->size = p.size0 + (p.size1 - p.size0) * t;
+        out->angle = p.spin * t * kDeg2Rad;
+        out->color = PackColor32({c0.r + (c1.r - c0.r) * t, c0.g + (c1.g - c0.g) * t, c0.b + (c1.b - c0.b) * t,
+                                  c0.a + (c1.a - c0.a) * t});
+        ++out;
     }
 }
 

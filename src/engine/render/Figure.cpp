@@ -616,9 +616,18 @@ FigureClip Figure::ClipByName(std::string_view name) {
 }
 
 FigureClip Figure::ClipFor(std::string_view state) const {
+    // A body asks every frame for the state it asked for the frame before.
+    if (m_clipKept && state == m_clipState) return m_clip;
+    FigureClip found = ClipByName(state);
     for (const auto& [name, clip] : m_look.clips)
-        if (name == state) return clip;
-    return ClipByName(state);
+        if (name == state) {
+            found = clip;
+            break;
+        }
+    m_clipState.assign(state);
+    m_clip = found;
+    m_clipKept = true;
+    return found;
 }
 
 // ---- the figure ----
@@ -684,6 +693,7 @@ Figure::Figure(const FigureLook& look) : m_look(look) { Build(); }
 
 void Figure::SetLook(const FigureLook& look) {
     m_look = look;
+    m_clipKept = false;
     Build();
 }
 

@@ -168,6 +168,10 @@ public:
     Bounds worldBounds() const override;
     void Submit(RenderQueue& queue) override;
     bool isTransparent() const override { return tint.a < 0.999f; }
+    // A marker stands for the body on map views (the game sets it with the marker), so
+    // cameras that draw no bodies leave it out.
+    bool markedOnMaps = false;
+    bool isMarkedBody() const override { return markedOnMaps; }
 
     // Parts drawn per figure (for benchmarks and tests).
     size_t partCount() const { return m_parts.size(); }
@@ -225,12 +229,16 @@ private:
     bool m_prevLoop = true;
     float m_fade = 0;
     double m_fadeStart = 0;
-    // The pose of the frame being drawn, kept for its later cameras (the minimaps draw
-    // every figure again).
+    // The pose of the frame being drawn, kept for its later cameras (a minimap draws the
+    // bodies without a marker again).
     unsigned long m_posedFor = 0;  // Renderer3D::drawingFrame() of m_world; 0: none
     std::vector<Matrix4x4> m_world;  // per part
     float m_glow = 0;
     Vector3 m_glowAt;
+    // The last state ClipFor was asked for and its clip (the look's table may name it).
+    mutable std::string m_clipState;
+    mutable FigureClip m_clip = FigureClip::Idle;
+    mutable bool m_clipKept = false;
 };
 
 }  // namespace engine

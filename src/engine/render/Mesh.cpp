@@ -8,13 +8,6 @@
 
 namespace engine {
 
-uint32_t PackColor32(Color c) {
-    // Rounds half up as lround does for these (never negative) values, without its call:
-    // effects pack a colour for every particle they draw.
-    auto b = [](float v) { return (uint32_t)(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
-    return b(c.r) | (b(c.g) << 8) | (b(c.b) << 16) | (b(c.a) << 24);
-}
-
 namespace {
 void AddQuadFace(Mesh& m, Vector3 a, Vector3 b, Vector3 c, Vector3 d, Vector3 n) {
     uint32_t base = (uint32_t)m.vertices.size();

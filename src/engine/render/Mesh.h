@@ -7,6 +7,7 @@
 // and height 1, a capsule of diameter 1 and height 2, a cone with its base (diameter 1) at
 // y = -0.5 and its tip at y = 0.5, a plane 1x1 at y = 0 facing up, and a quad 1x1 in the
 // xy plane facing -z (towards a camera looking along +z).
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -68,7 +69,11 @@ private:
     uint64_t m_glContext = 0;
 };
 
-// Packs a colour into RGBA bytes (r lowest).
-uint32_t PackColor32(Color c);
+// Packs a colour into RGBA bytes (r lowest). Inline: effects pack one for every particle.
+inline uint32_t PackColor32(Color c) {
+    // Rounds half up as lround does for these (never negative) values, without its call.
+    auto b = [](float v) { return (uint32_t)(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+    return b(c.r) | (b(c.g) << 8) | (b(c.b) << 16) | (b(c.a) << 24);
+}
 
 }  // namespace engine

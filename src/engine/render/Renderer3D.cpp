@@ -72,6 +72,7 @@ void RenderQueue::Clear() {
     m_morphUsed = 0;
     m_last = 0;
     m_effectCount = 0;
+    m_recordCount = 0;
     m_effectBatches.clear();
     m_outline = false;
 }
@@ -163,21 +164,39 @@ void RenderQueue::AddMorph(const MorphMesh* mesh, uint32_t frameA, uint32_t fram
     d.blendTeam[3] = team.b;
 }
 
-EffectVertex* RenderQueue::AddTriangleSpace(size_t count, const Texture* tex, uint32_t flags) {
-    if (m_outline || count == 0) return nullptr;
+namespace {
+// `count` more items of an effect stream (vertices or billboard records) in the batch of
+// its texture, flags and kind, a new batch when the last one differs. The vector only grows,
+// so a frame's items are written once by their effect, never cleared first.
+template <class T>
+T* EffectSpace(std::vector<RenderQueue::EffectBatch>& batches, std::vector<T>& items, size_t& used, size_t count,
+               const Texture* tex, uint32_t flags, bool billboards) {
     if (!tex) tex = Texture::White().get();
-    if (m_effectBatches.empty() || m_effectBatches.back().texture != tex || m_effectBatches.back().flags != flags) {
-        EffectBatch b;
+    if (batches.empty() || batches.back().texture != tex || batches.back().flags != flags ||
+        batches.back().billboards != billboards) {
+        RenderQueue::EffectBatch b;
         b.texture = tex;
         b.flags = flags;
-        b.first = (uint32_t)m_effectCount;
-        m_effectBatches.push_back(b);
+        b.first = (uint32_t)used;
+        b.billboards = billboards;
+        batches.push_back(b);
     }
-    const size_t at = m_effectCount;
-    if (at + count > m_effectVertices.size()) m_effectVertices.resize(std::max(at + count, m_effectVertices.size() * 2));
-    m_effectCount += count;
-    m_effectBatches.back().count += (uint32_t)count;
-    return m_effectVertices.data() + at;
+    const size_t at = used;
+    if (at + count > items.size()) items.resize(std::max(at + count, items.size() * 2));
+    used += count;
+    batches.back().count += (uint32_t)count;
+    return items.data() + at;
+}
+}  // namespace
+
+EffectVertex* RenderQueue::AddTriangleSpace(size_t count, const Texture* tex, uint32_t flags) {
+    if (m_outline || count == 0) return nullptr;
+    return EffectSpace(m_effectBatches, m_effectVertices, m_effectCount, count, tex, flags, false);
+}
+
+BillboardRecord* RenderQueue::AddBillboardSpace(size_t count, const Texture* tex, uint32_t flags) {
+    if (m_outline || count == 0) return nullptr;
+    return EffectSpace(m_effectBatches, m_records, m_recordCount, count, tex, flags, true);
 }
 
 void RenderQueue::AddTriangles(const EffectVertex* v, size_t count, const Texture* tex, uint32_t flags) {
@@ -185,18 +204,6 @@ void RenderQueue::AddTriangles(const EffectVertex* v, size_t count, const Textur
     count -= count % 3;
     if (EffectVertex* out = AddTriangleSpace(count, tex, flags)) std::copy(v, v + count, out);
 }
-
-namespace {
-void WriteQuad(EffectVertex* v, const Vector3 c[4], uint32_t col) {
-    const Vector2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-    v[0] = {c[0], uv[0], col};
-    v[1] = {c[1], uv[1], col};
-    v[2] = {c[2], uv[2], col};
-    v[3] = {c[0], uv[0], col};
-    v[4] = {c[2], uv[2], col};
-    v[5] = {c[3], uv[3], col};
-}
-}  // namespace
 
 void RenderQueue::AddQuad(const Vector3 c[4], Color color, const Texture* tex, uint32_t flags) {
     if (EffectVertex* v = AddTriangleSpace(6, tex, flags)) WriteQuad(v, c, PackColor32(color));
@@ -236,16 +243,24 @@ std::vector<Renderable*>& Registry() {
     static std::vector<Renderable*>& r = *new std::vector<Renderable*>;
     return r;
 }
+// Counts every renderable made or gone: what a frame's cameras cull from is gathered again
+// when it changes.
+unsigned long& RegistryChanges() {
+    static unsigned long n = 0;
+    return n;
+}
 }  // namespace
 
 Renderable::Renderable() {
     auto& r = Registry();
     m_index = r.size();
     r.push_back(this);
+    ++RegistryChanges();
 }
 
 Renderable::~Renderable() {
     auto& r = Registry();
+    ++RegistryChanges();
     if (m_index < r.size() && r[m_index] == this) {
         r[m_index] = r.back();
         r[m_index]->m_index = m_index;
@@ -388,12 +403,20 @@ void main() {
 // Effects blend premultiplied: ordinary blending keeps its alpha, added light writes none,
 // so both go through one blend state and a run of batches keeps its collected order in one
 // draw. a_kind: the layer of the shared shapes (low four bits), +16 for added light.
+// Billboards (u_billboards 1) are drawn one instance a record: its colour and kind come in
+// a_color and a_kind, its centre, size and turn in i_centerSize and i_angle, and the six
+// vertices of the instance are its corners, in the order of RenderQueue::WriteQuad.
 const char* kEffectVertex = R"(#version 330 core
 layout(location = 0) in vec3 a_pos;
 layout(location = 1) in vec2 a_uv;
 layout(location = 2) in vec4 a_color;
 layout(location = 3) in float a_kind;
+layout(location = 4) in vec4 i_centerSize;
+layout(location = 5) in float i_angle;
 uniform mat4 u_viewProj;
+uniform int u_billboards;
+uniform vec3 u_camRight;
+uniform vec3 u_camUp;
 out vec2 v_uv;
 out vec4 v_color;
 flat out int v_layer;
@@ -402,9 +425,20 @@ void main() {
     int k = int(a_kind + 0.5);
     v_layer = k & 15;
     v_additive = k >> 4;
-    v_uv = a_uv;
     v_color = a_color;
-    gl_Position = u_viewProj * vec4(a_pos, 1.0);
+    vec3 p = a_pos;
+    v_uv = a_uv;
+    if (u_billboards == 1) {
+        // Top-left, top-right, bottom-right; top-left, bottom-right, bottom-left.
+        int v = gl_VertexID % 6;
+        int corner = v < 3 ? v : (v == 3 ? 0 : (v == 4 ? 2 : 3));
+        float x = (corner == 1 || corner == 2) ? 1.0 : 0.0, y = corner < 2 ? 0.0 : 1.0;
+        v_uv = vec2(x, y);
+        float c = cos(i_angle), s = sin(i_angle);
+        vec3 r = u_camRight * c + u_camUp * s, u = u_camUp * c - u_camRight * s;
+        p = i_centerSize.xyz + (r * (x * 2.0 - 1.0) + u * (1.0 - y * 2.0)) * (i_centerSize.w * 0.5);
+    }
+    gl_Position = u_viewProj * vec4(p, 1.0);
 }
 )";
 
@@ -469,7 +503,7 @@ struct MeshProgram {
 };
 struct EffectProgram {
     unsigned id = 0;
-    int viewProj, tex, flipV, shapes, useShapes;
+    int viewProj, tex, flipV, shapes, useShapes, billboards, camRight, camUp;
 };
 
 struct GLSide {
@@ -486,9 +520,22 @@ struct GLSide {
     size_t effectBytes = 0;
     unsigned effectKindVbo = 0;  // one byte a vertex: a_kind
     size_t effectKindBytes = 0;
+    unsigned billboardVao = 0, billboardVbo = 0, billboardKindVbo = 0;  // records, and a byte each
+    size_t billboardBytes = 0, billboardKindBytes = 0;
     unsigned shapeArray = 0;  // the shared effect textures as layers (SharedLayer)
     bool failed = false;
 };
+
+// A renderable that is shown, with what every camera culls it by: gathered once for all
+// the cameras of a drawn frame, so the later ones walk a flat list instead of the objects.
+struct Shown {
+    Renderable* r;
+    Bounds bounds;
+    uint32_t index;  // in the registry: equal distances of blended things keep this order
+    int layer;
+    uint8_t traits;
+};
+enum : uint8_t { kShownEffect = 1, kShownTransparent = 2, kShownMarkedBody = 4 };
 
 struct State {
     bool installed = false;
@@ -496,6 +543,8 @@ struct State {
     Render3DStats frame;
     RenderQueue queue;
     GLSide gl;
+    std::vector<Shown> shown;
+    unsigned long shownFrame = 0, shownChanges = 0;  // what `shown` was gathered for
 };
 State& S() {
     static State& s = *new State;
@@ -536,7 +585,8 @@ std::vector<uint8_t> ShapeLayerPixels(const Texture& t) {
 
 // The draws of a queue's effects: ground decals first, then the rest, each phase in the
 // order collected; a run of batches that are all on shared textures, or all on the same
-// texture of their own, is one draw. `draw(decal, ownTexture or null, batches of the run)`.
+// texture of their own, and all triangles or all billboards (records that follow each
+// other, one instanced draw) is one draw. `draw(decal, ownTexture or null, batches of the run)`.
 template <class Draw>
 void ForEachEffectRun(const RenderQueue& q, Draw&& draw) {
     static std::vector<const RenderQueue::EffectBatch*> run;
@@ -548,7 +598,9 @@ void ForEachEffectRun(const RenderQueue& q, Draw&& draw) {
         for (const auto& b : batches) {
             if (((b.flags & kDrawDecal) != 0) != decal) continue;
             const Texture* k = SharedLayer(b.texture) >= 0 ? nullptr : b.texture;
-            if (!run.empty() && k != key) {
+            const RenderQueue::EffectBatch* last = run.empty() ? nullptr : run.back();
+            if (last && (k != key || b.billboards != last->billboards ||
+                         (b.billboards && last->first + last->count != b.first))) {
                 draw(decal, key, run);
                 run.clear();
             }
@@ -633,6 +685,9 @@ bool EnsureGL() {
     e.flipV = glGetUniformLocation(e.id, "u_flipV");
     e.shapes = glGetUniformLocation(e.id, "u_shapes");
     e.useShapes = glGetUniformLocation(e.id, "u_useShapes");
+    e.billboards = glGetUniformLocation(e.id, "u_billboards");
+    e.camRight = glGetUniformLocation(e.id, "u_camRight");
+    e.camUp = glGetUniformLocation(e.id, "u_camUp");
     auto& k = g.sky;
     k.invViewProj = glGetUniformLocation(k.id, "u_invViewProj");
     k.horizon = glGetUniformLocation(k.id, "u_horizon");
@@ -657,6 +712,16 @@ bool EnsureGL() {
     glBindBuffer(GL_ARRAY_BUFFER, g.effectKindVbo);
     glEnableVertexAttribArray(3);
     glVertexAttribPointer(3, 1, GL_UNSIGNED_BYTE, GL_FALSE, 1, nullptr);
+    glBindVertexArray(0);
+    // Billboards: every attribute one a record (pointed at the run's records when drawn).
+    glGenVertexArrays(1, &g.billboardVao);
+    glGenBuffers(1, &g.billboardVbo);
+    glGenBuffers(1, &g.billboardKindVbo);
+    glBindVertexArray(g.billboardVao);
+    for (int a : {2, 3, 4, 5}) {
+        glEnableVertexAttribArray(a);
+        glVertexAttribDivisor(a, 1);
+    }
     glBindVertexArray(0);
     // The shared shapes, one layer each, sampled as their own textures are.
     glGenTextures(1, &g.shapeArray);
@@ -870,25 +935,36 @@ int DrawQueue(const Camera& cam, const RenderQueue& q, Color fc) {
 
     // Effects: decals on the ground first, then the rest in the order collected.
     const auto ev = q.effectVertices();
-    if (!ev.empty()) {
+    const auto records = q.billboardRecords();
+    if (!ev.empty() || !records.empty()) {
         auto& e = g.effect;
         glUseProgram(e.id);
         glUniformMatrix4fv(e.viewProj, 1, GL_FALSE, vp.m.data());
         glUniform1i(e.tex, 0);
         glUniform1i(e.shapes, 1);
+        glUniform3f(e.camRight, q.cameraRight.x, q.cameraRight.y, q.cameraRight.z);
+        glUniform3f(e.camUp, q.cameraUp.x, q.cameraUp.y, q.cameraUp.z);
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D_ARRAY, g.shapeArray);
         glActiveTexture(GL_TEXTURE0);
-        glBindVertexArray(g.effectVao);
-        Upload(g.effectVbo, g.effectBytes, ev.data(), ev.size() * sizeof(EffectVertex));
-        // Each vertex's shape layer and blending, batch by batch.
-        static std::vector<uint8_t> kinds;
+        // Each vertex's (record's) shape layer and blending, batch by batch.
+        static std::vector<uint8_t> kinds, recordKinds;
         kinds.resize(ev.size());
+        recordKinds.resize(records.size());
         for (const auto& b : q.effectBatches()) {
             const int layer = std::max(0, SharedLayer(b.texture));
-            std::memset(kinds.data() + b.first, layer | ((b.flags & kDrawAdditive) ? 16 : 0), b.count);
+            std::memset((b.billboards ? recordKinds : kinds).data() + b.first,
+                        layer | ((b.flags & kDrawAdditive) ? 16 : 0), b.count);
         }
-        Upload(g.effectKindVbo, g.effectKindBytes, kinds.data(), kinds.size());
+        if (!ev.empty()) {
+            glBindVertexArray(g.effectVao);
+            Upload(g.effectVbo, g.effectBytes, ev.data(), ev.size() * sizeof(EffectVertex));
+            Upload(g.effectKindVbo, g.effectKindBytes, kinds.data(), kinds.size());
+        }
+        if (!records.empty()) {
+            Upload(g.billboardVbo, g.billboardBytes, records.data(), records.size() * sizeof(BillboardRecord));
+            Upload(g.billboardKindVbo, g.billboardKindBytes, recordKinds.data(), recordKinds.size());
+        }
         glDisable(GL_CULL_FACE);
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -904,6 +980,27 @@ int DrawQueue(const Camera& cam, const RenderQueue& q, Color fc) {
             }
             glUniform1i(e.useShapes, own ? 0 : 1);
             if (own) BindTexture(own, e.flipV);
+            const bool billboards = run.front()->billboards;
+            glUniform1i(e.billboards, billboards ? 1 : 0);
+            if (billboards) {
+                // The run's records follow each other: one instance each.
+                const size_t first = run.front()->first;
+                GLsizei n = 0;
+                for (const RenderQueue::EffectBatch* b : run) n += (GLsizei)b->count;
+                constexpr GLsizei stride = sizeof(BillboardRecord);
+                const size_t at = first * sizeof(BillboardRecord);
+                glBindVertexArray(g.billboardVao);
+                glBindBuffer(GL_ARRAY_BUFFER, g.billboardVbo);
+                glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, stride, (void*)(at + offsetof(BillboardRecord, center)));
+                glVertexAttribPointer(5, 1, GL_FLOAT, GL_FALSE, stride, (void*)(at + offsetof(BillboardRecord, angle)));
+                glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, (void*)(at + offsetof(BillboardRecord, color)));
+                glBindBuffer(GL_ARRAY_BUFFER, g.billboardKindVbo);
+                glVertexAttribPointer(3, 1, GL_UNSIGNED_BYTE, GL_FALSE, 1, (void*)first);
+                glDrawArraysInstanced(GL_TRIANGLES, 0, 6, n);
+                ++calls;
+                return;
+            }
+            glBindVertexArray(g.effectVao);
             firsts.clear();
             counts.clear();
             for (const RenderQueue::EffectBatch* b : run) {
@@ -985,6 +1082,34 @@ void RenderCameras(bool toTextures) {
 
 }  // namespace
 
+namespace {
+// The shown renderables of this drawn frame, gathered once for its cameras (by the first
+// pass, which moves the effects on in the same walk: `simulate`); outside a drawn frame (a
+// camera drawn by hand) afresh each time.
+const std::vector<Shown>& ShownNow(bool simulate = false) {
+    State& s = S();
+    const unsigned long frame = Renderer3D::drawingFrame();
+    if (!simulate && frame != 0 && s.shownFrame == frame && s.shownChanges == RegistryChanges()) return s.shown;
+    s.shown.clear();
+    const float dt = Time::deltaTime, udt = Time::unscaledDeltaTime;
+    const auto& all = Renderable::all();
+    // Simulation may not add or remove renderables; walk by index anyway.
+    for (size_t i = 0; i < all.size(); ++i) {
+        Renderable* r = all[i];
+        if (!r->enabled) continue;
+        Object* o = r->object();
+        if (!o || !o->activeInHierarchy()) continue;
+        if (simulate && r->needsSimulation()) r->Simulate(dt, udt);
+        const uint8_t traits = (r->isEffect() ? kShownEffect : 0) | (r->isTransparent() ? kShownTransparent : 0) |
+                               (r->isMarkedBody() ? kShownMarkedBody : 0);
+        s.shown.push_back({r, r->frameBounds(), (uint32_t)i, o->layer(), traits});
+    }
+    s.shownFrame = frame;
+    s.shownChanges = RegistryChanges();
+    return s.shown;
+}
+}  // namespace
+
 void Renderer3D::Install() {
     State& s = S();
     if (s.installed) return;
@@ -1007,15 +1132,8 @@ void Renderer3D::Install() {
     });
 }
 
-void Renderer3D::SimulateFrame() {
-    const float dt = Time::deltaTime, udt = Time::unscaledDeltaTime;
-    const auto& all = Renderable::all();
-    // Simulation may not add or remove renderables; walk by index anyway.
-    for (size_t i = 0; i < all.size(); ++i) {
-        Renderable* r = all[i];
-        if (r->needsSimulation() && r->isVisible()) r->Simulate(dt, udt);
-    }
-}
+// In the walk that gathers what the frame's cameras cull.
+void Renderer3D::SimulateFrame() { ShownNow(true); }
 
 void Renderer3D::Collect(Camera& cam, RenderQueue& q, Render3DStats& st) {
     q.Clear();
@@ -1033,34 +1151,29 @@ void Renderer3D::Collect(Camera& cam, RenderQueue& q, Render3DStats& st) {
     // (the index makes the keys unique, so a plain sort, which needs no buffer, will do).
     struct Blended {
         float distance;
-        size_t index;
+        uint32_t index;
         Renderable* r;
     };
     static std::vector<Blended> blended;
     blended.clear();
-    const auto& all = Renderable::all();
-    for (size_t i = 0; i < all.size(); ++i) {
-        Renderable* r = all[i];
-        if (!r->enabled) continue;
-        Object* o = r->object();
-        if (!o || !cam.Sees(o->layer()) || !o->activeInHierarchy()) continue;
-        if (!cam.effects && r->isEffect()) continue;
+    const uint8_t left = (cam.effects ? 0 : kShownEffect) | (cam.bodies ? 0 : kShownMarkedBody);
+    for (const Shown& e : ShownNow()) {
+        if (!cam.Sees(e.layer) || (e.traits & left)) continue;
         ++st.considered;
-        const Bounds b = r->frameBounds();
-        if (!fr.Intersects(b)) {
+        if (!fr.Intersects(e.bounds)) {
             ++st.culled;
             continue;
         }
         ++st.visible;
-        if (r->isTransparent()) blended.push_back({(b.center - q.cameraPosition).SqrMagnitude(), i, r});
-        else r->Submit(q);
+        if (e.traits & kShownTransparent) blended.push_back({(e.bounds.center - q.cameraPosition).SqrMagnitude(), e.index, e.r});
+        else e.r->Submit(q);
     }
     std::sort(blended.begin(), blended.end(), [](const Blended& a, const Blended& b) {
         return a.distance != b.distance ? a.distance > b.distance : a.index < b.index;
     });
     for (const Blended& e : blended) e.r->Submit(q);
     st.instances += (int)q.instanceCount();
-    st.effectTriangles += (int)(q.effectVertices().size() / 3);
+    st.effectTriangles += (int)q.effectTriangleCount();
 }
 
 int Renderer3D::RenderCamera(Camera& cam) {
@@ -1119,7 +1232,13 @@ namespace {
 // Each test case starts from this as a fresh process has it (engine/core/Statics.h).
 const bool kFreshStatics = (Statics::OnReset(&RenderSettings::Reset), true);
 // The renderer's passes go with each case (Renderer.cpp), so the next camera adds them again.
-const bool kFreshPasses = (Statics::OnReset([] { S().installed = false; }), true);
+const bool kFreshPasses = (Statics::OnReset([] {
+                               State& s = S();
+                               s.installed = false;
+                               s.shown.clear();
+                               s.shownFrame = 0;
+                           }),
+                           true);
 }  // namespace
 
 }  // namespace engine

@@ -4,9 +4,9 @@
 // a render texture, order 100 the cameras on the screen (lowest depth first in each).
 //
 // Renderables submit into a queue: meshes go into buckets by mesh, texture and kind, and
-// each bucket is one instanced draw call however many objects share it; effects (particles,
-// trails, billboards, decals) submit triangles that are batched by texture and drawn after
-// the solid scene, farthest first, blended. Headless (the null renderer) the passes run the
+// each bucket is one instanced draw call however many objects share it; effects (trails,
+// billboards, decals) submit triangles and particles a record each (the GPU makes its
+// quad), batched by texture and drawn after the solid scene, farthest first, blended. Headless (the null renderer) the passes run the
 // same culling and batching and count, so the figures of tests and benchmarks are those of
 // a real frame, without GL.
 #include <cstdint>
@@ -83,6 +83,16 @@ struct EffectVertex {
     uint32_t color;
 };
 
+// A particle: a quad facing the camera, `size` wide and high about its centre, turned by
+// `angle` radians about the view axis. The GPU makes its corners (a sixth of the writing).
+struct BillboardRecord {
+    Vector3 center;
+    float size;
+    float angle;
+    uint32_t color;  // RGBA bytes, as PackColor32
+};
+static_assert(sizeof(Vector3) == 12, "a billboard's centre and size are read as one vec4");
+
 class RenderQueue {
 public:
     struct Bucket {
@@ -100,7 +110,8 @@ public:
     struct EffectBatch {
         const Texture* texture = nullptr;
         uint32_t flags = 0;
-        uint32_t first = 0, count = 0;  // vertices, three per triangle
+        uint32_t first = 0, count = 0;  // vertices, three per triangle; or billboard records
+        bool billboards = false;
     };
 
     // The camera being drawn (billboards face it).
@@ -121,8 +132,21 @@ public:
     // Room for `count` vertices (three per triangle) of effect triangles in one batch, for the
     // caller to fill; null while an outline is collected (effects have none).
     EffectVertex* AddTriangleSpace(size_t count, const Texture* texture, uint32_t flags = kDrawTransparent);
+    // Room for `count` particles' billboard records in one batch, for the caller to fill;
+    // null while an outline is collected.
+    BillboardRecord* AddBillboardSpace(size_t count, const Texture* texture, uint32_t flags = kDrawTransparent);
     // The six vertices of a billboard (see AddBillboard) written at v.
     void WriteBillboard(EffectVertex* v, Vector3 center, Vector2 size, Color color, float rotation = 0) const;
+    // The six vertices of a quad by its four corners (in order around it), with uvs (0,0)
+    // (1,0) (1,1) (0,1), written at v.
+    static void WriteQuad(EffectVertex* v, const Vector3 corners[4], uint32_t color) {
+        v[0] = {corners[0], {0, 0}, color};
+        v[1] = {corners[1], {1, 0}, color};
+        v[2] = {corners[2], {1, 1}, color};
+        v[3] = {corners[0], {0, 0}, color};
+        v[4] = {corners[2], {1, 1}, color};
+        v[5] = {corners[3], {0, 1}, color};
+    }
     // A quad by its four corners (in order around it), with uvs (0,0) (1,0) (1,1) (0,1).
     void AddQuad(const Vector3 corners[4], Color color, const Texture* texture, uint32_t flags = kDrawTransparent);
     // A quad facing the camera, centred on `center`, `size` wide and high, turned by
@@ -139,7 +163,10 @@ public:
     const std::vector<MorphBucket>& morphBuckets() const { return m_morph; }
     size_t morphBucketCount() const { return m_morphUsed; }
     std::span<const EffectVertex> effectVertices() const { return {m_effectVertices.data(), m_effectCount}; }
+    std::span<const BillboardRecord> billboardRecords() const { return {m_records.data(), m_recordCount}; }
     const std::vector<EffectBatch>& effectBatches() const { return m_effectBatches; }
+    // Effect triangles, two a billboard record.
+    size_t effectTriangleCount() const { return m_effectCount / 3 + m_recordCount * 2; }
     size_t instanceCount() const;
     float outlineWidth() const { return m_outlineWidth; }
 
@@ -154,6 +181,8 @@ private:
     // once by their effect, never cleared first.
     std::vector<EffectVertex> m_effectVertices;
     size_t m_effectCount = 0;
+    std::vector<BillboardRecord> m_records;  // [0, m_recordCount) live, grown as the vertices
+    size_t m_recordCount = 0;
     std::vector<EffectBatch> m_effectBatches;
     bool m_outline = false;
     Color m_outlineColor;
@@ -180,6 +209,8 @@ public:
     virtual bool isTransparent() const { return false; }
     // Fleeting effects (particles, trails): left out by cameras that draw no effects.
     virtual bool isEffect() const { return false; }
+    // A body a marker stands for on map views: cameras that draw no bodies leave it out.
+    virtual bool isMarkedBody() const { return false; }
     // Advances effects once per frame before drawing (particles, trails).
     virtual void Simulate(float /*scaledDt*/, float /*unscaledDt*/) {}
     virtual bool needsSimulation() const { return false; }

@@ -188,9 +188,11 @@ engine::Camera* AddMiniMapCamera(Object* obj, float size, int textureSize, const
     cam->orthographic = true;
     cam->orthographicSize = size;
     cam->targetTexture = engine::RenderTexture::Create(textureSize, textureSize, textureName);
-    // The map: ground, buildings, bodies and the markers under them; no particle specks.
+    // The map: ground, buildings and the markers of the units (their bodies only where they
+    // have none: the heroes, pets); no particle specks.
     cam->cullingMask = engine::Camera::kDefaultCullingMask | engine::Layers::Mask(engine::Layers::kMiniMap);
     cam->effects = false;
+    cam->bodies = false;
     return cam;
 }
 

@@ -5,6 +5,7 @@
 #include "engine/core/Statics.h"
 #include "engine/physics/Layers.h"
 #include "engine/render/Effects.h"
+#include "engine/render/Figure.h"
 #include "game/content/Monster.h"
 #include "game/content/NPC.h"
 
@@ -73,6 +74,8 @@ MiniMapTagCtrl* MiniMapTagCtrl::Make(engine::Transform* parent, Color color, flo
     o->transform().SetParent(parent, true);  // keeps its world scale
     o->transform().SetLocalPosition({});
     if (auto* d = o->GetComponent<engine::Decal>()) d->color = color;
+    // The minimap shows the unit by this dot, not by its body.
+    if (auto* body = parent ? parent->object()->GetComponent<engine::Figure>() : nullptr) body->markedOnMaps = true;
     return o->GetComponent<MiniMapTagCtrl>();
 }
 

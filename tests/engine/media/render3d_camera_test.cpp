@@ -63,8 +63,9 @@ TEST_F(CameraTest, WorldToScreenOfKnownPoints) {
     EXPECT_GT(turned->WorldToScreenPoint({13, 4, 1}).y, 200);
 }
 
-// The view-projection is kept between calls; every change of place, turn or lens (and of
-// the screen's shape) must show in the next one.
+// The view-projection (with the place, facing and viewport screen points use) is kept
+// between calls; every change of place, turn or lens (and of the screen's shape) must show
+// in the next one.
 TEST_F(CameraTest, TheKeptViewFollowsEveryChange) {
     Object* rig = Object::Create("Rig");
     Camera* cam = Make({0, 1, -5});
@@ -90,7 +91,16 @@ TEST_F(CameraTest, TheKeptViewFollowsEveryChange) {
         c.apply();
         const Matrix4x4 now = cam->viewProjectionMatrix();
         EXPECT_NE(now.m, before.m) << c.change;
-        EXPECT_EQ(now.m, (cam->projectionMatrix() * cam->worldToCameraMatrix()).m) << c.change;
+        const Matrix4x4 fresh = cam->projectionMatrix() * cam->worldToCameraMatrix();
+        EXPECT_EQ(now.m, fresh.m) << c.change;
+        // Screen points follow too: the kept place, facing and viewport with the matrix.
+        const Vector3 p{0.5f, 1.5f, 6};
+        const Vector4 clip = fresh * Vector4{p.x, p.y, p.z, 1};
+        const Rect r = cam->pixelRect();
+        const Vector3 seen{r.x + (clip.x / clip.w * 0.5f + 0.5f) * r.width, r.y + (clip.y / clip.w * 0.5f + 0.5f) * r.height,
+                           Vector3::Dot(p - cam->transform().position(), cam->transform().forward())};
+        SCOPED_TRACE(c.change);
+        ExpectNear(cam->WorldToScreenPoint(p), seen, 1e-3f);
         before = now;
     }
 }

@@ -33,7 +33,7 @@ protected:
         RenderQueue q;
         Render3DStats st;
         Renderer3D::Collect(*cam, q, st);
-        return q.effectVertices().size() / 3;
+        return q.effectTriangleCount();
     }
     template <typename T>
     T* Make(const char* name, Vector3 at = {}) {
@@ -136,14 +136,13 @@ TEST_F(Effects3D, EveryDrawnParticleLiesInTheEmittersBounds) {
             Render3DStats st;
             Renderer3D::Collect(*cam, q, st);
             const Bounds b = p->worldBounds();
-            const auto& v = q.effectVertices();
-            ASSERT_EQ(v.size(), p->particleCount() * 6) << "world space " << worldSpace << ", step " << step;
-            for (size_t i = 0; i < v.size(); i += 6) {
-                const Vector3 centre = (v[i].position + v[i + 2].position) * 0.5f;
-                const Vector3 d = centre - b.center;
+            const auto& v = q.billboardRecords();
+            ASSERT_EQ(v.size(), p->particleCount()) << "world space " << worldSpace << ", step " << step;
+            for (size_t i = 0; i < v.size(); ++i) {
+                const Vector3 d = v[i].center - b.center;
                 EXPECT_TRUE(std::fabs(d.x) <= b.extents.x + 1e-3f && std::fabs(d.y) <= b.extents.y + 1e-3f &&
                             std::fabs(d.z) <= b.extents.z + 1e-3f)
-                    << "world space " << worldSpace << ", step " << step << ", particle " << i / 6;
+                    << "world space " << worldSpace << ", step " << step << ", particle " << i;
             }
         }
         p->Clear();

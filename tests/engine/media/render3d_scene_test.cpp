@@ -17,6 +17,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Renderer3D.h"
 #include "engine/render/SceneLook.h"
+#include "engine/render/Texture.h"
 #include "engine/render/Window.h"
 #include "engine/resources/Resources.h"
 #include "engine/resources/Scene.h"
@@ -319,6 +320,34 @@ TEST_F(Scene3D, TheLoadHookAndTheRenderPassesRunHeadless) {
     engine::Window::Shutdown();
     App::ClearHooks();
     SceneManager::ClearHooks();
+}
+
+// The cameras of a frame cull from what its first camera gathered; something made between
+// two of them (by a pass) is still seen by the later one, and the next frame sees changes.
+TEST_F(Scene3D, TheCamerasOfAFrameSeeWhatIsMadeBetweenThem) {
+    App::ClearHooks();
+    ASSERT_TRUE(engine::Window::Init({"test", 800, 400}, true));
+    cam->targetTexture = RenderTexture::Create(64, 64);  // drawn in the first pass
+    Object* o = Object::Create("Screen");
+    Camera* screen = o->AddComponent<Camera>();
+    screen->farClipPlane = 200;
+    for (int i = 0; i < 4; ++i) Box({(float)i, 0, 30});
+    bool make = true;
+    const int pass = Renderer::AddPass(50, [&] {
+        if (make) Box({0, 2, 30});
+        make = false;
+    });
+    App::Frame(1.0 / 60);
+    EXPECT_EQ(Renderer3D::lastFrame().instances, 4 + 5);
+    EXPECT_EQ(Renderer3D::lastQueue().instanceCount(), 5u) << "the screen camera sees the new box";
+    Box({0, -2, 30})->object()->SetActive(false);
+    Box({0, 4, 30})->enabled = false;
+    Box({1, 4, 30});
+    App::Frame(1.0 / 60);
+    EXPECT_EQ(Renderer3D::lastFrame().instances, 6 + 6);
+    Renderer::RemovePass(pass);
+    engine::Window::Shutdown();
+    App::ClearHooks();
 }
 
 TEST_F(Scene3D, SceneViewerStartsAtTheArrivalAndFlies) {

@@ -6,6 +6,7 @@
 #include <set>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -279,6 +280,43 @@ TEST_F(Window3D, BlendedEffectsInOneDrawKeepTheirOrder) {
     Pixels shot = Shoot("blend-order");
     EXPECT_TRUE(Near(shot.At(kW / 2, kH / 2), {0.5f, 0.5f, 0}, 6));
     EXPECT_TRUE(Near(shot.At(5, 5), {0, 0, 0}, 6));
+    EXPECT_EQ(Renderer3D::lastFrame().drawCalls, 1);
+}
+
+// The GPU makes each particle's quad from its record: a square of its size facing the
+// camera, centred where the particle is, all of an emitter's in one draw.
+TEST_F(Window3D, ParticlesAreSquaresOfTheirSizeWhereTheyAre) {
+    Object* c = Object::Create("Camera");
+    c->transform().SetPosition({0, 0, -10});
+    auto* cam = c->AddComponent<Camera>();
+    cam->backgroundColor = {0, 0, 0, 1};
+    Object* o = Object::Create("Sparks");
+    o->transform().SetPosition({2, 0, 0});
+    auto* p = o->AddComponent<ParticleEmitter>();
+    p->settings.speed = 0;
+    p->settings.radius = 0;
+    p->settings.lifetime = 1000;  // no spin to speak of in the frames shot
+    p->settings.lifetimeRandom = 0;
+    p->settings.startSize = p->settings.endSize = 2;
+    p->settings.startColor = p->settings.endColor = {0, 1, 1, 1};
+    p->settings.texture = Texture::White();
+    p->settings.additive = false;
+    p->burstCount = 3;  // three on one spot: one square
+    p->Play();
+    Pixels shot = Shoot("particles");
+    // 10 units away under a 60 degree view: 225 / (10 tan 30) pixels a unit. Each particle
+    // is 0.8 to 1.2 times the size: the squares about x 2, y 0 cover 0.8 units either way
+    // and none reaches past 1.2.
+    const float k = kH / 2 / (10 * std::tan(30 * kDeg2Rad));
+    const int cx = (int)std::lround(kW / 2 + 2 * k), cy = kH / 2;
+    const int in = (int)(0.8f * k) - 3, out = (int)(1.2f * k) + 3;
+    EXPECT_TRUE(Cyan(shot.At(cx, cy)));
+    for (int dx : {-1, 1})
+        for (int dy : {-1, 1}) {
+            EXPECT_TRUE(Cyan(shot.At(cx + dx * in, cy + dy * in))) << dx << " " << dy;
+            EXPECT_TRUE(Near(shot.At(cx + dx * out, cy), {0, 0, 0}, 6)) << dx;
+            EXPECT_TRUE(Near(shot.At(cx, cy + dy * out), {0, 0, 0}, 6)) << dy;
+        }
     EXPECT_EQ(Renderer3D::lastFrame().drawCalls, 1);
 }
 

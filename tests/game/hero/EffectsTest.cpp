@@ -1,5 +1,5 @@
 // Effects, HP bars, damage texts and markers: pools per name and kind, play times, texts
-// that follow their unit, peer texts made safe, and the minimap markers' sizes.
+// that follow their unit, peer texts made safe, and the minimap markers (sizes, bodies).
 #include <array>
 #include <limits>
 #include <algorithm>
@@ -7,6 +7,7 @@
 #include "HeroFixture.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Effects.h"
+#include "engine/render/Figure.h"
 #include "engine/ui/Widgets.h"
 #include "game/content/Monster.h"
 #include "game/hero/HUD_Damage.h"
@@ -239,4 +240,43 @@ TEST_F(EffectsTest, MarkersByKindAndTheBossAtFifteenTimes) {
     tag->Recycle();
     tag->Recycle();
     EXPECT_EQ(MissionTagCtrl::m_listMissionTag.size(), 1u);
+}
+
+// The minimap shows a unit with a marker by the marker alone; a body without one (a hero,
+// a pet) is drawn as the main view draws it.
+TEST_F(EffectsTest, TheMinimapShowsMarkedUnitsByTheirMarkersAlone) {
+    Object* map = engine::Templates::Instantiate("CameraMiniMapTotal");
+    ASSERT_NE(map, nullptr);
+    auto* mapCamera = map->GetComponent<engine::Camera>();
+    ASSERT_NE(mapCamera, nullptr);
+    map->transform().SetPosition({0, 30, 0});
+    map->transform().SetEulerAngles({90, 0, 0});
+    Object* view = Object::Create("View");
+    view->transform().SetPosition({0, 2, -8});
+    auto* viewCamera = view->AddComponent<engine::Camera>();
+
+    Object* monster = Object::Create("Monster");
+    monster->transform().SetPosition({2, 0, 0});
+    auto* monsterBody = monster->AddComponent<engine::Figure>();
+    Object* hero = Object::Create("Hero");
+    hero->transform().SetPosition({-2, 0, 0});
+    auto* heroBody = hero->AddComponent<engine::Figure>();
+    Monster kind;
+    ASSERT_NE(MiniMapTagCtrl::GenOne(kind, &monster->transform()), nullptr);
+    EXPECT_TRUE(monsterBody->markedOnMaps);
+    EXPECT_FALSE(heroBody->markedOnMaps);
+
+    auto collect = [](engine::Camera& c, engine::RenderQueue& q) {
+        engine::Render3DStats st;
+        engine::Renderer3D::Collect(c, q, st);
+        return q.instanceCount();
+    };
+    engine::RenderQueue q;
+    const size_t parts = heroBody->partCount();
+    ASSERT_GT(parts, 0u);
+    EXPECT_EQ(collect(*viewCamera, q), parts + monsterBody->partCount()) << "the main view draws both bodies";
+    EXPECT_EQ(collect(*mapCamera, q), parts) << "the map draws the hero's body alone";
+    bool dot = false;
+    for (const auto& b : q.effectBatches()) dot = dot || (b.flags & engine::kDrawDecal);
+    EXPECT_TRUE(dot) << "the monster's marker is on the map";
 }
