@@ -99,7 +99,7 @@ void BM_HeroAndEffectLogic(benchmark::State& state) {
         f.hero->CommonUpdate();
         for (PlayerCtrl* c : f.copies) c->CommonUpdate();
         for (InstantEffectCtrl* e : f.effects) e->Update();
-        for (HUD_Damage* t : f.texts) t->Update();
+        HUD_Damage::StepAll();
     }
     state.counters["heroes"] = 3;
     state.counters["effects"] = (double)f.effects.size();

@@ -70,6 +70,7 @@ Hud& Setup() {
 // camera's focus.
 void MoveUnits(Hud& h) {
     ++h.frame;
+    ++engine::Time::frameCount;
     engine::Time::unscaledTime += 1.0 / 60;
     engine::Time::deltaTime = 1.0f / 60;
     engine::Camera* cam = CameraCtrl::m_camera;
@@ -94,7 +95,7 @@ void PlaceHud(Hud& h) {
                                   n % 9 == 0);
         h.oldest = (h.oldest + 1) % h.texts.size();
     }
-    for (HUD_Damage* t : h.texts) t->Update();
+    HUD_Damage::StepAll();
 }
 
 void BM_HudPlace(benchmark::State& state) {

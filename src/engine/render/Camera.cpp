@@ -107,14 +107,6 @@ const Camera::View& Camera::KeptView() const {
 
 Matrix4x4 Camera::viewProjectionMatrix() const { return KeptView().viewProjection; }
 
-Vector3 Camera::WorldToViewportPoint(Vector3 world) const {
-    const View& v = KeptView();
-    Vector4 c = v.viewProjection * Vector4{world.x, world.y, world.z, 1};
-    float w = std::fabs(c.w) > 1e-12f ? c.w : 1e-12f;
-    float dist = Vector3::Dot(world - v.position, v.forward);
-    return {c.x / w * 0.5f + 0.5f, c.y / w * 0.5f + 0.5f, dist};
-}
-
 Vector3 Camera::ViewportToScreenPoint(Vector3 v) const {
     const Rect r = KeptView().pixels;
     return {r.x + v.x * r.width, r.y + v.y * r.height, v.z};
@@ -125,7 +117,6 @@ Vector3 Camera::ScreenToViewportPoint(Vector3 s) const {
     return {r.width > 0 ? (s.x - r.x) / r.width : 0, r.height > 0 ? (s.y - r.y) / r.height : 0, s.z};
 }
 
-Vector3 Camera::WorldToScreenPoint(Vector3 world) const { return ViewportToScreenPoint(WorldToViewportPoint(world)); }
 
 Ray Camera::ViewportPointToRay(Vector3 v) const {
     Matrix4x4 inv = viewProjectionMatrix().Inverse();

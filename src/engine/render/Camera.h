@@ -17,6 +17,7 @@
 //   "orthographic": false, "size": 5, "headlight": false, "effects": true, "bodies": true,
 //   "targetTexture": {"name": "GodessDisplay", "width": 512, "height": 512}}}
 // (a named target texture is shared: RenderAssets::FindRenderTexture finds it by name).
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -99,8 +100,30 @@ public:
     Matrix4x4 viewProjectionMatrix() const;
     Frustum frustum() const { return Frustum::FromMatrix(viewProjectionMatrix()); }
 
-    Vector3 WorldToViewportPoint(Vector3 world) const;
-    Vector3 WorldToScreenPoint(Vector3 world) const;
+    // What projecting a world point needs of the camera, taken once for a loop over many
+    // points (a crowd's damage numbers): the same figures as the calls below.
+    struct View {
+        Matrix4x4 viewProjection;
+        Vector3 position, forward;
+        Rect pixels;
+        Vector3 ViewportPoint(Vector3 world) const {
+            const float* m = viewProjection.m.data();
+            const float cx = m[0] * world.x + m[4] * world.y + m[8] * world.z + m[12];
+            const float cy = m[1] * world.x + m[5] * world.y + m[9] * world.z + m[13];
+            const float cw = m[3] * world.x + m[7] * world.y + m[11] * world.z + m[15];
+            const float w = std::fabs(cw) > 1e-12f ? cw : 1e-12f;
+            const float dist = Vector3::Dot(world - position, forward);
+            return {cx / w * 0.5f + 0.5f, cy / w * 0.5f + 0.5f, dist};
+        }
+        Vector3 ScreenPoint(Vector3 world) const {
+            const Vector3 v = ViewportPoint(world);
+            return {pixels.x + v.x * pixels.width, pixels.y + v.y * pixels.height, v.z};
+        }
+    };
+    // The view as it is now, worked out again only when its key changed.
+    const View& KeptView() const;
+    Vector3 WorldToViewportPoint(Vector3 world) const { return KeptView().ViewportPoint(world); }
+    Vector3 WorldToScreenPoint(Vector3 world) const { return KeptView().ScreenPoint(world); }
     Vector3 ViewportToWorldPoint(Vector3 viewport) const;
     Vector3 ScreenToWorldPoint(Vector3 screen) const;
     Vector3 ScreenToViewportPoint(Vector3 screen) const;
@@ -124,13 +147,6 @@ private:
         bool orthographic = false;
         bool operator==(const ViewKey&) const = default;
     };
-    struct View {
-        Matrix4x4 viewProjection;
-        Vector3 position, forward;
-        Rect pixels;
-    };
-    // The view as it is now, worked out again only when its key changed.
-    const View& KeptView() const;
     mutable ViewKey m_viewKey;
     mutable bool m_viewKept = false;
     mutable View m_view;

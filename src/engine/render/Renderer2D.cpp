@@ -180,11 +180,16 @@ void DrawList::PushNineSlice(const Rect& rect, const Sprite& sprite, Color color
 }
 
 void DrawList::PushText(const TextLayoutResult& layout, Vector2 origin, Color tint, const Clip& clip, Vector2 scale) {
+    PushGlyphs(layout.quads.data(), layout.quads.size(), origin, tint, clip, scale);
+}
+
+void DrawList::PushGlyphs(const GlyphQuad* glyphs, size_t count, Vector2 origin, Color tint, const Clip& clip,
+                          Vector2 scale) {
     const bool plainTint = tint == Color::White();
-    if (!plainTint && tint.a <= 0) return;
+    if (count == 0 || (!plainTint && tint.a <= 0)) return;
     // The hot loop of text-heavy screens: grow once, write in place, trim at the end.
     const size_t n0 = m_vertices.size();
-    m_vertices.resize(n0 + layout.quads.size() * 4);
+    m_vertices.resize(n0 + count * 4);
     Vertex2D* v = m_vertices.data() + n0;
     Color lastColor{-1, -1, -1, -1};
     uint32_t packed = 0;
@@ -192,7 +197,8 @@ void DrawList::PushText(const TextLayoutResult& layout, Vector2 origin, Color ti
     float slot = 0;
     bool flip = false;
     uint32_t added = 0;  // quads not yet counted into the current batch
-    for (const GlyphQuad& g : layout.quads) {
+    for (const GlyphQuad* end = glyphs + count; glyphs != end; ++glyphs) {
+        const GlyphQuad& g = *glyphs;
         if (std::memcmp(&g.color, &lastColor, sizeof(Color)) != 0) {
             lastColor = g.color;
             packed = Pack(plainTint ? g.color

@@ -20,6 +20,7 @@
 
 namespace engine {
 
+struct GlyphQuad;
 struct TextLayoutResult;
 
 // A clipping rectangle in target pixels, or none.
@@ -79,6 +80,9 @@ public:
     // and scaled by `scale`; each glyph's colour is multiplied by `tint`.
     void PushText(const TextLayoutResult& layout, Vector2 origin, Color tint = Color::White(),
                   const Clip& clip = Clip::None(), Vector2 scale = {1, 1});
+    // The same for glyphs kept elsewhere (a layer that stores many texts' glyphs in one run).
+    void PushGlyphs(const GlyphQuad* glyphs, size_t count, Vector2 origin, Color tint = Color::White(),
+                    const Clip& clip = Clip::None(), Vector2 scale = {1, 1});
 
     size_t quadCount() const { return m_vertices.size() / 4; }
     const std::vector<Vertex2D>& vertices() const { return m_vertices; }  // 4 per quad

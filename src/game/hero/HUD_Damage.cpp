@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/Holes.h"
 #include "engine/core/Log.h"
 #include "engine/core/Statics.h"
 #include "engine/core/Time.h"
@@ -12,6 +11,7 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/UI.h"
 #include "engine/render/Camera.h"
+#include "engine/render/TextLayout.h"
 #include "game/core/CameraCtrl.h"
 #include "game/core/GlobalCtrl.h"
 #include "game/core/NetworkPlayer.h"
@@ -32,23 +32,74 @@ const bool kFreshStatics = engine::Statics::Keep(HUD_Damage::m_listHUDDamage);
 // so no UI walk or layout ever visits them; the layer on the HUD canvas draws them.
 engine::Weak<Object> g_holder;
 engine::Weak<HUD_DamageLayer> g_layer;
-// The texts shown, in the order they were shown (the newest is drawn last, over the older
-// ones); a text that ends leaves a hole, and the list is closed up as it grows.
-std::vector<HUD_Damage*> g_drawn;
+// What changes every frame of a text shown, kept together in the order the texts were shown
+// (the newest is drawn last, over the older ones), so the frame's two loops run down one
+// array. A text that ends leaves a hole, and the list is closed up as it grows.
+struct Shown {
+    HUD_Damage* text = nullptr;  // null: a hole
+    engine::Weak<Object> follow;
+    float height = 0;  // over the unit
+    float left = 0;    // scaled seconds until it ends
+    long shownFrame = 0;
+    Vector3 screen{0, 0, -1};  // the unit's screen point when last moved
+    double shownAt = 0;        // real time
+    float fadeTime = 2;
+    Vector3 laneStart;  // of the rise, canvas units
+    float laneDrift = 0;
+    engine::Color tint;
+    // Its glyphs in g_glyphs, laid out for a canvas scale (0: not yet).
+    uint32_t firstGlyph = 0, glyphCount = 0;
+    float glyphScale = 0;
+};
+std::vector<Shown> g_shown;
 size_t g_holes = 0;
-const bool kFreshLayer = (engine::Statics::Keep(g_holder), engine::Statics::Keep(g_layer), engine::Statics::Keep(g_drawn),
-                          engine::Statics::Keep(g_holes), true);
+// The glyphs of every text shown, one text after another in showing order as far as they
+// were laid out in it; the runs of ended texts stay until the list closes up.
+std::vector<engine::GlyphQuad> g_glyphs, g_spareGlyphs;
+size_t g_deadGlyphs = 0;
+engine::TextLayoutResult g_scratch;  // the text being laid out
+const bool kFreshLayer = (engine::Statics::Keep(g_holder), engine::Statics::Keep(g_layer), engine::Statics::Keep(g_shown),
+                          engine::Statics::Keep(g_holes), engine::Statics::Keep(g_glyphs),
+                          engine::Statics::Keep(g_spareGlyphs), engine::Statics::Keep(g_deadGlyphs),
+                          engine::Statics::Keep(g_scratch), true);
 
 constexpr engine::Vector2 kBox{300, 80};  // each text's box, canvas units
+
+// Moves and ends every text once a frame.
+class HUD_DamageTexts : public engine::Behaviour {
+public:
+    ZARN_BEHAVIOUR(HUD_DamageTexts)
+    void Update() override { HUD_Damage::StepAll(); }
+};
 
 engine::Transform* Holder() {
     Object* h = g_holder.Get();
     if (!h) {
         h = Object::Create("HUDDamageTexts");
         Object::DontDestroyOnLoad(h);
+        h->AddComponent<HUD_DamageTexts>();
         g_holder.Reset(h);
     }
     return &h->transform();
+}
+
+// The rise, the grow-in and the fade of a text, from the time shown: the curves the
+// tweens drew, without a tween per text.
+struct Look {
+    Vector3 rise;
+    float scale, alpha;
+};
+Look LookOf(const Shown& s, double now) {
+    const float t = (float)(now - s.shownAt);
+    auto part = [](float x, float span) { return span > 0 ? engine::Evaluate(engine::kDefaultEase, std::clamp(x / span, 0.0f, 1.0f)) : 1.0f; };
+    // Fully readable for the first third, then gone: an old number never hides a new one.
+    return {s.laneStart + Vector3{s.laneDrift, 100, 0} * part(t, s.fadeTime), part(t, 0.3f),
+            1 - part(t - s.fadeTime * 0.34f, s.fadeTime * 0.66f)};
+}
+
+Vector3 ScreenOf(Object* unit, float height) {
+    engine::Camera* cam = CameraCtrl::m_camera;
+    return unit && cam ? cam->WorldToScreenPoint(unit->transform().position() + Vector3{0, height, 0}) : Vector3{0, 0, -1};
 }
 
 // The layer on the HUD canvas, made when missing, kept the canvas's last child so the
@@ -70,8 +121,25 @@ void EnsureLayer() {
 }  // namespace
 
 void HUD_Damage::Closeup() {
-    engine::CloseHoles(g_drawn, &HUD_Damage::m_drawSlot);
+    // The glyph runs move with their texts, into the spare list: a run laid out again
+    // (a new canvas scale) may lie after those of newer texts.
+    g_spareGlyphs.clear();
+    size_t w = 0;
+    for (size_t i = 0; i < g_shown.size(); ++i) {
+        Shown& s = g_shown[i];
+        if (!s.text) continue;
+        const uint32_t first = (uint32_t)g_spareGlyphs.size();
+        g_spareGlyphs.insert(g_spareGlyphs.end(), g_glyphs.begin() + s.firstGlyph,
+                             g_glyphs.begin() + s.firstGlyph + s.glyphCount);
+        s.firstGlyph = first;
+        s.text->m_drawSlot = w;
+        if (i != w) g_shown[w] = std::move(s);
+        ++w;
+    }
+    g_shown.resize(w);
+    g_glyphs.swap(g_spareGlyphs);
     g_holes = 0;
+    g_deadGlyphs = 0;
 }
 
 namespace {
@@ -176,7 +244,6 @@ HUD_Damage* HUD_Damage::Make(engine::Transform* parent, std::string_view str, in
     d->m_follow.Reset(parent ? parent->object() : nullptr);
     d->m_text[0].color = style == Style::Critical ? engine::Color(1, 0.3f, 0, 1) : engine::Color(1, 0, 0, 1);
     const int shown = style == Style::Status ? 1 : 0;
-    d->m_glyphs = nullptr;
     for (int i = 0; i < (int)d->m_text.size(); ++i) {
         // Assigned in place: the strings keep their buffers from one showing to the next.
         Line& line = d->m_text[i];
@@ -192,27 +259,12 @@ HUD_Damage* HUD_Damage::Make(engine::Transform* parent, std::string_view str, in
     return d;
 }
 
-// The rise, the grow-in and the fade, computed from the time shown: the same curves the
-// tweens drew, without a tween per text.
-void HUD_Damage::Animate() {
-    const float t = (float)(engine::Time::unscaledTime - m_shownAt);
-    auto part = [](float x, float span) { return span > 0 ? engine::Evaluate(engine::kDefaultEase, std::clamp(x / span, 0.0f, 1.0f)) : 1.0f; };
-    m_rise = m_laneStart + Vector3{m_laneDrift, 100, 0} * part(t, m_fadeTime);
-    m_scale = part(t, 0.3f);
-    // Fully readable for the first third, then gone: an old number never hides a new one.
-    m_alpha = 1 - part(t - m_fadeTime * 0.34f, m_fadeTime * 0.66f);
-}
-
-void HUD_Damage::Place() {
-    engine::Object* unit = m_follow.Get();
-    engine::Camera* cam = CameraCtrl::m_camera;
-    m_screen = unit && cam ? cam->WorldToScreenPoint(unit->transform().position() + Vector3{0, m_followHeight, 0})
-                           : Vector3{0, 0, -1};
-}
-
 void HUD_Damage::LeaveLayer() {
-    if (m_drawSlot < g_drawn.size() && g_drawn[m_drawSlot] == this) {
-        g_drawn[m_drawSlot] = nullptr;
+    if (m_drawSlot < g_shown.size() && g_shown[m_drawSlot].text == this) {
+        Shown& s = g_shown[m_drawSlot];
+        s.text = nullptr;
+        s.follow.Reset(nullptr);
+        g_deadGlyphs += s.glyphCount;
         ++g_holes;
     }
 }
@@ -220,51 +272,79 @@ void HUD_Damage::LeaveLayer() {
 void HUD_Damage::Show(float height) {
     m_followHeight = height;
     const Lane& lane = NextLane(m_follow.Get());
-    m_laneStart = lane.start;
-    m_laneDrift = lane.drift;
-    m_shownAt = engine::Time::unscaledTime;
     // The newest number is drawn over the older ones.
     LeaveLayer();
-    if (g_holes > 64 && g_holes * 2 > g_drawn.size()) Closeup();
-    m_drawSlot = g_drawn.size();
-    g_drawn.push_back(this);
+    if ((g_holes > 64 && g_holes * 2 > g_shown.size()) || (g_deadGlyphs > 256 && g_deadGlyphs * 2 > g_glyphs.size()))
+        Closeup();
+    m_drawSlot = g_shown.size();
+    Shown& s = g_shown.emplace_back();
+    s.text = this;
+    s.follow = m_follow;
+    s.height = height;
+    s.left = m_fadeTime;
+    s.shownFrame = engine::Time::frameCount;
+    s.screen = ScreenOf(m_follow.Get(), height);
+    s.shownAt = engine::Time::unscaledTime;
+    s.fadeTime = m_fadeTime;
+    s.laneStart = lane.start;
+    s.laneDrift = lane.drift;
+    s.tint = m_text[m_text[0].text.empty() ? 1 : 0].color;
     EnsureLayer();
-    Place();
-    Animate();
-    m_leftTime = m_fadeTime;
 }
 
-void HUD_Damage::Update() {
-    if (!m_follow.Get()) {
-        Recycle();
-        return;
+void HUD_Damage::StepAll() {
+    const float dt = engine::Time::deltaTime;
+    const long frame = engine::Time::frameCount;
+    engine::Camera* cam = CameraCtrl::m_camera;
+    const engine::Camera::View* view = cam ? &cam->KeptView() : nullptr;
+    // By index: a text that recycles may not move the list, but nothing is taken for granted.
+    for (size_t i = 0; i < g_shown.size(); ++i) {
+        Shown& s = g_shown[i];
+        if (!s.text || s.shownFrame == frame) continue;
+        Object* unit = s.follow.Get();
+        if (!unit) {
+            s.text->Recycle();
+            continue;
+        }
+        s.screen = view ? view->ScreenPoint(unit->transform().position() + Vector3{0, s.height, 0}) : Vector3{0, 0, -1};
+        s.left -= dt;
+        if (s.left <= 0) g_shown[i].text->Recycle();
     }
-    Place();
-    Animate();
-    m_leftTime -= engine::Time::deltaTime;
-    if (m_leftTime <= 0) Recycle();
 }
 
-void HUD_Damage::DrawInto(engine::UIDrawContext& ctx, engine::Vector2 k, float pixelScale) {
-    if (m_screen.z < 0 || m_alpha <= 0 || m_scale <= 0) return;
-    const Line& line = m_text[m_text[0].text.empty() ? 1 : 0];
-    if (line.text.empty()) return;
-    engine::TextStyle style;
-    style.fontSize = line.fontSize;
-    style.alignment = engine::TextAnchor::MiddleCenter;
-    style.pixelScale = pixelScale;
-    // Laid out again only when it is shown with a new text or the canvas's scale changed.
-    if (!m_glyphs || m_glyphScale != pixelScale) {
-        m_glyphs = &m_layout.Layout(line.text, kBox, style);
-        m_glyphScale = pixelScale;
+void HUD_Damage::DrawAll(engine::UIDrawContext& ctx, engine::Vector2 k, float pixelScale) {
+    const double now = engine::Time::unscaledTime;
+    for (size_t i = 0; i < g_shown.size(); ++i) {
+        Shown& s = g_shown[i];
+        if (!s.text || s.screen.z < 0) continue;
+        const Look look = LookOf(s, now);
+        if (look.alpha <= 0 || look.scale <= 0) continue;
+        // Laid out once a showing, and again only when the canvas's scale changes.
+        if (s.glyphScale != pixelScale) {
+            const Line& line = s.text->m_text[s.text->m_text[0].text.empty() ? 1 : 0];
+            g_deadGlyphs += s.glyphCount;
+            s.glyphCount = 0;
+            s.glyphScale = pixelScale;
+            if (!line.text.empty()) {
+                engine::TextStyle style;
+                style.fontSize = line.fontSize;
+                style.alignment = engine::TextAnchor::MiddleCenter;
+                style.pixelScale = pixelScale;
+                engine::LayoutText(line.text, kBox, style, g_scratch);
+                s.firstGlyph = (uint32_t)g_glyphs.size();
+                s.glyphCount = (uint32_t)g_scratch.quads.size();
+                g_glyphs.insert(g_glyphs.end(), g_scratch.quads.begin(), g_scratch.quads.end());
+            }
+        }
+        if (s.glyphCount == 0) continue;
+        // The box grows about its centre, which rises from the unit's screen point.
+        const engine::Vector2 sc{k.x * look.scale, k.y * look.scale};
+        const float left = s.screen.x + k.x * look.rise.x - sc.x * kBox.x * 0.5f;
+        const float top = s.screen.y + k.y * look.rise.y + sc.y * kBox.y * 0.5f;
+        const engine::Color tint{s.tint.r, s.tint.g, s.tint.b, s.tint.a * look.alpha * ctx.alpha};
+        ctx.list->PushGlyphs(g_glyphs.data() + s.firstGlyph, s.glyphCount, {left, ctx.targetHeight - top}, tint,
+                             ctx.clip, sc);
     }
-    const engine::TextLayoutResult& layout = *m_glyphs;
-    // The box grows about its centre, which rises from the unit's screen point.
-    const engine::Vector2 s{k.x * m_scale, k.y * m_scale};
-    const float left = m_screen.x + k.x * m_rise.x - s.x * kBox.x * 0.5f;
-    const float top = m_screen.y + k.y * m_rise.y + s.y * kBox.y * 0.5f;
-    const engine::Color tint{line.color.r, line.color.g, line.color.b, line.color.a * m_alpha * ctx.alpha};
-    ctx.list->PushText(layout, {left, ctx.targetHeight - top}, tint, ctx.clip, s);
 }
 
 void HUD_DamageLayer::Draw(engine::UIDrawContext& ctx) {
@@ -272,14 +352,42 @@ void HUD_DamageLayer::Draw(engine::UIDrawContext& ctx) {
     if (!rt) return;
     const engine::Vector2 k = rt->worldScale();  // canvas units to pixels
     const float pixelScale = k.y > 1e-4f && std::isfinite(k.y) ? k.y : 1.0f;
-    for (HUD_Damage* d : g_drawn)
-        if (d) d->DrawInto(ctx, k, pixelScale);
+    HUD_Damage::DrawAll(ctx, k, pixelScale);
 }
+
+namespace {
+const Shown* ShownOf(const HUD_Damage* d, size_t slot) {
+    return slot < g_shown.size() && g_shown[slot].text == d ? &g_shown[slot] : nullptr;
+}
+}  // namespace
+
+Vector3 HUD_Damage::screen() const {
+    const Shown* s = ShownOf(this, m_drawSlot);
+    return s ? s->screen : Vector3{0, 0, -1};
+}
+Vector3 HUD_Damage::rise() const {
+    const Shown* s = ShownOf(this, m_drawSlot);
+    return s ? LookOf(*s, engine::Time::unscaledTime).rise : Vector3{};
+}
+float HUD_Damage::scale() const {
+    const Shown* s = ShownOf(this, m_drawSlot);
+    return s ? LookOf(*s, engine::Time::unscaledTime).scale : 0;
+}
+float HUD_Damage::alpha() const {
+    const Shown* s = ShownOf(this, m_drawSlot);
+    return s ? LookOf(*s, engine::Time::unscaledTime).alpha : 0;
+}
+float HUD_Damage::leftTime() const {
+    const Shown* s = ShownOf(this, m_drawSlot);
+    return s ? s->left : 0;
+}
+
+// The holder moves and ends the texts in one loop: the world's walks need not visit each.
+void HUD_Damage::Awake() { SetEnabled(false); }
 
 void HUD_Damage::Recycle() {
     if (!object()->activeSelf()) return;
     object()->SetActive(false);
-    m_leftTime = 2;
     LeaveLayer();
     if (m_live) --g_live;
     m_live = false;

@@ -2,12 +2,13 @@
 // Floating damage and status texts over a unit: the text rises, grows in, drifts and fades
 // on real time while it follows its unit; texts close together over one unit start in
 // lanes beside and above each other. Texts are pooled local objects that hold no widgets:
-// one layer on the HUD canvas draws every text shown, newest on top, each laid out once
-// (its glyph run kept) and then only moved, grown and faded, so a crowded fight's
-// thousand numbers cost the canvas one entry instead of a thousand subtrees. In a room a text is also sent to the other members as one small call on the
-// unit's network copy (the text, its height over the unit, its style), and each member shows
-// it with a pooled text of its own: a text is never a network object of its own, so a
-// crowded fight does not use up the room's object ids.
+// what changes every frame (the unit's screen point, the time left, the laid-out glyphs) is
+// kept in one list in showing order, which one loop counts down and another draws from the
+// layer on the HUD canvas, newest on top, so a crowded fight's thousand numbers cost neither
+// a thousand callbacks nor a thousand subtrees. In a room a text is also sent to the other
+// members as one small call on the unit's network copy (the text, its height over the unit,
+// its style), and each member shows it with a pooled text of its own: a text is never a
+// network object of its own, so a crowded fight does not use up the room's object ids.
 #include <array>
 #include <string>
 #include <string_view>
@@ -15,7 +16,6 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
-#include "engine/render/TextLayout.h"
 #include "engine/resources/Templates.h"
 #include "engine/ui/Graphic.h"
 
@@ -40,14 +40,6 @@ public:
     // text, the other is empty.
     std::array<Line, 2> m_text{Line{"", 32, {1, 0, 0, 1}}, Line{"", 30, {1, 0.9f, 0.4f, 1}}};
     float m_fadeTime = 2;
-    float m_leftTime = 2;
-    // Where it is drawn: the unit's screen point (pixels, origin lower left; behind the
-    // camera it is not drawn), the rise from there in canvas units, the grow-in scale and
-    // the fade.
-    engine::Vector3 m_screen;
-    engine::Vector3 m_rise;
-    float m_scale = 1;
-    float m_alpha = 1;
     engine::Transform* m_followTransform = nullptr;
     engine::Weak<engine::Object> m_follow;  // reads empty once the unit is destroyed
     float m_followHeight = 0;
@@ -72,29 +64,34 @@ public:
                              int32_t style, float duration);
     // Texts shown now, parked ones not counted.
     static int LiveCount();
+    // Each text shown moves to its unit's screen point and counts its time down (scaled);
+    // those whose time is up or whose unit is gone recycle. Once a frame (the texts' holder
+    // runs it), not on the frame a text is shown.
+    static void StepAll();
 
-    void Update() override;
+    // Where it is now (zero when parked): the unit's screen point (pixels, origin lower left;
+    // behind the camera when z < 0, and then not drawn), the rise from there in canvas units,
+    // the grow-in scale, the fade, and the time left.
+    engine::Vector3 screen() const;
+    engine::Vector3 rise() const;
+    float scale() const;
+    float alpha() const;
+    float leftTime() const;
+
+    void Awake() override;
     void OnDestroy() override;
 
 private:
     friend class HUD_DamageLayer;
     static HUD_Damage* Make(engine::Transform* parent, std::string_view str, int fontSize, float height, Style style,
                             float duration);
-    void Animate();
-    void Place();
     void LeaveLayer();
-    static void Closeup();  // closes up the layer's list
-    void DrawInto(engine::UIDrawContext& ctx, engine::Vector2 unitToPixels, float pixelScale);
+    static void Closeup();  // closes up the list of texts shown and their glyphs
+    static void DrawAll(engine::UIDrawContext& ctx, engine::Vector2 unitToPixels, float pixelScale);
 
-    engine::Vector3 m_laneStart;  // of the rising child
-    float m_laneDrift = 0;
-    double m_shownAt = 0;  // real time
     bool m_live = false;
     uint32_t m_shown = 0;  // times shown, to tell one showing from the next
-    size_t m_drawSlot = 0;  // its place in the layer's list while shown
-    engine::TextLayoutCache m_layout;
-    const engine::TextLayoutResult* m_glyphs = nullptr;  // of the text shown now, null when new
-    float m_glyphScale = 0;
+    size_t m_drawSlot = 0;  // its place in the list of texts shown while shown
 };
 
 // Draws every damage text shown, in the order they were shown, from the HUD canvas it

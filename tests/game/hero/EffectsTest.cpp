@@ -112,7 +112,7 @@ TEST_F(EffectsTest, DamageTextsOfOneMomentOverOneUnitStandApartAndFadeOut) {
     Frames(30);
     // A generous box for each number: font-size wide per digit and high.
     auto box = [&](HUD_Damage* t, const std::string& n) {
-        Vector3 p = t->m_rise;
+        Vector3 p = t->rise();
         float w = (float)(size * n.size()) * 0.6f;
         return std::array<float, 4>{p.x - w / 2, p.x + w / 2, p.y - size / 2.0f, p.y + size / 2.0f};
     };
@@ -122,10 +122,9 @@ TEST_F(EffectsTest, DamageTextsOfOneMomentOverOneUnitStandApartAndFadeOut) {
             bool overlap = a[0] < b[1] && b[0] < a[1] && a[2] < b[3] && b[2] < a[3];
             EXPECT_FALSE(overlap) << texts[i].second << " and " << texts[k].second << " pile up";
         }
-    EXPECT_EQ(elsewhere->m_rise,
-              texts[0].first->m_rise);
+    EXPECT_EQ(elsewhere->rise(), texts[0].first->rise());
     Frames(80);  // 1.8 s of its 2
-    EXPECT_LT(texts[0].first->m_alpha, 0.15f) << "an old number fades out";
+    EXPECT_LT(texts[0].first->alpha(), 0.15f) << "an old number fades out";
 }
 
 // One layer on the HUD canvas draws every text shown, each once, and none that ended, however
