@@ -156,6 +156,47 @@ TEST_F(EffectsTest, TheDamageLayerDrawsEachShownTextOnceAndNoEndedOne) {
     EXPECT_EQ(quads(), base);
 }
 
+// When the list of texts shown closes up its holes, every text left keeps its own glyphs and
+// its place in the drawing order: the frame drawn just before and just after is the same.
+TEST_F(EffectsTest, ClosingUpTheShownTextsDrawsTheSameFrame) {
+    GlobalCtrl::InitCenterTips();
+    ASSERT_NE(CameraCtrl::m_camera, nullptr);
+    engine::Transform& cam = CameraCtrl::m_camera->transform();
+    auto draw = [] {
+        engine::DrawList list;
+        engine::EventSystem::Draw(list, (float)engine::Window::height());
+        return list.vertices();
+    };
+    auto same = [](const std::vector<engine::Vertex2D>& a, const std::vector<engine::Vertex2D>& b) {
+        if (a.size() != b.size()) return false;
+        for (size_t i = 0; i < a.size(); ++i)
+            if (a[i].x != b[i].x || a[i].y != b[i].y || a[i].u != b[i].u || a[i].v != b[i].v ||
+                a[i].color != b[i].color || a[i].slot != b[i].slot)
+                return false;
+        return true;
+    };
+    std::vector<Object*> units;
+    for (int i = 0; i < 5; ++i) {
+        units.push_back(Object::Create("Unit"));
+        units.back()->transform().SetPosition(cam.position() + cam.forward() * 12 + cam.right() * (float)(i - 2) * 2);
+    }
+    const char* words[] = {"1", "22", "333", "4444", "miss"};
+    std::vector<HUD_Damage*> texts;
+    for (int i = 0; i < 200; ++i)
+        texts.push_back(HUD_Damage::GetOne(&units[(size_t)i % 5]->transform(), words[(size_t)i * 3 % 5], 30 + i % 3 * 10,
+                                           1, i % 7 == 0 ? 1 : 0, 60, i % 4 == 0));
+    Frames(20);
+    ASSERT_FALSE(draw().empty());  // all laid out
+    // Every other text ends, the oldest most: holes all through the list.
+    for (int i = 0; i < 200; ++i)
+        if (i % 2 == 0 || i < 60) texts[(size_t)i]->Recycle();
+    const auto before = draw();
+    ASSERT_FALSE(before.empty());
+    // A new text closes the list up; on its first frame it is not drawn yet.
+    ASSERT_NE(HUD_Damage::GetOne(&units[0]->transform(), "5", 30, 1, 0, 60), nullptr);
+    EXPECT_TRUE(same(before, draw()));
+}
+
 // A member's damage text arrives as a call: shown as rich text, it may not open a colour span;
 // it is cut short on a character boundary; sizes and times are kept within bounds; a value no
 // text has shows nothing.
