@@ -113,6 +113,11 @@ public:
     static int layoutVisits() { return s_visits; }
     // Marks the rectangle for the next pass (a setter ran, a component came or went).
     void MarkChanged();
+    // The rectangle of child `i` as the last layout found it, while that child is still
+    // there; null when unknown (the child list changed since) or when it has none.
+    RectTransform* KeptChildRect(size_t i, const Transform* child) const {
+        return i < m_childList.size() && i < m_childRects.size() && m_childList[i] == child ? m_childRects[i] : nullptr;
+    }
 
 private:
     friend class Canvas;

@@ -20,10 +20,12 @@ inline Rect Intersect(Rect a, Rect b) {
     return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
 }
 
+// `rt` is the object's rectangle (null when it has none).
 template <typename F>
-void Walk(Object* o, const Canvas* layer, WalkState s, F& visit, const Vector2* point, const Rect* view) {
+void Walk(Object* o, RectTransform* rt, const Canvas* layer, WalkState s, F& visit, const Vector2* point,
+          const Rect* view) {
     // The caller checked that `o` is active.
-    if (RectTransform* rt = RectTransform::Of(o)) {
+    if (rt) {
         // A ray cast passes over what lies wholly elsewhere (rows scrolled out of view),
         // and drawing over what would land wholly outside its mask or the window.
         if (point && !rt->SubtreeMayHold(*point)) return;
@@ -54,8 +56,15 @@ void Walk(Object* o, const Canvas* layer, WalkState s, F& visit, const Vector2* 
         for (Graphic* g : info.graphics)
             if (g->enabled()) visit(*g, s);
     }
-    for (Transform* ch : o->transform().children())
-        if (ch->object()->activeSelf()) Walk(ch->object(), layer, s, visit, point, view);
+    // The children's rectangles as the layout found them: no look through each child's
+    // components on every pass.
+    const std::vector<Transform*>& children = o->transform().children();
+    for (size_t i = 0; i < children.size(); ++i) {
+        Object* c = children[i]->object();
+        if (!c->activeSelf()) continue;
+        RectTransform* r = rt ? rt->KeptChildRect(i, children[i]) : nullptr;
+        Walk(c, r ? r : RectTransform::Of(c), layer, s, visit, point, view);
+    }
 }
 }  // namespace detail
 
@@ -67,7 +76,7 @@ template <typename F>
 void WalkLayer(Canvas* layer, F&& visit, const Vector2* point = nullptr, const Rect* view = nullptr) {
     if (!layer->object()->activeInHierarchy()) return;
     WalkState s;
-    detail::Walk(layer->object(), layer, s, visit, point, view);
+    detail::Walk(layer->object(), RectTransform::Of(layer->object()), layer, s, visit, point, view);
 }
 
 }  // namespace engine::ui
