@@ -185,47 +185,60 @@ void DrawList::PushText(const TextLayoutResult& layout, Vector2 origin, Color ti
 
 void DrawList::PushGlyphs(const GlyphQuad* glyphs, size_t count, Vector2 origin, Color tint, const Clip& clip,
                           Vector2 scale) {
-    const bool plainTint = tint == Color::White();
-    if (count == 0 || (!plainTint && tint.a <= 0)) return;
+    const GlyphRun run{glyphs, count, origin, tint, scale};
+    PushGlyphRuns(&run, 1, clip);
+}
+
+void DrawList::PushGlyphRuns(const GlyphRun* runs, size_t n, const Clip& clip) {
+    size_t total = 0;
+    for (size_t r = 0; r < n; ++r) total += runs[r].count;
+    if (total == 0) return;
     // The hot loop of text-heavy screens: grow once, write in place, trim at the end.
     const size_t n0 = m_vertices.size();
-    m_vertices.resize(n0 + count * 4);
+    m_vertices.resize(n0 + total * 4);
     Vertex2D* v = m_vertices.data() + n0;
-    Color lastColor{-1, -1, -1, -1};
-    uint32_t packed = 0;
     const Texture* tex = nullptr;  // the glyphs' page; changes rarely
     float slot = 0;
     bool flip = false;
     uint32_t added = 0;  // quads not yet counted into the current batch
-    for (const GlyphQuad* end = glyphs + count; glyphs != end; ++glyphs) {
-        const GlyphQuad& g = *glyphs;
-        if (std::memcmp(&g.color, &lastColor, sizeof(Color)) != 0) {
-            lastColor = g.color;
-            packed = Pack(plainTint ? g.color
-                                    : Color{g.color.r * tint.r, g.color.g * tint.g, g.color.b * tint.b, g.color.a * tint.a});
+    for (const GlyphRun* run = runs; run != runs + n; ++run) {
+        const Color tint = run->tint;
+        const bool plainTint = tint == Color::White();
+        if (!plainTint && tint.a <= 0) continue;
+        const Vector2 origin = run->origin, scale = run->scale;
+        Color lastColor{-1, -1, -1, -1};
+        uint32_t packed = 0;
+        for (const GlyphQuad *g = run->glyphs, *end = run->glyphs + run->count; g != end; ++g) {
+            if (std::memcmp(&g->color, &lastColor, sizeof(Color)) != 0) {
+                lastColor = g->color;
+                packed = Pack(plainTint ? g->color
+                                        : Color{g->color.r * tint.r, g->color.g * tint.g, g->color.b * tint.b,
+                                                g->color.a * tint.a});
+            }
+            if ((packed >> 24) == 0) continue;
+            const float x0 = origin.x + g->rect.x * scale.x, y0 = origin.y + g->rect.y * scale.y;
+            const float x1 = x0 + g->rect.width * scale.x, y1 = y0 + g->rect.height * scale.y;
+            if (!(x1 > x0 && y1 > y0) || Culled(x0, y0, x1, y1, clip)) continue;
+            if (g->texture != tex || !tex) {
+                if (added) m_batches.back().quadCount += added;  // before a new batch may start
+                added = 0;
+                slot = (float)SlotFor(g->texture, clip);
+                flip = m_lastFlip;
+                tex = g->texture ? g->texture : Texture::White().get();
+            }
+            const float u0 = g->uv.x, u1 = g->uv.x + g->uv.width;
+            const float v0 = flip ? 1 - g->uv.y : g->uv.y, v1 = flip ? 1 - (g->uv.y + g->uv.height) : g->uv.y + g->uv.height;
+            v[0] = {x0, y0, u0, v0, packed, slot};
+            v[1] = {x1, y0, u1, v0, packed, slot};
+            v[2] = {x1, y1, u1, v1, packed, slot};
+            v[3] = {x0, y1, u0, v1, packed, slot};
+            v += 4;
+            ++added;
         }
-        if ((packed >> 24) == 0) continue;
-        const float x0 = origin.x + g.rect.x * scale.x, y0 = origin.y + g.rect.y * scale.y;
-        const float x1 = x0 + g.rect.width * scale.x, y1 = y0 + g.rect.height * scale.y;
-        if (!(x1 > x0 && y1 > y0) || Culled(x0, y0, x1, y1, clip)) continue;
-        if (g.texture != tex || !tex) {
-            if (added) m_batches.back().quadCount += added;  // before a new batch may start
-            added = 0;
-            slot = (float)SlotFor(g.texture, clip);
-            flip = m_lastFlip;
-            tex = g.texture ? g.texture : Texture::White().get();
-        }
-        const float u0 = g.uv.x, u1 = g.uv.x + g.uv.width;
-        const float v0 = flip ? 1 - g.uv.y : g.uv.y, v1 = flip ? 1 - (g.uv.y + g.uv.height) : g.uv.y + g.uv.height;
-        v[0] = {x0, y0, u0, v0, packed, slot};
-        v[1] = {x1, y0, u1, v0, packed, slot};
-        v[2] = {x1, y1, u1, v1, packed, slot};
-        v[3] = {x0, y1, u0, v1, packed, slot};
-        v += 4;
-        ++added;
     }
     if (added) m_batches.back().quadCount += added;
-    m_vertices.resize((size_t)(v - m_vertices.data()));
+    const size_t end = (size_t)(v - m_vertices.data());
+    if (end != m_vertices.size()) m_vertices.resize(end);
 }
 
 }  // namespace engine

@@ -80,9 +80,19 @@ public:
     // and scaled by `scale`; each glyph's colour is multiplied by `tint`.
     void PushText(const TextLayoutResult& layout, Vector2 origin, Color tint = Color::White(),
                   const Clip& clip = Clip::None(), Vector2 scale = {1, 1});
-    // The same for glyphs kept elsewhere (a layer that stores many texts' glyphs in one run).
+    // The same for glyphs kept elsewhere.
+    struct GlyphRun {
+        const GlyphQuad* glyphs;
+        size_t count;
+        Vector2 origin;
+        Color tint;
+        Vector2 scale;
+    };
     void PushGlyphs(const GlyphQuad* glyphs, size_t count, Vector2 origin, Color tint = Color::White(),
                     const Clip& clip = Clip::None(), Vector2 scale = {1, 1});
+    // Many texts under one clip in one call, in order (a crowd's damage numbers): the list
+    // grows once for all of them.
+    void PushGlyphRuns(const GlyphRun* runs, size_t n, const Clip& clip = Clip::None());
 
     size_t quadCount() const { return m_vertices.size() / 4; }
     const std::vector<Vertex2D>& vertices() const { return m_vertices; }  // 4 per quad

@@ -58,10 +58,14 @@ size_t g_holes = 0;
 std::vector<engine::GlyphQuad> g_glyphs, g_spareGlyphs;
 size_t g_deadGlyphs = 0;
 engine::TextLayoutResult g_scratch;  // the text being laid out
+// The frame's texts to draw, and where their glyphs start (a layout on the way may move them).
+std::vector<engine::DrawList::GlyphRun> g_runs;
+std::vector<uint32_t> g_runFirst;
 const bool kFreshLayer = (engine::Statics::Keep(g_holder), engine::Statics::Keep(g_layer), engine::Statics::Keep(g_shown),
                           engine::Statics::Keep(g_holes), engine::Statics::Keep(g_glyphs),
                           engine::Statics::Keep(g_spareGlyphs), engine::Statics::Keep(g_deadGlyphs),
-                          engine::Statics::Keep(g_scratch), true);
+                          engine::Statics::Keep(g_scratch), engine::Statics::Keep(g_runs),
+                          engine::Statics::Keep(g_runFirst), true);
 
 constexpr engine::Vector2 kBox{300, 80};  // each text's box, canvas units
 
@@ -89,9 +93,15 @@ struct Look {
     Vector3 rise;
     float scale, alpha;
 };
-Look LookOf(const Shown& s, double now) {
+// Most texts are past their grow-in and not yet fading: the ends of the curve are taken once.
+const float kCurveStart = engine::Evaluate(engine::kDefaultEase, 0), kCurveEnd = engine::Evaluate(engine::kDefaultEase, 1);
+inline Look LookOf(const Shown& s, double now) {
     const float t = (float)(now - s.shownAt);
-    auto part = [](float x, float span) { return span > 0 ? engine::Evaluate(engine::kDefaultEase, std::clamp(x / span, 0.0f, 1.0f)) : 1.0f; };
+    auto part = [](float x, float span) {
+        if (!(span > 0)) return 1.0f;
+        const float k = std::clamp(x / span, 0.0f, 1.0f);
+        return k >= 1 ? kCurveEnd : k <= 0 ? kCurveStart : engine::Evaluate(engine::kDefaultEase, k);
+    };
     // Fully readable for the first third, then gone: an old number never hides a new one.
     return {s.laneStart + Vector3{s.laneDrift, 100, 0} * part(t, s.fadeTime), part(t, 0.3f),
             1 - part(t - s.fadeTime * 0.34f, s.fadeTime * 0.66f)};
@@ -297,6 +307,10 @@ void HUD_Damage::StepAll() {
     const long frame = engine::Time::frameCount;
     engine::Camera* cam = CameraCtrl::m_camera;
     const engine::Camera::View* view = cam ? &cam->KeptView() : nullptr;
+    // The texts of one volley lie side by side: their unit's point is worked out once.
+    Object* lastUnit = nullptr;
+    float lastHeight = 0;
+    Vector3 lastScreen{0, 0, -1};
     // By index: a text that recycles may not move the list, but nothing is taken for granted.
     for (size_t i = 0; i < g_shown.size(); ++i) {
         Shown& s = g_shown[i];
@@ -306,7 +320,12 @@ void HUD_Damage::StepAll() {
             s.text->Recycle();
             continue;
         }
-        s.screen = view ? view->ScreenPoint(unit->transform().position() + Vector3{0, s.height, 0}) : Vector3{0, 0, -1};
+        if (unit != lastUnit || s.height != lastHeight) {
+            lastScreen = view ? view->ScreenPoint(unit->transform().position() + Vector3{0, s.height, 0}) : Vector3{0, 0, -1};
+            lastUnit = unit;
+            lastHeight = s.height;
+        }
+        s.screen = lastScreen;
         s.left -= dt;
         if (s.left <= 0) g_shown[i].text->Recycle();
     }
@@ -314,6 +333,8 @@ void HUD_Damage::StepAll() {
 
 void HUD_Damage::DrawAll(engine::UIDrawContext& ctx, engine::Vector2 k, float pixelScale) {
     const double now = engine::Time::unscaledTime;
+    g_runs.clear();
+    g_runFirst.clear();
     for (size_t i = 0; i < g_shown.size(); ++i) {
         Shown& s = g_shown[i];
         if (!s.text || s.screen.z < 0) continue;
@@ -342,9 +363,13 @@ void HUD_Damage::DrawAll(engine::UIDrawContext& ctx, engine::Vector2 k, float pi
         const float left = s.screen.x + k.x * look.rise.x - sc.x * kBox.x * 0.5f;
         const float top = s.screen.y + k.y * look.rise.y + sc.y * kBox.y * 0.5f;
         const engine::Color tint{s.tint.r, s.tint.g, s.tint.b, s.tint.a * look.alpha * ctx.alpha};
-        ctx.list->PushGlyphs(g_glyphs.data() + s.firstGlyph, s.glyphCount, {left, ctx.targetHeight - top}, tint,
-                             ctx.clip, sc);
+        g_runs.push_back({nullptr, s.glyphCount, {left, ctx.targetHeight - top}, tint, sc});
+        g_runFirst.push_back(s.firstGlyph);
     }
+    for (size_t i = 0; i < g_runs.size(); ++i) g_runs[i].glyphs = g_glyphs.data() + g_runFirst[i];
+    ctx.list->PushGlyphRuns(g_runs.data(), g_runs.size(), ctx.clip);
+    g_runs.clear();
+    g_runFirst.clear();
 }
 
 void HUD_DamageLayer::Draw(engine::UIDrawContext& ctx) {

@@ -198,6 +198,49 @@ TEST(RenderBatch, TextAndImagesOfManyWidgetsFitFewCalls) {
     EXPECT_EQ(dl.vertices().back().color >> 24, 128u);
 }
 
+// Many texts pushed in one call draw exactly what their glyphs draw as quads of their own:
+// the same vertices, batches and slots, with faded runs, clipped and empty glyphs left out.
+TEST(RenderBatch, GlyphRunsInOneCallDrawAsTheirGlyphsAsQuads) {
+    auto a = Tex(), b = Tex();
+    std::vector<GlyphQuad> glyphs;
+    for (int i = 0; i < 12; ++i) {
+        const float w = i == 5 ? 0 : 10;  // one empty glyph
+        const Color c = i == 8 ? Color{1, 1, 1, 0} : Color{1, 0.5f + 0.04f * i, 0.2f, 1};
+        glyphs.push_back({{(float)i * 12, 0, w, 14}, {0.1f * i, 0, 0.1f, 0.5f}, c, i % 4 == 3 ? b.get() : a.get()});
+    }
+    const DrawList::GlyphRun runs[] = {{glyphs.data(), 3, {5, 5}, Color::White(), {1, 1}},
+                                       {glyphs.data() + 3, 0, {0, 0}, Color::White(), {1, 1}},
+                                       {glyphs.data() + 3, 4, {40, 20}, Color{1, 1, 1, 0}, {1, 1}},  // faded out
+                                       {glyphs.data() + 3, 9, {-30, 60}, Color{0.5f, 1, 1, 0.5f}, {2, 1.5f}},
+                                       {glyphs.data(), 12, {300, 100}, Color{1, 0, 0, 1}, {0.5f, 0.5f}}};
+    for (const Clip& clip : {Clip::None(), Clip::To({0, 0, 200, 120})}) {
+        DrawList one, each;
+        one.PushGlyphRuns(runs, std::size(runs), clip);
+        // Each glyph as a quad of its own, tinted.
+        for (const auto& r : runs)
+            for (size_t i = 0; i < r.count; ++i) {
+                const GlyphQuad& g = r.glyphs[i];
+                const Color c{g.color.r * r.tint.r, g.color.g * r.tint.g, g.color.b * r.tint.b, g.color.a * r.tint.a};
+                each.PushQuad({r.origin.x + g.rect.x * r.scale.x, r.origin.y + g.rect.y * r.scale.y,
+                               g.rect.width * r.scale.x, g.rect.height * r.scale.y},
+                              g.uv, c, g.texture, clip);
+            }
+        ASSERT_GT(one.quadCount(), 0u);
+        ASSERT_EQ(one.quadCount(), each.quadCount());
+        for (size_t i = 0; i < one.vertices().size(); ++i) {
+            const Vertex2D &p = one.vertices()[i], &q = each.vertices()[i];
+            EXPECT_TRUE(p.x == q.x && p.y == q.y && p.u == q.u && p.v == q.v && p.color == q.color && p.slot == q.slot)
+                << "vertex " << i;
+        }
+        ASSERT_EQ(one.batches().size(), each.batches().size());
+        for (size_t i = 0; i < one.batches().size(); ++i) {
+            EXPECT_EQ(one.batches()[i].firstQuad, each.batches()[i].firstQuad);
+            EXPECT_EQ(one.batches()[i].quadCount, each.batches()[i].quadCount);
+            EXPECT_EQ(one.batches()[i].textureCount, each.batches()[i].textureCount);
+        }
+    }
+}
+
 // ---- sprites and textures from files ----
 
 class RenderSprites : public ::testing::Test {
