@@ -40,7 +40,7 @@ Canvas* RectTransform::rootCanvas() const {
     return nullptr;
 }
 
-bool RectTransform::IsCanvasRoot() const { return m_canvas && m_canvas->isRootCanvas(); }
+bool RectTransform::CanvasIsRoot() const { return m_canvas->isRootCanvas(); }
 
 Vector2 RectTransform::OwnPivot() const { return IsCanvasRoot() ? Vector2{0.5f, 0.5f} : m_pivot; }
 
@@ -61,8 +61,6 @@ Vector2 RectTransform::size() const {
     return IsCanvasRoot() ? m_canvas->size() : SizeWith(Parent());
 }
 
-// Laid out by a pass and untouched since (nothing may change during a pass).
-bool RectTransform::Cached() const { return s_passDepth > 0 && m_laidOut && !transform().treeChanged(); }
 
 // --- passes ---------------------------------------------------------------------------
 

@@ -135,13 +135,15 @@ private:
         static World Of(const Transform& t);
         World Child(const Transform& t) const;
     };
-    bool Cached() const;
+    // Laid out by a pass and untouched since (nothing may change during a pass).
+    bool Cached() const { return s_passDepth > 0 && m_laidOut && !object()->transform().treeChanged(); }
     // With a parent world (a pass), a rectangle is computed again only when it, its
     // parent's rectangle or its transform changed since it was laid out, or it was hidden
     // since; otherwise only its changed children are visited. `parentChanged`: the parent was.
     void LayoutWith(const ParentInfo& p, const World* parentWorld, bool parentChanged = true);
     void LayoutChildren(const ParentInfo& mine, const World* world, bool changed = true);
-    bool IsCanvasRoot() const;
+    bool IsCanvasRoot() const { return m_canvas && CanvasIsRoot(); }
+    bool CanvasIsRoot() const;
     ParentInfo Parent() const;
     Vector2 SizeWith(const ParentInfo& p) const;
     Vector2 OwnPivot() const;
