@@ -150,6 +150,47 @@ TEST_F(Effects3D, EveryDrawnParticleLiesInTheEmittersBounds) {
     }
 }
 
+// Particles die out of their birth order (lifetimes differ), yet the rest are drawn oldest
+// first, so the newest stay on top; and they are drawn in the colours the settings hold when
+// drawn, even when those changed after the particles last moved.
+TEST_F(Effects3D, DrawnParticlesKeepTheirBirthOrderAndTodaysColours) {
+    auto* p = Make<ParticleEmitter>("Stream");
+    p->settings.direction = {1, 0, 0};
+    p->settings.spread = 0;
+    p->settings.speedRandom = 0;
+    p->settings.gravity = 0;
+    p->settings.drag = 0;
+    p->settings.lifetime = 0.5f;
+    p->settings.lifetimeRandom = 0.8f;
+    p->rate = 60;
+    p->Seed(3);
+    p->Play();
+    auto drawn = [&] {
+        RenderQueue q;
+        Render3DStats st;
+        Renderer3D::Collect(*cam, q, st);
+        auto v = q.billboardRecords();
+        return std::vector<BillboardRecord>(v.begin(), v.end());
+    };
+    size_t mostDied = 0;
+    for (int step = 0; step < 60; ++step) {
+        const size_t before = p->particleCount();
+        p->Step(1.0f / 30);
+        mostDied = std::max(mostDied, before + 2 - p->particleCount());
+        const auto v = drawn();
+        ASSERT_EQ(v.size(), p->particleCount());
+        // One speed and one way: how far a particle went is how old it is.
+        for (size_t i = 1; i < v.size(); ++i)
+            ASSERT_GE(v[i - 1].center.x, v[i].center.x) << "step " << step << ", particle " << i;
+    }
+    EXPECT_GE(mostDied, 2u) << "no step saw particles die, so none died out of order";
+
+    p->settings.startColor = p->settings.endColor = {0, 1, 0, 1};
+    for (const BillboardRecord& r : drawn()) EXPECT_EQ(r.color, PackColor32({0, 1, 0, 1}));
+    p->Emit(3);
+    for (const BillboardRecord& r : drawn()) EXPECT_EQ(r.color, PackColor32({0, 1, 0, 1}));
+}
+
 TEST_F(Effects3D, TrailsFollowAndFade) {
     auto* t = Make<Trail>("Arrow");
     t->time = 0.5f;
