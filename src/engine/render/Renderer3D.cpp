@@ -531,7 +531,6 @@ struct GLSide {
 struct Shown {
     Renderable* r;
     Bounds bounds;
-    uint32_t index;  // in the registry: equal distances of blended things keep this order
     int layer;
     uint8_t traits;
 };
@@ -1083,6 +1082,12 @@ void RenderCameras(bool toTextures) {
 }  // namespace
 
 namespace {
+// Asks for `lines` cache lines from `at` on (a hint: it never faults).
+void PrefetchLines(const void* at, int lines) {
+    const char* p = static_cast<const char*>(at);
+    for (int i = 0; i < lines; ++i) __builtin_prefetch(p + i * 64);
+}
+
 // The shown renderables of this drawn frame, gathered once for its cameras (by the first
 // pass, which moves the effects on in the same walk: `simulate`); outside a drawn frame (a
 // camera drawn by hand) afresh each time.
@@ -1093,8 +1098,13 @@ const std::vector<Shown>& ShownNow(bool simulate = false) {
     s.shown.clear();
     const float dt = Time::deltaTime, udt = Time::unscaledDeltaTime;
     const auto& all = Renderable::all();
-    // Simulation may not add or remove renderables; walk by index anyway.
+    // Simulation may not add or remove renderables; walk by index anyway. The renderables
+    // and their objects are far apart in memory and cold by now: each is asked for a few
+    // steps before it is reached (a prefetch never faults, so an object gone is no matter).
+    constexpr size_t kAhead = 8;
     for (size_t i = 0; i < all.size(); ++i) {
+        if (i + kAhead < all.size()) PrefetchLines(all[i + kAhead], 6);
+        if (i + kAhead / 2 < all.size()) PrefetchLines(all[i + kAhead / 2]->object(), 4);
         Renderable* r = all[i];
         if (!r->enabled) continue;
         Object* o = r->object();
@@ -1102,7 +1112,7 @@ const std::vector<Shown>& ShownNow(bool simulate = false) {
         if (simulate && r->needsSimulation()) r->Simulate(dt, udt);
         const uint8_t traits = (r->isEffect() ? kShownEffect : 0) | (r->isTransparent() ? kShownTransparent : 0) |
                                (r->isMarkedBody() ? kShownMarkedBody : 0);
-        s.shown.push_back({r, r->frameBounds(), (uint32_t)i, o->layer(), traits});
+        s.shown.push_back({r, r->frameBounds(), o->layer(), traits});
     }
     s.shownFrame = frame;
     s.shownChanges = RegistryChanges();
@@ -1132,6 +1142,16 @@ void Renderer3D::Install() {
     });
 }
 
+namespace {
+// A distance's bits, which order as the distance does (a NaN as the farthest).
+uint32_t FarthestFirst(float squaredDistance) {
+    if (!(squaredDistance >= 0)) return ~0u;
+    uint32_t bits;
+    std::memcpy(&bits, &squaredDistance, sizeof bits);
+    return bits;
+}
+}  // namespace
+
 // In the walk that gathers what the frame's cameras cull.
 void Renderer3D::SimulateFrame() { ShownNow(true); }
 
@@ -1147,15 +1167,13 @@ void Renderer3D::Collect(Camera& cam, RenderQueue& q, Render3DStats& st) {
     const Frustum fr = cam.frustum();
     ++st.cameras;
 
-    // Blended meshes, farthest first; equal distances keep the order they were met in
-    // (the index makes the keys unique, so a plain sort, which needs no buffer, will do).
-    struct Blended {
-        float distance;
-        uint32_t index;
-        Renderable* r;
-    };
-    static std::vector<Blended> blended;
+    // Blended things, farthest first; equal distances keep the order they were met in. A
+    // key is the distance's bits (a distance is never negative, so its bits order as it
+    // does) turned over above the place it was met: one integer sort.
+    static std::vector<Renderable*> blended;
+    static std::vector<uint64_t> keys;
     blended.clear();
+    keys.clear();
     const uint8_t left = (cam.effects ? 0 : kShownEffect) | (cam.bodies ? 0 : kShownMarkedBody);
     for (const Shown& e : ShownNow()) {
         if (!cam.Sees(e.layer) || (e.traits & left)) continue;
@@ -1165,13 +1183,16 @@ void Renderer3D::Collect(Camera& cam, RenderQueue& q, Render3DStats& st) {
             continue;
         }
         ++st.visible;
-        if (e.traits & kShownTransparent) blended.push_back({(e.bounds.center - q.cameraPosition).SqrMagnitude(), e.index, e.r});
-        else e.r->Submit(q);
+        if (e.traits & kShownTransparent) {
+            keys.push_back((uint64_t)~FarthestFirst((e.bounds.center - q.cameraPosition).SqrMagnitude()) << 32 |
+                           blended.size());
+            blended.push_back(e.r);
+        } else {
+            e.r->Submit(q);
+        }
     }
-    std::sort(blended.begin(), blended.end(), [](const Blended& a, const Blended& b) {
-        return a.distance != b.distance ? a.distance > b.distance : a.index < b.index;
-    });
-    for (const Blended& e : blended) e.r->Submit(q);
+    std::sort(keys.begin(), keys.end());
+    for (uint64_t k : keys) blended[(uint32_t)k]->Submit(q);
     st.instances += (int)q.instanceCount();
     st.effectTriangles += (int)q.effectTriangleCount();
 }
