@@ -2,8 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstring>
 #include <limits>
 #include <stdexcept>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
@@ -144,6 +149,33 @@ void Prefetch(const T* items, size_t count) {
     for (size_t at = 0, bytes = count * sizeof(T); at < bytes; at += 64) __builtin_prefetch(p + at);
 }
 
+// Four floats worked on together (the compiler's vector type: one register where it has them).
+typedef float F4 __attribute__((vector_size(16)));
+F4 Four(const float* at) {
+    F4 v;
+    std::memcpy(&v, at, sizeof v);
+    return v;
+}
+void Store(float* at, F4 v) { std::memcpy(at, &v, sizeof v); }
+F4 Splat(float f) { return F4{f, f, f, f}; }
+#if defined(__SSE2__)
+// Lane by lane as std::min(b, a) and std::max(b, a) (a NaN in `a` keeps `b`).
+F4 Min4(F4 a, F4 b) { return (F4)_mm_min_ps((__m128)a, (__m128)b); }
+F4 Max4(F4 a, F4 b) { return (F4)_mm_max_ps((__m128)a, (__m128)b); }
+// A colour's four channels packed as PackColor32 packs them: the packing saturates below 0,
+// so only the top needs a clamp.
+uint32_t Pack(F4 c) {
+    const __m128i b = _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(_mm_min_ps((__m128)c, _mm_set1_ps(1)), _mm_set1_ps(255)),
+                                                  _mm_set1_ps(0.5f)));
+    const __m128i words = _mm_packs_epi32(b, b);
+    return (uint32_t)_mm_cvtsi128_si32(_mm_packus_epi16(words, words));
+}
+#else
+F4 Min4(F4 a, F4 b) { return a < b ? a : b; }
+F4 Max4(F4 a, F4 b) { return a > b ? a : b; }
+uint32_t Pack(F4 c) { return PackColor32({c[0], c[1], c[2], c[3]}); }
+#endif
+
 bool SameColor(Color a, Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
 }  // namespace
 
@@ -261,7 +293,6 @@ void ParticleEmitter::Step(float dt) {
     m_recordEnd = c1;
     size_t w = 0;
     constexpr float kFar = std::numeric_limits<float>::infinity();
-    Vector3 lo{kFar, kFar, kFar}, hi{-kFar, -kFar, -kFar};
     Motion* motion = m_motion.data();
     BillboardRecord* records = m_records.data();
     const size_t n = m_motion.size();
@@ -271,27 +302,35 @@ void ParticleEmitter::Step(float dt) {
     Prefetch(static_cast<const Motion*>(m_ahead.motion), m_ahead.count);
     Prefetch(static_cast<const BillboardRecord*>(m_ahead.records), m_ahead.count);
     if (ParticleEmitter* before = SteppedBefore(this)) before->m_ahead = {motion, records, n};
+    // Four lanes at once: a motion's velocity and age, a record's centre and size, a colour.
+    static_assert(offsetof(Motion, age) == 12 && offsetof(BillboardRecord, size) == 12 && sizeof(Color) == 16);
+    const F4 gain{0, 0, 0, dt}, fallBy{0, fall, 0, 0}, dragBy{drag, drag, drag, 1}, move{dt, dt, dt, 0};
+    const F4 from = Four(&c0.r), by = Four(&c1.r) - from;
+    F4 lo = Splat(kFar), hi = Splat(-kFar);
     for (size_t i = 0; i < n; ++i) {
-        Motion m = motion[i];
-        m.age += dt;
-        if (m.age >= m.life) continue;
-        m.velocity.y -= fall;
-        m.velocity *= drag;
-        const Vector3 at = records[i].center + m.velocity * dt;
-        lo = {std::min(lo.x, at.x), std::min(lo.y, at.y), std::min(lo.z, at.z)};
-        hi = {std::max(hi.x, at.x), std::max(hi.y, at.y), std::max(hi.z, at.z)};
-        const float t = m.age / m.life;
-        BillboardRecord& out = records[w];
-        out.center = at;
-        out.size = m.size0 + (m.size1 - m.size0) * t;
-        out.angle = m.spin * t * kDeg2Rad;
-        out.color = ParticleColor(c0, c1, t);
-        motion[w++] = m;
+        Motion& m = motion[i];
+        F4 va = Four(&m.velocity.x) + gain;
+        if (va[3] >= m.life) continue;
+        va = (va - fallBy) * dragBy;
+        F4 at = Four(&records[i].center.x) + va * move;
+        lo = Min4(at, lo);
+        hi = Max4(at, hi);
+        const float t = va[3] / m.life;
+        at[3] = m.size0 + (m.size1 - m.size0) * t;
+        const float angle = m.spin * t * kDeg2Rad;
+        const uint32_t color = Pack(from + by * t);
+        Motion& keep = motion[w];
+        if (w != i) std::memcpy(&keep.life, &m.life, sizeof(Motion) - offsetof(Motion, life));
+        Store(&keep.velocity.x, va);
+        BillboardRecord& out = records[w++];
+        Store(&out.center.x, at);
+        out.angle = angle;
+        out.color = color;
     }
     m_motion.resize(w);
     m_records.resize(w);
-    m_lo = lo;
-    m_hi = hi;
+    m_lo = {lo[0], lo[1], lo[2]};
+    m_hi = {hi[0], hi[1], hi[2]};
     if (m_burstPending) {
         m_burstPending = false;
         Emit(burstCount);

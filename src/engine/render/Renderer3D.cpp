@@ -1175,7 +1175,11 @@ void Renderer3D::Collect(Camera& cam, RenderQueue& q, Render3DStats& st) {
     blended.clear();
     keys.clear();
     const uint8_t left = (cam.effects ? 0 : kShownEffect) | (cam.bodies ? 0 : kShownMarkedBody);
-    for (const Shown& e : ShownNow()) {
+    const std::vector<Shown>& shown = ShownNow();
+    constexpr size_t kAhead = 8;  // renderables asked for before they submit (see ShownNow)
+    for (size_t i = 0; i < shown.size(); ++i) {
+        if (i + kAhead < shown.size()) PrefetchLines(shown[i + kAhead].r, 6);
+        const Shown& e = shown[i];
         if (!cam.Sees(e.layer) || (e.traits & left)) continue;
         ++st.considered;
         if (!fr.Intersects(e.bounds)) {
@@ -1192,7 +1196,10 @@ void Renderer3D::Collect(Camera& cam, RenderQueue& q, Render3DStats& st) {
         }
     }
     std::sort(keys.begin(), keys.end());
-    for (uint64_t k : keys) blended[(uint32_t)k]->Submit(q);
+    for (size_t i = 0; i < keys.size(); ++i) {
+        if (i + kAhead < keys.size()) PrefetchLines(blended[(uint32_t)keys[i + kAhead]], 6);
+        blended[(uint32_t)keys[i]]->Submit(q);
+    }
     st.instances += (int)q.instanceCount();
     st.effectTriangles += (int)q.effectTriangleCount();
 }

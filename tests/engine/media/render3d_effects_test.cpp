@@ -185,10 +185,15 @@ TEST_F(Effects3D, DrawnParticlesKeepTheirBirthOrderAndTodaysColours) {
     }
     EXPECT_GE(mostDied, 2u) << "no step saw particles die, so none died out of order";
 
-    p->settings.startColor = p->settings.endColor = {0, 1, 0, 1};
-    for (const BillboardRecord& r : drawn()) EXPECT_EQ(r.color, PackColor32({0, 1, 0, 1}));
+    // One colour from birth to death, so every particle shows it as packed, over and
+    // outside the range included.
+    const Color one{0.2f, 1.5f, -0.3f, 0.73f};
+    p->settings.startColor = p->settings.endColor = one;
+    for (const BillboardRecord& r : drawn()) EXPECT_EQ(r.color, PackColor32(one));
     p->Emit(3);
-    for (const BillboardRecord& r : drawn()) EXPECT_EQ(r.color, PackColor32({0, 1, 0, 1}));
+    for (const BillboardRecord& r : drawn()) EXPECT_EQ(r.color, PackColor32(one));
+    p->Step(1.0f / 30);
+    for (const BillboardRecord& r : drawn()) EXPECT_EQ(r.color, PackColor32(one));
 }
 
 TEST_F(Effects3D, TrailsFollowAndFade) {
