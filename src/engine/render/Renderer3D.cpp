@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <optional>
+#include <utility>
 
 #include "engine/core/FrameStats.h"
 #include "engine/core/Log.h"
@@ -1150,6 +1151,32 @@ uint32_t FarthestFirst(float squaredDistance) {
     std::memcpy(&bits, &squaredDistance, sizeof bits);
     return bits;
 }
+
+// Sorts keys by their top half, the distance, keeping equal ones in the order they come (their
+// bottom half, the order met, ascends already): what a sort of the whole keys gives. A
+// frame's blended things are thousands, so byte by byte, stably, beats comparing.
+void SortByDistance(std::vector<uint64_t>& keys, std::vector<uint64_t>& spare) {
+    const size_t n = keys.size();
+    if (n < 64) {
+        std::sort(keys.begin(), keys.end());
+        return;
+    }
+    uint32_t count[4][256] = {};
+    for (uint64_t k : keys)
+        for (int d = 0; d < 4; ++d) ++count[d][(k >> (32 + 8 * d)) & 255];
+    spare.resize(n);
+    uint64_t *from = keys.data(), *to = spare.data();
+    for (int d = 0; d < 4; ++d) {
+        uint32_t* c = count[d];
+        const int shift = 32 + 8 * d;
+        if (c[(from[0] >> shift) & 255] == n) continue;  // one value of this byte for all
+        uint32_t sum = 0;
+        for (uint32_t& b : std::span(c, 256)) sum += std::exchange(b, sum);
+        for (size_t i = 0; i < n; ++i) to[c[(from[i] >> shift) & 255]++] = from[i];
+        std::swap(from, to);
+    }
+    if (from != keys.data()) std::copy(from, from + n, keys.data());
+}
 }  // namespace
 
 // In the walk that gathers what the frame's cameras cull.
@@ -1195,7 +1222,8 @@ void Renderer3D::Collect(Camera& cam, RenderQueue& q, Render3DStats& st) {
             e.r->Submit(q);
         }
     }
-    std::sort(keys.begin(), keys.end());
+    static std::vector<uint64_t> spare;
+    SortByDistance(keys, spare);
     for (size_t i = 0; i < keys.size(); ++i) {
         if (i + kAhead < keys.size()) PrefetchLines(blended[(uint32_t)keys[i + kAhead]], 6);
         blended[(uint32_t)keys[i]]->Submit(q);

@@ -293,6 +293,37 @@ TEST_F(Effects3D, EffectsOnSharedShapesAreOneDrawInTheirOrder) {
     EXPECT_EQ(Renderer3D::RenderCamera(*cam), 4);
 }
 
+// Blended things are drawn farthest first, and those as far as each other in the order they
+// were made: a crowd of them, with many at one distance.
+TEST_F(Effects3D, BlendedThingsAreDrawnFarthestFirstAndTiesInTheirOrder) {
+    constexpr int kCount = 300;
+    for (int i = 0; i < kCount; ++i) {
+        auto* b = Make<Billboard>("Picture", {(float)(i % 3) - 1, 0, (float)((i * 7) % 40)});
+        b->color = {(i & 255) / 255.0f, (i >> 8) / 255.0f, 0, 1};  // says which one it is
+    }
+    RenderQueue q;
+    Render3DStats st;
+    Renderer3D::Collect(*cam, q, st);
+    const auto v = q.effectVertices();
+    ASSERT_EQ(v.size(), (size_t)kCount * 6);
+    const Vector3 eye = cam->transform().position();
+    int last = -1;
+    float lastDistance = 0;
+    for (size_t i = 0; i < v.size(); i += 6) {
+        const int which = (int)(v[i].color & 255) | (int)((v[i].color >> 8) & 255) << 8;
+        const Vector3 centre = (v[i].position + v[i + 2].position) * 0.5f;
+        const float d = (centre - eye).SqrMagnitude();
+        if (last >= 0) {
+            ASSERT_LE(d, lastDistance + 1e-3f) << "picture " << which << " after " << last;
+            if (std::fabs(d - lastDistance) < 1e-3f) {
+                ASSERT_GT(which, last) << "equally far";
+            }
+        }
+        last = which;
+        lastDistance = d;
+    }
+}
+
 TEST_F(Effects3D, TemplateData) {
     Object* o = Templates::Build(JsonDocument::Parse(R"({"name": "Blast", "components": {
         "particles": {"preset": "sparks", "color": [0, 1, 0], "burst": 12, "lifetime": 2},
