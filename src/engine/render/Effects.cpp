@@ -16,6 +16,7 @@
 #include "engine/core/Statics.h"
 #include "engine/core/Time.h"
 #include "engine/render/DataRead.h"
+#include "engine/render/Lanes.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/resources/Templates.h"
 
@@ -149,15 +150,9 @@ void Prefetch(const T* items, size_t count) {
     for (size_t at = 0, bytes = count * sizeof(T); at < bytes; at += 64) __builtin_prefetch(p + at);
 }
 
-// Four floats worked on together (the compiler's vector type: one register where it has them).
-typedef float F4 __attribute__((vector_size(16)));
-F4 Four(const float* at) {
-    F4 v;
-    std::memcpy(&v, at, sizeof v);
-    return v;
-}
-void Store(float* at, F4 v) { std::memcpy(at, &v, sizeof v); }
-F4 Splat(float f) { return F4{f, f, f, f}; }
+using lanes::F4;
+using lanes::Splat;
+using lanes::Store;
 #if defined(__SSE2__)
 // Lane by lane as std::min(b, a) and std::max(b, a) (a NaN in `a` keeps `b`).
 F4 Min4(F4 a, F4 b) { return (F4)_mm_min_ps((__m128)a, (__m128)b); }
@@ -305,14 +300,14 @@ void ParticleEmitter::Step(float dt) {
     // Four lanes at once: a motion's velocity and age, a record's centre and size, a colour.
     static_assert(offsetof(Motion, age) == 12 && offsetof(BillboardRecord, size) == 12 && sizeof(Color) == 16);
     const F4 gain{0, 0, 0, dt}, fallBy{0, fall, 0, 0}, dragBy{drag, drag, drag, 1}, move{dt, dt, dt, 0};
-    const F4 from = Four(&c0.r), by = Four(&c1.r) - from;
+    const F4 from = lanes::Load(&c0.r), by = lanes::Load(&c1.r) - from;
     F4 lo = Splat(kFar), hi = Splat(-kFar);
     for (size_t i = 0; i < n; ++i) {
         Motion& m = motion[i];
-        F4 va = Four(&m.velocity.x) + gain;
+        F4 va = lanes::Load(&m.velocity.x) + gain;
         if (va[3] >= m.life) continue;
         va = (va - fallBy) * dragBy;
-        F4 at = Four(&records[i].center.x) + va * move;
+        F4 at = lanes::Load(&records[i].center.x) + va * move;
         lo = Min4(at, lo);
         hi = Max4(at, hi);
         const float t = va[3] / m.life;
