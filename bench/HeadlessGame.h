@@ -9,6 +9,7 @@
 #include <fstream>
 #include <string>
 
+#include "DataDir.h"
 #include "engine/app/Media.h"
 #include "engine/app/WorldSystems.h"
 #include "engine/core/App.h"
@@ -28,7 +29,7 @@ inline bool StartHeadlessGame(const char* dataDir, PlayerCareer career = PlayerC
     engine::SetStderrLevel(stderrLevel);
     engine::AppOptions o;
     o.headless = true;
-    o.dataDir = dataDir;
+    o.dataDir = FreshDataDir(dataDir);
     if (!engine::App::Init(o) || !engine::Window::Init()) {
         std::fprintf(stderr, "the headless app did not start\n");
         return false;

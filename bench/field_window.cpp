@@ -21,11 +21,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "DataDir.h"
 #include "FieldShots.h"
 #include "engine/app/Media.h"
 #include "engine/app/WorldSystems.h"
@@ -83,9 +83,7 @@ bool Start() {
     o.fixedDt = kStep;
     o.hasSeed = true;
     o.seed = 29;
-    o.dataDir = "/tmp/zarn-bench-field-window";
-    std::filesystem::remove_all(o.dataDir);
-    std::filesystem::create_directories(o.dataDir);
+    o.dataDir = bench::FreshDataDir("/tmp/zarn-bench-field-window");
     std::ofstream(o.dataDir + "/services.json") << R"({"versionType": 0})";  // no store login
     if (!engine::App::Init(o) || !engine::Window::Init({"zarn bench", g_width, g_height}) ||
         (!g_headless && !engine::Window::isOpen())) {

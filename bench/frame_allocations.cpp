@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "AllocationCounter.h"
+#include "DataDir.h"
 #include "engine/app/Media.h"
 #include "engine/app/WorldSystems.h"
 #include "engine/core/App.h"
@@ -86,9 +87,7 @@ bool Start(bool city) {
     engine::AppOptions o;
     o.headless = !g_window;
     o.fixedDtGiven = g_window;  // the same steps as headless, and no waiting for the clock
-    o.dataDir = "/tmp/zarn-bench-frame-allocations";
-    std::filesystem::remove_all(o.dataDir);
-    std::filesystem::create_directories(o.dataDir);
+    o.dataDir = bench::FreshDataDir("/tmp/zarn-bench-frame-allocations");
     std::ofstream(o.dataDir + "/services.json") << R"({"versionType": 0})";  // no store login
     if (!engine::App::Init(o) || !engine::Window::Init()) return false;
     engine::InstallMedia();

@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "DataDir.h"
 #include "engine/app/Media.h"
 #include "engine/app/WorldSystems.h"
 #include "engine/core/App.h"
@@ -48,7 +49,7 @@ Field& Setup() {
     engine::SetStderrLevel(engine::LogLevel::Warning);
     engine::AppOptions o;
     o.headless = true;
-    o.dataDir = "/tmp/zarn-bench-hero";
+    o.dataDir = bench::FreshDataDir("/tmp/zarn-bench-hero");
     engine::App::Init(o);
     engine::Window::Init();
     engine::InstallMedia();

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "DataDir.h"
+
 namespace {
 
 struct Dump {
@@ -60,9 +62,7 @@ int main(int argc, char** argv) {
     const std::string frames = "\"equals\": \"216000\"";
     if (size_t f = script.find(frames); f != std::string::npos)
         script.replace(f, frames.size(), "\"equals\": \"" + std::to_string(216000 * hours) + "\"");
-    const fs::path dir = "/tmp/zarn-bench-playthrough";
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    const fs::path dir = bench::FreshDataDir("/tmp/zarn-bench-playthrough");
     const fs::path scriptFile = dir / "hours.json";
     std::ofstream(scriptFile) << script;
 

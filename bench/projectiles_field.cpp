@@ -10,6 +10,7 @@
 #include <cmath>
 #include <vector>
 
+#include "DataDir.h"
 #include "engine/app/Media.h"
 #include "engine/app/WorldSystems.h"
 #include "engine/core/App.h"
@@ -76,7 +77,7 @@ Field& Setup() {
     engine::SetStderrLevel(engine::LogLevel::Error);
     engine::AppOptions o;
     o.headless = true;
-    o.dataDir = "/tmp/zarn-bench-projectiles";
+    o.dataDir = bench::FreshDataDir("/tmp/zarn-bench-projectiles");
     engine::App::Init(o);
     engine::Window::Init();
     engine::InstallMedia();
