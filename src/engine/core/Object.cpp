@@ -82,6 +82,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     m_parent = parent;
     Touch();
     if (parent) parent->m_children.push_back(this);
+    m_object->RefreshActive();
     if (worldPositionStays) {
         SetPosition(pos);
         SetRotation(rot);
@@ -154,6 +155,7 @@ Object* Object::Create(std::string name, Transform* parent) {
     World::Register(std::move(obj));
     if (parent) {
         raw->m_transform.m_parent = parent;
+        raw->m_activeInHierarchy = parent->m_object->m_activeInHierarchy;
         parent->m_children.push_back(&raw->m_transform);
         parent->MarkTreeChanged();
     }
@@ -189,10 +191,12 @@ void Object::DontDestroyOnLoad(Object* obj) {
     if (obj) obj->m_transform.root()->m_object->m_keep = true;
 }
 
-bool Object::activeInHierarchy() const {
-    for (const Transform* t = &m_transform; t; t = t->m_parent)
-        if (!t->m_object->m_activeSelf) return false;
-    return true;
+void Object::RefreshActive() {
+    const Transform* p = m_transform.m_parent;
+    const bool now = m_activeSelf && (!p || p->m_object->m_activeInHierarchy);
+    if (now == m_activeInHierarchy) return;
+    m_activeInHierarchy = now;
+    for (Transform* c : m_transform.m_children) c->m_object->RefreshActive();
 }
 
 std::string Object::Path() const {
@@ -206,6 +210,7 @@ void Object::SetActive(bool active) {
     bool was = activeInHierarchy();
     m_activeSelf = active;
     m_transform.MarkTreeChanged();
+    RefreshActive();
     bool now = activeInHierarchy();
     if (was != now) PropagateActive(now);
 }

@@ -151,7 +151,9 @@ public:
     void SetLayer(int l) { m_layer = l; }
 
     bool activeSelf() const { return m_activeSelf; }
-    bool activeInHierarchy() const;
+    // Active itself and under active parents: kept as a flag, refreshed whenever an
+    // activity or a parent changes, so the frame's many asks cost one read.
+    bool activeInHierarchy() const { return m_activeInHierarchy; }
     void SetActive(bool active);
 
     bool keepAcrossLoads() const { return m_keep; }
@@ -222,11 +224,15 @@ private:
     void AttachComponent(std::unique_ptr<Component> c);
     // Runs OnEnable/OnDisable for the subtree after a change of hierarchy activity.
     void PropagateActive(bool nowActive);
+    // Sets the activity flag of the subtree from its own and its parent's, before any
+    // callback runs: a subtree whose flag stays is not walked.
+    void RefreshActive();
 
     std::string m_name;
     std::string m_tag = "Untagged";
     int m_layer = 0;
     bool m_activeSelf = true;
+    bool m_activeInHierarchy = true;
     bool m_keep = false;
     bool m_destroyPending = false;
     bool m_destroyed = false;

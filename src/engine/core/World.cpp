@@ -191,6 +191,7 @@ void World::DestroyNow(Object* obj) {
     if (obj->IsDestroyed()) return;
     if (obj->activeInHierarchy()) {
         obj->m_activeSelf = false;  // OnDisable for the whole subtree
+        obj->RefreshActive();
         obj->PropagateActive(false);
     }
     CallOnDestroy(obj);
@@ -198,6 +199,7 @@ void World::DestroyNow(Object* obj) {
         std::erase(obj->transform().m_parent->m_children, &obj->transform());
         obj->transform().m_parent->MarkTreeChanged();
         obj->transform().m_parent = nullptr;
+        obj->RefreshActive();
     }
     MarkDestroyed(obj);
 }
