@@ -5,9 +5,18 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reused.h"
+#include "engine/core/Statics.h"
 #include "engine/core/World.h"
 
 namespace engine {
+
+namespace {
+// Deactivations whose callbacks are running. A callback that deactivates or moves an object
+// the walk has not reached yet leaves it inactive either way (no change seen), and the walk
+// then steps past it: such a change must disable what is still enabled under it itself.
+int g_deactivating = 0;
+const bool kFreshStatics = Statics::Keep(g_deactivating);
+}  // namespace
 
 // ---- Transform ----
 
@@ -91,7 +100,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         SetLocalScale({div(scale.x, ps.x), div(scale.y, ps.y), div(scale.z, ps.z)});
     }
     bool nowActive = m_object->activeInHierarchy();
-    if (wasActive != nowActive) m_object->PropagateActive(nowActive);
+    if (wasActive != nowActive || (!nowActive && g_deactivating > 0)) m_object->PropagateActive(nowActive);
 }
 
 int Transform::GetSiblingIndex() const {
@@ -212,10 +221,16 @@ void Object::SetActive(bool active) {
     m_transform.MarkTreeChanged();
     RefreshActive();
     bool now = activeInHierarchy();
-    if (was != now) PropagateActive(now);
+    if (was != now || (!now && g_deactivating > 0)) PropagateActive(now);
 }
 
 void Object::PropagateActive(bool now) {
+    if (!now) ++g_deactivating;
+    PropagateActiveNow(now);
+    if (!now) --g_deactivating;
+}
+
+void Object::PropagateActiveNow(bool now) {
     // Snapshot: callbacks may add components or children.
     Reused<Behaviour*> keptBehaviours;
     std::vector<Behaviour*>& behaviours = *keptBehaviours;
@@ -246,7 +261,7 @@ void Object::PropagateActive(bool now) {
     for (Transform* c : children) {
         if (c->m_parent != &m_transform) continue;
         Object* o = c->m_object;
-        if (o->m_activeSelf && !o->m_destroyed && o->activeInHierarchy() == now) o->PropagateActive(now);
+        if (o->m_activeSelf && !o->m_destroyed && o->activeInHierarchy() == now) o->PropagateActiveNow(now);
     }
 }
 

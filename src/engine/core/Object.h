@@ -224,6 +224,7 @@ private:
     void AttachComponent(std::unique_ptr<Component> c);
     // Runs OnEnable/OnDisable for the subtree after a change of hierarchy activity.
     void PropagateActive(bool nowActive);
+    void PropagateActiveNow(bool nowActive);
     // Sets the activity flag of the subtree from its own and its parent's, before any
     // callback runs: a subtree whose flag stays is not walked.
     void RefreshActive();
