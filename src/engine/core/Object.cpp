@@ -287,6 +287,10 @@ Behaviour::~Behaviour() {
     Routines::StopAll(this);
 }
 
+void Behaviour::Update() { World::LeavePass(this, World::UpdatePass); }
+void Behaviour::FixedUpdate() { World::LeavePass(this, World::FixedPass); }
+void Behaviour::LateUpdate() { World::LeavePass(this, World::LatePass); }
+
 bool Behaviour::isActiveAndEnabled() const { return m_enabled && object() && object()->activeInHierarchy(); }
 
 void Behaviour::SetEnabled(bool e) {

@@ -312,6 +312,40 @@ TEST_F(EngineTest, WalkKeepsEnableOrderThroughBatchedRemovals) {
     EXPECT_EQ(World::EnabledCount(), 3u);
 }
 
+// Each pass walks only the behaviours whose class has its callback; one without it drops
+// out of that pass the first time the pass meets it and stays out through disables and
+// enables, while the passes it has keep the enable order of everyone in them.
+TEST_F(EngineTest, PassesWalkOnlyTheirOwnCallbacksInEnableOrder) {
+    struct Late : Behaviour {
+        Journal* j = nullptr;
+        std::string tag;
+        void LateUpdate() override { j->push_back("late " + tag); }
+    };
+    struct Both : Late {
+        void Update() override { j->push_back("update " + tag); }
+    };
+    std::vector<Object*> objs;
+    for (int i = 0; i < 6; ++i) {
+        objs.push_back(Object::Create("O" + std::to_string(i)));
+        Late* b = i % 2 ? objs.back()->AddComponent<Both>() : objs.back()->AddComponent<Late>();
+        b->j = &j;
+        b->tag = std::to_string(i);
+    }
+    Frames();
+    j.clear();
+    Frames();
+    EXPECT_EQ(j, (Journal{"update 1", "update 3", "update 5", "late 0", "late 1", "late 2", "late 3", "late 4", "late 5"}));
+    objs[0]->SetActive(false);
+    objs[1]->SetActive(false);
+    objs[0]->SetActive(true);
+    objs[1]->SetActive(true);
+    objs[4]->GetComponent<Late>()->SetEnabled(false);
+    j.clear();
+    Frames();
+    EXPECT_EQ(j, (Journal{"update 3", "update 5", "update 1", "late 2", "late 3", "late 5", "late 0", "late 1"}));
+    EXPECT_EQ(World::EnabledCount(), 5u);
+}
+
 // Destroyed objects leave holes in the world's list until they are half of it: the live
 // ones keep their order and lookups step over the holes, before and after the list closes up.
 TEST_F(EngineTest, DestroyedObjectsLeaveTheOthersInOrder) {
