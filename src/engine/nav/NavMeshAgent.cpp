@@ -333,12 +333,13 @@ void Crowd::Step(float dt) {
             if (d2 > range * range) continue;
             cand[nc++] = {d2, ids[k]};
         }
-        std::sort(cand, cand + nc);
         im.nneighbours = std::min(nc, kMaxNeighbours);
+        std::partial_sort(cand, cand + im.nneighbours, cand + nc);  // only the nearest are kept
         for (int k = 0; k < im.nneighbours; ++k) im.neighbours[k] = cand[k].second;
     }
 
     // Steering toward the next corner.
+    dtPolyRef pathBefore[nav::kMaxPathPolys];
     for (NavMeshAgent* a : live) {
         NavMeshAgent::Impl& im = *a->m_impl;
         const dtQueryFilter* filter = FilterOf(a);
@@ -353,9 +354,13 @@ void Crowd::Step(float dt) {
         }
         im.ncorners = im.corridor.findCorners(im.corners, im.cornerFlags, im.cornerPolys, kMaxCorners, q, filter);
         if (im.ncorners > 1) {
-            // Cut corners when the next-but-one corner is in sight.
+            // Cut corners when the next-but-one corner is in sight; the corners change only
+            // when the path did.
+            const int before = im.corridor.getPathCount();
+            std::copy_n(im.corridor.getPath(), before, pathBefore);
             im.corridor.optimizePathVisibility(&im.corners[3], a->radius * 30, q, filter);
-            im.ncorners = im.corridor.findCorners(im.corners, im.cornerFlags, im.cornerPolys, kMaxCorners, q, filter);
+            if (im.corridor.getPathCount() != before || !std::equal(pathBefore, pathBefore + before, im.corridor.getPath()))
+                im.ncorners = im.corridor.findCorners(im.corners, im.cornerFlags, im.cornerPolys, kMaxCorners, q, filter);
         }
         if (im.ncorners == 0) continue;
         a->m_steeringTarget = V(im.corners);
