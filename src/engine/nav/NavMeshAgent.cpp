@@ -14,6 +14,7 @@
 #include "engine/core/Reused.h"
 #include "engine/core/Time.h"
 #include "engine/nav/NavInternal.h"
+#include "engine/nav/NeighbourGrid.h"
 
 namespace engine {
 
@@ -53,6 +54,8 @@ struct NavMeshAgent::Impl {
 
 struct Crowd {
     std::vector<NavMeshAgent*> agents;
+    nav::NeighbourGrid cells;
+    std::vector<nav::Spot> spots;
     dtProximityGrid* grid = nullptr;
     dtObstacleAvoidanceQuery* avoid = nullptr;
     dtObstacleAvoidanceParams params{};
@@ -309,11 +312,17 @@ void Crowd::Step(float dt) {
         grid = dtAllocProximityGrid();
         grid->init(gridCapacity, gridCell);
     }
-    grid->clear();
-    for (size_t i = 0; i < live.size(); ++i) {
-        Vector3 p = live[i]->m_position;
-        float r = live[i]->radius;
-        grid->addItem((unsigned short)i, p.x - r, p.z - r, p.x + r, p.z + r);
+    // Where each agent is, side by side, for the many looks at its neighbours.
+    spots.resize(live.size());
+    for (size_t i = 0; i < live.size(); ++i) spots[i] = {live[i]->m_position, live[i]->height, live[i]->radius};
+    const bool flat = cells.Build(spots, cell);
+    if (!flat) {
+        grid->clear();
+        for (size_t i = 0; i < live.size(); ++i) {
+            Vector3 p = live[i]->m_position;
+            float r = live[i]->radius;
+            grid->addItem((unsigned short)i, p.x - r, p.z - r, p.x + r, p.z + r);
+        }
     }
     for (size_t i = 0; i < live.size(); ++i) {
         NavMeshAgent* a = live[i];
@@ -321,14 +330,15 @@ void Crowd::Step(float dt) {
         float range = std::max(a->radius * 8, 2.0f);
         Vector3 p = a->m_position;
         unsigned short ids[32];
-        int n = grid->queryItems(p.x - range, p.z - range, p.x + range, p.z + range, ids, 32);
+        int n = flat ? cells.Query(p.x - range, p.z - range, p.x + range, p.z + range, ids, 32)
+                     : grid->queryItems(p.x - range, p.z - range, p.x + range, p.z + range, ids, 32);
         std::pair<float, int> cand[32];
         int nc = 0;
         for (int k = 0; k < n; ++k) {
             if (ids[k] == i) continue;
-            NavMeshAgent* b = live[ids[k]];
-            Vector3 d = b->m_position - p;
-            if (std::fabs(d.y) > (a->height + b->height) * 0.5f) continue;  // another floor
+            const nav::Spot& b = spots[ids[k]];
+            Vector3 d = b.position - p;
+            if (std::fabs(d.y) > (a->height + b.height) * 0.5f) continue;  // another floor
             float d2 = d.x * d.x + d.z * d.z;
             if (d2 > range * range) continue;
             cand[nc++] = {d2, ids[k]};
