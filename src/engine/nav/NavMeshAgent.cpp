@@ -332,8 +332,9 @@ void Crowd::Step(float dt) {
         unsigned short ids[32];
         int n = flat ? cells.Query(p.x - range, p.z - range, p.x + range, p.z + range, ids, 32)
                      : grid->queryItems(p.x - range, p.z - range, p.x + range, p.z + range, ids, 32);
-        std::pair<float, int> cand[32];
-        int nc = 0;
+        // The nearest few, nearest first (ties by place in the list), kept as they come.
+        std::pair<float, int> best[kMaxNeighbours];
+        int nb = 0;
         for (int k = 0; k < n; ++k) {
             if (ids[k] == i) continue;
             const nav::Spot& b = spots[ids[k]];
@@ -341,11 +342,14 @@ void Crowd::Step(float dt) {
             if (std::fabs(d.y) > (a->height + b.height) * 0.5f) continue;  // another floor
             float d2 = d.x * d.x + d.z * d.z;
             if (d2 > range * range) continue;
-            cand[nc++] = {d2, ids[k]};
+            const std::pair<float, int> c{d2, ids[k]};
+            if (nb == kMaxNeighbours && !(c < best[nb - 1])) continue;
+            int at = nb < kMaxNeighbours ? nb++ : nb - 1;
+            for (; at > 0 && c < best[at - 1]; --at) best[at] = best[at - 1];
+            best[at] = c;
         }
-        im.nneighbours = std::min(nc, kMaxNeighbours);
-        std::partial_sort(cand, cand + im.nneighbours, cand + nc);  // only the nearest are kept
-        for (int k = 0; k < im.nneighbours; ++k) im.neighbours[k] = cand[k].second;
+        im.nneighbours = nb;
+        for (int k = 0; k < im.nneighbours; ++k) im.neighbours[k] = best[k].second;
     }
 
     // Steering toward the next corner.
