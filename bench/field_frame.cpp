@@ -21,6 +21,10 @@
 // fast as they go. With "allies", the Summoner's five summons stand by the
 // heroes (two, two and one) and each hero has a pet of its own element (the pets follow the
 // game's hero, as pets do).
+// On a shared machine the times swing with the neighbours' use of the caches. The work
+// itself is steady: the fight is the same on every run alone, so the instructions of its
+// frames, counted by valgrind, tell how the work grows with the crowd:
+//   valgrind --tool=callgrind --toggle-collect='engine::App::Frame*' bench_field_frame alone free N
 #include <time.h>
 
 #include <algorithm>
