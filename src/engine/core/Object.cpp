@@ -152,7 +152,7 @@ Object::Object(std::string name) : m_name(std::move(name)) {}
 
 Object::~Object() {
     for (auto& c : m_components)
-        if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+        if (Behaviour* b = c->asBehaviour()) {
             if (b->m_inList) World::RemoveEnabled(b);
             Routines::StopAll(b);
         }
@@ -235,7 +235,7 @@ void Object::PropagateActiveNow(bool now) {
     Reused<Behaviour*> keptBehaviours;
     std::vector<Behaviour*>& behaviours = *keptBehaviours;
     for (auto& c : m_components)
-        if (auto* b = dynamic_cast<Behaviour*>(c.get())) behaviours.push_back(b);
+        if (Behaviour* b = c->asBehaviour()) behaviours.push_back(b);
     for (Behaviour* b : behaviours) {
         if (activeInHierarchy() != now || m_destroyed) return;  // a callback changed it again
         if (now) {
@@ -270,7 +270,7 @@ void Object::AttachComponent(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     m_components.push_back(std::move(c));
     m_transform.MarkTreeChanged();  // a layout may have to see it
-    auto* b = dynamic_cast<Behaviour*>(raw);
+    Behaviour* b = raw->m_behaviour = dynamic_cast<Behaviour*>(raw);
     if (!b || !activeInHierarchy()) return;
     b->m_awoken = true;
     World::Call(b, "Awake", [b] { b->Awake(); });

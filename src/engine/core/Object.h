@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -119,10 +121,13 @@ public:
     Object* object() const { return m_object; }
     Transform& transform() const;
     const std::string& name() const;
+    // The behaviour this component is, or null; told once, when it is attached.
+    Behaviour* asBehaviour() const { return m_behaviour; }
 
 private:
     friend class Object;
     Object* m_object = nullptr;
+    Behaviour* m_behaviour = nullptr;
 };
 
 class Object : public std::enable_shared_from_this<Object> {
@@ -180,8 +185,14 @@ public:
     }
     template <typename T>
     T* GetComponent() const {
-        for (auto& c : m_components)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        for (auto& c : m_components) {
+            if constexpr (std::is_final_v<T>) {
+                // No class derives from it: the exact type is the only match.
+                if (typeid(*c) == typeid(T)) return static_cast<T*>(c.get());
+            } else if (auto* t = dynamic_cast<T*>(c.get())) {
+                return t;
+            }
+        }
         return nullptr;
     }
     template <typename T>

@@ -98,7 +98,7 @@ void World::CallOnDestroy(Object* o) {
     children.assign(o->transform().children().begin(), o->transform().children().end());
     for (Transform* c : children) CallOnDestroy(c->object());
     for (auto& c : o->components())
-        if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+        if (Behaviour* b = c->asBehaviour()) {
             Routines::StopAll(b);
             if (b->m_awoken && !b->m_destroyedCalled) {
                 b->m_destroyedCalled = true;
