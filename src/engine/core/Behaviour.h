@@ -61,9 +61,14 @@ private:
     bool m_started = false;
     bool m_inList = false;  // in the world's enabled list
     bool m_destroyedCalled = false;
-    uint8_t m_noPass = 0;   // the passes whose callback the class lacks (bits of World::Pass)
-    size_t m_listIndex = 0;     // its place in the enabled list
-    size_t m_passIndex[3] = {};  // and in each pass's list
+    uint8_t m_noPass = 0;          // the passes whose callback the class lacks (bits of World::Pass)
+    uint32_t m_listIndex = 0;      // its place in the enabled list
+    uint32_t m_passIndex[3] = {};  // and in each pass's list
 };
+
+// Behaviours are the only behaviour components, so the flag set when one is attached is enough.
+inline Behaviour* Component::asBehaviour() const {
+    return m_isBehaviour ? static_cast<Behaviour*>(const_cast<Component*>(this)) : nullptr;
+}
 
 }  // namespace engine

@@ -270,7 +270,8 @@ void Object::AttachComponent(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     m_components.push_back(std::move(c));
     m_transform.MarkTreeChanged();  // a layout may have to see it
-    Behaviour* b = raw->m_behaviour = dynamic_cast<Behaviour*>(raw);
+    auto* b = dynamic_cast<Behaviour*>(raw);
+    raw->m_isBehaviour = b != nullptr;
     if (!b || !activeInHierarchy()) return;
     b->m_awoken = true;
     World::Call(b, "Awake", [b] { b->Awake(); });

@@ -122,12 +122,12 @@ public:
     Transform& transform() const;
     const std::string& name() const;
     // The behaviour this component is, or null; told once, when it is attached.
-    Behaviour* asBehaviour() const { return m_behaviour; }
+    Behaviour* asBehaviour() const;
 
 private:
     friend class Object;
     Object* m_object = nullptr;
-    Behaviour* m_behaviour = nullptr;
+    bool m_isBehaviour = false;  // a behaviour's flags share its word
 };
 
 class Object : public std::enable_shared_from_this<Object> {

@@ -54,7 +54,7 @@ void World::CompactPass(int k) {
     size_t w = 0;
     for (Behaviour* b : p.items)
         if (b) {
-            b->m_passIndex[k] = w;
+            b->m_passIndex[k] = (uint32_t)w;
             p.items[w++] = b;
         }
     p.items.resize(w);
@@ -145,11 +145,11 @@ size_t World::ObjectCount() { return g_objects.size() - g_objectHoles; }
 
 void World::AddEnabled(Behaviour* b) {
     b->m_inList = true;
-    b->m_listIndex = g_enabled.size();
+    b->m_listIndex = (uint32_t)g_enabled.size();
     g_enabled.push_back(b);
     for (int k = 0; k < 3; ++k)
         if (!(b->m_noPass & (1 << k))) {
-            b->m_passIndex[k] = g_passes[k].items.size();
+            b->m_passIndex[k] = (uint32_t)g_passes[k].items.size();
             g_passes[k].items.push_back(b);
         }
     if (!b->m_started) g_toStart.push_back(b);
