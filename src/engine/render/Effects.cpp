@@ -2,14 +2,21 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstring>
 #include <limits>
 #include <stdexcept>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Reused.h"
+#include "engine/core/Statics.h"
 #include "engine/core/Time.h"
 #include "engine/render/DataRead.h"
+#include "engine/render/Lanes.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/resources/Templates.h"
 
@@ -115,6 +122,56 @@ const Texture* TextureOf(const std::shared_ptr<Texture>& t, EffectShape s) {
 }
 
 uint32_t Blend(bool additive) { return kDrawTransparent | (additive ? (uint32_t)kDrawAdditive : 0u); }
+
+// A particle's colour at `t` of its life, packed as drawn.
+uint32_t ParticleColor(Color c0, Color c1, float t) {
+    return PackColor32(
+        {c0.r + (c1.r - c0.r) * t, c0.g + (c1.g - c0.g) * t, c0.b + (c1.b - c0.b) * t, c0.a + (c1.a - c0.a) * t});
+}
+
+// The emitter stepped last, to be told where the one stepped after it keeps its particles;
+// it is forgotten when it goes.
+ParticleEmitter*& LastStepped() {
+    static ParticleEmitter* last = nullptr;
+    return last;
+}
+
+ParticleEmitter* SteppedBefore(ParticleEmitter* now) {
+    ParticleEmitter* before = LastStepped();
+    LastStepped() = now;
+    return before != now ? before : nullptr;
+}
+
+const bool kFreshStatics = Statics::Keep(LastStepped());
+
+template <class T>
+void Prefetch(const T* items, size_t count) {
+    const char* p = reinterpret_cast<const char*>(items);
+    for (size_t at = 0, bytes = count * sizeof(T); at < bytes; at += 64) __builtin_prefetch(p + at);
+}
+
+using lanes::F4;
+using lanes::Splat;
+using lanes::Store;
+#if defined(__SSE2__)
+// Lane by lane as std::min(b, a) and std::max(b, a) (a NaN in `a` keeps `b`).
+F4 Min4(F4 a, F4 b) { return (F4)_mm_min_ps((__m128)a, (__m128)b); }
+F4 Max4(F4 a, F4 b) { return (F4)_mm_max_ps((__m128)a, (__m128)b); }
+// A colour's four channels packed as PackColor32 packs them: the packing saturates below 0,
+// so only the top needs a clamp.
+uint32_t Pack(F4 c) {
+    const __m128i b = _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(_mm_min_ps((__m128)c, _mm_set1_ps(1)), _mm_set1_ps(255)),
+                                                  _mm_set1_ps(0.5f)));
+    const __m128i words = _mm_packs_epi32(b, b);
+    return (uint32_t)_mm_cvtsi128_si32(_mm_packus_epi16(words, words));
+}
+#else
+F4 Min4(F4 a, F4 b) { return a < b ? a : b; }
+F4 Max4(F4 a, F4 b) { return a > b ? a : b; }
+uint32_t Pack(F4 c) { return PackColor32({c[0], c[1], c[2], c[3]}); }
+#endif
+
+bool SameColor(Color a, Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
 }  // namespace
 
 float ParticleEmitter::Random01() {
@@ -123,6 +180,10 @@ float ParticleEmitter::Random01() {
     m_rng ^= m_rng >> 17;
     m_rng ^= m_rng << 5;
     return (m_rng >> 8) * (1.0f / 16777216.0f);
+}
+
+ParticleEmitter::~ParticleEmitter() {
+    if (LastStepped() == this) LastStepped() = nullptr;
 }
 
 void ParticleEmitter::Play() {
@@ -152,7 +213,10 @@ int ParticleEmitter::StopInChildren(Object& root, bool clear) {
     }
     return (int)all.size();
 }
-void ParticleEmitter::Clear() { m_particles.clear(); }
+void ParticleEmitter::Clear() {
+    m_motion.clear();
+    m_records.clear();
+}
 
 void ParticleEmitter::Emit(int count) {
     if (count <= 0 || !object()) return;
@@ -166,32 +230,44 @@ void ParticleEmitter::Emit(int count) {
                                              : Vector3::Cross(axis, Vector3::Right()).Normalized();
     Vector3 up2 = Vector3::Cross(side, axis);
     const float cosMax = std::cos(std::clamp(settings.spread, 0.0f, 180.0f) * kDeg2Rad);
-    for (int i = 0; i < count && m_particles.size() < kMaxParticles; ++i) {
+    Recolor();  // the newborn take today's colours, and so must those alive
+    const uint32_t born = ParticleColor(m_recordStart, m_recordEnd, 0);
+    for (int i = 0; i < count && m_motion.size() < kMaxParticles; ++i) {
         // A direction within the cone, evenly over its cap.
         float z = 1 - Random01() * (1 - cosMax), phi = Random01() * 2 * kPi;
         float r = std::sqrt(std::max(0.0f, 1 - z * z));
         Vector3 dir = axis * z + side * (r * std::cos(phi)) + up2 * (r * std::sin(phi));
-        Particle p;
-        p.position = origin;
+        Vector3 position = origin;
         if (settings.radius > 0) {
             Vector3 off{Random01() * 2 - 1, Random01() * 2 - 1, Random01() * 2 - 1};
-            p.position += off * settings.radius;
+            position += off * settings.radius;
         }
+        Motion m;
         float sp = settings.speed * (1 + (Random01() * 2 - 1) * settings.speedRandom);
-        p.velocity = dir * sp;
-        p.age = 0;
-        p.life = std::max(0.02f, settings.lifetime * (1 + (Random01() * 2 - 1) * settings.lifetimeRandom));
+        m.velocity = dir * sp;
+        m.age = 0;
+        m.life = std::max(0.02f, settings.lifetime * (1 + (Random01() * 2 - 1) * settings.lifetimeRandom));
         float sz = 0.8f + 0.4f * Random01();
-        p.size0 = settings.startSize * sz;
-        p.size1 = settings.endSize * sz;
-        p.spin = (Random01() * 2 - 1) * 180;
-        m_particles.push_back(p);
-        Extend(p.position);
+        m.size0 = settings.startSize * sz;
+        m.size1 = settings.endSize * sz;
+        m.spin = (Random01() * 2 - 1) * 180;
+        m_motion.push_back(m);
+        m_records.push_back({position, m.size0, 0, born});
+        Extend(position);
     }
 }
 
+void ParticleEmitter::Recolor() {
+    const Color c0 = settings.startColor, c1 = settings.endColor;
+    if (SameColor(c0, m_recordStart) && SameColor(c1, m_recordEnd)) return;
+    m_recordStart = c0;
+    m_recordEnd = c1;
+    for (size_t i = 0; i < m_motion.size(); ++i)
+        m_records[i].color = ParticleColor(c0, c1, m_motion[i].age / m_motion[i].life);
+}
+
 void ParticleEmitter::Extend(Vector3 at) {
-    if (m_particles.size() == 1) {
+    if (m_motion.size() == 1) {
         m_lo = m_hi = at;
         return;
     }
@@ -203,25 +279,53 @@ void ParticleEmitter::Simulate(float dt, float udt) { Step(useUnscaledTime ? udt
 
 void ParticleEmitter::Step(float dt) {
     if (dt <= 0) return;
-    // Live particles first, then the new ones of this step.
+    // Live particles first, then the new ones of this step. The dead drop out in place, so
+    // the rest keep their order (the newest drawn last).
     const float drag = std::max(0.0f, 1 - settings.drag * dt);
+    const float fall = settings.gravity * dt;
+    const Color c0 = settings.startColor, c1 = settings.endColor;
+    m_recordStart = c0;
+    m_recordEnd = c1;
     size_t w = 0;
     constexpr float kFar = std::numeric_limits<float>::infinity();
-    Vector3 lo{kFar, kFar, kFar}, hi{-kFar, -kFar, -kFar};
-    for (size_t i = 0; i < m_particles.size(); ++i) {
-        Particle p = m_particles[i];
-        p.age += dt;
-        if (p.age >= p.life) continue;
-        p.velocity.y -= settings.gravity * dt;
-        p.velocity *= drag;
-        p.position += p.velocity * dt;
-        lo = {std::min(lo.x, p.position.x), std::min(lo.y, p.position.y), std::min(lo.z, p.position.z)};
-        hi = {std::max(hi.x, p.position.x), std::max(hi.y, p.position.y), std::max(hi.z, p.position.z)};
-        m_particles[w++] = p;
+    Motion* motion = m_motion.data();
+    BillboardRecord* records = m_records.data();
+    const size_t n = m_motion.size();
+    // The particles have left the cache since the last frame: the next emitter's are asked
+    // for now, while these are worked on (a prefetch never faults: memory given back since
+    // is no matter), and this one's told to the emitter stepped before.
+    Prefetch(static_cast<const Motion*>(m_ahead.motion), m_ahead.count);
+    Prefetch(static_cast<const BillboardRecord*>(m_ahead.records), m_ahead.count);
+    if (ParticleEmitter* before = SteppedBefore(this)) before->m_ahead = {motion, records, n};
+    // Four lanes at once: a motion's velocity and age, a record's centre and size, a colour.
+    static_assert(offsetof(Motion, age) == 12 && offsetof(BillboardRecord, size) == 12 && sizeof(Color) == 16);
+    const F4 gain{0, 0, 0, dt}, fallBy{0, fall, 0, 0}, dragBy{drag, drag, drag, 1}, move{dt, dt, dt, 0};
+    const F4 from = lanes::Load(&c0.r), by = lanes::Load(&c1.r) - from;
+    F4 lo = Splat(kFar), hi = Splat(-kFar);
+    for (size_t i = 0; i < n; ++i) {
+        Motion& m = motion[i];
+        F4 va = lanes::Load(&m.velocity.x) + gain;
+        if (va[3] >= m.life) continue;
+        va = (va - fallBy) * dragBy;
+        F4 at = lanes::Load(&records[i].center.x) + va * move;
+        lo = Min4(at, lo);
+        hi = Max4(at, hi);
+        const float t = va[3] / m.life;
+        at[3] = m.size0 + (m.size1 - m.size0) * t;
+        const float angle = m.spin * t * kDeg2Rad;
+        const uint32_t color = Pack(from + by * t);
+        Motion& keep = motion[w];
+        if (w != i) std::memcpy(&keep.life, &m.life, sizeof(Motion) - offsetof(Motion, life));
+        Store(&keep.velocity.x, va);
+        BillboardRecord& out = records[w++];
+        Store(&out.center.x, at);
+        out.angle = angle;
+        out.color = color;
     }
-    m_particles.resize(w);
-    m_lo = lo;
-    m_hi = hi;
+    m_motion.resize(w);
+    m_records.resize(w);
+    m_lo = {lo[0], lo[1], lo[2]};
+    m_hi = {hi[0], hi[1], hi[2]};
     if (m_burstPending) {
         m_burstPending = false;
         Emit(burstCount);
@@ -239,7 +343,7 @@ void ParticleEmitter::Step(float dt) {
 }
 
 Bounds ParticleEmitter::worldBounds() const {
-    if (m_particles.empty()) return {transform().position(), {0.5f, 0.5f, 0.5f}};
+    if (m_motion.empty()) return {transform().position(), {0.5f, 0.5f, 0.5f}};
     Bounds b = Bounds::FromMinMax(m_lo, m_hi);
     // Particles kept in the emitter's space are drawn through its matrix (Submit).
     if (!worldSpace) b = b.Transformed(ObjectMatrix(transform()));
@@ -249,22 +353,17 @@ Bounds ParticleEmitter::worldBounds() const {
 }
 
 void ParticleEmitter::Submit(RenderQueue& q) {
-    if (m_particles.empty()) return;
+    if (m_records.empty()) return;
+    Recolor();
     const Texture* tex = TextureOf(settings.texture, settings.shape);
     const uint32_t flags = Blend(settings.additive);
-    BillboardRecord* out = q.AddBillboardSpace(m_particles.size(), tex, flags);
+    const size_t n = m_records.size();
+    BillboardRecord* out = q.AddBillboardSpace(n, tex, flags);
     if (!out) return;
-    const Matrix4x4 local = worldSpace ? Matrix4x4{} : ObjectMatrix(transform());
-    const Color c0 = settings.startColor, c1 = settings.endColor;
-    for (const Particle& p : m_particles) {
-        const float t = p.age / p.life;
-        out->center = worldSpace ? p.position : local.MultiplyPoint3x4(p.position);
-        out->size = p.size0 + (p.size1 - p.size0) * t;
-        out->angle = p.spin * t * kDeg2Rad;
-        out->color = PackColor32({c0.r + (c1.r - c0.r) * t, c0.g + (c1.g - c0.g) * t, c0.b + (c1.b - c0.b) * t,
-                                  c0.a + (c1.a - c0.a) * t});
-        ++out;
-    }
+    std::copy(m_records.begin(), m_records.end(), out);
+    if (worldSpace) return;
+    const Matrix4x4 local = ObjectMatrix(transform());
+    for (size_t i = 0; i < n; ++i) out[i].center = local.MultiplyPoint3x4(out[i].center);
 }
 
 // ---- trails ----
@@ -303,8 +402,8 @@ Bounds Trail::worldBounds() const {
 void Trail::Submit(RenderQueue& q) {
     if (m_points.size() < 2 || time <= 0) return;
     const size_t n = m_points.size();
-    static std::vector<EffectVertex> v;
-    v.clear();
+    EffectVertex* v = q.AddTriangleSpace((n - 1) * 6, Texture::White().get(), Blend(additive));
+    if (!v) return;
     Vector3 prevL, prevR;
     uint32_t prevC = 0;
     float prevU = 0;
@@ -320,16 +419,18 @@ void Trail::Submit(RenderQueue& q) {
         uint32_t c = PackColor32(Lerp(color, endColor, t));
         float u = (float)i / (n - 1);
         if (i > 0) {
-            EffectVertex quad[6] = {{prevL, {prevU, 0}, prevC}, {prevR, {prevU, 1}, prevC}, {r, {u, 1}, c},
-                                    {prevL, {prevU, 0}, prevC}, {r, {u, 1}, c},             {l, {u, 0}, c}};
-            v.insert(v.end(), quad, quad + 6);
+            *v++ = {prevL, {prevU, 0}, prevC};
+            *v++ = {prevR, {prevU, 1}, prevC};
+            *v++ = {r, {u, 1}, c};
+            *v++ = {prevL, {prevU, 0}, prevC};
+            *v++ = {r, {u, 1}, c};
+            *v++ = {l, {u, 0}, c};
         }
         prevL = l;
         prevR = r;
         prevC = c;
         prevU = u;
     }
-    q.AddTriangles(v.data(), v.size(), Texture::White().get(), Blend(additive));
 }
 
 // ---- decals and billboards ----

@@ -52,6 +52,7 @@ struct ParticleSettings {
 class ParticleEmitter : public Renderable {
 public:
     static constexpr size_t kMaxParticles = 4000;
+    ~ParticleEmitter() override;
 
     ParticleSettings settings;
     float rate = 0;        // particles a second while emitting (0: bursts only)
@@ -71,8 +72,8 @@ public:
     void Clear();
     bool isEmitting() const { return m_emitting; }
     // Emitting, or particles still alive.
-    bool isAlive() const { return m_emitting || !m_particles.empty(); }
-    size_t particleCount() const { return m_particles.size(); }
+    bool isAlive() const { return m_emitting || !m_motion.empty(); }
+    size_t particleCount() const { return m_motion.size(); }
     void Seed(uint32_t seed) { m_rng = seed ? seed : 1; }
 
     Bounds worldBounds() const override;
@@ -85,13 +86,27 @@ public:
     void Step(float dt);
 
 private:
-    struct Particle {
-        Vector3 position, velocity;
+    // A particle is its drawn record (its centre is its position, in the space particles are
+    // kept in) and its motion, side by side at the same index, oldest first. A step moves
+    // them and writes the records in the same pass, so drawing copies them as they are.
+    struct Motion {
+        Vector3 velocity;
         float age, life, size0, size1, spin;
     };
     float Random01();
     void Extend(Vector3 position);
-    std::vector<Particle> m_particles;
+    // The records' colours again when the settings' colours changed since they were written.
+    void Recolor();
+    std::vector<Motion> m_motion;
+    std::vector<BillboardRecord> m_records;
+    Color m_recordStart, m_recordEnd;  // the colours the records were written with
+    // Where the particles of the emitter stepped after this one were last time: asked for
+    // while this one steps, as emitters step in the same order frame after frame.
+    struct Ahead {
+        const void* motion = nullptr;
+        const void* records = nullptr;
+        size_t count = 0;
+    } m_ahead;
     // The box of the particles' positions (in the space they are kept in), kept as they
     // move and are born, so culling does not walk them again for every camera.
     Vector3 m_lo, m_hi;

@@ -83,15 +83,6 @@ bool Frustum::Contains(Vector3 p) const {
     return true;
 }
 
-bool Frustum::Intersects(const Bounds& b) const {
-    for (const Plane& pl : planes) {
-        float r = std::fabs(pl.normal.x) * b.extents.x + std::fabs(pl.normal.y) * b.extents.y +
-                  std::fabs(pl.normal.z) * b.extents.z;
-        if (pl.GetDistanceToPoint(b.center) < -r) return false;
-    }
-    return true;
-}
-
 bool Frustum::IntersectsSphere(Vector3 c, float r) const {
     for (const Plane& pl : planes)
         if (pl.GetDistanceToPoint(c) < -r) return false;

@@ -1,6 +1,7 @@
 #pragma once
 // Rays, boxes, planes and view frusta for picking and culling.
 #include <array>
+#include <cmath>
 
 #include "engine/core/Math.h"
 #include "engine/render/Matrix4x4.h"
@@ -47,8 +48,16 @@ struct Frustum {
     // From a view-projection matrix (GL clip space).
     static Frustum FromMatrix(const Matrix4x4& viewProj);
     bool Contains(Vector3 p) const;
-    // False only when the box is surely outside.
-    bool Intersects(const Bounds& b) const;
+    // False only when the box is surely outside. Inline: every renderable meets it for
+    // every camera.
+    bool Intersects(const Bounds& b) const {
+        for (const Plane& pl : planes) {
+            const float r = std::fabs(pl.normal.x) * b.extents.x + std::fabs(pl.normal.y) * b.extents.y +
+                            std::fabs(pl.normal.z) * b.extents.z;
+            if (pl.GetDistanceToPoint(b.center) < -r) return false;
+        }
+        return true;
+    }
     bool IntersectsSphere(Vector3 c, float r) const;
 };
 

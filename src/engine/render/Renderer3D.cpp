@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <optional>
+#include <utility>
 
 #include "engine/core/FrameStats.h"
 #include "engine/core/Log.h"
@@ -531,7 +532,6 @@ struct GLSide {
 struct Shown {
     Renderable* r;
     Bounds bounds;
-    uint32_t index;  // in the registry: equal distances of blended things keep this order
     int layer;
     uint8_t traits;
 };
@@ -1083,6 +1083,12 @@ void RenderCameras(bool toTextures) {
 }  // namespace
 
 namespace {
+// Asks for `lines` cache lines from `at` on (a hint: it never faults).
+void PrefetchLines(const void* at, int lines) {
+    const char* p = static_cast<const char*>(at);
+    for (int i = 0; i < lines; ++i) __builtin_prefetch(p + i * 64);
+}
+
 // The shown renderables of this drawn frame, gathered once for its cameras (by the first
 // pass, which moves the effects on in the same walk: `simulate`); outside a drawn frame (a
 // camera drawn by hand) afresh each time.
@@ -1093,8 +1099,13 @@ const std::vector<Shown>& ShownNow(bool simulate = false) {
     s.shown.clear();
     const float dt = Time::deltaTime, udt = Time::unscaledDeltaTime;
     const auto& all = Renderable::all();
-    // Simulation may not add or remove renderables; walk by index anyway.
+    // Simulation may not add or remove renderables; walk by index anyway. The renderables
+    // and their objects are far apart in memory and cold by now: each is asked for a few
+    // steps before it is reached (a prefetch never faults, so an object gone is no matter).
+    constexpr size_t kAhead = 8;
     for (size_t i = 0; i < all.size(); ++i) {
+        if (i + kAhead < all.size()) PrefetchLines(all[i + kAhead], 6);
+        if (i + kAhead / 2 < all.size()) PrefetchLines(all[i + kAhead / 2]->object(), 4);
         Renderable* r = all[i];
         if (!r->enabled) continue;
         Object* o = r->object();
@@ -1102,7 +1113,7 @@ const std::vector<Shown>& ShownNow(bool simulate = false) {
         if (simulate && r->needsSimulation()) r->Simulate(dt, udt);
         const uint8_t traits = (r->isEffect() ? kShownEffect : 0) | (r->isTransparent() ? kShownTransparent : 0) |
                                (r->isMarkedBody() ? kShownMarkedBody : 0);
-        s.shown.push_back({r, r->frameBounds(), (uint32_t)i, o->layer(), traits});
+        s.shown.push_back({r, r->frameBounds(), o->layer(), traits});
     }
     s.shownFrame = frame;
     s.shownChanges = RegistryChanges();
@@ -1132,6 +1143,42 @@ void Renderer3D::Install() {
     });
 }
 
+namespace {
+// A distance's bits, which order as the distance does (a NaN as the farthest).
+uint32_t FarthestFirst(float squaredDistance) {
+    if (!(squaredDistance >= 0)) return ~0u;
+    uint32_t bits;
+    std::memcpy(&bits, &squaredDistance, sizeof bits);
+    return bits;
+}
+
+// Sorts keys by their top half, the distance, keeping equal ones in the order they come (their
+// bottom half, the order met, ascends already): what a sort of the whole keys gives. A
+// frame's blended things are thousands, so byte by byte, stably, beats comparing.
+void SortByDistance(std::vector<uint64_t>& keys, std::vector<uint64_t>& spare) {
+    const size_t n = keys.size();
+    if (n < 64) {
+        std::sort(keys.begin(), keys.end());
+        return;
+    }
+    uint32_t count[4][256] = {};
+    for (uint64_t k : keys)
+        for (int d = 0; d < 4; ++d) ++count[d][(k >> (32 + 8 * d)) & 255];
+    spare.resize(n);
+    uint64_t *from = keys.data(), *to = spare.data();
+    for (int d = 0; d < 4; ++d) {
+        uint32_t* c = count[d];
+        const int shift = 32 + 8 * d;
+        if (c[(from[0] >> shift) & 255] == n) continue;  // one value of this byte for all
+        uint32_t sum = 0;
+        for (uint32_t& b : std::span(c, 256)) sum += std::exchange(b, sum);
+        for (size_t i = 0; i < n; ++i) to[c[(from[i] >> shift) & 255]++] = from[i];
+        std::swap(from, to);
+    }
+    if (from != keys.data()) std::copy(from, from + n, keys.data());
+}
+}  // namespace
+
 // In the walk that gathers what the frame's cameras cull.
 void Renderer3D::SimulateFrame() { ShownNow(true); }
 
@@ -1147,17 +1194,19 @@ void Renderer3D::Collect(Camera& cam, RenderQueue& q, Render3DStats& st) {
     const Frustum fr = cam.frustum();
     ++st.cameras;
 
-    // Blended meshes, farthest first; equal distances keep the order they were met in
-    // (the index makes the keys unique, so a plain sort, which needs no buffer, will do).
-    struct Blended {
-        float distance;
-        uint32_t index;
-        Renderable* r;
-    };
-    static std::vector<Blended> blended;
+    // Blended things, farthest first; equal distances keep the order they were met in. A
+    // key is the distance's bits (a distance is never negative, so its bits order as it
+    // does) turned over above the place it was met: one integer sort.
+    static std::vector<Renderable*> blended;
+    static std::vector<uint64_t> keys;
     blended.clear();
+    keys.clear();
     const uint8_t left = (cam.effects ? 0 : kShownEffect) | (cam.bodies ? 0 : kShownMarkedBody);
-    for (const Shown& e : ShownNow()) {
+    const std::vector<Shown>& shown = ShownNow();
+    constexpr size_t kAhead = 8;  // renderables asked for before they submit (see ShownNow)
+    for (size_t i = 0; i < shown.size(); ++i) {
+        if (i + kAhead < shown.size()) PrefetchLines(shown[i + kAhead].r, 6);
+        const Shown& e = shown[i];
         if (!cam.Sees(e.layer) || (e.traits & left)) continue;
         ++st.considered;
         if (!fr.Intersects(e.bounds)) {
@@ -1165,13 +1214,20 @@ void Renderer3D::Collect(Camera& cam, RenderQueue& q, Render3DStats& st) {
             continue;
         }
         ++st.visible;
-        if (e.traits & kShownTransparent) blended.push_back({(e.bounds.center - q.cameraPosition).SqrMagnitude(), e.index, e.r});
-        else e.r->Submit(q);
+        if (e.traits & kShownTransparent) {
+            keys.push_back((uint64_t)~FarthestFirst((e.bounds.center - q.cameraPosition).SqrMagnitude()) << 32 |
+                           blended.size());
+            blended.push_back(e.r);
+        } else {
+            e.r->Submit(q);
+        }
     }
-    std::sort(blended.begin(), blended.end(), [](const Blended& a, const Blended& b) {
-        return a.distance != b.distance ? a.distance > b.distance : a.index < b.index;
-    });
-    for (const Blended& e : blended) e.r->Submit(q);
+    static std::vector<uint64_t> spare;
+    SortByDistance(keys, spare);
+    for (size_t i = 0; i < keys.size(); ++i) {
+        if (i + kAhead < keys.size()) PrefetchLines(blended[(uint32_t)keys[i + kAhead]], 6);
+        blended[(uint32_t)keys[i]]->Submit(q);
+    }
     st.instances += (int)q.instanceCount();
     st.effectTriangles += (int)q.effectTriangleCount();
 }

@@ -150,6 +150,52 @@ TEST_F(Effects3D, EveryDrawnParticleLiesInTheEmittersBounds) {
     }
 }
 
+// Particles die out of their birth order (lifetimes differ), yet the rest are drawn oldest
+// first, so the newest stay on top; and they are drawn in the colours the settings hold when
+// drawn, even when those changed after the particles last moved.
+TEST_F(Effects3D, DrawnParticlesKeepTheirBirthOrderAndTodaysColours) {
+    auto* p = Make<ParticleEmitter>("Stream");
+    p->settings.direction = {1, 0, 0};
+    p->settings.spread = 0;
+    p->settings.speedRandom = 0;
+    p->settings.gravity = 0;
+    p->settings.drag = 0;
+    p->settings.lifetime = 0.5f;
+    p->settings.lifetimeRandom = 0.8f;
+    p->rate = 60;
+    p->Seed(3);
+    p->Play();
+    auto drawn = [&] {
+        RenderQueue q;
+        Render3DStats st;
+        Renderer3D::Collect(*cam, q, st);
+        auto v = q.billboardRecords();
+        return std::vector<BillboardRecord>(v.begin(), v.end());
+    };
+    size_t mostDied = 0;
+    for (int step = 0; step < 60; ++step) {
+        const size_t before = p->particleCount();
+        p->Step(1.0f / 30);
+        mostDied = std::max(mostDied, before + 2 - p->particleCount());
+        const auto v = drawn();
+        ASSERT_EQ(v.size(), p->particleCount());
+        // One speed and one way: how far a particle went is how old it is.
+        for (size_t i = 1; i < v.size(); ++i)
+            ASSERT_GE(v[i - 1].center.x, v[i].center.x) << "step " << step << ", particle " << i;
+    }
+    EXPECT_GE(mostDied, 2u) << "no step saw particles die, so none died out of order";
+
+    // One colour from birth to death, so every particle shows it as packed, over and
+    // outside the range included.
+    const Color one{0.2f, 1.5f, -0.3f, 0.73f};
+    p->settings.startColor = p->settings.endColor = one;
+    for (const BillboardRecord& r : drawn()) EXPECT_EQ(r.color, PackColor32(one));
+    p->Emit(3);
+    for (const BillboardRecord& r : drawn()) EXPECT_EQ(r.color, PackColor32(one));
+    p->Step(1.0f / 30);
+    for (const BillboardRecord& r : drawn()) EXPECT_EQ(r.color, PackColor32(one));
+}
+
 TEST_F(Effects3D, TrailsFollowAndFade) {
     auto* t = Make<Trail>("Arrow");
     t->time = 0.5f;
@@ -245,6 +291,37 @@ TEST_F(Effects3D, EffectsOnSharedShapesAreOneDrawInTheirOrder) {
     own->texture = Texture::Create(4, 4, TextureFormat::RGBA8);
     // Farther emitters, the picture, the nearer ones.
     EXPECT_EQ(Renderer3D::RenderCamera(*cam), 4);
+}
+
+// Blended things are drawn farthest first, and those as far as each other in the order they
+// were made: a crowd of them, with many at one distance.
+TEST_F(Effects3D, BlendedThingsAreDrawnFarthestFirstAndTiesInTheirOrder) {
+    constexpr int kCount = 300;
+    for (int i = 0; i < kCount; ++i) {
+        auto* b = Make<Billboard>("Picture", {(float)(i % 3) - 1, 0, (float)((i * 7) % 40)});
+        b->color = {(i & 255) / 255.0f, (i >> 8) / 255.0f, 0, 1};  // says which one it is
+    }
+    RenderQueue q;
+    Render3DStats st;
+    Renderer3D::Collect(*cam, q, st);
+    const auto v = q.effectVertices();
+    ASSERT_EQ(v.size(), (size_t)kCount * 6);
+    const Vector3 eye = cam->transform().position();
+    int last = -1;
+    float lastDistance = 0;
+    for (size_t i = 0; i < v.size(); i += 6) {
+        const int which = (int)(v[i].color & 255) | (int)((v[i].color >> 8) & 255) << 8;
+        const Vector3 centre = (v[i].position + v[i + 2].position) * 0.5f;
+        const float d = (centre - eye).SqrMagnitude();
+        if (last >= 0) {
+            ASSERT_LE(d, lastDistance + 1e-3f) << "picture " << which << " after " << last;
+            if (std::fabs(d - lastDistance) < 1e-3f) {
+                ASSERT_GT(which, last) << "equally far";
+            }
+        }
+        last = which;
+        lastDistance = d;
+    }
 }
 
 TEST_F(Effects3D, TemplateData) {
