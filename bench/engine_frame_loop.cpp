@@ -74,7 +74,7 @@ void BM_BareLoopSameCalls(benchmark::State& state) {
     engine::World::Clear();
     engine::Time::Reset();
     const int n = (int)state.range(0);
-    std::vector<engine::Behaviour*> list;
+    std::vector<Ticker*> list;  // through the class, whose callbacks are public
     for (int i = 0; i < n; ++i) list.push_back(engine::Object::Create("B" + std::to_string(i))->AddComponent<Ticker>());
     long steps = 0;
     std::vector<BareRoutine> routines;
@@ -84,11 +84,11 @@ void BM_BareLoopSameCalls(benchmark::State& state) {
         fixedDue += 1.0 / 60;
         while (fixedDue >= engine::Time::fixedDeltaTime) {
             fixedDue -= engine::Time::fixedDeltaTime;
-            for (engine::Behaviour* b : list) b->FixedUpdate();
+            for (Ticker* b : list) b->FixedUpdate();
         }
-        for (engine::Behaviour* b : list) b->Update();
+        for (Ticker* b : list) b->Update();
         for (BareRoutine& r : routines) r.handle.resume();
-        for (engine::Behaviour* b : list) b->LateUpdate();
+        for (Ticker* b : list) b->LateUpdate();
         benchmark::ClobberMemory();
     }
     benchmark::DoNotOptimize(steps);

@@ -79,7 +79,7 @@ public:
     static std::shared_ptr<const AnimatorController> Parse(JsonValue data, std::string& error);
 };
 
-class Animator : public Behaviour {
+class Animator final : public Behaviour {
 public:
     ZARN_BEHAVIOUR(Animator)
     ~Animator() override;

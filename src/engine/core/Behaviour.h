@@ -6,6 +6,7 @@
 //   Update, FixedUpdate (50 Hz on scaled time), LateUpdate
 //   OnDisable  on deactivation; OnDestroy on destruction
 // An exception leaving a callback is logged with the object's name; the frame goes on.
+#include <cstdint>
 #include <string>
 
 #include "engine/core/Object.h"
@@ -32,9 +33,6 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void FixedUpdate() {}
-    virtual void LateUpdate() {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationFocus(bool /*focused*/) {}
@@ -49,14 +47,28 @@ public:
     virtual const char* ClassName() const { return "Behaviour"; }
 
 private:
+    // Update, FixedUpdate (50 Hz on scaled time), LateUpdate: override what you use. They are
+    // private here so that nothing calls these empty ones but the world's passes: one that
+    // reaches them has met a class without the callback and drops the behaviour from it.
+    virtual void Update();
+    virtual void FixedUpdate();
+    virtual void LateUpdate();
+
     friend class World;
     friend class Object;
     bool m_enabled = true;
     bool m_awoken = false;
     bool m_started = false;
     bool m_inList = false;  // in the world's enabled list
-    size_t m_listIndex = 0;
     bool m_destroyedCalled = false;
+    uint8_t m_noPass = 0;          // the passes whose callback the class lacks (bits of World::Pass)
+    uint32_t m_listIndex = 0;      // its place in the enabled list
+    uint32_t m_passIndex[3] = {};  // and in each pass's list
 };
+
+// Behaviours are the only behaviour components, so the flag set when one is attached is enough.
+inline Behaviour* Component::asBehaviour() const {
+    return m_isBehaviour ? static_cast<Behaviour*>(const_cast<Component*>(this)) : nullptr;
+}
 
 }  // namespace engine

@@ -7,12 +7,12 @@
 
 namespace engine {
 
-template <typename T>
-void CloseHoles(std::vector<T*>& list, size_t T::*place) {
+template <typename T, typename Place>
+void CloseHoles(std::vector<T*>& list, Place T::*place) {
     size_t w = 0;
     for (T* item : list)
         if (item) {
-            item->*place = w;
+            item->*place = (Place)w;
             list[w++] = item;
         }
     list.resize(w);

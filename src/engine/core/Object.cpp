@@ -5,9 +5,18 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reused.h"
+#include "engine/core/Statics.h"
 #include "engine/core/World.h"
 
 namespace engine {
+
+namespace {
+// Deactivations whose callbacks are running. A callback that deactivates or moves an object
+// the walk has not reached yet leaves it inactive either way (no change seen), and the walk
+// then steps past it: such a change must disable what is still enabled under it itself.
+int g_deactivating = 0;
+const bool kFreshStatics = Statics::Keep(g_deactivating);
+}  // namespace
 
 // ---- Transform ----
 
@@ -82,6 +91,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     m_parent = parent;
     Touch();
     if (parent) parent->m_children.push_back(this);
+    m_object->RefreshActive();
     if (worldPositionStays) {
         SetPosition(pos);
         SetRotation(rot);
@@ -90,7 +100,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         SetLocalScale({div(scale.x, ps.x), div(scale.y, ps.y), div(scale.z, ps.z)});
     }
     bool nowActive = m_object->activeInHierarchy();
-    if (wasActive != nowActive) m_object->PropagateActive(nowActive);
+    if (wasActive != nowActive || (!nowActive && g_deactivating > 0)) m_object->PropagateActive(nowActive);
 }
 
 int Transform::GetSiblingIndex() const {
@@ -142,7 +152,7 @@ Object::Object(std::string name) : m_name(std::move(name)) {}
 
 Object::~Object() {
     for (auto& c : m_components)
-        if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+        if (Behaviour* b = c->asBehaviour()) {
             if (b->m_inList) World::RemoveEnabled(b);
             Routines::StopAll(b);
         }
@@ -154,6 +164,7 @@ Object* Object::Create(std::string name, Transform* parent) {
     World::Register(std::move(obj));
     if (parent) {
         raw->m_transform.m_parent = parent;
+        raw->m_activeInHierarchy = parent->m_object->m_activeInHierarchy;
         parent->m_children.push_back(&raw->m_transform);
         parent->MarkTreeChanged();
     }
@@ -189,10 +200,12 @@ void Object::DontDestroyOnLoad(Object* obj) {
     if (obj) obj->m_transform.root()->m_object->m_keep = true;
 }
 
-bool Object::activeInHierarchy() const {
-    for (const Transform* t = &m_transform; t; t = t->m_parent)
-        if (!t->m_object->m_activeSelf) return false;
-    return true;
+void Object::RefreshActive() {
+    const Transform* p = m_transform.m_parent;
+    const bool now = m_activeSelf && (!p || p->m_object->m_activeInHierarchy);
+    if (now == m_activeInHierarchy) return;
+    m_activeInHierarchy = now;
+    for (Transform* c : m_transform.m_children) c->m_object->RefreshActive();
 }
 
 std::string Object::Path() const {
@@ -206,16 +219,23 @@ void Object::SetActive(bool active) {
     bool was = activeInHierarchy();
     m_activeSelf = active;
     m_transform.MarkTreeChanged();
+    RefreshActive();
     bool now = activeInHierarchy();
-    if (was != now) PropagateActive(now);
+    if (was != now || (!now && g_deactivating > 0)) PropagateActive(now);
 }
 
 void Object::PropagateActive(bool now) {
+    if (!now) ++g_deactivating;
+    PropagateActiveNow(now);
+    if (!now) --g_deactivating;
+}
+
+void Object::PropagateActiveNow(bool now) {
     // Snapshot: callbacks may add components or children.
     Reused<Behaviour*> keptBehaviours;
     std::vector<Behaviour*>& behaviours = *keptBehaviours;
     for (auto& c : m_components)
-        if (auto* b = dynamic_cast<Behaviour*>(c.get())) behaviours.push_back(b);
+        if (Behaviour* b = c->asBehaviour()) behaviours.push_back(b);
     for (Behaviour* b : behaviours) {
         if (activeInHierarchy() != now || m_destroyed) return;  // a callback changed it again
         if (now) {
@@ -241,7 +261,7 @@ void Object::PropagateActive(bool now) {
     for (Transform* c : children) {
         if (c->m_parent != &m_transform) continue;
         Object* o = c->m_object;
-        if (o->m_activeSelf && !o->m_destroyed && o->activeInHierarchy() == now) o->PropagateActive(now);
+        if (o->m_activeSelf && !o->m_destroyed && o->activeInHierarchy() == now) o->PropagateActiveNow(now);
     }
 }
 
@@ -251,6 +271,7 @@ void Object::AttachComponent(std::unique_ptr<Component> c) {
     m_components.push_back(std::move(c));
     m_transform.MarkTreeChanged();  // a layout may have to see it
     auto* b = dynamic_cast<Behaviour*>(raw);
+    raw->m_isBehaviour = b != nullptr;
     if (!b || !activeInHierarchy()) return;
     b->m_awoken = true;
     World::Call(b, "Awake", [b] { b->Awake(); });
@@ -266,6 +287,10 @@ Behaviour::~Behaviour() {
     if (m_inList) World::RemoveEnabled(this);
     Routines::StopAll(this);
 }
+
+void Behaviour::Update() { World::LeavePass(this, World::UpdatePass); }
+void Behaviour::FixedUpdate() { World::LeavePass(this, World::FixedPass); }
+void Behaviour::LateUpdate() { World::LeavePass(this, World::LatePass); }
 
 bool Behaviour::isActiveAndEnabled() const { return m_enabled && object() && object()->activeInHierarchy(); }
 

@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -119,10 +121,13 @@ public:
     Object* object() const { return m_object; }
     Transform& transform() const;
     const std::string& name() const;
+    // The behaviour this component is, or null; told once, when it is attached.
+    Behaviour* asBehaviour() const;
 
 private:
     friend class Object;
     Object* m_object = nullptr;
+    bool m_isBehaviour = false;  // a behaviour's flags share its word
 };
 
 class Object : public std::enable_shared_from_this<Object> {
@@ -151,7 +156,9 @@ public:
     void SetLayer(int l) { m_layer = l; }
 
     bool activeSelf() const { return m_activeSelf; }
-    bool activeInHierarchy() const;
+    // Active itself and under active parents: kept as a flag, refreshed whenever an
+    // activity or a parent changes, so the frame's many asks cost one read.
+    bool activeInHierarchy() const { return m_activeInHierarchy; }
     void SetActive(bool active);
 
     bool keepAcrossLoads() const { return m_keep; }
@@ -178,8 +185,14 @@ public:
     }
     template <typename T>
     T* GetComponent() const {
-        for (auto& c : m_components)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        for (auto& c : m_components) {
+            if constexpr (std::is_final_v<T>) {
+                // No class derives from it: the exact type is the only match.
+                if (typeid(*c) == typeid(T)) return static_cast<T*>(c.get());
+            } else if (auto* t = dynamic_cast<T*>(c.get())) {
+                return t;
+            }
+        }
         return nullptr;
     }
     template <typename T>
@@ -222,11 +235,16 @@ private:
     void AttachComponent(std::unique_ptr<Component> c);
     // Runs OnEnable/OnDisable for the subtree after a change of hierarchy activity.
     void PropagateActive(bool nowActive);
+    void PropagateActiveNow(bool nowActive);
+    // Sets the activity flag of the subtree from its own and its parent's, before any
+    // callback runs: a subtree whose flag stays is not walked.
+    void RefreshActive();
 
     std::string m_name;
     std::string m_tag = "Untagged";
     int m_layer = 0;
     bool m_activeSelf = true;
+    bool m_activeInHierarchy = true;
     bool m_keep = false;
     bool m_destroyPending = false;
     bool m_destroyed = false;

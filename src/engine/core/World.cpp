@@ -21,20 +21,55 @@ std::vector<std::weak_ptr<Object>> g_destroyQueue;
 // Places in g_objects of the objects marked destroyed since the last erase.
 std::vector<size_t> g_deadPlaces;
 size_t g_objectHoles = 0;
+// Each pass's behaviours (fixed, update, late): the enabled ones whose class has the
+// callback, in the order they were enabled; a disabled one leaves a hole.
+struct PassList {
+    std::vector<Behaviour*>& items = *new std::vector<Behaviour*>;
+    size_t holes = 0;
+};
+PassList g_passes[3];
+int PassSlot(World::Pass pass) { return pass == World::FixedPass ? 0 : pass == World::UpdatePass ? 1 : 2; }
 // Enabled behaviours whose Start has not run yet, in the order they were enabled: the start
 // pass walks these, not every behaviour of the world. A disabled one leaves a hole.
 std::vector<Behaviour*>& g_toStart = *new std::vector<Behaviour*>;
 
 }  // namespace
 
-void World::Compact() {
-    if (g_walking > 0 || g_holes == 0) return;
-    CompactNow();
-}
-
 void World::CompactNow() {
     CloseHoles(g_enabled, &Behaviour::m_listIndex);
     g_holes = 0;
+}
+
+void World::DropFromPass(int k, Behaviour* b) {
+    PassList& p = g_passes[k];
+    const size_t at = b->m_passIndex[k];
+    if (at < p.items.size() && p.items[at] == b) {
+        p.items[at] = nullptr;
+        ++p.holes;
+    }
+}
+
+void World::CompactPass(int k) {
+    PassList& p = g_passes[k];
+    size_t w = 0;
+    for (Behaviour* b : p.items)
+        if (b) {
+            b->m_passIndex[k] = (uint32_t)w;
+            p.items[w++] = b;
+        }
+    p.items.resize(w);
+    p.holes = 0;
+}
+
+template <typename F>
+void World::WalkPass(int k, F&& f) {
+    PassList& p = g_passes[k];
+    const size_t n = p.items.size();  // those enabled during the walk wait for the next one
+    ++g_walking;
+    for (size_t i = 0; i < n; ++i)
+        if (Behaviour* b = p.items[i]; b && b->m_started) f(b);
+    --g_walking;
+    if (g_walking == 0 && p.holes * 8 > p.items.size()) CompactPass(k);
 }
 
 namespace {
@@ -47,7 +82,6 @@ void Walk(F&& f) {
         if (b) f(b);
     }
     --g_walking;
-    World::Compact();
 }
 }  // namespace
 
@@ -64,7 +98,7 @@ void World::CallOnDestroy(Object* o) {
     children.assign(o->transform().children().begin(), o->transform().children().end());
     for (Transform* c : children) CallOnDestroy(c->object());
     for (auto& c : o->components())
-        if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+        if (Behaviour* b = c->asBehaviour()) {
             Routines::StopAll(b);
             if (b->m_awoken && !b->m_destroyedCalled) {
                 b->m_destroyedCalled = true;
@@ -111,9 +145,20 @@ size_t World::ObjectCount() { return g_objects.size() - g_objectHoles; }
 
 void World::AddEnabled(Behaviour* b) {
     b->m_inList = true;
-    b->m_listIndex = g_enabled.size();
+    b->m_listIndex = (uint32_t)g_enabled.size();
     g_enabled.push_back(b);
+    for (int k = 0; k < 3; ++k)
+        if (!(b->m_noPass & (1 << k))) {
+            b->m_passIndex[k] = (uint32_t)g_passes[k].items.size();
+            g_passes[k].items.push_back(b);
+        }
     if (!b->m_started) g_toStart.push_back(b);
+}
+
+void World::LeavePass(Behaviour* b, Pass pass) {
+    if (b->m_noPass & pass) return;
+    b->m_noPass |= pass;
+    if (b->m_inList) DropFromPass(PassSlot(pass), b);
 }
 
 void World::RemoveEnabled(Behaviour* b) {
@@ -129,9 +174,14 @@ void World::RemoveEnabled(Behaviour* b) {
         g_enabled[b->m_listIndex] = nullptr;
         ++g_holes;
     }
-    // Holes are closed after each walk; outside walks only once they outnumber the live
-    // entries, so removing n behaviours costs O(n), not O(n) each.
-    if (g_walking == 0 && g_holes * 2 > g_enabled.size()) CompactNow();
+    for (int k = 0; k < 3; ++k)
+        if (!(b->m_noPass & (1 << k))) DropFromPass(k, b);
+    // Holes are closed once they outnumber the live entries (a pass's, too, after its walk),
+    // never during a walk, so removing n behaviours costs O(n), not O(n) each.
+    if (g_walking > 0) return;
+    if (g_holes * 2 > g_enabled.size()) CompactNow();
+    for (int k = 0; k < 3; ++k)
+        if (g_passes[k].holes * 2 > g_passes[k].items.size()) CompactPass(k);
 }
 
 void World::LogFailure(Behaviour* b, const char* callback, const char* what) {
@@ -160,21 +210,15 @@ void World::RunStarts() {
 }
 
 void World::RunUpdate() {
-    Walk([](Behaviour* b) {
-        if (b->m_started) Call(b, "Update", [b] { b->Update(); });
-    });
+    WalkPass(1, [](Behaviour* b) { Call(b, "Update", [b] { b->Update(); }); });
 }
 
 void World::RunFixedUpdate() {
-    Walk([](Behaviour* b) {
-        if (b->m_started) Call(b, "FixedUpdate", [b] { b->FixedUpdate(); });
-    });
+    WalkPass(0, [](Behaviour* b) { Call(b, "FixedUpdate", [b] { b->FixedUpdate(); }); });
 }
 
 void World::RunLateUpdate() {
-    Walk([](Behaviour* b) {
-        if (b->m_started) Call(b, "LateUpdate", [b] { b->LateUpdate(); });
-    });
+    WalkPass(2, [](Behaviour* b) { Call(b, "LateUpdate", [b] { b->LateUpdate(); }); });
 }
 
 void World::BroadcastFocus(bool focused) {
@@ -191,6 +235,7 @@ void World::DestroyNow(Object* obj) {
     if (obj->IsDestroyed()) return;
     if (obj->activeInHierarchy()) {
         obj->m_activeSelf = false;  // OnDisable for the whole subtree
+        obj->RefreshActive();
         obj->PropagateActive(false);
     }
     CallOnDestroy(obj);
@@ -198,6 +243,7 @@ void World::DestroyNow(Object* obj) {
         std::erase(obj->transform().m_parent->m_children, &obj->transform());
         obj->transform().m_parent->MarkTreeChanged();
         obj->transform().m_parent = nullptr;
+        obj->RefreshActive();
     }
     MarkDestroyed(obj);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The set of live objects and the walk of behaviour callbacks. Internal to the engine:
 // game code uses Object, Behaviour and App.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -26,6 +27,12 @@ public:
     // may add or remove freely and a removal costs O(1).
     static void AddEnabled(Behaviour* b);
     static void RemoveEnabled(Behaviour* b);
+
+    // The per-frame passes; each walks its own list of the enabled behaviours whose class
+    // has the callback, in the order they were enabled.
+    enum Pass : uint8_t { FixedPass = 1, UpdatePass = 2, LatePass = 4 };
+    // Takes a behaviour out of a pass for good: its class has no such callback.
+    static void LeavePass(Behaviour* b, Pass pass);
 
     static void RunStarts();
     static void RunUpdate();
@@ -59,11 +66,12 @@ public:
     // Finishes destroying one object's subtree (callbacks, unlink); used by both paths.
     static void DestroyNow(Object* obj);
 
-    // Closes the holes left by disabled behaviours (not while a walk runs).
-    static void Compact();
-
 private:
     static void CompactNow();
+    static void DropFromPass(int k, Behaviour* b);
+    static void CompactPass(int k);
+    template <typename F>
+    static void WalkPass(int k, F&& f);
     static void MarkDestroyed(Object* o);
     static void CallOnDestroy(Object* o);
     static void EraseDestroyed();

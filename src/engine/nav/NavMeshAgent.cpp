@@ -14,6 +14,7 @@
 #include "engine/core/Reused.h"
 #include "engine/core/Time.h"
 #include "engine/nav/NavInternal.h"
+#include "engine/nav/NeighbourGrid.h"
 
 namespace engine {
 
@@ -53,6 +54,8 @@ struct NavMeshAgent::Impl {
 
 struct Crowd {
     std::vector<NavMeshAgent*> agents;
+    nav::NeighbourGrid cells;
+    std::vector<nav::Spot> spots;
     dtProximityGrid* grid = nullptr;
     dtObstacleAvoidanceQuery* avoid = nullptr;
     dtObstacleAvoidanceParams params{};
@@ -309,11 +312,17 @@ void Crowd::Step(float dt) {
         grid = dtAllocProximityGrid();
         grid->init(gridCapacity, gridCell);
     }
-    grid->clear();
-    for (size_t i = 0; i < live.size(); ++i) {
-        Vector3 p = live[i]->m_position;
-        float r = live[i]->radius;
-        grid->addItem((unsigned short)i, p.x - r, p.z - r, p.x + r, p.z + r);
+    // Where each agent is, side by side, for the many looks at its neighbours.
+    spots.resize(live.size());
+    for (size_t i = 0; i < live.size(); ++i) spots[i] = {live[i]->m_position, live[i]->height, live[i]->radius};
+    const bool flat = cells.Build(spots, cell);
+    if (!flat) {
+        grid->clear();
+        for (size_t i = 0; i < live.size(); ++i) {
+            Vector3 p = live[i]->m_position;
+            float r = live[i]->radius;
+            grid->addItem((unsigned short)i, p.x - r, p.z - r, p.x + r, p.z + r);
+        }
     }
     for (size_t i = 0; i < live.size(); ++i) {
         NavMeshAgent* a = live[i];
@@ -321,24 +330,30 @@ void Crowd::Step(float dt) {
         float range = std::max(a->radius * 8, 2.0f);
         Vector3 p = a->m_position;
         unsigned short ids[32];
-        int n = grid->queryItems(p.x - range, p.z - range, p.x + range, p.z + range, ids, 32);
-        std::pair<float, int> cand[32];
-        int nc = 0;
+        int n = flat ? cells.Query(p.x - range, p.z - range, p.x + range, p.z + range, ids, 32)
+                     : grid->queryItems(p.x - range, p.z - range, p.x + range, p.z + range, ids, 32);
+        // The nearest few, nearest first (ties by place in the list), kept as they come.
+        std::pair<float, int> best[kMaxNeighbours];
+        int nb = 0;
         for (int k = 0; k < n; ++k) {
             if (ids[k] == i) continue;
-            NavMeshAgent* b = live[ids[k]];
-            Vector3 d = b->m_position - p;
-            if (std::fabs(d.y) > (a->height + b->height) * 0.5f) continue;  // another floor
+            const nav::Spot& b = spots[ids[k]];
+            Vector3 d = b.position - p;
+            if (std::fabs(d.y) > (a->height + b.height) * 0.5f) continue;  // another floor
             float d2 = d.x * d.x + d.z * d.z;
             if (d2 > range * range) continue;
-            cand[nc++] = {d2, ids[k]};
+            const std::pair<float, int> c{d2, ids[k]};
+            if (nb == kMaxNeighbours && !(c < best[nb - 1])) continue;
+            int at = nb < kMaxNeighbours ? nb++ : nb - 1;
+            for (; at > 0 && c < best[at - 1]; --at) best[at] = best[at - 1];
+            best[at] = c;
         }
-        std::sort(cand, cand + nc);
-        im.nneighbours = std::min(nc, kMaxNeighbours);
-        for (int k = 0; k < im.nneighbours; ++k) im.neighbours[k] = cand[k].second;
+        im.nneighbours = nb;
+        for (int k = 0; k < im.nneighbours; ++k) im.neighbours[k] = best[k].second;
     }
 
     // Steering toward the next corner.
+    dtPolyRef pathBefore[nav::kMaxPathPolys];
     for (NavMeshAgent* a : live) {
         NavMeshAgent::Impl& im = *a->m_impl;
         const dtQueryFilter* filter = FilterOf(a);
@@ -353,9 +368,13 @@ void Crowd::Step(float dt) {
         }
         im.ncorners = im.corridor.findCorners(im.corners, im.cornerFlags, im.cornerPolys, kMaxCorners, q, filter);
         if (im.ncorners > 1) {
-            // Cut corners when the next-but-one corner is in sight.
+            // Cut corners when the next-but-one corner is in sight; the corners change only
+            // when the path did.
+            const int before = im.corridor.getPathCount();
+            std::copy_n(im.corridor.getPath(), before, pathBefore);
             im.corridor.optimizePathVisibility(&im.corners[3], a->radius * 30, q, filter);
-            im.ncorners = im.corridor.findCorners(im.corners, im.cornerFlags, im.cornerPolys, kMaxCorners, q, filter);
+            if (im.corridor.getPathCount() != before || !std::equal(pathBefore, pathBefore + before, im.corridor.getPath()))
+                im.ncorners = im.corridor.findCorners(im.corners, im.cornerFlags, im.cornerPolys, kMaxCorners, q, filter);
         }
         if (im.ncorners == 0) continue;
         a->m_steeringTarget = V(im.corners);

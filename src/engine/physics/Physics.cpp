@@ -194,6 +194,7 @@ struct State {
     std::vector<uint32_t> staticStamp;  // last query that tested each static
     std::vector<WorldShape> movingShapes;
     std::vector<uint32_t> movingLive;  // indices into moving
+    std::vector<uint8_t> movingTrigger;  // whether each is a trigger: only pairs with one meet
     Grid<uint32_t> grid{8.0f};         // statics by index, rebuilt when they change
     Grid<Collider*> movingGrid{4.0f};  // moving colliders, refiled when they move
     uint64_t syncedWrites = ~0ull;     // Transform::writes() at the last SyncMoving
@@ -582,10 +583,12 @@ void Physics::Step() {
 
     // Shapes of the moving colliders in play, and their order along x for the sweep.
     st.movingShapes.resize(st.moving.size());
+    st.movingTrigger.resize(st.moving.size());
     st.movingLive.clear();
     for (uint32_t i = 0; i < st.moving.size(); ++i) {
         if (!st.moving[i]->IsLive()) continue;
         st.movingShapes[i] = PhysicsWorld::Proxy(st.moving[i]).shape;
+        st.movingTrigger[i] = st.moving[i]->isTrigger();
         st.movingLive.push_back(i);
     }
     std::sort(st.movingLive.begin(), st.movingLive.end(),
@@ -624,7 +627,8 @@ void Physics::Step() {
             uint32_t ib = st.movingLive[j];
             const WorldShape& wb = st.movingShapes[ib];
             if (wb.bounds.min.x > wa.bounds.max.x) break;
-            if (wa.bounds.Intersects(wb.bounds)) found(st.moving[ia], wa, st.moving[ib], wb);
+            if ((st.movingTrigger[ia] || st.movingTrigger[ib]) && wa.bounds.Intersects(wb.bounds))
+                found(st.moving[ia], wa, st.moving[ib], wb);
         }
     }
     // Moving against static: the grid.

@@ -1,5 +1,7 @@
 #include <csignal>
 #include <functional>
+#include <random>
+#include <tuple>
 #include <stdexcept>
 
 #include "Fixture.h"
@@ -112,6 +114,100 @@ TEST_F(EngineTest, ChildrenFollowTheirParentsActivity) {
     EXPECT_EQ(child->Path(), "P/C");
 }
 
+// A parent's deactivation runs its children's OnDisable one by one; one of them that
+// deactivates or moves a later sibling (under another inactive object) must not leave that
+// sibling's behaviours enabled, updating on an inactive object.
+TEST_F(EngineTest, ASiblingDeactivatedByAnotherOnesOnDisableStopsToo) {
+    struct Hider : Behaviour {
+        std::function<void()> onDisable;
+        void OnDisable() override { onDisable(); }
+    };
+    Object* shelf = Object::Create("Shelf");
+    shelf->SetActive(false);
+    for (bool move : {false, true}) {
+        j.clear();
+        Object* p = Object::Create("P");
+        Object* first = Object::Create("First", &p->transform());
+        Object* later = Object::Create("Later", &p->transform());
+        auto* r = later->AddComponent<Recorder>(&j, "later");
+        first->AddComponent<Hider>()->onDisable = [&] {
+            if (move) later->transform().SetParent(&shelf->transform());
+            else later->SetActive(false);
+        };
+        Frames();
+        const int before = r->updates;
+        p->SetActive(false);
+        EXPECT_EQ(j, (Journal{"later:Awake", "later:OnEnable", "later:Start", "later:OnDisable"})) << "move " << move;
+        Frames(2);
+        EXPECT_EQ(r->updates, before) << "move " << move;
+        EXPECT_FALSE(r->isActiveAndEnabled());
+    }
+}
+
+// The activity flag is kept, not walked up on every ask: through a long mix of SetActive,
+// SetParent, creation under a parent, destruction and callbacks that change activity again,
+// it must always equal the walk up the parents, and exactly the active behaviours update.
+TEST_F(EngineTest, KeptActivityFollowsEveryChangeOfTheHierarchy) {
+    struct Meddler : Behaviour {
+        Object* other = nullptr;
+        void OnDisable() override {
+            if (other && !other->IsDestroyed()) other->SetActive(!other->activeSelf());
+        }
+    };
+    auto walked = [](const Object* o) {
+        for (const Transform* t = &o->transform(); t; t = t->parent())
+            if (!t->object()->activeSelf()) return false;
+        return true;
+    };
+    std::mt19937 rng(7);
+    auto pick = [&](size_t n) { return (size_t)(rng() % n); };
+    std::vector<Weak<Object>> objs;
+    auto live = [&] {
+        std::vector<Object*> out;
+        for (auto& w : objs)
+            if (Object* o = w.Get(); o && !o->IsDestroyPending()) out.push_back(o);
+        return out;
+    };
+    auto make = [&](Transform* parent) {
+        Object* o = Object::Create("N" + std::to_string(objs.size()), parent);
+        o->AddComponent<Recorder>(&j, "n");
+        objs.emplace_back(o);
+        return o;
+    };
+    for (int i = 0; i < 6; ++i) make(nullptr);
+    for (int step = 0; step < 600; ++step) {
+        std::vector<Object*> now = live();
+        if (now.size() < 4) {
+            make(nullptr);
+            continue;
+        }
+        Object* a = now[pick(now.size())];
+        Object* b = now[pick(now.size())];
+        switch (pick(6)) {
+            case 0: a->SetActive(!a->activeSelf()); break;
+            case 1: a->transform().SetParent(pick(4) == 0 ? nullptr : &b->transform()); break;  // loops are refused
+            case 2: make(&a->transform()); break;
+            case 3: a->AddComponent<Meddler>()->other = b; break;
+            case 4: Object::Destroy(a); break;
+            default: {
+                // Destroys (and the activity changes their callbacks make) come after the updates.
+                std::vector<std::tuple<Weak<Recorder>, int, bool>> before;
+                for (Object* o : now) {
+                    auto* r = o->GetComponent<Recorder>();
+                    before.emplace_back(r, r->updates, o->activeInHierarchy());
+                }
+                Frames();
+                for (auto& [r, updates, active] : before)
+                    if (r) ASSERT_EQ(r->updates - updates, active ? 1 : 0) << r->object()->Path() << " at step " << step;
+            }
+        }
+        for (Object* o : live()) {
+            ASSERT_EQ(o->activeInHierarchy(), walked(o)) << o->Path() << " at step " << step;
+            ASSERT_EQ(o->GetComponent<Recorder>()->isActiveAndEnabled(), walked(o)) << o->Path();
+        }
+    }
+}
+
 class Thrower : public Behaviour {
 public:
     bool inStart = false, inUpdate = false;
@@ -214,6 +310,40 @@ TEST_F(EngineTest, WalkKeepsEnableOrderThroughBatchedRemovals) {
     Frames();
     EXPECT_EQ(j, (Journal{"10", "3", "7"}));
     EXPECT_EQ(World::EnabledCount(), 3u);
+}
+
+// Each pass walks only the behaviours whose class has its callback; one without it drops
+// out of that pass the first time the pass meets it and stays out through disables and
+// enables, while the passes it has keep the enable order of everyone in them.
+TEST_F(EngineTest, PassesWalkOnlyTheirOwnCallbacksInEnableOrder) {
+    struct Late : Behaviour {
+        Journal* j = nullptr;
+        std::string tag;
+        void LateUpdate() override { j->push_back("late " + tag); }
+    };
+    struct Both : Late {
+        void Update() override { j->push_back("update " + tag); }
+    };
+    std::vector<Object*> objs;
+    for (int i = 0; i < 6; ++i) {
+        objs.push_back(Object::Create("O" + std::to_string(i)));
+        Late* b = i % 2 ? objs.back()->AddComponent<Both>() : objs.back()->AddComponent<Late>();
+        b->j = &j;
+        b->tag = std::to_string(i);
+    }
+    Frames();
+    j.clear();
+    Frames();
+    EXPECT_EQ(j, (Journal{"update 1", "update 3", "update 5", "late 0", "late 1", "late 2", "late 3", "late 4", "late 5"}));
+    objs[0]->SetActive(false);
+    objs[1]->SetActive(false);
+    objs[0]->SetActive(true);
+    objs[1]->SetActive(true);
+    objs[4]->GetComponent<Late>()->SetEnabled(false);
+    j.clear();
+    Frames();
+    EXPECT_EQ(j, (Journal{"update 3", "update 5", "update 1", "late 2", "late 3", "late 5", "late 0", "late 1"}));
+    EXPECT_EQ(World::EnabledCount(), 5u);
 }
 
 // Destroyed objects leave holes in the world's list until they are half of it: the live
