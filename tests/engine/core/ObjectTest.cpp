@@ -197,8 +197,10 @@ TEST_F(EngineTest, KeptActivityFollowsEveryChangeOfTheHierarchy) {
                     before.emplace_back(r, r->updates, o->activeInHierarchy());
                 }
                 Frames();
-                for (auto& [r, updates, active] : before)
-                    if (r) ASSERT_EQ(r->updates - updates, active ? 1 : 0) << r->object()->Path() << " at step " << step;
+                for (auto& [r, updates, active] : before) {
+                    if (!r) continue;
+                    ASSERT_EQ(r->updates - updates, active ? 1 : 0) << r->object()->Path() << " at step " << step;
+                }
             }
         }
         for (Object* o : live()) {
