@@ -149,9 +149,9 @@ TEST_F(EngineTest, ASiblingDeactivatedByAnotherOnesOnDisableStopsToo) {
 // it must always equal the walk up the parents, and exactly the active behaviours update.
 TEST_F(EngineTest, KeptActivityFollowsEveryChangeOfTheHierarchy) {
     struct Meddler : Behaviour {
-        Object* other = nullptr;
+        Weak<Object> other;  // it may be destroyed first
         void OnDisable() override {
-            if (other && !other->IsDestroyed()) other->SetActive(!other->activeSelf());
+            if (Object* o = other.Get()) o->SetActive(!o->activeSelf());
         }
     };
     auto walked = [](const Object* o) {
